@@ -1,0 +1,35 @@
+BUILD ?= build
+JOBS ?= $(shell nproc)
+CMAKE_FLAGS ?=
+
+.PHONY: all deps configure build run test test-unit test-x11 bench clean
+
+all: build
+
+deps:
+	@scripts/install-deps
+
+configure: deps
+	@if [ ! -f $(BUILD)/build.ninja ]; then cmake -S . -B $(BUILD) -G Ninja $(CMAKE_FLAGS); fi
+
+build: configure
+	@cmake --build $(BUILD) -j $(JOBS)
+
+run: build
+	@$(BUILD)/bin/solvandra
+
+test: build
+	@cd $(BUILD) && ctest -L unit -j $(JOBS) --output-on-failure --timeout 120
+	@scripts/with-xvfb bash -c 'cd $(BUILD) && ctest -L x11 --output-on-failure --timeout 180'
+
+test-unit: build
+	@cd $(BUILD) && ctest -L unit -j $(JOBS) --output-on-failure --timeout 120
+
+test-x11: build
+	@scripts/with-xvfb bash -c 'cd $(BUILD) && ctest -L x11 --output-on-failure --timeout 180'
+
+bench: build
+	@for b in $(BUILD)/bin/*Bench; do echo "== $$b"; $$b; done
+
+clean:
+	rm -rf $(BUILD)

@@ -1,0 +1,39 @@
+#include "platform/Bundle.h"
+#include "platform/DisplayConnection.h"
+#include "platform/QuitSignals.h"
+#include "platform/UserDefaults.h"
+
+#include <QApplication>
+
+#include <cstdio>
+#include <iostream>
+
+using namespace solvandra;
+
+int main(int argc, char* argv[])
+{
+    // The tools capture and overlay X11 windows: use X11 (XWayland under Wayland) unless another
+    // Qt platform was asked for explicitly.
+    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    if (platform.isEmpty() || platform == "xcb") {
+        const DisplayCheck check = checkX11Display();
+        if (!check.usable) {
+            std::cerr << check.message << std::endl;
+            return 2;
+        }
+        if (check.viaXWayland)
+            std::cout << check.message << std::endl;
+        qputenv("QT_QPA_PLATFORM", "xcb");
+    }
+
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(Bundle::main().info("CFBundleName"));
+    QApplication::setApplicationVersion(Bundle::main().info("CFBundleShortVersionString"));
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    QuitSignals signals;
+    QObject::connect(&signals, &QuitSignals::quitRequested, &app, [] { QCoreApplication::quit(); });
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, [] { UserDefaults::standard().synchronize(); });
+
+    return app.exec();
+}

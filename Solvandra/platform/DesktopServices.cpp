@@ -1,0 +1,184 @@
+// The Qt implementations of the small desktop services: clipboard, opening URLs, alerts,
+// file panels and the update check.
+#include "platform/Alert.h"
+#include "platform/Bundle.h"
+#include "platform/FilePanels.h"
+#include "platform/Pasteboard.h"
+#include "platform/SoftwareUpdater.h"
+#include "platform/Workspace.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QClipboard>
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QPushButton>
+
+namespace solvandra {
+
+namespace {
+
+bool haveGuiApplication() { return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr; }
+
+class QtPasteboard final : public Pasteboard {
+public:
+    bool writeString(const QString& text) override
+    {
+        if (!haveGuiApplication())
+            return false;
+        QGuiApplication::clipboard()->setText(text);
+        return true;
+    }
+    bool writePng(const QByteArray& png) override
+    {
+        if (!haveGuiApplication() || png.isEmpty())
+            return false;
+        auto* mime = new QMimeData;
+        mime->setData("image/png", png);
+        QGuiApplication::clipboard()->setMimeData(mime);
+        return true;
+    }
+    QString string() const override { return haveGuiApplication() ? QGuiApplication::clipboard()->text() : QString(); }
+    QImage image() const override
+    {
+        if (!haveGuiApplication())
+            return {};
+        const QMimeData* mime = QGuiApplication::clipboard()->mimeData();
+        if (mime && mime->hasFormat("image/png"))
+            return QImage::fromData(mime->data("image/png"), "PNG");
+        return QGuiApplication::clipboard()->image();
+    }
+};
+
+class QtWorkspace final : public Workspace {
+public:
+    bool open(const QUrl& url) override { return url.isValid() && QDesktopServices::openUrl(url); }
+};
+
+class QtAlert final : public Alert {
+public:
+    int runModal(const AlertContent& content) override
+    {
+        if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+            return 0;
+        QMessageBox box;
+        box.setWindowTitle(Bundle::main().info("CFBundleName"));
+        box.setText(content.messageText);
+        box.setInformativeText(content.informativeText);
+        box.setIcon(content.style == AlertStyle::critical      ? QMessageBox::Critical
+                        : content.style == AlertStyle::warning ? QMessageBox::Warning
+                                                               : QMessageBox::Information);
+        const QStringList titles = content.buttons.isEmpty() ? QStringList{"OK"} : content.buttons;
+        std::vector<QAbstractButton*> buttons;
+        for (int i = 0; i < titles.size(); ++i) {
+            auto role = i == 0 ? QMessageBox::AcceptRole : QMessageBox::RejectRole;
+            buttons.push_back(box.addButton(titles[i], role));
+        }
+        box.setDefaultButton(static_cast<QPushButton*>(buttons.front()));
+        box.exec();
+        for (size_t i = 0; i < buttons.size(); ++i) {
+            if (box.clickedButton() == buttons[i])
+                return static_cast<int>(i);
+        }
+        return static_cast<int>(buttons.size()) - 1; // closed without a choice: the last (cancel-like) button
+    }
+};
+
+QString filterFor(const QStringList& extensions)
+{
+    if (extensions.isEmpty())
+        return {};
+    QStringList patterns;
+    for (const QString& extension : extensions)
+        patterns << "*." + extension;
+    return patterns.join(' ');
+}
+
+class QtFilePanels final : public FilePanels {
+public:
+    std::optional<QString> save(const PanelOptions& options) override
+    {
+        QString start = options.directory;
+        if (!options.nameFieldStringValue.isEmpty())
+            start = start.isEmpty() ? options.nameFieldStringValue : start + "/" + options.nameFieldStringValue;
+        QFileDialog dialog(nullptr, options.title.isEmpty() ? options.message : options.title, start,
+                           filterFor(options.allowedExtensions));
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setFileMode(QFileDialog::AnyFile);
+        if (!options.allowedExtensions.isEmpty())
+            dialog.setDefaultSuffix(options.allowedExtensions.front());
+        return run(dialog);
+    }
+    std::optional<QString> open(const PanelOptions& options) override
+    {
+        QFileDialog dialog(nullptr, options.title, options.directory, filterFor(options.allowedExtensions));
+        dialog.setAcceptMode(QFileDialog::AcceptOpen);
+        dialog.setFileMode(QFileDialog::ExistingFile);
+        return run(dialog);
+    }
+    std::optional<QString> chooseDirectory(const PanelOptions& options) override
+    {
+        QFileDialog dialog(nullptr, options.title, options.directory);
+        dialog.setFileMode(QFileDialog::Directory);
+        dialog.setOption(QFileDialog::ShowDirsOnly, true);
+        return run(dialog);
+    }
+
+private:
+    static std::optional<QString> run(QFileDialog& dialog)
+    {
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return std::nullopt;
+        return dialog.selectedFiles().front();
+    }
+};
+
+class PackageManagerUpdater final : public SoftwareUpdater {
+public:
+    void checkForUpdates() override
+    {
+        Alert::shared().runModal({
+            "Updates come from your package manager",
+            QString("This copy of %1 (version %2) is updated with the rest of your system. "
+                    "Use your distribution's package manager to look for a newer version.")
+                .arg(Bundle::main().info("CFBundleName"), Bundle::main().info("CFBundleShortVersionString")),
+            {"OK"},
+            AlertStyle::informational,
+        });
+    }
+};
+
+template <class Interface, class Real>
+struct Slot {
+    static Interface*& current()
+    {
+        static Interface* override = nullptr;
+        return override;
+    }
+    static Interface& get()
+    {
+        static Real real;
+        return current() ? *current() : real;
+    }
+};
+
+} // namespace
+
+Pasteboard& Pasteboard::general() { return Slot<Pasteboard, QtPasteboard>::get(); }
+void Pasteboard::setGeneral(Pasteboard* pasteboard) { Slot<Pasteboard, QtPasteboard>::current() = pasteboard; }
+
+Workspace& Workspace::shared() { return Slot<Workspace, QtWorkspace>::get(); }
+void Workspace::setShared(Workspace* workspace) { Slot<Workspace, QtWorkspace>::current() = workspace; }
+
+Alert& Alert::shared() { return Slot<Alert, QtAlert>::get(); }
+void Alert::setShared(Alert* alert) { Slot<Alert, QtAlert>::current() = alert; }
+
+FilePanels& FilePanels::shared() { return Slot<FilePanels, QtFilePanels>::get(); }
+void FilePanels::setShared(FilePanels* panels) { Slot<FilePanels, QtFilePanels>::current() = panels; }
+
+SoftwareUpdater& SoftwareUpdater::shared() { return Slot<SoftwareUpdater, PackageManagerUpdater>::get(); }
+void SoftwareUpdater::setShared(SoftwareUpdater* updater) { Slot<SoftwareUpdater, PackageManagerUpdater>::current() = updater; }
+
+} // namespace solvandra

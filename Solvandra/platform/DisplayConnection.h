@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string>
+
+namespace solvandra {
+
+// What the application needs of the windowing system before it starts.
+struct DisplayCheck {
+    bool usable = false;
+    bool viaXWayland = false;
+    std::string message; // one line for the user when it isn't usable, or a note when it is
+};
+
+// Checks for a reachable X11 display (DISPLAY), noting when it is XWayland under Wayland.
+DisplayCheck checkX11Display();
+
+} // namespace solvandra

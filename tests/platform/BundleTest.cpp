@@ -1,0 +1,45 @@
+#include "platform/Bundle.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace solvandra;
+
+TEST(Bundle, InfoDictionaryComesFromTheBuild)
+{
+    const auto& bundle = Bundle::main();
+    EXPECT_EQ(bundle.info("CFBundleName"), "Solvandra");
+    EXPECT_FALSE(bundle.info("CFBundleShortVersionString").isEmpty());
+    EXPECT_FALSE(bundle.info("CFBundleVersion").isEmpty());
+    EXPECT_TRUE(bundle.info("NoSuchKey").isEmpty());
+}
+
+TEST(Bundle, FindsResourcesByNameAndTypeAndGivesEmptyForMissingOnes)
+{
+    QTemporaryDir dir;
+    {
+        QFile file(dir.filePath("lens.shortcuts.json"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(R"({"Cmd+C": "copyColorToClipboard"})");
+    }
+    QDir(dir.path()).mkdir("folder.json");
+    Bundle::main().useResourceDirectory(dir.path());
+
+    EXPECT_EQ(Bundle::main().data("lens.shortcuts", "json"), QByteArray(R"({"Cmd+C": "copyColorToClipboard"})"));
+    EXPECT_TRUE(Bundle::main().path("lens.shortcuts", "json").has_value());
+    EXPECT_TRUE(Bundle::main().data("missing.shortcuts", "json").isEmpty());
+    EXPECT_FALSE(Bundle::main().path("folder", "json").has_value());
+    EXPECT_FALSE(Bundle::main().path("../etc/passwd", "").has_value());
+}
+
+TEST(Bundle, BuildTreeResourcesAreFoundBesideTheExecutable)
+{
+    // The build copies Resources/ to share/solvandra beside bin/.
+    const QString expected = QDir(QCoreApplication::applicationDirPath()).absoluteFilePath("../share/solvandra");
+    EXPECT_TRUE(Bundle::main().resourceDirectories().contains(expected));
+    EXPECT_TRUE(QDir(expected).exists());
+}
