@@ -1,0 +1,77 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace solvandra {
+
+// Text raw values of an enumeration, declared once per enumeration as one table, in case order:
+//
+//   template <> struct RawValues<PaletteLayoutType> {
+//       static constexpr std::array<std::pair<PaletteLayoutType, std::string_view>, 2> table{{
+//           {PaletteLayoutType::horizontal, "horizontal"}, {PaletteLayoutType::vertical, "vertical"}}};
+//   };
+//
+// Stored and encoded spellings never change; new cases only ever go at the end.
+template <class E>
+struct RawValues;
+
+template <class E>
+concept HasRawValues = requires { RawValues<E>::table; };
+
+template <HasRawValues E>
+std::string rawValue(E value)
+{
+    for (const auto& [entry, text] : RawValues<E>::table) {
+        if (entry == value)
+            return std::string(text);
+    }
+    return {};
+}
+
+template <HasRawValues E>
+std::optional<E> fromRawValue(std::string_view text)
+{
+    for (const auto& [entry, raw] : RawValues<E>::table) {
+        if (raw == text)
+            return entry;
+    }
+    return std::nullopt;
+}
+
+// Every case, in declaration order.
+template <HasRawValues E>
+std::vector<E> allCases()
+{
+    std::vector<E> cases;
+    for (const auto& entry : RawValues<E>::table)
+        cases.push_back(entry.first);
+    return cases;
+}
+
+// JSON coding by raw value; an unknown text fails to decode (and a stored setting then reads as
+// its default).
+template <HasRawValues E>
+void to_json(nlohmann::json& json, const E& value)
+{
+    json = rawValue(value);
+}
+
+template <HasRawValues E>
+void from_json(const nlohmann::json& json, E& value)
+{
+    if (!json.is_string())
+        throw nlohmann::json::type_error::create(302, "raw value must be a string", &json);
+    auto decoded = fromRawValue<E>(json.get<std::string>());
+    if (!decoded)
+        throw nlohmann::json::other_error::create(501, "unknown raw value " + json.get<std::string>(), &json);
+    value = *decoded;
+}
+
+} // namespace solvandra
