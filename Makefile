@@ -19,8 +19,7 @@ run: build
 	@$(BUILD)/bin/solvandra
 
 test: build
-	@cd $(BUILD) && ctest -L unit -j $(JOBS) --output-on-failure --timeout 120
-	@scripts/with-xvfb bash -c 'cd $(BUILD) && ctest -L x11 --output-on-failure --timeout 180'
+	@scripts/run-tests $(BUILD) $(JOBS)
 
 test-unit: build
 	@cd $(BUILD) && ctest -L unit -j $(JOBS) --output-on-failure --timeout 120
