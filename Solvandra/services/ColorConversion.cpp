@@ -1,0 +1,173 @@
+#include "services/ColorConversion.h"
+
+#include "platform/DisplayProfile.h"
+
+#include <lcms2.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+namespace solvandra {
+
+namespace {
+
+struct ProfileDeleter {
+    void operator()(void* profile) const { cmsCloseProfile(profile); }
+};
+using Profile = std::unique_ptr<void, ProfileDeleter>;
+
+struct TransformDeleter {
+    void operator()(void* transform) const { cmsDeleteTransform(transform); }
+};
+using Transform = std::unique_ptr<void, TransformDeleter>;
+
+struct ToneCurveDeleter {
+    void operator()(cmsToneCurve* curve) const { cmsFreeToneCurve(curve); }
+};
+using ToneCurve = std::unique_ptr<cmsToneCurve, ToneCurveDeleter>;
+
+constexpr cmsCIExyY d65{0.3127, 0.3290, 1.0};
+
+Profile makeRgbProfile(const cmsCIExyYTRIPLE& primaries, double gamma)
+{
+    ToneCurve curve(cmsBuildGamma(nullptr, gamma));
+    if (!curve)
+        return {};
+    cmsToneCurve* curves[3] = {curve.get(), curve.get(), curve.get()};
+    return Profile(cmsCreateRGBProfile(&d65, &primaries, curves));
+}
+
+Profile makeTargetProfile(ColorSpaceType type)
+{
+    switch (type) {
+    case ColorSpaceType::srgb:
+        return Profile(cmsCreate_sRGBProfile());
+    case ColorSpaceType::adobe:
+        return makeRgbProfile({{0.64, 0.33, 1.0}, {0.21, 0.71, 1.0}, {0.15, 0.06, 1.0}}, 563.0 / 256.0);
+    case ColorSpaceType::generic:
+        return makeRgbProfile({{0.64, 0.33, 1.0}, {0.30, 0.60, 1.0}, {0.15, 0.06, 1.0}}, 1.0);
+    case ColorSpaceType::native:
+        break;
+    }
+    return {};
+}
+
+// The display's profile when it is a usable RGB profile.
+Profile openDisplayProfile()
+{
+    const QByteArray bytes = DisplayProfile::data();
+    if (bytes.isEmpty())
+        return {};
+    Profile profile(cmsOpenProfileFromMem(bytes.constData(), cmsUInt32Number(bytes.size())));
+    if (!profile || cmsGetColorSpace(profile.get()) != cmsSigRgbData
+        || !cmsIsIntentSupported(profile.get(), INTENT_PERCEPTUAL, LCMS_USED_AS_INPUT))
+        return {};
+    return profile;
+}
+
+Profile sourceProfile()
+{
+    Profile display = openDisplayProfile();
+    return display ? std::move(display) : Profile(cmsCreate_sRGBProfile());
+}
+
+class TransformCache {
+public:
+    // Runs `use` with the transform into `target` (null when none could be made), under the lock
+    // so that a rebuild never frees a transform in use.
+    template <class F>
+    void with(ColorSpaceType target, F&& use)
+    {
+        std::lock_guard lock(mutex_);
+        const int generation = DisplayProfile::generation();
+        Entry& entry = entries_[size_t(target)];
+        if (!entry.built || entry.generation != generation) {
+            entry.transform = build(target);
+            entry.generation = generation;
+            entry.built = true;
+        }
+        use(entry.transform.get());
+    }
+
+private:
+    static Transform build(ColorSpaceType target)
+    {
+        Profile source = sourceProfile();
+        Profile destination = makeTargetProfile(target);
+        if (!source || !destination)
+            return {};
+        // No one-pixel cache: the transform may be used from a background thread too.
+        return Transform(cmsCreateTransform(source.get(), TYPE_RGB_8, destination.get(), TYPE_RGB_FLT,
+                                            INTENT_PERCEPTUAL, cmsFLAGS_NOCACHE));
+    }
+
+    struct Entry {
+        Transform transform;
+        int generation = 0;
+        bool built = false;
+    };
+    std::mutex mutex_;
+    std::array<Entry, 4> entries_;
+};
+
+TransformCache& transforms()
+{
+    static TransformCache cache;
+    return cache;
+}
+
+float clipped(float value) { return std::isnan(value) ? 0.0f : std::clamp(value, 0.0f, 1.0f); }
+
+} // namespace
+
+void convertDevicePixels(const uint8_t* rgb, std::size_t count, ColorSpaceType target, float* out)
+{
+    if (count == 0)
+        return;
+    bool done = false;
+    if (target != ColorSpaceType::native) {
+        transforms().with(target, [&](cmsHTRANSFORM transform) {
+            if (!transform)
+                return;
+            cmsDoTransform(transform, rgb, out, cmsUInt32Number(count));
+            done = true;
+        });
+    }
+    if (!done) {
+        // Native, or a space that could not be built: the components as captured.
+        for (std::size_t i = 0; i < count * 3; ++i)
+            out[i] = rgb[i] / 255.0f;
+        return;
+    }
+    for (std::size_t i = 0; i < count * 3; ++i)
+        out[i] = clipped(out[i]);
+}
+
+Color convertDevicePixel(uint8_t red, uint8_t green, uint8_t blue, ColorSpaceType target)
+{
+    if (target == ColorSpaceType::native)
+        return {Color::Space::display, red / 255.0, green / 255.0, blue / 255.0};
+    const uint8_t pixel[3] = {red, green, blue};
+    float converted[3];
+    convertDevicePixels(pixel, 1, target, converted);
+    return {colorSpace(target), converted[0], converted[1], converted[2]};
+}
+
+QString displayProfileDescription()
+{
+    Profile profile = openDisplayProfile();
+    if (!profile)
+        return {};
+    const cmsUInt32Number size = cmsGetProfileInfo(profile.get(), cmsInfoDescription, "en", "US", nullptr, 0);
+    if (size == 0)
+        return {};
+    std::vector<wchar_t> text(size / sizeof(wchar_t) + 1, L'\0');
+    cmsGetProfileInfo(profile.get(), cmsInfoDescription, "en", "US", text.data(), size);
+    return QString::fromWCharArray(text.data()).trimmed();
+}
+
+} // namespace solvandra
