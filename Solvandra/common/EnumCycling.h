@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/FatalError.h"
+#include "platform/Diagnostics.h"
 #include "platform/RawValue.h"
 
 #include <cstddef>
