@@ -1,0 +1,34 @@
+#pragma once
+
+#include "platform/Geometry.h"
+
+#include <QRectF>
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+namespace solvandra {
+
+// One display as the application sees it.
+struct ScreenInfo {
+    Rect frame;                    // the full frame, in y-up screen points
+    double backingScaleFactor = 1; // device pixels per point
+    double pointsPerInch = 72;     // physical resolution over the backing scale; 72 when unknown
+    QString name;
+    bool operator==(const ScreenInfo&) const = default;
+};
+
+// The screen list, primary first, read afresh on every call.
+class Screens {
+public:
+    static std::vector<ScreenInfo> list();
+
+    // Replaces the real list (tests); nothing restores the real one.
+    static void useList(std::optional<std::vector<ScreenInfo>> screens);
+
+    // Points per inch from a physical resolution and a device pixel ratio; 72 when either is unusable.
+    static double pointsPerInch(double physicalDotsPerInch, double devicePixelRatio);
+};
+
+} // namespace solvandra

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "platform/Geometry.h"
+
+#include <QImage>
+
+#include <cstdint>
+
+namespace solvandra {
+
+// Which windows a capture shows. The bit values are the stored raw option bits.
+struct WindowListOption {
+    static constexpr std::uint32_t all = 0;
+    static constexpr std::uint32_t onScreenOnly = 1;
+    static constexpr std::uint32_t onScreenAboveWindow = 2;
+    static constexpr std::uint32_t onScreenBelowWindow = 4;
+    static constexpr std::uint32_t includingWindow = 8;
+    static constexpr std::uint32_t excludeDesktopElements = 16;
+};
+
+// How the captured image is made.
+struct WindowImageOption {
+    static constexpr std::uint32_t defaults = 0;
+    static constexpr std::uint32_t boundsIgnoreFraming = 1;
+    static constexpr std::uint32_t shouldBeOpaque = 2;
+    static constexpr std::uint32_t onlyShadows = 4;
+    static constexpr std::uint32_t bestResolution = 8;
+    static constexpr std::uint32_t nominalResolution = 16;
+};
+
+// Images of the on-screen windows relative to one window.
+//
+// rect is in capture coordinates: points, x as in screen coordinates, y measured down from the
+// top edge of the primary screen. scale is the device pixels per point there. The image has one
+// pixel per point with nominalResolution and scale pixels per point otherwise (its device pixel
+// ratio says which). Windows above windowId never appear with onScreenBelowWindow; windowId 0
+// means every window on screen. A null image: nothing could be captured (a rect off every
+// screen, a window that no longer exists, no display).
+class WindowCapture {
+public:
+    virtual ~WindowCapture() = default;
+
+    // The display's own back end, or the one installed with setShared().
+    static WindowCapture& shared();
+    static void setShared(WindowCapture* capture); // nullptr: the display's own
+
+    virtual QImage capture(const Rect& rect, std::uint32_t windowId, double scale, std::uint32_t windowOptions,
+                           std::uint32_t imageOptions) = 0;
+
+    // Whether this back end can see other applications' windows at all.
+    virtual bool isAvailable() = 0;
+};
+
+} // namespace solvandra

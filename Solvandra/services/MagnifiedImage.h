@@ -1,0 +1,45 @@
+#pragma once
+
+#include "platform/Geometry.h"
+
+#include <QImage>
+#include <QRectF>
+
+#include <cstdint>
+
+class QPainter;
+
+namespace solvandra {
+
+// A capture shown magnified: the captured pixels are kept once and enlarged each time the image
+// is drawn, every captured pixel as a sharp zoom x zoom block, never smoothed.
+class MagnifiedImage {
+public:
+    MagnifiedImage(QImage captured, std::int64_t zoom, double screenScale, Point pixelOffset);
+
+    // The captured pixels, one per captured point (or more on a scaled screen).
+    const QImage& captured() const { return captured_; }
+    // Captured columns and rows, in points.
+    Size capturedSize() const;
+    // The image's size in points: the captured size times the zoom.
+    Size size() const;
+    std::int64_t zoom() const { return zoom_; }
+
+    // Where the captured pixels land inside the image's own (y-down) rect, with the screen
+    // scale's enlargement and the pixel offset applied.
+    QRectF destinationRect() const;
+
+    // Draws the image with its top-left corner at topLeft.
+    void draw(QPainter& painter, QPointF topLeft = {}) const;
+
+    // The image as a bitmap of size() points at the given device pixel ratio.
+    QImage render(double devicePixelRatio = 1) const;
+
+private:
+    QImage captured_;
+    std::int64_t zoom_;
+    double screenScale_;
+    Point pixelOffset_;
+};
+
+} // namespace solvandra

@@ -1,0 +1,133 @@
+#include "services/ScreenService.h"
+
+#include "platform/PointerSource.h"
+#include "platform/WindowCapture.h"
+
+#include <cmath>
+
+namespace solvandra {
+
+namespace {
+
+// No display is this large; beyond it a request is a fault, not a capture.
+constexpr double largestCaptureSide = 1 << 15;
+
+bool finite(Point p) { return std::isfinite(p.x) && std::isfinite(p.y); }
+
+} // namespace
+
+ScreenService& ScreenService::shared()
+{
+    static ScreenService* service = new ScreenService;
+    return *service;
+}
+
+Point ScreenService::quartzPoint(Point from) const
+{
+    const auto screens = Screens::list();
+    if (screens.empty())
+        return from;
+    return {from.x, screens.front().frame.maxY() - from.y};
+}
+
+Rect ScreenService::oddCaptureSize(Rect rect, std::int64_t zoom)
+{
+    auto whole = [zoom](double length) {
+        double value = std::trunc(length);
+        if (zoom >= 2 && value > 0 && std::fmod(value, 2) == 0)
+            value += 1;
+        return value;
+    };
+    return {rect.origin, Size{whole(rect.size.width), whole(rect.size.height)}};
+}
+
+std::optional<Rect> ScreenService::captureRect(const CaptureConfig& config) const
+{
+    if (config.zoom < 1 || !finite(config.center) || !std::isfinite(config.size.width)
+        || !std::isfinite(config.size.height))
+        return std::nullopt;
+    const double zoom = static_cast<double>(config.zoom);
+    const Size cells{config.size.width / zoom, config.size.height / zoom};
+    if (cells.width <= 0 || cells.height <= 0 || cells.width > largestCaptureSide || cells.height > largestCaptureSide)
+        return std::nullopt;
+    // The integral rectangle of (0, 0, cells): whole points covering every cell.
+    const Rect integral(0, 0, std::ceil(cells.width), std::ceil(cells.height));
+    const Size wh = oddCaptureSize(integral, config.zoom).size;
+    const Point q = quartzPoint(config.center);
+    return Rect(q.x + std::ceil(-wh.width / 2), q.y + std::ceil(-wh.height / 2), wh.width, wh.height);
+}
+
+bool ScreenService::onSomeScreen(const Rect& rect) const
+{
+    const auto screens = Screens::list();
+    if (screens.empty())
+        return false;
+    const double top = screens.front().frame.maxY();
+    for (const auto& screen : screens) {
+        const Rect flipped(screen.frame.minX(), top - screen.frame.maxY(), screen.frame.width(), screen.frame.height());
+        if (flipped.intersects(rect))
+            return true;
+    }
+    return false;
+}
+
+double ScreenService::scaleAt(Point screenPoint) const
+{
+    const auto found = screen(screenPoint);
+    return found ? found->backingScaleFactor : 1;
+}
+
+std::optional<MagnifiedImage> ScreenService::captureImage(const CaptureConfig& config) const
+{
+    const auto rect = captureRect(config);
+    if (!rect || !onSomeScreen(*rect))
+        return std::nullopt;
+    QImage captured = WindowCapture::shared().capture(*rect, config.windowId, scaleAt(config.center),
+                                                      config.windowOptions, config.imageOptions);
+    if (captured.isNull())
+        return std::nullopt;
+    return MagnifiedImage(std::move(captured), config.zoom, config.screenScale, config.pixelOffset);
+}
+
+std::optional<ScreenInfo> ScreenService::screen(Point containing) const
+{
+    const auto screens = Screens::list();
+    for (const auto& s : screens) {
+        if (s.frame.contains(containing))
+            return s;
+    }
+    // The mouse at the very top of a screen sits on its top edge, just outside its frame.
+    for (const auto& s : screens) {
+        if (s.frame.offsetBy(0, 1).contains(containing))
+            return s;
+    }
+    return std::nullopt;
+}
+
+double ScreenService::pointsPerInch() const
+{
+    const auto found = screen(PointerSource::shared().mouseLocation());
+    return found ? found->pointsPerInch : defaultPointsPerInch;
+}
+
+Point pixelCenter(Point point, PixelSnapAxis kind, double scale)
+{
+    if (kind != PixelSnapAxis::y)
+        point.x = std::floor(point.x) + 0.5 / scale;
+    if (kind != PixelSnapAxis::x)
+        point.y = std::floor(point.y) + 0.5 / scale;
+    return point;
+}
+
+Rect flooredPoint(Rect rect, PixelSnapAxis kind, double scale)
+{
+    if (scale != 1)
+        return rect;
+    if (kind != PixelSnapAxis::y)
+        rect.origin.x = std::floor(rect.origin.x);
+    if (kind != PixelSnapAxis::x)
+        rect.origin.y = std::floor(rect.origin.y);
+    return rect;
+}
+
+} // namespace solvandra

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "platform/Geometry.h"
+#include "platform/Screens.h"
+#include "services/CaptureConfig.h"
+#include "services/MagnifiedImage.h"
+
+#include <cstdint>
+#include <optional>
+
+namespace solvandra {
+
+// Which coordinates the pixel-snapping helpers change.
+enum class PixelSnapAxis { x = 0, y = 1, both = 2 };
+
+// The application's eye on the screen: magnified captures below a window, the screen under a
+// point, points per inch, and the flip into capture coordinates. It keeps no state: every call
+// reads the screens afresh.
+class ScreenService {
+public:
+    static ScreenService& shared();
+
+    // Stored by the tools to mean that no location is known yet.
+    static constexpr Point noLocation{-999, -999};
+    // Assumed when no screen lies under the mouse.
+    static constexpr double defaultPointsPerInch = 72;
+
+    // The screen below windowId around config.center, magnified by config.zoom; nothing when
+    // the request is unusable (zoom below 1, sizes or centre not finite), lies off every screen,
+    // or the window is gone.
+    std::optional<MagnifiedImage> captureImage(const CaptureConfig& config) const;
+
+    // The screen whose frame contains the point; a point on a screen's top edge belongs to it.
+    std::optional<ScreenInfo> screen(Point containing) const;
+
+    // Points per inch of the screen under the mouse.
+    double pointsPerInch() const;
+
+    // Screen coordinates to capture coordinates (y down from the primary screen's top edge).
+    Point quartzPoint(Point from) const;
+
+    // Whole-numbered sizes, odd for zoom 2 and more so that the centre pixel has a middle column and row.
+    static Rect oddCaptureSize(Rect rect, std::int64_t zoom);
+
+    // The rectangle, in capture coordinates, that captureImage() reads for the request; nothing
+    // for an unusable request.
+    std::optional<Rect> captureRect(const CaptureConfig& config) const;
+
+private:
+    ScreenService() = default;
+    bool onSomeScreen(const Rect& captureRect) const;
+    double scaleAt(Point screenPoint) const;
+};
+
+// The centre of the first device pixel of the point's whole-point cell, on the chosen axes.
+Point pixelCenter(Point point, PixelSnapAxis kind, double scale);
+
+// The rectangle with its origin floored on the chosen axes, when the scale is exactly 1.
+Rect flooredPoint(Rect rect, PixelSnapAxis kind, double scale);
+
+} // namespace solvandra

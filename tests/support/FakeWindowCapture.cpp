@@ -1,0 +1,64 @@
+#include "support/FakeWindowCapture.h"
+
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+
+namespace solvandra::test {
+
+void FakeWindowCapture::addWindow(std::uint32_t id, Rect frame, QImage contents)
+{
+    windows.push_back({id, frame, std::move(contents), true});
+}
+
+void FakeWindowCapture::addWindow(std::uint32_t id, Rect frame, QColor fill)
+{
+    QImage contents(1, 1, QImage::Format_ARGB32);
+    contents.fill(fill);
+    addWindow(id, frame, contents);
+}
+
+void FakeWindowCapture::removeWindow(std::uint32_t id)
+{
+    std::erase_if(windows, [id](const Window& w) { return w.id == id; });
+}
+
+QImage FakeWindowCapture::capture(const Rect& rect, std::uint32_t windowId, double scale,
+                                  std::uint32_t windowOptions, std::uint32_t imageOptions)
+{
+    requests.push_back({rect, windowId, scale, windowOptions, imageOptions});
+    // Which windows take part, as the real back end decides it.
+    auto reference = std::find_if(windows.begin(), windows.end(), [windowId](const Window& w) { return w.id == windowId; });
+    const bool relative = windowOptions & (WindowListOption::onScreenBelowWindow | WindowListOption::onScreenAboveWindow);
+    if (relative && windowId != 0 && reference == windows.end())
+        return {};
+    const std::ptrdiff_t referenceIndex = reference - windows.begin();
+
+    const bool nominal = (imageOptions & WindowImageOption::nominalResolution) || scale <= 0;
+    const double pixelsPerPoint = nominal ? 1 : scale;
+    QImage image(static_cast<int>(std::lround(rect.width() * pixelsPerPoint)),
+                 static_cast<int>(std::lround(rect.height() * pixelsPerPoint)), QImage::Format_RGB32);
+    image.setDevicePixelRatio(pixelsPerPoint);
+    image.fill(background);
+    QPainter painter(&image);
+    painter.translate(-rect.minX(), -rect.minY());
+    for (std::ptrdiff_t i = 0; i < static_cast<std::ptrdiff_t>(windows.size()); ++i) {
+        const Window& w = windows[static_cast<size_t>(i)];
+        if (!w.visible)
+            continue;
+        if (relative && windowId != 0) {
+            const bool isReference = i == referenceIndex;
+            if (isReference && !(windowOptions & WindowListOption::includingWindow))
+                continue;
+            if (!isReference && (windowOptions & WindowListOption::onScreenBelowWindow) && i > referenceIndex)
+                continue;
+            if (!isReference && (windowOptions & WindowListOption::onScreenAboveWindow) && i < referenceIndex)
+                continue;
+        }
+        painter.drawImage(QRectF(w.frame.minX(), w.frame.minY(), w.frame.width(), w.frame.height()), w.contents);
+    }
+    return image;
+}
+
+} // namespace solvandra::test

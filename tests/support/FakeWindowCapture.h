@@ -1,0 +1,50 @@
+#pragma once
+
+// A capture back end that composes synthetic windows, installed for the lifetime of the fake.
+#include "platform/WindowCapture.h"
+
+#include <QColor>
+#include <QImage>
+
+#include <vector>
+
+namespace solvandra::test {
+
+class FakeWindowCapture final : public WindowCapture {
+public:
+    struct Window {
+        std::uint32_t id = 0;
+        Rect frame;      // capture coordinates, points (y down from the primary screen's top)
+        QImage contents; // drawn scaled into the frame; may have alpha
+        bool visible = true;
+    };
+
+    struct Request {
+        Rect rect;
+        std::uint32_t windowId;
+        double scale;
+        std::uint32_t windowOptions;
+        std::uint32_t imageOptions;
+    };
+
+    FakeWindowCapture() { WindowCapture::setShared(this); }
+    ~FakeWindowCapture() override { WindowCapture::setShared(nullptr); }
+    FakeWindowCapture(const FakeWindowCapture&) = delete;
+    FakeWindowCapture& operator=(const FakeWindowCapture&) = delete;
+
+    // Adds a window on top of the stack.
+    void addWindow(std::uint32_t id, Rect frame, QImage contents);
+    void addWindow(std::uint32_t id, Rect frame, QColor fill);
+    void removeWindow(std::uint32_t id);
+
+    QImage capture(const Rect& rect, std::uint32_t windowId, double scale, std::uint32_t windowOptions,
+                   std::uint32_t imageOptions) override;
+    bool isAvailable() override { return available; }
+
+    QColor background = Qt::black; // the desktop below every window
+    bool available = true;
+    std::vector<Window> windows;   // bottom to top
+    std::vector<Request> requests;
+};
+
+} // namespace solvandra::test
