@@ -1,0 +1,20 @@
+#pragma once
+
+#include "keyboard/KeyEvent.h"
+
+#include <QKeyEvent>
+
+#include <optional>
+
+namespace solvandra {
+
+// A Qt key event as our own key event. On X11 the physical key decides (through the server's
+// key names), so shortcuts stay on the same keys whatever the layout; elsewhere, and for events
+// without a native key, Qt's key is read as a key of the US layout.
+std::optional<KeyEvent> translateKeyEvent(const QKeyEvent& event);
+
+// The US-layout reading of a Qt key and modifiers (command = Ctrl, option = Alt,
+// control = Meta); none for keys without a virtual key code.
+std::optional<KeyEvent> keyEventFromQtKey(int key, Qt::KeyboardModifiers modifiers, bool isKeyUp);
+
+} // namespace solvandra
