@@ -1,0 +1,47 @@
+#include "services/ConformanceLevel.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace solvandra;
+
+using Grade = ConformanceLevel::Grade;
+
+TEST(ConformanceLevel, GradesByInclusiveThresholdsAndCarriesTheRatio)
+{
+    const std::tuple<double, Grade, const char*> cases[] = {
+        {21, Grade::aaa, "AAA"},        {7, Grade::aaa, "AAA"},   {6.999, Grade::aa, "AA"},
+        {4.5, Grade::aa, "AA"},         {4.4999, Grade::aaLarge, "AA+"}, {3, Grade::aaLarge, "AA+"},
+        {2.9999, Grade::fail, "Fail"}, {1, Grade::fail, "Fail"},
+    };
+    for (const auto& [ratio, grade, name] : cases) {
+        const ConformanceLevel level(ratio);
+        EXPECT_EQ(level.grade(), grade) << ratio;
+        EXPECT_EQ(level.value(), ratio);
+        EXPECT_EQ(level.description(), name) << ratio;
+    }
+}
+
+TEST(ConformanceLevel, ContrastOfColourPairs)
+{
+    const Color black = Color::calibrated(0, 0, 0);
+    const Color white = Color::calibrated(1, 1, 1);
+    const Color grey = Color::calibrated(0x99 / 255.0, 0x99 / 255.0, 0x99 / 255.0);
+
+    EXPECT_DOUBLE_EQ(relativeLuminance(black), 0);
+    EXPECT_DOUBLE_EQ(relativeLuminance(white), 1);
+    EXPECT_EQ(contrast(black, white), ConformanceLevel(21));
+    EXPECT_EQ(contrast(white, black), ConformanceLevel(21));
+
+    const ConformanceLevel onGrey = contrast(black, grey);
+    EXPECT_EQ(onGrey.grade(), Grade::aaa);
+    EXPECT_NEAR(onGrey.value(), 7.37, 0.01); // luminance of #999999 is 0.3185
+
+    EXPECT_EQ(contrast(grey, grey), ConformanceLevel(1));
+    EXPECT_EQ(contrast(white, grey).grade(), Grade::fail); // 2.85: below 3
+
+    // At 0.03928 the component is still divided, not raised to the power.
+    EXPECT_DOUBLE_EQ(relativeLuminance(Color::calibrated(0.03928, 0, 0)), 0.2126 * 0.03928 / 12.92);
+    EXPECT_DOUBLE_EQ(relativeLuminance(Color::calibrated(0.5, 0, 0)), 0.2126 * std::pow(0.555 / 1.055, 2.4));
+}
