@@ -1,7 +1,11 @@
 #include "keyboard/Keyboard.h"
 
 #include "keyboard/UsKeyLayout.h"
+#include "platform/x11/X11KeyLayout.h"
 
+#include <QGuiApplication>
+
+#include <iostream>
 #include <mutex>
 
 namespace solvandra {
@@ -178,6 +182,12 @@ bool Keyboard::isKeypadKey(std::uint16_t keyCode)
 
 std::shared_ptr<const KeyLayoutProvider> Keyboard::systemLayoutProvider()
 {
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        return std::make_shared<UsKeyLayout>();
+    std::string error;
+    if (auto layout = X11KeyLayout::load(&error))
+        return layout;
+    std::cout << "Keyboard layout unavailable (" << error << "), using the US layout" << std::endl;
     return std::make_shared<UsKeyLayout>();
 }
 

@@ -1,5 +1,9 @@
 #include "keyboard/QtKeyTranslation.h"
 
+#include "platform/x11/X11KeyTranslation.h"
+
+#include <QGuiApplication>
+
 #include <array>
 #include <utility>
 
@@ -121,7 +125,12 @@ std::optional<KeyEvent> keyEventFromQtKey(int key, Qt::KeyboardModifiers modifie
 
 std::optional<KeyEvent> translateKeyEvent(const QKeyEvent& event)
 {
-    return keyEventFromQtKey(event.key(), event.modifiers(), event.type() == QEvent::KeyRelease);
+    const bool isKeyUp = event.type() == QEvent::KeyRelease;
+    if (QGuiApplication::platformName() == QLatin1String("xcb") && event.nativeScanCode() != 0) {
+        if (auto translated = x11::translateKeyEvent(event.nativeScanCode(), event.nativeModifiers(), isKeyUp))
+            return translated;
+    }
+    return keyEventFromQtKey(event.key(), event.modifiers(), isKeyUp);
 }
 
 } // namespace solvandra
