@@ -5,6 +5,7 @@
 #include "keyboard/QtKeyTranslation.h"
 #include "keyboard/UsKeyLayout.h"
 #include "platform/x11/X11KeyHandles.h"
+#include "platform/x11/X11KeyLayout.h"
 #include "support/RunLoop.h"
 
 #include <QGuiApplication>
@@ -168,4 +169,18 @@ TEST_F(KeyboardX11, UnreachableServerFallsBackToTheUsLayoutWithOneLine)
     EXPECT_EQ(output, "Keyboard layout unavailable (cannot connect to the X server), using the US layout\n");
     EXPECT_EQ(Keyboard::displayName(18), "1");
     EXPECT_EQ(Keyboard::displayName(12), "q");
+}
+
+// The fallback table must be what the server's own us layout shows, key for key.
+TEST_F(KeyboardX11, UsTableAgreesWithTheServersUsLayout)
+{
+    std::string error;
+    const auto server = X11KeyLayout::load(&error);
+    ASSERT_TRUE(server) << error;
+    const UsKeyLayout table;
+    for (std::uint16_t code = 0; code < 128; ++code) {
+        if (Keyboard::keyLabels().count(code))
+            continue; // shown by its fixed label whatever the layout says
+        EXPECT_EQ(table.keyOutput(code), server->keyOutput(code)) << "key code " << code;
+    }
 }
