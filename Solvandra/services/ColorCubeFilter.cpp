@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 namespace solvandra {
 
@@ -23,6 +24,18 @@ std::array<AxisStep, 256> axisSteps(int dimension)
     }
     return steps;
 }
+
+// Four floats as one SIMD value (GCC and Clang vector extension).
+using Lanes = float __attribute__((vector_size(16)));
+
+Lanes load(const float* entry)
+{
+    Lanes lanes;
+    std::memcpy(&lanes, entry, sizeof lanes);
+    return lanes;
+}
+
+Lanes lerp(Lanes from, Lanes to, float fraction) { return from + (to - from) * fraction; }
 
 int toByte(float value) { return std::clamp(int(value * 255.0f + 0.5f), 0, 255); }
 
@@ -55,23 +68,13 @@ QImage ColorCubeFilter::apply(const QImage& image) const
             const AxisStep& g = steps[qGreen(pixel)];
             const AxisStep& b = steps[qBlue(pixel)];
             const float* c000 = entries + size_t(r.lower) * 4 + g.lower * greenStride + b.lower * blueStride;
-            const float* c100 = c000 + 4;
-            const float* c010 = c000 + greenStride;
-            const float* c110 = c010 + 4;
             const float* c001 = c000 + blueStride;
-            const float* c101 = c001 + 4;
-            const float* c011 = c001 + greenStride;
-            const float* c111 = c011 + 4;
-            float mapped[3];
-            for (int c = 0; c < 3; ++c) {
-                const float x00 = c000[c] + (c100[c] - c000[c]) * r.fraction;
-                const float x10 = c010[c] + (c110[c] - c010[c]) * r.fraction;
-                const float x01 = c001[c] + (c101[c] - c001[c]) * r.fraction;
-                const float x11 = c011[c] + (c111[c] - c011[c]) * r.fraction;
-                const float y0 = x00 + (x10 - x00) * g.fraction;
-                const float y1 = x01 + (x11 - x01) * g.fraction;
-                mapped[c] = y0 + (y1 - y0) * b.fraction;
-            }
+            // All four channels of an entry at once; the alpha lane comes along unused.
+            const Lanes x00 = lerp(load(c000), load(c000 + 4), r.fraction);
+            const Lanes x10 = lerp(load(c000 + greenStride), load(c000 + greenStride + 4), r.fraction);
+            const Lanes x01 = lerp(load(c001), load(c001 + 4), r.fraction);
+            const Lanes x11 = lerp(load(c001 + greenStride), load(c001 + greenStride + 4), r.fraction);
+            const Lanes mapped = lerp(lerp(x00, x10, g.fraction), lerp(x01, x11, g.fraction), b.fraction);
             out[x] = qRgba(toByte(mapped[0]), toByte(mapped[1]), toByte(mapped[2]), opaque ? 255 : qAlpha(pixel));
         }
     }

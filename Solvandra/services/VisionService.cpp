@@ -44,11 +44,12 @@ float luminance(const Components& c) { return 0.212656f * c[0] + 0.715158f * c[1
 // The dichromatic simulation, or none when the arithmetic breaks down: a colour whose
 // chromaticity lies exactly on the confusion point's vertical (u = cpu, as for some blues with
 // the tritan point) or whose confusion line runs parallel to the projection line divides by zero.
-std::optional<Components> simulateDichromat(const Components& c, const Dichromacy& d)
+// `linear` is the colour decoded by the 2.2 gamma.
+std::optional<Components> simulateDichromat(const Components& linear, const Dichromacy& d)
 {
-    const float r = std::pow(c[0], decodingGamma);
-    const float g = std::pow(c[1], decodingGamma);
-    const float b = std::pow(c[2], decodingGamma);
+    const float r = linear[0];
+    const float g = linear[1];
+    const float b = linear[2];
 
     const float x = 0.430574f * r + 0.341550f * g + 0.178325f * b;
     const float y = 0.222015f * r + 0.706655f * g + 0.071330f * b;
@@ -106,26 +107,27 @@ std::optional<Components> simulateDichromat(const Components& c, const Dichromac
     return result;
 }
 
-Components anomalous(const Components& c, const Dichromacy& d)
+Components anomalous(const Components& c, const Components& linear, const Dichromacy& d)
 {
-    const auto s = simulateDichromat(c, d);
+    const auto s = simulateDichromat(linear, d);
     if (!s)
         return c;
     return {(blendWeight * (*s)[0] + c[0]) / blendDivisor, (blendWeight * (*s)[1] + c[1]) / blendDivisor,
             (blendWeight * (*s)[2] + c[2]) / blendDivisor};
 }
 
-Components dichromat(const Components& c, const Dichromacy& d) { return simulateDichromat(c, d).value_or(c); }
-
-} // namespace
-
-VisionService& VisionService::shared()
+Components dichromat(const Components& c, const Components& linear, const Dichromacy& d)
 {
-    static VisionService service;
-    return service;
+    return simulateDichromat(linear, d).value_or(c);
 }
 
-VisionService::Components VisionService::simulate(Components c, VisionSimulationType type)
+Components decode(const Components& c)
+{
+    return {std::pow(c[0], decodingGamma), std::pow(c[1], decodingGamma), std::pow(c[2], decodingGamma)};
+}
+
+// The simulation of c, with c already decoded (the cube decodes its 64 grid values once).
+Components simulateDecoded(const Components& c, const Components& linear, VisionSimulationType type)
 {
     switch (type) {
     case VisionSimulationType::normal:
@@ -140,19 +142,38 @@ VisionService::Components VisionService::simulate(Components c, VisionSimulation
                 (c[2] + blendWeight * l) / blendDivisor};
     }
     case VisionSimulationType::protanopia:
-        return dichromat(c, protan);
+        return dichromat(c, linear, protan);
     case VisionSimulationType::dueteranopia:
-        return dichromat(c, deutan);
+        return dichromat(c, linear, deutan);
     case VisionSimulationType::tritanopia:
-        return dichromat(c, tritan);
+        return dichromat(c, linear, tritan);
     case VisionSimulationType::protanomaly:
-        return anomalous(c, protan);
+        return anomalous(c, linear, protan);
     case VisionSimulationType::dueteranomaly:
-        return anomalous(c, deutan);
+        return anomalous(c, linear, deutan);
     case VisionSimulationType::tritanomaly:
-        return anomalous(c, tritan);
+        return anomalous(c, linear, tritan);
     }
     return c;
+}
+
+bool usesLinearComponents(VisionSimulationType type)
+{
+    return type != VisionSimulationType::normal && type != VisionSimulationType::achromatopsia
+        && type != VisionSimulationType::achromatomaly;
+}
+
+} // namespace
+
+VisionService& VisionService::shared()
+{
+    static VisionService service;
+    return service;
+}
+
+VisionService::Components VisionService::simulate(Components c, VisionSimulationType type)
+{
+    return simulateDecoded(c, usesLinearComponents(type) ? decode(c) : Components{}, type);
 }
 
 std::shared_ptr<const ColorCube> VisionService::makeCubeData(VisionSimulationType type)
@@ -161,11 +182,18 @@ std::shared_ptr<const ColorCube> VisionService::makeCubeData(VisionSimulationTyp
     auto cube = std::make_shared<ColorCube>();
     cube->dimension = n;
     cube->entries.resize(size_t(n) * n * n * 4);
+    std::array<float, n> grid;
+    std::array<float, n> linear;
+    for (int i = 0; i < n; ++i) {
+        grid[i] = float(i) / 63.0f;
+        linear[i] = std::pow(grid[i], decodingGamma);
+    }
     float* entry = cube->entries.data();
     for (int bi = 0; bi < n; ++bi) {
         for (int gi = 0; gi < n; ++gi) {
             for (int ri = 0; ri < n; ++ri) {
-                const Components c = simulate({float(ri) / 63.0f, float(gi) / 63.0f, float(bi) / 63.0f}, type);
+                const Components c = simulateDecoded({grid[ri], grid[gi], grid[bi]},
+                                                     {linear[ri], linear[gi], linear[bi]}, type);
                 *entry++ = c[0];
                 *entry++ = c[1];
                 *entry++ = c[2];
