@@ -18,17 +18,18 @@ BENCHMARK(buildCube)->Unit(benchmark::kMillisecond);
 // Filtering a Lens-sized capture through a cube (done on every redraw while a simulation is on).
 static void filterImage(benchmark::State& state)
 {
-    const int side = int(state.range(0));
-    QImage image(side, side, QImage::Format_RGB32);
-    for (int y = 0; y < side; ++y)
-        for (int x = 0; x < side; ++x)
-            image.setPixel(x, y, qRgb(x * 255 / side, y * 255 / side, (x * 7 + y * 13) % 256));
+    const int width = int(state.range(0));
+    const int height = int(state.range(1));
+    QImage image(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            image.setPixel(x, y, qRgb(x * 255 / width, y * 255 / height, (x * 7 + y * 13) % 256));
     const auto filter = VisionService::shared().filter(VisionSimulationType::tritanopia);
     for (auto _ : state)
         benchmark::DoNotOptimize(filter->apply(image));
-    state.SetItemsProcessed(state.iterations() * side * side);
+    state.SetItemsProcessed(state.iterations() * width * height);
 }
-BENCHMARK(filterImage)->Arg(400)->Unit(benchmark::kMillisecond);
+BENCHMARK(filterImage)->Args({400, 400})->Args({400, 300})->Unit(benchmark::kMillisecond);
 
 // Writing one colour in all seven formats (the Touch Bar and the information view list them).
 static void formatColour(benchmark::State& state)
