@@ -1,5 +1,9 @@
 #include "platform/WindowCapture.h"
 
+#include "platform/x11/X11Capture.h"
+
+#include <QGuiApplication>
+
 namespace solvandra {
 
 namespace {
@@ -19,8 +23,15 @@ WindowCapture*& installed()
 
 WindowCapture& displayCapture()
 {
-    static NoWindowCapture none;
-    return none;
+    // Made once, on first use; the X11 back end keeps its connection for the life of the process.
+    static WindowCapture* own = []() -> WindowCapture* {
+        if (QGuiApplication::platformName() == "xcb") {
+            if (auto capture = makeX11WindowCapture())
+                return capture.release();
+        }
+        return new NoWindowCapture;
+    }();
+    return *own;
 }
 
 } // namespace

@@ -1,0 +1,44 @@
+#include "platform/x11/X11Connection.h"
+
+namespace solvandra::x11 {
+
+std::shared_ptr<X11Connection> X11Connection::open()
+{
+    int screenNumber = 0;
+    xcb_connection_t* connection = xcb_connect(nullptr, &screenNumber);
+    if (!connection)
+        return nullptr;
+    if (xcb_connection_has_error(connection)) {
+        xcb_disconnect(connection);
+        return nullptr;
+    }
+    xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(connection));
+    for (int i = 0; i < screenNumber && it.rem; ++i)
+        xcb_screen_next(&it);
+    if (!it.rem) {
+        xcb_disconnect(connection);
+        return nullptr;
+    }
+    return std::shared_ptr<X11Connection>(new X11Connection(connection, it.data));
+}
+
+X11Connection::~X11Connection() { xcb_disconnect(connection_); }
+
+bool X11Connection::hasExtension(xcb_extension_t* extension) const
+{
+    const xcb_query_extension_reply_t* data = xcb_get_extension_data(connection_, extension);
+    return data && data->present;
+}
+
+int X11Connection::discardErrors()
+{
+    int errors = 0;
+    while (xcb_generic_event_t* event = xcb_poll_for_event(connection_)) {
+        if (event->response_type == 0)
+            ++errors;
+        std::free(event);
+    }
+    return errors;
+}
+
+} // namespace solvandra::x11

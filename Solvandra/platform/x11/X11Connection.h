@@ -1,0 +1,44 @@
+#pragma once
+
+// A connection of our own to the X server, closed when the last owner lets go.
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <memory>
+
+namespace solvandra::x11 {
+
+// Owns one reply or event from xcb (freed with free()).
+struct FreeDeleter {
+    void operator()(void* p) const { std::free(p); }
+};
+template <class T>
+using Reply = std::unique_ptr<T, FreeDeleter>;
+
+class X11Connection {
+public:
+    // A new connection to DISPLAY, or nothing when the server cannot be reached.
+    static std::shared_ptr<X11Connection> open();
+    ~X11Connection();
+    X11Connection(const X11Connection&) = delete;
+    X11Connection& operator=(const X11Connection&) = delete;
+
+    xcb_connection_t* get() const { return connection_; }
+    const xcb_screen_t& screen() const { return *screen_; }
+    xcb_window_t root() const { return screen_->root; }
+
+    // Whether the server offers the extension (its data must be linked in).
+    bool hasExtension(xcb_extension_t* extension) const;
+
+    // Drops the errors of requests whose replies nobody waits for (a window that vanished
+    // meanwhile); returns how many there were. Events go too: this connection selects none
+    // unless its owner reads them itself.
+    int discardErrors();
+
+private:
+    X11Connection(xcb_connection_t* connection, const xcb_screen_t* screen) : connection_(connection), screen_(screen) {}
+    xcb_connection_t* connection_;
+    const xcb_screen_t* screen_;
+};
+
+} // namespace solvandra::x11

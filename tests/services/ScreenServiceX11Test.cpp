@@ -1,0 +1,200 @@
+// Captures of real windows on the test's X server (Xvfb with a compositing manager).
+#include "services/ScreenService.h"
+
+#include "platform/WindowCapture.h"
+#include "support/RunLoop.h"
+
+#include <QGuiApplication>
+#include <QPainter>
+#include <QScreen>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+
+using namespace solvandra;
+
+namespace {
+
+// A top-level window that paints one image (or colour) over its whole area.
+class PaintedWindow : public QWidget {
+public:
+    PaintedWindow(QRect geometry, QImage contents, bool translucent = false) : contents_(std::move(contents))
+    {
+        setWindowFlags(Qt::FramelessWindowHint | Qt::Window);
+        if (translucent)
+            setAttribute(Qt::WA_TranslucentBackground);
+        setGeometry(geometry);
+        show();
+    }
+    PaintedWindow(QRect geometry, QColor colour, bool translucent = false)
+        : PaintedWindow(geometry, solid(colour), translucent)
+    {
+    }
+    std::uint32_t id() const { return static_cast<std::uint32_t>(winId()); }
+
+    static QImage solid(QColor colour)
+    {
+        QImage image(1, 1, QImage::Format_ARGB32);
+        image.fill(colour);
+        return image;
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.drawImage(rect(), contents_);
+    }
+
+private:
+    QImage contents_;
+};
+
+// Capture coordinates are Qt's global coordinates on this single-screen server.
+QImage captureBelow(std::uint32_t windowId, QRect area)
+{
+    return WindowCapture::shared().capture(Rect(area.x(), area.y(), area.width(), area.height()), windowId, 1,
+                                           WindowListOption::onScreenBelowWindow,
+                                           WindowImageOption::shouldBeOpaque | WindowImageOption::nominalResolution);
+}
+
+bool isUniform(const QImage& image, QRgb colour)
+{
+    if (image.isNull())
+        return false;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (image.pixel(x, y) != colour)
+                return false;
+        }
+    }
+    return true;
+}
+
+// Windows appear once their clients have painted and the server has their pixmaps: wait for it.
+bool eventuallyUniform(std::uint32_t below, QRect area, QRgb colour)
+{
+    return test::runUntil([&] { return isUniform(captureBelow(below, area), colour); });
+}
+
+class ScreenServiceX11Test : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(WindowCapture::shared().isAvailable()) << "no Composite/Render on this display"; }
+    const int screenHeight = QGuiApplication::primaryScreen()->geometry().height();
+};
+
+} // namespace
+
+TEST_F(ScreenServiceX11Test, AWindowCoveredByOursIsCapturedBelowOursButNothingAboveItAppears)
+{
+    PaintedWindow red(QRect(100, 100, 300, 200), QColor(255, 0, 0));
+    PaintedWindow ours(QRect(80, 80, 340, 240), QColor(0, 0, 255));
+    const QRect area(150, 150, 100, 80);
+    ASSERT_TRUE(eventuallyUniform(0, area, qRgb(0, 0, 255))) << "our window never showed";
+    EXPECT_TRUE(isUniform(captureBelow(ours.id(), area), qRgb(255, 0, 0)));
+
+    // A window mapped above ours shows on screen, never below ours.
+    PaintedWindow above(QRect(120, 120, 200, 150), QColor(0, 255, 0));
+    ASSERT_TRUE(eventuallyUniform(0, QRect(150, 150, 50, 50), qRgb(0, 255, 0))) << "the upper window never showed";
+    EXPECT_TRUE(isUniform(captureBelow(ours.id(), area), qRgb(255, 0, 0)));
+
+    // Through the service, in screen points, around the red window's centre.
+    CaptureConfig config;
+    config.center = {250, static_cast<double>(screenHeight - 200)};
+    config.size = {40, 40};
+    config.zoom = 4;
+    config.windowId = ours.id();
+    const auto image = ScreenService::shared().captureImage(config);
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->size(), (Size{44, 44}));
+    EXPECT_TRUE(isUniform(image->render(), qRgb(255, 0, 0)));
+
+    // Where no window lies below ours there is only the desktop.
+    EXPECT_TRUE(isUniform(captureBelow(ours.id(), QRect(85, 85, 10, 10)), qRgb(0, 0, 0)));
+}
+
+TEST_F(ScreenServiceX11Test, MagnifiedImageShowsEveryCapturedPixelAsASharpBlock)
+{
+    QImage pattern(9, 9, QImage::Format_RGB32);
+    for (int y = 0; y < 9; ++y) {
+        for (int x = 0; x < 9; ++x)
+            pattern.setPixel(x, y, qRgb(x * 28, y * 28, (x + y) % 2 ? 255 : 0));
+    }
+    PaintedWindow below(QRect(300, 300, 9, 9), pattern);
+    PaintedWindow ours(QRect(250, 250, 100, 100), QColor(0, 0, 255));
+    ASSERT_TRUE(test::runUntil([&] { return captureBelow(ours.id(), QRect(300, 300, 9, 9)) == pattern; }));
+
+    CaptureConfig config;
+    config.center = {304, static_cast<double>(screenHeight - 304)}; // the pattern's middle pixel
+    config.size = {36, 36};
+    config.zoom = 4;
+    config.windowId = ours.id();
+    const auto image = ScreenService::shared().captureImage(config);
+    ASSERT_TRUE(image);
+    const QImage big = image->render();
+    ASSERT_EQ(big.size(), QSize(36, 36));
+    for (int y = 0; y < 36; ++y) {
+        for (int x = 0; x < 36; ++x)
+            ASSERT_EQ(big.pixel(x, y), pattern.pixel(x / 4, y / 4)) << x << "," << y;
+    }
+}
+
+TEST_F(ScreenServiceX11Test, TranslucentWindowsBlendOverWhatLiesBelowThem)
+{
+    PaintedWindow red(QRect(500, 100, 100, 100), QColor(255, 0, 0));
+    PaintedWindow veil(QRect(500, 100, 100, 100), QColor(0, 0, 255, 128), true);
+    PaintedWindow ours(QRect(480, 80, 140, 140), QColor(0, 255, 0));
+    const QRect area(520, 120, 20, 20);
+    // Half-transparent blue over red: both at half strength.
+    QImage image;
+    const bool blended = test::runUntil([&] {
+        image = captureBelow(ours.id(), area);
+        const QRgb p = image.isNull() ? 0 : image.pixel(0, 0);
+        return isUniform(image, p) && std::abs(qRed(p) - 127) <= 1 && qGreen(p) == 0 && std::abs(qBlue(p) - 128) <= 1;
+    });
+    EXPECT_TRUE(blended) << std::hex << (image.isNull() ? 0 : image.pixel(0, 0));
+}
+
+TEST_F(ScreenServiceX11Test, ResizedAndRemappedWindowsAreCapturedWithTheirNewContents)
+{
+    auto window = std::make_unique<PaintedWindow>(QRect(700, 100, 50, 50), QColor(255, 255, 0));
+    PaintedWindow ours(QRect(680, 80, 300, 300), QColor(0, 0, 255));
+    ASSERT_TRUE(eventuallyUniform(ours.id(), QRect(700, 100, 50, 50), qRgb(255, 255, 0)));
+    window->resize(200, 200);
+    EXPECT_TRUE(eventuallyUniform(ours.id(), QRect(700, 100, 200, 200), qRgb(255, 255, 0)));
+    window->hide();
+    EXPECT_TRUE(eventuallyUniform(ours.id(), QRect(700, 100, 200, 200), qRgb(0, 0, 0)));
+    window->show();
+    EXPECT_TRUE(eventuallyUniform(ours.id(), QRect(700, 100, 200, 200), qRgb(255, 255, 0)));
+}
+
+TEST_F(ScreenServiceX11Test, AWindowThatNoLongerExistsGivesNoImage)
+{
+    std::uint32_t gone = 0;
+    {
+        PaintedWindow window(QRect(10, 10, 20, 20), QColor(255, 0, 0));
+        gone = window.id();
+        test::runUntil([] { return false; }, 100);
+    }
+    QGuiApplication::sync();
+    EXPECT_TRUE(captureBelow(gone, QRect(0, 0, 50, 50)).isNull());
+    EXPECT_TRUE(captureBelow(0x7fffff0, QRect(0, 0, 50, 50)).isNull());
+    // The capture still works afterwards.
+    PaintedWindow ours(QRect(10, 10, 20, 20), QColor(0, 0, 255));
+    EXPECT_TRUE(eventuallyUniform(0, QRect(15, 15, 5, 5), qRgb(0, 0, 255)));
+}
+
+TEST_F(ScreenServiceX11Test, RectanglesPartlyOffTheRootAreBlackThereAndWhollyOffGiveNothing)
+{
+    PaintedWindow ours(QRect(0, 0, 20, 20), QColor(0, 0, 255));
+    ASSERT_TRUE(eventuallyUniform(0, QRect(0, 0, 20, 20), qRgb(0, 0, 255)));
+    const QImage partly = captureBelow(0, QRect(-10, -10, 20, 20));
+    ASSERT_EQ(partly.size(), QSize(20, 20));
+    EXPECT_EQ(partly.pixel(2, 2), qRgb(0, 0, 0));
+    EXPECT_EQ(partly.pixel(15, 15), qRgb(0, 0, 255));
+    EXPECT_TRUE(captureBelow(0, QRect(5000, 5000, 20, 20)).isNull());
+}
