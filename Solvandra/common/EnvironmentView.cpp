@@ -8,11 +8,29 @@ namespace solvandra {
 EnvironmentView::EnvironmentView(const ViewEnvironment& environment, QWidget* parent)
     : QWidget(parent), received_(environment), environment_(environment)
 {
-    if (environment_.theme) {
-        // The announcement comes before the change; update() draws on a later pass, with the new
-        // values in place.
-        themeSubscription_ = environment_.theme->objectWillChange.sink([this](const Void&) { environmentDidChange(); });
-    }
+    subscribeToTheme();
+}
+
+void EnvironmentView::subscribeToTheme()
+{
+    themeSubscription_.cancel();
+    if (!environment_.theme)
+        return;
+    // The theme announces a change before making it: drawing happens on a later pass anyway, and
+    // the rest of the reaction waits for the next pass, when the new values are in place.
+    themeSubscription_ = environment_.theme->objectWillChange.sink([this](const Void&) {
+        update();
+        if (themeChangePending_)
+            return;
+        themeChangePending_ = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                themeChangePending_ = false;
+                environmentDidChange();
+            },
+            Qt::QueuedConnection);
+    });
 }
 
 void EnvironmentView::setEnvironment(const ViewEnvironment& environment)
@@ -32,11 +50,8 @@ void EnvironmentView::apply()
     const ViewEnvironment next = received_.disabled(disabled_);
     const bool themeChanged = next.theme != environment_.theme;
     environment_ = next;
-    if (themeChanged) {
-        themeSubscription_.cancel();
-        if (environment_.theme)
-            themeSubscription_ = environment_.theme->objectWillChange.sink([this](const Void&) { environmentDidChange(); });
-    }
+    if (themeChanged)
+        subscribeToTheme();
     passEnvironment(this, environmentForChildren());
     environmentDidChange();
 }

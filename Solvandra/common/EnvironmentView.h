@@ -32,17 +32,20 @@ public:
     const FontTheme& fonts() const;
 
 protected:
-    // Called after the environment or the theme changed; the default redraws and relays out.
+    // Called after the environment changed, and on the pass after the theme changed; the default
+    // redraws and relays out.
     virtual void environmentDidChange();
     // The environment handed to the views below; by default the view's own.
     virtual ViewEnvironment environmentForChildren() const { return environment_; }
 
 private:
     void apply();
+    void subscribeToTheme();
 
     ViewEnvironment received_;
     ViewEnvironment environment_;
     bool disabled_ = false;
+    bool themeChangePending_ = false;
     Cancellable themeSubscription_;
 };
 
