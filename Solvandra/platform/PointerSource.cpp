@@ -2,6 +2,7 @@
 
 #include "platform/LocalPointerMonitors.h"
 #include "platform/ScreenCoordinates.h"
+#include "platform/x11/X11Pointer.h"
 
 #include <QCursor>
 #include <QGuiApplication>
@@ -36,6 +37,10 @@ PointerSource& PointerSource::shared()
     if (installed())
         return *installed();
     static PointerSource* own = [] () -> PointerSource* {
+        if (QGuiApplication::platformName() == "xcb") {
+            if (auto source = makeX11PointerSource())
+                return source.release();
+        }
         return new QtPointerSource;
     }();
     return *own;
