@@ -3,7 +3,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
+
+class QWidget;
 
 namespace solvandra {
 
@@ -13,6 +16,7 @@ struct PanelOptions {
     QString directory;          // where the panel starts; empty for the panel's own choice
     QString nameFieldStringValue; // the proposed file name of a save panel
     QStringList allowedExtensions; // without dots, e.g. "json"; empty allows any file
+    QWidget* window = nullptr;     // the window the panel belongs to, when it has one
 };
 
 // Open, save and choose-folder panels. Each returns the chosen absolute path, or nothing when
@@ -25,6 +29,15 @@ public:
     virtual std::optional<QString> save(const PanelOptions& options) = 0;
     virtual std::optional<QString> open(const PanelOptions& options) = 0;
     virtual std::optional<QString> chooseDirectory(const PanelOptions& options) = 0;
+
+    // Panels that belong to a window: each returns at once and reports later, on the main
+    // thread. The save panel's completion always runs (nothing on cancel); the open and
+    // directory panels call theirs only with a chosen path. (Defined in services/FilePanels.cpp.)
+    static void showSavePanel(const QString& name, const QStringList& allowedFileTypes, QWidget* window,
+                              std::function<void(std::optional<QString>)> completion);
+    static void showOpenPanel(const QStringList& allowedFileTypes, QWidget* window,
+                              std::function<void(QString)> completion);
+    static void showDirectoryPanel(QWidget* window, std::function<void(QString)> completion);
 };
 
 } // namespace solvandra

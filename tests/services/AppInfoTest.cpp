@@ -1,0 +1,66 @@
+#include "services/AppInfo.h"
+
+#include "platform/Bundle.h"
+
+#include <QApplication>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+using namespace solvandra;
+
+TEST(AppInfo, NameVersionAndFullVersionComeFromTheInfoDictionary)
+{
+    const AppInfo::InfoDictionary info{
+        {"CFBundleName", " Solvandra \n"}, {"CFBundleShortVersionString", "2.1"}, {"CFBundleVersion", "45"}};
+    EXPECT_EQ(AppInfo::name(info), "Solvandra");
+    EXPECT_EQ(AppInfo::version(info), "2.1");
+    EXPECT_EQ(AppInfo::fullVersion(info), "2.1.45");
+
+    const AppInfo::InfoDictionary bare{{"CFBundleShortVersionString", "2.1"}};
+    EXPECT_EQ(AppInfo::name(bare), "");
+    EXPECT_EQ(AppInfo::fullVersion(bare), "2.1");
+
+    // The running application's own bundle.
+    EXPECT_EQ(AppInfo::name(), Bundle::main().info("CFBundleName").trimmed());
+    EXPECT_FALSE(AppInfo::name().isEmpty());
+    EXPECT_EQ(AppInfo::fullVersion(),
+              Bundle::main().info("CFBundleShortVersionString") + "." + Bundle::main().info("CFBundleVersion"));
+}
+
+TEST(AppInfo, RightsNoticeHasTwoLinesTheFirstWithTheYear)
+{
+    const auto lines = AppInfo::rightsNotice({{"CFBundleName", "Solvandra"}}, QDate(2031, 5, 1));
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_TRUE(lines[0].contains("2031"));
+    EXPECT_TRUE(lines[0].contains("Solvandra"));
+    EXPECT_FALSE(lines[1].isEmpty());
+    EXPECT_TRUE(AppInfo::rightsNotice()[0].contains(QString::number(QDate::currentDate().year())));
+}
+
+namespace {
+
+class PalettePopover : public QWidget {
+    Q_OBJECT
+};
+
+} // namespace
+
+TEST(AppInfo, PopoverWindowIsTheLastOpenWindowWhenItIsAPopover)
+{
+    EXPECT_EQ(popoverWindow(), nullptr);
+    QWidget tool;
+    tool.show();
+    EXPECT_EQ(popoverWindow(), nullptr);
+    {
+        PalettePopover popover;
+        popover.show();
+        EXPECT_EQ(popoverWindow(), &popover);
+        QWidget later;
+        later.show(); // only the last window counts
+        EXPECT_EQ(popoverWindow(), nullptr);
+    }
+    EXPECT_EQ(popoverWindow(), nullptr);
+}
+
+#include "AppInfoTest.moc"
