@@ -2,6 +2,7 @@
 
 #include "platform/PointerSource.h"
 #include "platform/WindowCapture.h"
+#include "services/ColorConversion.h"
 
 #include <cmath>
 
@@ -87,6 +88,26 @@ std::optional<MagnifiedImage> ScreenService::captureImage(const CaptureConfig& c
     if (captured.isNull())
         return std::nullopt;
     return MagnifiedImage(std::move(captured), config.zoom, config.screenScale, config.pixelOffset);
+}
+
+std::optional<Color> ScreenService::pixelColor(Point at, std::uint32_t windowId, ColorSpaceType colorSpace) const
+{
+    // The capture of a 1 x 1 view at zoom 1: the pixel whose top-left corner is the point.
+    CaptureConfig single;
+    single.center = at;
+    single.size = {1, 1};
+    single.zoom = 1;
+    const auto rect = captureRect(single);
+    if (!rect || !onSomeScreen(*rect))
+        return std::nullopt;
+    const QImage pixel = WindowCapture::shared().capture(
+        *rect, windowId, scaleAt(at), WindowListOption::onScreenBelowWindow,
+        WindowImageOption::nominalResolution | WindowImageOption::boundsIgnoreFraming | WindowImageOption::shouldBeOpaque);
+    if (pixel.isNull())
+        return std::nullopt;
+    const QRgb rgb = pixel.pixel(0, 0);
+    return convertDevicePixel(static_cast<uint8_t>(qRed(rgb)), static_cast<uint8_t>(qGreen(rgb)),
+                              static_cast<uint8_t>(qBlue(rgb)), colorSpace);
 }
 
 std::optional<ScreenInfo> ScreenService::screen(Point containing) const

@@ -3,6 +3,8 @@
 #include "platform/Geometry.h"
 #include "platform/Screens.h"
 #include "services/CaptureConfig.h"
+#include "services/Color.h"
+#include "services/ColorSpaceType.h"
 #include "services/MagnifiedImage.h"
 
 #include <cstdint>
@@ -29,6 +31,14 @@ public:
     // the request is unusable (zoom below 1, sizes or centre not finite), lies off every screen,
     // or the window is gone.
     std::optional<MagnifiedImage> captureImage(const CaptureConfig& config) const;
+
+    // The colour of the one pixel at the point (screen coordinates) among the windows below
+    // windowId, in the chosen colour space (native: the display's own, unconverted); nothing when
+    // the pixel could not be read.
+    std::optional<Color> pixelColor(Point at, std::uint32_t windowId, ColorSpaceType colorSpace = ColorSpaceType::native) const;
+
+    // What callers show when no colour could be read: opaque black.
+    static Color fallbackPixelColor() { return Color::calibrated(0, 0, 0, 1); }
 
     // The screen whose frame contains the point; a point on a screen's top edge belongs to it.
     std::optional<ScreenInfo> screen(Point containing) const;

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <algorithm>
 #include <limits>
 
 using namespace solvandra;
@@ -259,4 +260,35 @@ TEST_F(ScreenServiceTest, ScreenScaleEnlargesTheDrawnImageAndPixelOffsetShiftsIt
         EXPECT_EQ(image.size(), (Size{404, 300}));
         EXPECT_EQ(image.destinationRect(), c.destination) << c.screenScale;
     }
+}
+
+TEST_F(ScreenServiceTest, PixelColourReadsTheOnePixelAtThePointBelowTheWindow)
+{
+    capture.windows.clear();
+    capture.addWindow(7, Rect(90, 190, 20, 20), QColor(0x33, 0x66, 0x99));
+    capture.addWindow(lensWindow, Rect(0, 0, 1440, 900), QColor(0, 0, 255));
+    capture.addWindow(9, Rect(0, 0, 1440, 900), QColor(255, 255, 255)); // above the lens
+
+    // Capture coordinates (100, 200) are screen point (100, 700).
+    const auto native = service.pixelColor({100, 700}, lensWindow);
+    ASSERT_TRUE(native);
+    EXPECT_EQ(*native, Color(Color::Space::display, 0x33 / 255.0, 0x66 / 255.0, 0x99 / 255.0));
+    ASSERT_EQ(capture.requests.size(), 1u);
+    EXPECT_EQ(capture.requests[0].rect, Rect(100, 200, 1, 1));
+    EXPECT_EQ(capture.requests[0].windowOptions, 4u);
+    EXPECT_EQ(capture.requests[0].imageOptions, 19u);
+
+    const auto srgb = service.pixelColor({100, 700}, lensWindow, ColorSpaceType::srgb);
+    ASSERT_TRUE(srgb);
+    EXPECT_EQ(srgb->space(), Color::Space::sRGB);
+    const auto adobe = service.pixelColor({100, 700}, lensWindow, ColorSpaceType::adobe);
+    ASSERT_TRUE(adobe);
+    EXPECT_EQ(adobe->space(), Color::Space::adobeRGB1998);
+    EXPECT_NE(adobe->redComponent(), srgb->redComponent());
+
+    // Off every screen, or below a window that is gone: no colour, and callers show black.
+    EXPECT_FALSE(service.pixelColor({-5000, 700}, lensWindow));
+    EXPECT_FALSE(service.pixelColor({100, 700}, 12345));
+    EXPECT_FALSE(service.pixelColor({NAN, 700}, lensWindow));
+    EXPECT_EQ(ScreenService::fallbackPixelColor(), Color::calibrated(0, 0, 0, 1));
 }

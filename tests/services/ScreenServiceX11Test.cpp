@@ -198,3 +198,22 @@ TEST_F(ScreenServiceX11Test, RectanglesPartlyOffTheRootAreBlackThereAndWhollyOff
     EXPECT_EQ(partly.pixel(15, 15), qRgb(0, 0, 255));
     EXPECT_TRUE(captureBelow(0, QRect(5000, 5000, 20, 20)).isNull());
 }
+
+TEST_F(ScreenServiceX11Test, PixelColourOfAWindowBelowOursReadsItsExactComponents)
+{
+    PaintedWindow painted(QRect(900, 500, 40, 40), QColor(0x33, 0x66, 0x99));
+    PaintedWindow ours(QRect(880, 480, 80, 80), QColor(255, 255, 255));
+    ASSERT_TRUE(eventuallyUniform(ours.id(), QRect(900, 500, 40, 40), qRgb(0x33, 0x66, 0x99)));
+    const auto colour = ScreenService::shared().pixelColor({920, static_cast<double>(screenHeight - 520)}, ours.id());
+    ASSERT_TRUE(colour);
+    EXPECT_EQ(std::lround(colour->redComponent() * 255), 0x33);
+    EXPECT_EQ(std::lround(colour->greenComponent() * 255), 0x66);
+    EXPECT_EQ(std::lround(colour->blueComponent() * 255), 0x99);
+    // The pixel whose top-left corner is the point: the window's first column, and the desktop
+    // just left of it.
+    const double top = screenHeight - 500;
+    EXPECT_EQ(std::lround(ScreenService::shared().pixelColor({900, top}, ours.id())->redComponent() * 255), 0x33);
+    const auto beside = ScreenService::shared().pixelColor({899, top}, ours.id());
+    ASSERT_TRUE(beside);
+    EXPECT_EQ(beside->redComponent() + beside->greenComponent() + beside->blueComponent(), 0);
+}

@@ -239,7 +239,8 @@ private:
                 screenOrigin = screen->geometry().topLeft();
         }
         const QPointF native = screenOrigin + (topLeft - screenOrigin) * scale;
-        return {static_cast<int>(std::lround(native.x())), static_cast<int>(std::lround(native.y())),
+        // A fractional origin starts in the pixel that contains it.
+        return {static_cast<int>(std::floor(native.x() + 1e-9)), static_cast<int>(std::floor(native.y() + 1e-9)),
                 static_cast<int>(std::lround(rect.width() * scale)), static_cast<int>(std::lround(rect.height() * scale))};
     }
 
