@@ -1,5 +1,7 @@
 #include "platform/HotKeyService.h"
 
+#include "platform/x11/X11HotKeyService.h"
+
 namespace solvandra {
 
 namespace {
@@ -17,10 +19,15 @@ HotKeyService*& installed()
     return service;
 }
 
+// Made on first use, once the application object exists; lives to the end of the process.
 HotKeyService& systemService()
 {
-    static NoHotKeyService none;
-    return none;
+    static HotKeyService* service = []() -> HotKeyService* {
+        if (auto x11 = x11::X11HotKeyService::create())
+            return x11.release();
+        return new NoHotKeyService;
+    }();
+    return *service;
 }
 
 } // namespace

@@ -1,0 +1,325 @@
+#include "platform/x11/X11HotKeyService.h"
+
+#include "platform/x11/X11KeyHandles.h"
+#include "platform/x11/X11KeyTranslation.h"
+
+#include <QAbstractNativeEventFilter>
+#include <QGuiApplication>
+#include <QTimer>
+
+#include <xcb/xcb.h>
+#include <xkbcommon/xkbcommon.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <iostream>
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace solvandra::x11 {
+
+namespace {
+
+constexpr std::uint8_t badAccess = 10;
+// XKB event kinds (the second byte of an XKB event); xcb/xkb.h does not compile as C++.
+constexpr std::uint8_t xkbNewKeyboardNotify = 0;
+constexpr std::uint8_t xkbMapNotify = 1;
+constexpr std::uint16_t comboMask = XCB_MOD_MASK_SHIFT | XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_1 | XCB_MOD_MASK_4;
+
+struct FreeDeleter {
+    void operator()(void* p) const { std::free(p); }
+};
+template <class T>
+using Reply = std::unique_ptr<T, FreeDeleter>;
+
+// Ctrl stands for command, Alt (Mod1) for option, Super (Mod4) for control.
+std::uint16_t modifierMask(ModifierFlags flags)
+{
+    std::uint16_t mask = 0;
+    if (flags & modifier::shift)
+        mask |= XCB_MOD_MASK_SHIFT;
+    if (flags & modifier::command)
+        mask |= XCB_MOD_MASK_CONTROL;
+    if (flags & modifier::option)
+        mask |= XCB_MOD_MASK_1;
+    if (flags & modifier::control)
+        mask |= XCB_MOD_MASK_4;
+    return mask;
+}
+
+struct Grab {
+    KeyCombo combo;
+    std::function<void()> action;
+    std::uint16_t modifiers = 0;
+    std::vector<xcb_keycode_t> keycodes; // what is grabbed now
+    std::optional<xcb_keycode_t> pressedKeycode;
+};
+
+} // namespace
+
+struct X11HotKeyService::Impl final : QAbstractNativeEventFilter {
+    xcb_connection_t* connection = nullptr;
+    xcb_window_t root = XCB_NONE;
+    std::uint8_t xkbFirstEvent = 0;
+    bool hasXkb = false;
+
+    std::map<QString, Grab> grabs;
+    // X keycodes of each virtual key code, and the modifier bit of Num Lock, from the keymap.
+    std::array<std::vector<xcb_keycode_t>, 128> keycodes;
+    std::uint16_t numLockMask = XCB_MOD_MASK_2;
+    bool regrabQueued = false;
+
+    ~Impl() override
+    {
+        for (auto& entry : grabs)
+            ungrab(entry.second);
+        if (connection)
+            xcb_flush(connection);
+        if (QCoreApplication::instance())
+            QCoreApplication::instance()->removeNativeEventFilter(this);
+    }
+
+    void loadKeymap()
+    {
+        for (auto& list : keycodes)
+            list.clear();
+        std::string error;
+        const auto keymap = loadCoreKeymap(&error);
+        if (!keymap) {
+            std::cerr << "Global hot keys: " << error << std::endl;
+            return;
+        }
+        std::vector<xcb_keycode_t> numLockKeys;
+        xkb_keymap* map = keymap->keymap.get();
+        for (xkb_keycode_t keycode = xkb_keymap_min_keycode(map); keycode <= xkb_keymap_max_keycode(map) && keycode < 256;
+             ++keycode) {
+            if (const char* name = xkb_keymap_key_get_name(map, keycode)) {
+                if (const auto code = keyCodeForKeyName(name); code && *code < keycodes.size())
+                    keycodes[*code].push_back(static_cast<xcb_keycode_t>(keycode));
+            }
+            const xkb_keysym_t* syms = nullptr;
+            const int count = xkb_keymap_key_get_syms_by_level(map, keycode, 0, 0, &syms);
+            for (int i = 0; i < count; ++i) {
+                if (syms[i] == XKB_KEY_Num_Lock)
+                    numLockKeys.push_back(static_cast<xcb_keycode_t>(keycode));
+            }
+        }
+        numLockMask = findNumLockMask(numLockKeys);
+    }
+
+    // The modifier bit the server gives Num Lock; Mod2 on every common keymap.
+    std::uint16_t findNumLockMask(const std::vector<xcb_keycode_t>& numLockKeys) const
+    {
+        Reply<xcb_get_modifier_mapping_reply_t> reply(
+            xcb_get_modifier_mapping_reply(connection, xcb_get_modifier_mapping(connection), nullptr));
+        if (!reply)
+            return XCB_MOD_MASK_2;
+        const xcb_keycode_t* map = xcb_get_modifier_mapping_keycodes(reply.get());
+        const int perModifier = reply->keycodes_per_modifier;
+        for (int mod = 0; mod < 8; ++mod) {
+            for (int i = 0; i < perModifier; ++i) {
+                const xcb_keycode_t keycode = map[mod * perModifier + i];
+                for (auto numLock : numLockKeys) {
+                    if (keycode != 0 && keycode == numLock)
+                        return static_cast<std::uint16_t>(1u << mod);
+                }
+            }
+        }
+        return XCB_MOD_MASK_2;
+    }
+
+    std::array<std::uint16_t, 4> lockVariants() const
+    {
+        return {0, XCB_MOD_MASK_LOCK, numLockMask, static_cast<std::uint16_t>(XCB_MOD_MASK_LOCK | numLockMask)};
+    }
+
+    // Grabs the combination with every lock state; all or nothing.
+    bool grab(const QString& name, Grab& entry)
+    {
+        entry.keycodes.clear();
+        if (!entry.combo.keyCode || *entry.combo.keyCode >= keycodes.size())
+            return false;
+        const auto& codes = keycodes[*entry.combo.keyCode];
+        if (codes.empty())
+            return false;
+        std::vector<xcb_void_cookie_t> cookies;
+        for (auto keycode : codes) {
+            for (auto locks : lockVariants()) {
+                cookies.push_back(xcb_grab_key_checked(connection, 0, root, entry.modifiers | locks, keycode,
+                    XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
+            }
+        }
+        entry.keycodes = codes;
+        // A key held while the mapping changed still acts when it is released.
+        if (entry.pressedKeycode && std::find(codes.begin(), codes.end(), *entry.pressedKeycode) == codes.end())
+            entry.pressedKeycode.reset();
+        bool taken = false;
+        for (auto cookie : cookies) {
+            Reply<xcb_generic_error_t> error(xcb_request_check(connection, cookie));
+            if (error && error->error_code == badAccess)
+                taken = true;
+        }
+        if (!taken)
+            return true;
+        std::cerr << "Hot key " << entry.combo.description().toStdString() << " (" << name.toStdString()
+                  << ") is held by another application; it stays off." << std::endl;
+        ungrab(entry);
+        return false;
+    }
+
+    void ungrab(Grab& entry)
+    {
+        for (auto keycode : entry.keycodes) {
+            for (auto locks : lockVariants())
+                xcb_ungrab_key(connection, keycode, root, entry.modifiers | locks);
+        }
+        entry.keycodes.clear();
+    }
+
+    // A release while the key is still down is the auto-repeat of a server that does not
+    // report repeats as presses alone.
+    bool isKeyDown(xcb_keycode_t keycode) const
+    {
+        Reply<xcb_query_keymap_reply_t> reply(xcb_query_keymap_reply(connection, xcb_query_keymap(connection), nullptr));
+        return reply && (reply->keys[keycode / 8] & (1u << (keycode % 8)));
+    }
+
+    void queueRegrab(X11HotKeyService* owner)
+    {
+        if (regrabQueued)
+            return;
+        regrabQueued = true;
+        // Several notifications arrive for one change; the mapping is read once they are through.
+        QTimer::singleShot(0, QCoreApplication::instance(), [this, owner] {
+            regrabQueued = false;
+            owner->regrabAll();
+        });
+    }
+
+    bool handleKey(const xcb_key_press_event_t& event, bool isRelease)
+    {
+        if (event.root != root)
+            return false;
+        for (auto& [name, entry] : grabs) {
+            if (isRelease) {
+                if (entry.pressedKeycode != event.detail)
+                    continue;
+                if (isKeyDown(event.detail))
+                    return true;
+                entry.pressedKeycode.reset();
+                QMetaObject::invokeMethod(QCoreApplication::instance(), entry.action, Qt::QueuedConnection);
+                return true;
+            }
+            if ((event.state & comboMask) != entry.modifiers)
+                continue;
+            for (auto keycode : entry.keycodes) {
+                if (keycode == event.detail) {
+                    entry.pressedKeycode = keycode; // a repeated press changes nothing
+                    return true;
+                }
+            }
+        }
+        return false;
+    }
+
+    X11HotKeyService* owner = nullptr;
+
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override
+    {
+        if (eventType != "xcb_generic_event_t")
+            return false;
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        const std::uint8_t type = event->response_type & 0x7f;
+        switch (type) {
+        case XCB_KEY_PRESS:
+            return handleKey(*reinterpret_cast<const xcb_key_press_event_t*>(event), false);
+        case XCB_KEY_RELEASE:
+            return handleKey(*reinterpret_cast<const xcb_key_press_event_t*>(event), true);
+        case XCB_MAPPING_NOTIFY: {
+            const auto* mapping = reinterpret_cast<const xcb_mapping_notify_event_t*>(event);
+            if (mapping->request != XCB_MAPPING_POINTER)
+                queueRegrab(owner);
+            return false;
+        }
+        default:
+            if (hasXkb && type == xkbFirstEvent) {
+                // The XKB event kind is the second byte of every XKB event.
+                const std::uint8_t xkbType = reinterpret_cast<const std::uint8_t*>(event)[1];
+                if (xkbType == xkbNewKeyboardNotify || xkbType == xkbMapNotify)
+                    queueRegrab(owner);
+            }
+            return false;
+        }
+    }
+};
+
+std::unique_ptr<X11HotKeyService> X11HotKeyService::create()
+{
+    auto* app = qGuiApp;
+    if (!app || QGuiApplication::platformName() != "xcb")
+        return nullptr;
+    auto* native = app->nativeInterface<QNativeInterface::QX11Application>();
+    if (!native || !native->connection())
+        return nullptr;
+    auto impl = std::make_unique<Impl>();
+    impl->connection = native->connection();
+    const xcb_setup_t* setup = xcb_get_setup(impl->connection);
+    const xcb_screen_iterator_t screens = xcb_setup_roots_iterator(setup);
+    if (!screens.rem)
+        return nullptr;
+    impl->root = screens.data->root;
+    // Qt's connection asks XKB to report a held key's repeats as presses alone; releases that
+    // still come while the key is down are told apart in handleKey().
+    const char xkbName[] = "XKEYBOARD";
+    Reply<xcb_query_extension_reply_t> xkb(xcb_query_extension_reply(
+        impl->connection, xcb_query_extension(impl->connection, sizeof xkbName - 1, xkbName), nullptr));
+    if (xkb && xkb->present) {
+        impl->hasXkb = true;
+        impl->xkbFirstEvent = xkb->first_event;
+    }
+    impl->loadKeymap();
+    std::unique_ptr<X11HotKeyService> service(new X11HotKeyService(std::move(impl)));
+    service->impl_->owner = service.get();
+    app->installNativeEventFilter(service->impl_.get());
+    return service;
+}
+
+X11HotKeyService::X11HotKeyService(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+
+X11HotKeyService::~X11HotKeyService() = default;
+
+bool X11HotKeyService::registerHotKey(const QString& name, const KeyCombo& combo, std::function<void()> onKeyUp)
+{
+    unregisterHotKey(name);
+    Grab entry{combo, std::move(onKeyUp), modifierMask(combo.modifiers), {}, std::nullopt};
+    const bool grabbed = impl_->grab(name, entry);
+    if (grabbed)
+        impl_->grabs.emplace(name, std::move(entry));
+    xcb_flush(impl_->connection);
+    return grabbed;
+}
+
+void X11HotKeyService::unregisterHotKey(const QString& name)
+{
+    const auto found = impl_->grabs.find(name);
+    if (found == impl_->grabs.end())
+        return;
+    impl_->ungrab(found->second);
+    impl_->grabs.erase(found);
+    xcb_flush(impl_->connection);
+}
+
+void X11HotKeyService::regrabAll()
+{
+    for (auto& entry : impl_->grabs)
+        impl_->ungrab(entry.second);
+    impl_->loadKeymap();
+    // A combination the new mapping cannot give stays listed, to come back with a later mapping.
+    for (auto& [name, entry] : impl_->grabs)
+        impl_->grab(name, entry);
+    xcb_flush(impl_->connection);
+}
+
+} // namespace solvandra::x11
