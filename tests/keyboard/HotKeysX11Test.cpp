@@ -1,6 +1,8 @@
 // Global hot keys on a real X server: XTEST presses physical keys while no window of ours has
 // the focus, and the grabs on the root window bring them to the registered actions.
+#include "app/ToolBoxStore.h"
 #include "keyboard/HotKeys.h"
+#include "keyboard/KeyboardMonitor.h"
 #include "platform/x11/X11HotKeyService.h"
 #include "platform/x11/X11KeyHandles.h"
 #include "support/RunLoop.h"
@@ -211,4 +213,22 @@ TEST_F(HotKeysX11, aLayoutChangeKeepsTheHotKeyOnItsPhysicalKey)
     settle(); // the mapping notifications arrive and the grabs are renewed
     tap(controlOptionCommand, "AE01"); // "&" on the French layout, the same key
     EXPECT_TRUE(test::runUntil([this] { return lensRuns == 1; }));
+}
+
+TEST_F(HotKeysX11, theLensHotKeyOpensOneLensOnReleaseAndClosesItNextTime)
+{
+    ToolBoxStore store;
+    KeyboardMonitor::registerGlobalHotkeys(store);
+    const auto lenses = [&store] { return store.toolMap().at(ToolType::lens).size(); };
+
+    hold(controlOptionCommand, "AE01");
+    settle();
+    EXPECT_EQ(lenses(), 0u);
+    release(controlOptionCommand, "AE01");
+    ASSERT_TRUE(test::runUntil([&] { return lenses() == 1; }));
+    settle();
+    EXPECT_EQ(lenses(), 1u);
+
+    tap(controlOptionCommand, "AE01");
+    EXPECT_TRUE(test::runUntil([&] { return lenses() == 0; }));
 }
