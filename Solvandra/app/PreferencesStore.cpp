@@ -1,5 +1,7 @@
 #include "app/PreferencesStore.h"
 
+#include "app/ToolBoxStore.h"
+#include "common/Theme.h"
 #include "platform/Diagnostics.h"
 
 #include <QDir>
@@ -70,6 +72,32 @@ void PreferencesStore::save() const
     Keys::showNotifications().write(showNotifications);
     Keys::activateOnOpen().write(bringToFront);
     Keys::captureDirectory().write(captureDirectoryBookmark);
+}
+
+const std::vector<PreferencesStore::Tab>& PreferencesStore::tabs()
+{
+    static const std::vector<Tab> list{
+        {"Appearance", "preferences-appearance"},
+        {"Hotkeys", "preferences-hotkeys"},
+        {"Advanced", "preferences-advanced"},
+        {"", "", true},
+        {"About", "", false, true},
+    };
+    return list;
+}
+
+void PreferencesStore::resetToDefaultSettings(ToolBoxStore& toolbox)
+{
+    Theme::Keys::mode().writeDefault();
+    Theme::Keys::color().writeDefault();
+    Theme::shared().load();
+    toolbox.resetAll();
+    Keys::showInMenubar().writeDefault();
+    Keys::showInDock().writeDefault();
+    Keys::showNotifications().writeDefault();
+    Keys::activateOnOpen().writeDefault();
+    Keys::captureDirectory().writeDefault();
+    load();
 }
 
 std::optional<QUrl> PreferencesStore::captureDirectory()

@@ -12,6 +12,8 @@
 
 namespace solvandra {
 
+class ToolBoxStore;
+
 // The application-wide preferences: status item, taskbar entry, notices, bringing the application
 // to the front, the capture directory; plus the preferences window's tab and key state.
 class PreferencesStore {
@@ -60,6 +62,20 @@ public:
     };
     // Nothing when the bookmark does not name an existing folder any more.
     static std::optional<ResolvedBookmark> resolveBookmark(const QByteArray& bookmark);
+    // The preferences window's tabs, in toolbar order: Appearance, Hotkeys, Advanced, a gap, About.
+    struct Tab {
+        QString title;
+        QString icon;                   // a template image of the bundle; empty for the gap
+        bool isSpacer = false;
+        bool showsApplicationIcon = false; // the About tab shows the application's icon instead
+    };
+    static const std::vector<Tab>& tabs();
+    static constexpr int aboutTab = 4;
+
+    // Puts the whole application back to its defaults: the theme, every tool's settings and the
+    // toolbox (the default tools reopen on a later pass), then these preferences. Hot keys stay.
+    void resetToDefaultSettings(ToolBoxStore& toolbox);
+
     // Security-scoped access needs no grant here; callers still bracket their use of the folder.
     static bool startAccessingSecurityScopedResource(const QUrl&) { return true; }
     static void stopAccessingSecurityScopedResource(const QUrl&) {}
