@@ -2,25 +2,120 @@
 
 #include "platform/Geometry.h"
 
+#include <QPointer>
 #include <QWidget>
+
+#include <cstdint>
+#include <vector>
 
 namespace solvandra {
 
+// Style bits of a window, as the window classes keep them.
+struct WindowStyleMask {
+    static constexpr std::uint64_t borderless = 0;
+    static constexpr std::uint64_t titled = 1 << 0;
+    static constexpr std::uint64_t closable = 1 << 1;
+    static constexpr std::uint64_t miniaturizable = 1 << 2;
+    static constexpr std::uint64_t resizable = 1 << 3;
+    static constexpr std::uint64_t fullSizeContentView = 1 << 15;
+};
+
+// How a window takes part in desktops and window cycling.
+struct WindowCollectionBehavior {
+    static constexpr std::uint64_t canJoinAllSpaces = 1 << 0; // on every desktop (sticky)
+    static constexpr std::uint64_t managed = 1 << 2;
+    static constexpr std::uint64_t participatesInCycle = 1 << 5;
+    static constexpr std::uint64_t fullScreenAuxiliary = 1 << 8;
+};
+
+// How ordering a window in and out is animated.
+enum class WindowAnimationBehavior { automatic = 0, none = 2, documentWindow = 3, utilityWindow = 4, alertPanel = 5 };
+
 // The base of every window the application shows: frameless, translucent, above ordinary
-// windows, without a taskbar entry, and still able to take the keyboard focus.
+// windows, on every desktop, without a taskbar entry, and still able to take the keyboard focus.
+//
+// Levels only order our own windows among themselves: every floating window is kept above
+// ordinary windows (stay-on-top), and a window of a higher level is raised again above the lower
+// ones whenever one of those is shown or raised. Child windows stay directly above their parent.
 class FloatingWindow : public QWidget {
 public:
+    // The level of every floating window; crosshair overlays and the guide panel use level + 1,
+    // tooltips and notices level + 2.
+    static constexpr int level = 1000;
+
     // frame: the content rectangle in screen points (origin bottom left of the primary screen).
     explicit FloatingWindow(const Rect& frame);
+    // The style mask given here does not survive: setup() replaces it.
+    FloatingWindow(const Rect& contentRect, std::uint64_t styleMask);
     ~FloatingWindow() override;
 
-    // Configures the window; the constructor runs it. A subclass that adjusts it calls this first.
-    void setup();
+    // Configures the window; the constructor runs it, and running it again restores the
+    // configuration. A subclass that adjusts it calls this first.
+    virtual void setup();
+
+    virtual bool canBecomeKeyWindow() const { return true; }
+    virtual bool canBecomeMainWindow() const { return true; }
+    virtual bool acceptsFirstResponder() const { return true; }
 
     // Shows the window above the others without giving it the keyboard focus.
     void orderFront();
-    // Shows the window above the others and gives it the keyboard focus.
+    // Shows the window above the others and gives it the keyboard focus (when it can take it).
     void makeKeyAndOrderFront();
+    // Hides the window; it stays alive for its owner to show again.
+    void orderOut();
+
+    // The window's frame in screen points (y up).
+    Rect frame() const;
+    void setFrame(const Rect& frame);
+    // Moves the window so that its bottom left corner lies at origin (screen points, y up).
+    void setFrameOrigin(Point origin);
+
+    int windowLevel() const { return level_; }
+    void setWindowLevel(int level);
+    std::uint64_t styleMask() const { return styleMask_; }
+    void setStyleMask(std::uint64_t mask) { styleMask_ = mask; }
+    std::uint64_t collectionBehavior() const { return collectionBehavior_; }
+    void setCollectionBehavior(std::uint64_t behavior);
+    bool hasShadow() const { return hasShadow_; }
+    void setHasShadow(bool shadow) { hasShadow_ = shadow; }
+    bool isOpaque() const { return isOpaque_; }
+    bool isReleasedWhenClosed() const { return isReleasedWhenClosed_; }
+    bool isRestorable() const { return isRestorable_; }
+    WindowAnimationBehavior animationBehavior() const { return animationBehavior_; }
+    void setAnimationBehavior(WindowAnimationBehavior behavior) { animationBehavior_ = behavior; }
+    // Clicks and hovers pass through the window to what lies below.
+    bool ignoresMouseEvents() const { return ignoresMouseEvents_; }
+    void setIgnoresMouseEvents(bool ignores);
+
+    // Child windows travel above their parent: raising the parent raises them after it.
+    void addChildWindow(FloatingWindow* child);
+    void removeChildWindow(FloatingWindow* child);
+    FloatingWindow* parentWindow() const { return parent_; }
+    std::vector<FloatingWindow*> childWindows() const;
+
+protected:
+    bool event(QEvent* event) override;
+    // Brings the window flags in line with the focus and mouse answers above; subclasses whose
+    // answers differ call it once they are configured.
+    void updateWindowFlags();
+
+private:
+    void applyDesktopHints();
+    void bringToTop();
+    // Raises this window's children after it, then the windows of a higher level after those.
+    void restack();
+
+    int level_ = level;
+    std::uint64_t styleMask_ = WindowStyleMask::borderless;
+    std::uint64_t collectionBehavior_ = 0;
+    bool hasShadow_ = true;
+    bool isOpaque_ = true;
+    bool isReleasedWhenClosed_ = true;
+    bool isRestorable_ = true;
+    bool ignoresMouseEvents_ = false;
+    WindowAnimationBehavior animationBehavior_ = WindowAnimationBehavior::automatic;
+    QPointer<FloatingWindow> parent_;
+    std::vector<QPointer<FloatingWindow>> children_;
 };
 
 } // namespace solvandra

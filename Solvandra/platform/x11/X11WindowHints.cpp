@@ -1,0 +1,191 @@
+#include "platform/x11/X11WindowHints.h"
+
+#include <QGuiApplication>
+
+#include <xcb/xcb.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+namespace solvandra::x11 {
+
+namespace {
+
+struct FreeDeleter {
+    void operator()(void* p) const { std::free(p); }
+};
+template <class T>
+using Reply = std::unique_ptr<T, FreeDeleter>;
+
+xcb_connection_t* connection()
+{
+    auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+    if (!app)
+        return nullptr;
+    auto* native = app->nativeInterface<QNativeInterface::QX11Application>();
+    return native ? native->connection() : nullptr;
+}
+
+xcb_atom_t atom(xcb_connection_t* c, std::string_view name)
+{
+    Reply<xcb_intern_atom_reply_t> reply(
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(name.size()), name.data()), nullptr));
+    return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+}
+
+struct Atoms {
+    xcb_atom_t state, above, sticky, skipTaskbar, skipPager, desktop;
+    explicit Atoms(xcb_connection_t* c)
+        : state(atom(c, "_NET_WM_STATE"))
+        , above(atom(c, "_NET_WM_STATE_ABOVE"))
+        , sticky(atom(c, "_NET_WM_STATE_STICKY"))
+        , skipTaskbar(atom(c, "_NET_WM_STATE_SKIP_TASKBAR"))
+        , skipPager(atom(c, "_NET_WM_STATE_SKIP_PAGER"))
+        , desktop(atom(c, "_NET_WM_DESKTOP"))
+    {
+    }
+};
+
+std::vector<xcb_atom_t> wantedStates(const Atoms& atoms, const WindowHints& hints)
+{
+    std::vector<xcb_atom_t> states;
+    if (hints.above)
+        states.push_back(atoms.above);
+    if (hints.sticky)
+        states.push_back(atoms.sticky);
+    if (hints.skipTaskbar)
+        states.push_back(atoms.skipTaskbar);
+    if (hints.skipPager)
+        states.push_back(atoms.skipPager);
+    return states;
+}
+
+std::vector<xcb_atom_t> currentStates(xcb_connection_t* c, xcb_window_t window, const Atoms& atoms)
+{
+    std::vector<xcb_atom_t> states;
+    Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
+        c, xcb_get_property(c, 0, window, atoms.state, XCB_ATOM_ATOM, 0, 1024), nullptr));
+    if (reply && reply->type == XCB_ATOM_ATOM && reply->format == 32) {
+        const auto* values = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply.get()));
+        states.assign(values, values + xcb_get_property_value_length(reply.get()) / 4);
+    }
+    return states;
+}
+
+xcb_window_t rootOf(xcb_connection_t* c, xcb_window_t window)
+{
+    Reply<xcb_get_geometry_reply_t> geometry(xcb_get_geometry_reply(c, xcb_get_geometry(c, window), nullptr));
+    return geometry ? geometry->root : xcb_window_t(XCB_WINDOW_NONE);
+}
+
+// An EWMH request to the window manager about a mapped client window.
+void sendToRoot(xcb_connection_t* c, xcb_window_t root, xcb_window_t window, xcb_atom_t type,
+                std::array<uint32_t, 5> data)
+{
+    xcb_client_message_event_t event{};
+    event.response_type = XCB_CLIENT_MESSAGE;
+    event.format = 32;
+    event.window = window;
+    event.type = type;
+    std::copy(data.begin(), data.end(), event.data.data32);
+    xcb_send_event(c, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&event));
+}
+
+void sync(xcb_connection_t* c)
+{
+    Reply<xcb_get_input_focus_reply_t>(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+}
+
+} // namespace
+
+bool applyWindowHints(WId id, const WindowHints& hints)
+{
+    xcb_connection_t* c = connection();
+    if (!c || !id)
+        return false;
+    const auto window = static_cast<xcb_window_t>(id);
+    Reply<xcb_get_window_attributes_reply_t> attributes(
+        xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, window), nullptr));
+    if (!attributes)
+        return false;
+    const Atoms atoms(c);
+    const auto wanted = wantedStates(atoms, hints);
+
+    if (attributes->map_state == XCB_MAP_STATE_UNMAPPED) {
+        auto states = currentStates(c, window, atoms);
+        for (auto state : wanted) {
+            if (std::find(states.begin(), states.end(), state) == states.end())
+                states.push_back(state);
+        }
+        if (!states.empty())
+            xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, atoms.state, XCB_ATOM_ATOM, 32,
+                                uint32_t(states.size()), states.data());
+        if (hints.desktop)
+            xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, atoms.desktop, XCB_ATOM_CARDINAL, 32, 1,
+                                &*hints.desktop);
+    } else {
+        const xcb_window_t root = rootOf(c, window);
+        constexpr uint32_t add = 1;
+        constexpr uint32_t sourceApplication = 1;
+        for (auto state : wanted)
+            sendToRoot(c, root, window, atoms.state, {add, state, 0, sourceApplication, 0});
+        if (hints.desktop)
+            sendToRoot(c, root, window, atoms.desktop, {*hints.desktop, sourceApplication, 0, 0, 0});
+    }
+    sync(c);
+    return true;
+}
+
+std::optional<WindowHints> readWindowHints(WId id)
+{
+    xcb_connection_t* c = connection();
+    if (!c || !id)
+        return std::nullopt;
+    const auto window = static_cast<xcb_window_t>(id);
+    const Atoms atoms(c);
+    const auto states = currentStates(c, window, atoms);
+    const auto has = [&](xcb_atom_t a) { return std::find(states.begin(), states.end(), a) != states.end(); };
+    WindowHints hints;
+    hints.above = has(atoms.above);
+    hints.sticky = has(atoms.sticky);
+    hints.skipTaskbar = has(atoms.skipTaskbar);
+    hints.skipPager = has(atoms.skipPager);
+    Reply<xcb_get_property_reply_t> desktop(xcb_get_property_reply(
+        c, xcb_get_property(c, 0, window, atoms.desktop, XCB_ATOM_CARDINAL, 0, 1), nullptr));
+    if (desktop && desktop->type == XCB_ATOM_CARDINAL && desktop->format == 32
+        && xcb_get_property_value_length(desktop.get()) >= 4)
+        hints.desktop = *static_cast<const uint32_t*>(xcb_get_property_value(desktop.get()));
+    return hints;
+}
+
+WId inputFocusWindow()
+{
+    xcb_connection_t* c = connection();
+    if (!c)
+        return 0;
+    Reply<xcb_get_input_focus_reply_t> reply(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+    return reply ? WId(reply->focus) : 0;
+}
+
+std::optional<bool> acceptsInputFocus(WId id)
+{
+    xcb_connection_t* c = connection();
+    if (!c || !id)
+        return std::nullopt;
+    // WM_HINTS: flags, input, ...; the input field counts only when its flag bit (1) is set.
+    Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
+        c, xcb_get_property(c, 0, xcb_window_t(id), XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS, 0, 9), nullptr));
+    if (!reply || reply->format != 32 || xcb_get_property_value_length(reply.get()) < 8)
+        return std::nullopt;
+    const auto* fields = static_cast<const uint32_t*>(xcb_get_property_value(reply.get()));
+    if (!(fields[0] & 1))
+        return std::nullopt;
+    return fields[1] != 0;
+}
+
+} // namespace solvandra::x11

@@ -1,0 +1,41 @@
+#pragma once
+
+// Window-manager hints of our top-level windows on X11 (EWMH): kept above ordinary windows, on
+// every desktop, out of the taskbar and the pager. The header is free of xcb types so that the
+// window classes can use it; only the implementation talks to the X server.
+#include <QWindow>
+
+#include <cstdint>
+#include <optional>
+
+namespace solvandra::x11 {
+
+// _NET_WM_DESKTOP of a window shown on every desktop.
+inline constexpr std::uint32_t allDesktops = 0xFFFFFFFF;
+
+struct WindowHints {
+    bool above = false;       // _NET_WM_STATE_ABOVE
+    bool sticky = false;      // _NET_WM_STATE_STICKY
+    bool skipTaskbar = false; // _NET_WM_STATE_SKIP_TASKBAR
+    bool skipPager = false;   // _NET_WM_STATE_SKIP_PAGER
+    std::optional<std::uint32_t> desktop; // _NET_WM_DESKTOP; none when the window has no such property
+    bool operator==(const WindowHints&) const = default;
+};
+
+// Sets the hints on a native window of the application's own X connection. A window that is not
+// mapped gets the properties written (the states merged with those others set, as the window
+// manager reads them when it maps the window); a mapped one has them requested from the window
+// manager through the root window. Hints that are false are not removed. Answers false when
+// there is no X11 connection (another platform plugin) or no window.
+bool applyWindowHints(WId window, const WindowHints& hints);
+
+// The hints as the window's properties hold them now; none without an X11 connection.
+std::optional<WindowHints> readWindowHints(WId window);
+
+// The window that has the keyboard focus on the server now; 0 when none (or no X11 connection).
+WId inputFocusWindow();
+
+// Whether the window holds the WM_HINTS input flag that lets the window manager give it the focus.
+std::optional<bool> acceptsInputFocus(WId window);
+
+} // namespace solvandra::x11
