@@ -1,0 +1,254 @@
+#include "app/MenuService.h"
+#include "keyboard/Keyboard.h"
+#include "keyboard/UsKeyLayout.h"
+#include "keyboard/KeyboardTestLayouts.h"
+#include "support/RunLoop.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+// Qt's own entry for a key press from the window system, shortcuts included (what QtTest uses).
+Q_GUI_EXPORT void qt_handleKeyEvent(QWindow* window, QEvent::Type type, int key, Qt::KeyboardModifiers modifiers,
+                                    const QString& text, bool autorep, ushort count);
+
+using namespace solvandra;
+
+namespace {
+
+constexpr ModifierFlags cmd = modifier::command;
+constexpr ModifierFlags optCmd = modifier::option | modifier::command;
+
+// One expected row: title, command, key, modifiers, represented object. Separators are "-".
+struct Row {
+    QString title;
+    std::string action;
+    QString key;
+    ModifierFlags modifiers;
+    RepresentedObject object;
+};
+
+const Row separator{"-", "", "", 0, {}};
+
+void expectRows(const Menu& menu, const std::vector<Row>& rows)
+{
+    ASSERT_EQ(menu.items.size(), rows.size()) << menu.title.toStdString();
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const auto& item = menu.items[i];
+        const auto& row = rows[i];
+        SCOPED_TRACE(menu.title.toStdString() + " row " + std::to_string(i) + " " + row.title.toStdString());
+        if (row.title == "-") {
+            EXPECT_TRUE(item.isSeparator);
+            continue;
+        }
+        EXPECT_FALSE(item.isSeparator);
+        EXPECT_EQ(item.title, row.title);
+        EXPECT_EQ(rawValue(item.action), row.action);
+        EXPECT_EQ(item.keyEquivalent, row.key);
+        if (!row.key.isEmpty()) {
+            EXPECT_EQ(item.modifierMask, row.modifiers);
+        }
+        EXPECT_EQ(item.representedObject, row.object);
+    }
+}
+
+std::vector<Row> toolRows(ModifierFlags modifiers)
+{
+    return {{"Lens", "openTool:", "1", modifiers, ToolType::lens},
+            {"Ruler", "openTool:", "2", modifiers, ToolType::ruler},
+            {"Frame", "openTool:", "3", modifiers, ToolType::frame},
+            {"Guide", "openTool:", "4", modifiers, ToolType::guide},
+            {"Monocle", "openTool:", "5", modifiers, ToolType::monocle},
+            {"Crosshair", "openTool:", "6", modifiers, ToolType::crosshair}};
+}
+
+std::vector<Row> concat(std::vector<Row> first, const std::vector<Row>& second)
+{
+    first.insert(first.end(), second.begin(), second.end());
+    return first;
+}
+
+// Records what the menus send and answers validation from a small table.
+class RecordingResponder final : public MenuResponder {
+public:
+    void validate(MenuItem& item) override
+    {
+        if (item.representedObject == RepresentedObject(ToolActionType::resetActiveTool))
+            item.isEnabled = resetEnabled;
+        if (item.representedObject == RepresentedObject(ToolType::lens)) {
+            item.isChecked = true;
+            item.title += " \u29BF";
+        }
+    }
+    bool perform(const MenuItem& item) override
+    {
+        performed.push_back(rawValue(item.action));
+        return true;
+    }
+    bool resetEnabled = true;
+    std::vector<std::string> performed;
+};
+
+// Each test has its own service: its menu and keys go away with it.
+class MenuServiceTest : public test::UsLayoutTest {
+protected:
+    MenuService service;
+};
+
+} // namespace
+
+TEST_F(MenuServiceTest, MainMenuHasTheFiveMenusWithTheirItems)
+{
+    service.installMainMenu();
+    const Menu& main = service.mainMenu();
+    ASSERT_EQ(main.items.size(), 5u);
+    const std::vector<QString> titles{"Solvandra", "Edit", "Tool", "Window", "Help"};
+    for (std::size_t i = 0; i < titles.size(); ++i) {
+        EXPECT_EQ(main.items[i].title, titles[i]);
+        EXPECT_EQ(main.items[i].action, MenuAction::none);
+        EXPECT_TRUE(main.items[i].keyEquivalent.isEmpty());
+        ASSERT_TRUE(main.items[i].submenu);
+        EXPECT_EQ(main.items[i].submenu->title, titles[i]);
+    }
+
+    expectRows(*main.items[0].submenu, {{"About Solvandra", "aboutApp", "", 0, {}},
+                                        {"Preferences", "openPreferences", ",", cmd, {}},
+                                        {"Check for Updates...", "checkForUpdates", "/", cmd, {}},
+                                        separator,
+                                        {"Hide Solvandra", "hide:", "h", cmd, {}},
+                                        {"Quit Solvandra", "terminate:", "q", cmd, {}}});
+    expectRows(*main.items[1].submenu, {{"Copy", "copy:", "c", cmd, {}}});
+    expectRows(*main.items[2].submenu,
+               concat(toolRows(cmd), {separator,
+                                      {"Reset Active Tool", "resetTool", "r", optCmd, ToolActionType::resetActiveTool},
+                                      separator,
+                                      {"Cycle Color Theme", "cycleColorTheme", "e", cmd, {}},
+                                      {"Cycle Mode", "cycleMode", "e", optCmd, {}}}));
+    expectRows(*main.items[3].submenu,
+               {{"Close Window", "closeActiveWindow:", "w", cmd, WindowActionType::close},
+                {"Tool Palette", "toggleToolBox", "t", cmd, WindowActionType::palette},
+                {"Shortcut Viewer", "toggleShortcutViewer", "u", cmd, WindowActionType::shortcutViewer},
+                separator,
+                {"Take Screenshot", "screenshotActiveWindow", "s", cmd, ToolActionType::takeScreenshot}});
+    expectRows(*main.items[4].submenu, {{"Welcome Tour", "launchTour", "", 0, {}},
+                                        separator,
+                                        {"Online Documentation", "launchUrl:", "", 0, URLType::docs},
+                                        separator,
+                                        {"Website", "launchUrl:", "", 0, URLType::website},
+                                        {"Twitter", "launchUrl:", "", 0, URLType::twitter},
+                                        separator,
+                                        {"Chat on Discord", "launchUrl:", "", 0, URLType::discord},
+                                        {"Report Issue on Github", "launchUrl:", "", 0, URLType::github}});
+}
+
+TEST_F(MenuServiceTest, HelpItemsCarryTheirImagesAndLinksWithoutAnAddressAreDisabled)
+{
+    Menu help;
+    service.makeHelpMenu(help);
+    const auto image = [&](std::size_t i) { return help.items[i].image.value_or(MenuImage{}); };
+    EXPECT_EQ(image(0), (MenuImage{"status-item", MenuImage::Source::bundle, Size{0, 0}}));
+    EXPECT_EQ(image(2).size, (Size{24, 24}));
+    EXPECT_EQ(image(2).source, MenuImage::Source::system);
+    EXPECT_EQ(image(4).size, (Size{16, 16}));
+    EXPECT_EQ(image(5), (MenuImage{"twitter", MenuImage::Source::bundle, Size{16, 16}}));
+    EXPECT_EQ(image(7).name, "discord");
+    EXPECT_EQ(image(8).name, "github");
+    // The build sets no addresses by default: each link item is disabled rather than opening nothing.
+    for (auto type : {URLType::docs, URLType::website, URLType::twitter, URLType::github, URLType::discord}) {
+        const auto address = MenuService::url(type);
+        for (const auto& item : help.items) {
+            if (item.representedObject == RepresentedObject(type)) {
+                EXPECT_EQ(item.isEnabled, address.has_value());
+            }
+        }
+        if (address) {
+            EXPECT_TRUE(address->scheme() == "https" || address->scheme() == "http");
+        }
+    }
+}
+
+TEST_F(MenuServiceTest, StatusItemAndDockMenusDifferFromTheToolMenu)
+{
+    const auto statusItem = service.makeStatusItem();
+    expectRows(statusItem->menu(),
+               concat(toolRows(cmd), {separator,
+                                      {"Tool Palette", "toggleToolBox", "t", cmd, {}},
+                                      {"Shortcut Viewer", "toggleShortcutViewer", "u", cmd, WindowActionType::shortcutViewer},
+                                      {"Preferences", "openPreferences", ",", cmd, {}},
+                                      separator,
+                                      {"Quit", "terminate:", "", 0, {}}}));
+    EXPECT_EQ(statusItem->toolTip(), "Solvandra");
+    EXPECT_EQ(statusItem->behavior(), 2);
+
+    expectRows(service.makeDockMenu(),
+               concat(toolRows(cmd), {separator,
+                                      {"Tool Palette", "toggleToolBox", "t", cmd, {}},
+                                      {"Shortcut Viewer", "toggleShortcutViewer", "u", cmd, WindowActionType::shortcutViewer},
+                                      {"Preferences", "openPreferences", "", 0, {}}}));
+}
+
+TEST_F(MenuServiceTest, ToolKeysFollowTheKeyboardLayoutAndKeysWithoutLabelAreLeftOut)
+{
+    // An AZERTY-like layout: the digit row shows symbols; key 22 (the 6 key) produces nothing.
+    Keyboard::useLayoutProvider(std::make_shared<test::TableKeyLayout>(
+        std::map<std::uint16_t, QString>{{18, "&"}, {19, "\u00e9"}, {20, "\""}, {21, "'"}, {23, "("}}));
+    Menu tools;
+    service.makeToolMenu(tools);
+    EXPECT_EQ(tools.items[0].keyEquivalent, "&");
+    EXPECT_EQ(tools.items[1].keyEquivalent, "\u00e9");
+    EXPECT_EQ(tools.items[4].keyEquivalent, "(");
+    EXPECT_TRUE(tools.items[5].keyEquivalent.isEmpty());
+}
+
+TEST_F(MenuServiceTest, RenderedMenuValidatesOnShowAndSkipsDisabledCommands)
+{
+    RecordingResponder responder;
+    service.setResponder(&responder);
+    service.installMainMenu();
+    QMenu* main = service.mainQMenu();
+    ASSERT_TRUE(main);
+    ASSERT_EQ(main->actions().size(), 5);
+    QMenu* toolMenu = main->actions()[2]->menu();
+    ASSERT_TRUE(toolMenu);
+    QAction* lens = toolMenu->actions()[0];
+    EXPECT_EQ(lens->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_1));
+    EXPECT_EQ(lens->shortcutContext(), Qt::ApplicationShortcut);
+    QAction* cycleMode = toolMenu->actions()[10];
+    EXPECT_EQ(cycleMode->shortcut(), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_E));
+
+    Q_EMIT toolMenu->aboutToShow();
+    EXPECT_EQ(lens->text(), "Lens \u29BF");
+    EXPECT_TRUE(lens->isChecked());
+
+    QAction* reset = toolMenu->actions()[7];
+    responder.resetEnabled = false;
+    Q_EMIT toolMenu->aboutToShow();
+    EXPECT_FALSE(reset->isEnabled());
+    reset->trigger();
+    EXPECT_TRUE(responder.performed.empty());
+    // Once the menu closes, the key works again as soon as the command is enabled.
+    Q_EMIT toolMenu->aboutToHide();
+    responder.resetEnabled = true;
+    reset->trigger();
+    EXPECT_EQ(responder.performed, (std::vector<std::string>{"resetTool"}));
+}
+
+TEST_F(MenuServiceTest, KeyEquivalentsWorkInAnyWindowOfTheApplication)
+{
+    RecordingResponder responder;
+    service.setResponder(&responder);
+    service.installMainMenu();
+    QWidget window; // shown after the menu was installed, like a tool window
+    window.resize(100, 100);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(test::runUntil([&] { return QApplication::activeWindow() == &window; }));
+
+    qt_handleKeyEvent(window.windowHandle(), QEvent::KeyPress, Qt::Key_T, Qt::ControlModifier, "t", false, 1);
+    qt_handleKeyEvent(window.windowHandle(), QEvent::KeyPress, Qt::Key_E, Qt::ControlModifier | Qt::AltModifier, "e",
+                      false, 1);
+    EXPECT_EQ(responder.performed, (std::vector<std::string>{"toggleToolBox", "cycleMode"}));
+}
