@@ -1,0 +1,99 @@
+#pragma once
+
+#include "app/ToolBoxStore.h"
+#include "common/ColorTheme.h"
+#include "common/EnvironmentView.h"
+#include "keyboard/KeyEvent.h"
+#include "platform/Cancellable.h"
+
+#include <QPointer>
+
+#include <map>
+#include <optional>
+#include <vector>
+
+namespace solvandra {
+
+class ButtonContainer;
+class DeleteButton;
+class ImageButton;
+class IndicatorViewModifer;
+class ToolButton;
+
+// A colour theme's primary colour in the theme's current mode: a 14-point square in a 16-point
+// frame. Without a colour type it shows the theme's own.
+class ColorSwatch : public EnvironmentView {
+public:
+    ColorSwatch(const ViewEnvironment& environment, std::optional<ColorType> type, QWidget* parent = nullptr);
+
+    QColor color() const;
+    QSize sizeHint() const override { return {16, 16}; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    std::optional<ColorType> type_;
+};
+
+// The palette's content in one layout: a close button; the layout, colour-theme and mode buttons;
+// one button per tool with its count badge; the active tool's indicator; the colour popover.
+class PaletteView : public EnvironmentView {
+public:
+    static constexpr int padding = 8;
+    static constexpr int stackSpacing = 8;
+
+    PaletteView(ToolBoxStore& store, PaletteLayoutType layout, QWidget* parent = nullptr);
+    ~PaletteView() override;
+
+    PaletteLayoutType layout() const { return layout_; }
+    bool isColorPopupVisible() const { return isColorPopupVisible_; }
+    void setColorPopupVisible(bool visible);
+
+    // The tool button's action: Option alone asks for one more instance; otherwise the first
+    // click opens one and the next closes them all.
+    void toggleTool(ToolType type);
+    static void toggleTool(ToolBoxStore& store, ToolType type, ModifierFlags currentFlags);
+    void closePalette();
+    // The keyboard's modifier state now, in key-event flags.
+    static ModifierFlags currentModifierFlags();
+
+    DeleteButton* closeButton() const { return closeButton_; }
+    ImageButton* layoutButton() const { return layoutButton_; }
+    ButtonContainer* colorThemeButton() const { return colorThemeButton_; }
+    ImageButton* modeButton() const { return modeButton_; }
+    ToolButton* toolButton(ToolType type) const { return toolButtons_.at(type); }
+    IndicatorViewModifer* indicator() const { return indicator_; }
+    // The colour popover while it is shown.
+    QWidget* colorThemePopover() const { return popover_; }
+    ButtonContainer* colorThemeSwatchButton(ColorType type) const;
+
+    // "Switch to Vertical layout" and the like: what the layout and mode buttons' tooltips say.
+    static QString layoutTooltip(PaletteLayoutType layout);
+    static QString modeTooltip(InterfaceMode mode);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void refreshTools();
+    void refreshTheme(InterfaceMode mode, ColorType colorType);
+    void scheduleToolRefresh();
+
+    ToolBoxStore& store_;
+    PaletteLayoutType layout_;
+    bool isColorPopupVisible_ = false;
+    QWidget* arrangement_ = nullptr;
+    DeleteButton* closeButton_ = nullptr;
+    ImageButton* layoutButton_ = nullptr;
+    ButtonContainer* colorThemeButton_ = nullptr;
+    ImageButton* modeButton_ = nullptr;
+    std::map<ToolType, ToolButton*> toolButtons_;
+    IndicatorViewModifer* indicator_ = nullptr;
+    QPointer<QWidget> popover_;
+    std::map<ColorType, ButtonContainer*> swatchButtons_;
+    bool toolRefreshPending_ = false;
+    std::vector<Cancellable> subscriptions_;
+};
+
+} // namespace solvandra

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "app/FloatingWindow.h"
+#include "app/ToolBoxStore.h"
+
+#include <memory>
+
+namespace solvandra {
+
+class PaletteContainer;
+
+// The tool palette's window: borderless with a shadow, never resized by the user, movable by its
+// background, centred each time it is made. It reports its key state to the store, turns the
+// toolbox shortcuts into store actions and swallows every other key; closing it by any means
+// clears the store's palette flag. Its context menu is the application's main menu.
+class PaletteWindow final : public FloatingWindow {
+public:
+    // The configured window, not yet shown.
+    static std::unique_ptr<PaletteWindow> make(ToolBoxStore& store);
+    ~PaletteWindow() override;
+
+    ToolBoxStore* store() const { return store_; }
+    PaletteContainer* container() const { return container_; }
+
+protected:
+    bool event(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    PaletteWindow();
+
+    // Absent while the window is being made: the handlers do nothing until then.
+    ToolBoxStore* store_ = nullptr;
+    PaletteContainer* container_ = nullptr;
+    std::optional<QPoint> dragOffset_;
+};
+
+} // namespace solvandra

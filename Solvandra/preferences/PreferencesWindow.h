@@ -1,0 +1,28 @@
+#pragma once
+
+#include "app/FloatingWindow.h"
+#include "app/PreferencesStore.h"
+#include "app/ToolBoxStore.h"
+
+namespace solvandra {
+
+// The preferences window. It tells the store whether it is key; closing it by any means saves the
+// preferences and clears the toolbox's preferences flag.
+class PreferencesWindow final : public FloatingWindow {
+public:
+    PreferencesWindow(PreferencesStore& store, ToolBoxStore& toolBox);
+    ~PreferencesWindow() override;
+
+    PreferencesStore& store() const { return store_; }
+
+protected:
+    bool event(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    PreferencesStore& store_;
+    ToolBoxStore& toolBox_;
+};
+
+} // namespace solvandra
