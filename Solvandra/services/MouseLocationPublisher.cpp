@@ -43,6 +43,7 @@ std::function<void()> MouseLocationSubscription::installMonitors()
         if (auto self = weak.lock())
             self->handleLocalEvent();
     });
+    // The source that took the monitors removes them (the display's own lives for the process).
     return [&pointer, global, local] {
         pointer.removeMonitor(global);
         pointer.removeMonitor(local);
