@@ -1,0 +1,105 @@
+#pragma once
+
+#include "app/MenuService.h"
+#include "platform/Cancellable.h"
+
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class QWidget;
+
+namespace solvandra {
+
+class PreferencesStore;
+class ToolBox;
+
+// The application's delegate and the target of every menu command: runs the start-up sequence,
+// applies the status-item and Dock-icon preferences, keeps the Touch Bar model, validates and
+// carries out the menu commands, and saves everything when the application quits.
+class AppDelegate : public MenuResponder {
+public:
+    // The application-level Touch Bar: its default item identifiers, in order (the items are
+    // made by the Touch Bar code; Linux has no Touch Bar device to show them on).
+    struct TouchBar {
+        std::vector<QString> defaultItemIdentifiers;
+    };
+
+    // The application's delegate while one exists.
+    static AppDelegate* current();
+
+    // Drives the shared toolbox unless given another (tests).
+    AppDelegate();
+    explicit AppDelegate(ToolBox& toolBox);
+    ~AppDelegate() override;
+    AppDelegate(const AppDelegate&) = delete;
+    AppDelegate& operator=(const AppDelegate&) = delete;
+
+    // Runs the start-up sequence once the application object exists, and arranges for the quit
+    // sequence to run when the application is about to quit (Quit, SIGTERM, end of session).
+    void applicationDidFinishLaunching();
+    // Saves the theme, the first instance of every open tool type, the toolbox and the
+    // preferences, in that order; runs once.
+    void applicationWillTerminate();
+    // The application keeps running with no window.
+    static bool applicationShouldTerminateAfterLastWindowClosed() { return false; }
+    Menu applicationDockMenu() const;
+
+    void validate(MenuItem& item) override;
+    bool perform(const MenuItem& item) override;
+
+    // Menu actions.
+    void closeActiveWindow();
+    void toggleToolBox();
+    void openTool(const RepresentedObject& object);
+    void resetTool();
+    void cycleColorTheme();
+    void cycleMode();
+    void checkForUpdates();
+    void launchUrl(const RepresentedObject& object);
+    void toggleShortcutViewer();
+    void openPreferences();
+    void aboutApp();
+    void launchTour();
+    // Copies the windows of the palette, the shortcut viewer or the key window's tool that lie
+    // on the screen under the mouse to the clipboard as one image, and shows it in a notice.
+    void screenshotActiveWindow();
+
+    StatusItem* statusItem() const { return statusItem_.get(); }
+    const std::optional<TouchBar>& touchBar() const { return touchBar_; }
+    // How many times the Touch Bar was made anew.
+    int touchBarBuilds() const { return touchBarBuilds_; }
+    static TouchBar makeTouchBar();
+
+    // Asked at start-up whether other applications' windows can be captured.
+    std::function<bool()> screenCapturePermission;
+
+private:
+    void startApplication();
+    void subscribeToStore();
+    void setupPreferenceSubscriptions(PreferencesStore& store);
+    void updateStatusItem(bool show);
+    void updateDockIcon(bool show, PreferencesStore& store);
+    void showNotificationsChanged(bool show, const PreferencesStore& store);
+    void showScreenRecordingAlert();
+    void saveState();
+    // The key window, or the window of the application that had it last.
+    static QWidget* activeWindow();
+
+    ToolBox& toolBox_;
+    std::unique_ptr<StatusItem> statusItem_;
+    std::optional<TouchBar> touchBar_;
+    int touchBarBuilds_ = 0;
+    std::vector<Cancellable> subscriptions_;
+    bool saved_ = false;
+    PreferencesStore* preferences_ = nullptr;
+    // Receives aboutToQuit; goes with the delegate.
+    QObject quitReceiver_;
+    std::shared_ptr<int> lifetime_ = std::make_shared<int>(0);
+};
+
+} // namespace solvandra

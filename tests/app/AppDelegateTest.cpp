@@ -1,0 +1,278 @@
+#include "app/AppDelegate.h"
+
+#include "app/ActivationPolicy.h"
+#include "app/FloatingWindow.h"
+#include "app/PreferencesStore.h"
+#include "app/ToolBox.h"
+#include "common/Theme.h"
+#include "keyboard/HotKeys.h"
+#include "platform/UserDefaults.h"
+#include "services/AppInfo.h"
+#include "support/FakeAppActivation.h"
+#include "support/FakeDesktopServices.h"
+#include "support/FakeHotKeyService.h"
+#include "support/RunLoop.h"
+#include "support/TestSettings.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+
+#include <gtest/gtest.h>
+
+using namespace solvandra;
+
+namespace {
+
+// A delegate over a toolbox of its own, on a private settings file. Unless a test stores
+// otherwise, nothing reopens, the palette stays closed and the running version was seen before.
+class AppDelegateTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ToolBoxStore::Keys::openTools().write({});
+        ToolBoxStore::Keys::open().write(false);
+        ToolBoxStore::Keys::showWelcome().write(false);
+        ToolBoxStore::Keys::previousVersion().write(AppInfo::version());
+    }
+    void TearDown() override
+    {
+        delegate.reset();
+        toolBox.reset();
+        HotKeys::removeAll();
+        test::runOnePass();
+    }
+
+    AppDelegate& launch(bool permission = true)
+    {
+        toolBox = std::make_unique<ToolBox>();
+        delegate = std::make_unique<AppDelegate>(*toolBox);
+        delegate->screenCapturePermission = [permission] { return permission; };
+        delegate->applicationDidFinishLaunching();
+        return *delegate;
+    }
+
+    static bool focus(QWidget* window)
+    {
+        window->activateWindow();
+        return test::runUntil([window] { return QApplication::activeWindow() == window; });
+    }
+
+    test::ScopedSettings settings;
+    test::FakeAppActivation activation;
+    test::FakeAlert alert;
+    test::FakeHotKeyService hotKeys;
+    std::unique_ptr<ToolBox> toolBox;
+    std::unique_ptr<AppDelegate> delegate;
+};
+
+TEST_F(AppDelegateTest, firstLaunchHasTheStatusItemTheDockIconAndOneDeferredActivation)
+{
+    auto& app = launch();
+    EXPECT_NE(app.statusItem(), nullptr);
+    EXPECT_EQ(ActivationPolicy::shared().policy(), ActivationPolicyType::regular);
+    EXPECT_EQ(activation.activations, 0);
+    test::runOnePass();
+    EXPECT_EQ(activation.activations, 1);
+    EXPECT_EQ(hotKeys.registrations.size(), 6u);
+    EXPECT_TRUE(alert.shown.empty());
+    EXPECT_FALSE(AppDelegate::applicationShouldTerminateAfterLastWindowClosed());
+}
+
+TEST_F(AppDelegateTest, withoutTheDockIconTheStatusItemComesBackAndTheAppActivatesOnce)
+{
+    PreferencesStore::Keys::showInMenubar().write(false);
+    PreferencesStore::Keys::showInDock().write(false);
+
+    auto& app = launch();
+
+    EXPECT_TRUE(PreferencesStore::shared().showInMenubar.get());
+    EXPECT_NE(app.statusItem(), nullptr);
+    EXPECT_EQ(ActivationPolicy::shared().policy(), ActivationPolicyType::accessory);
+    for (int pass = 0; pass < 3; ++pass)
+        test::runOnePass();
+    EXPECT_EQ(activation.activations, 1);
+}
+
+TEST_F(AppDelegateTest, theStatusItemFollowsItsPreference)
+{
+    PreferencesStore::Keys::showInMenubar().write(false);
+    auto& app = launch();
+    EXPECT_EQ(app.statusItem(), nullptr);
+
+    auto& preferences = PreferencesStore::shared();
+    preferences.showInMenubar = true;
+    const StatusItem* item = app.statusItem();
+    ASSERT_NE(item, nullptr);
+    preferences.showInMenubar = true;
+    EXPECT_EQ(app.statusItem(), item); // still the one item
+    preferences.showInMenubar = false;
+    EXPECT_EQ(app.statusItem(), nullptr);
+
+    // Turning the Dock icon off brings the status item back before the activation.
+    preferences.showInDock = false;
+    EXPECT_NE(app.statusItem(), nullptr);
+    EXPECT_EQ(ActivationPolicy::shared().policy(), ActivationPolicyType::accessory);
+    preferences.showInDock = true;
+    EXPECT_EQ(ActivationPolicy::shared().policy(), ActivationPolicyType::regular);
+}
+
+TEST_F(AppDelegateTest, aMissingPermissionAlertsAndANewVersionOpensTheTourAfterIt)
+{
+    ToolBoxStore::Keys::previousVersion().write("0.9");
+    launch(false);
+
+    ASSERT_EQ(alert.shown.size(), 1u);
+    EXPECT_EQ(alert.shown[0].messageText, "Screen Recording Permission required");
+    EXPECT_EQ(alert.shown[0].style, AlertStyle::informational);
+    EXPECT_TRUE(alert.shown[0].informativeText.startsWith(AppInfo::name() + " uses Screen Recording"));
+    EXPECT_TRUE(alert.shown[0].informativeText.contains("X11"));
+    EXPECT_TRUE(toolBox->store.isTourOpen.get());
+}
+
+TEST_F(AppDelegateTest, theTouchBarIsMadeAnewOnEveryChangeOfTheActiveToolOrTheTour)
+{
+    auto& app = launch();
+    const int atStart = app.touchBarBuilds();
+    EXPECT_EQ(atStart, 2); // one for each subscription's current value
+    ASSERT_TRUE(app.touchBar());
+    EXPECT_EQ(app.touchBar()->defaultItemIdentifiers.front(), "app.toolbar");
+
+    toolBox->store.activeTool = ToolType::ruler;
+    toolBox->store.activeTool = ToolType::ruler;
+    toolBox->store.isTourOpen = false;
+    EXPECT_EQ(app.touchBarBuilds(), atStart + 3);
+}
+
+TEST_F(AppDelegateTest, menuValidationMarksOpenAndActiveTools)
+{
+    auto& app = launch();
+    toolBox->store.openTool(ToolType::lens);
+
+    MenuItem lens;
+    lens.representedObject = ToolType::lens;
+    app.validate(lens);
+    EXPECT_TRUE(lens.isChecked);
+    EXPECT_EQ(lens.title, "Lens");
+
+    toolBox->store.activeTool = ToolType::lens;
+    app.validate(lens);
+    EXPECT_EQ(lens.title, QString::fromUtf8("Lens \u29BF"));
+
+    toolBox->store.activeTool = std::nullopt;
+    app.validate(lens);
+    EXPECT_EQ(lens.title, "Lens");
+    EXPECT_TRUE(lens.isChecked);
+
+    MenuItem reset;
+    reset.representedObject = ToolActionType::resetActiveTool;
+    app.validate(reset);
+    EXPECT_FALSE(reset.isEnabled);
+    MenuItem screenshot;
+    screenshot.representedObject = ToolActionType::takeScreenshot;
+    app.validate(screenshot);
+    EXPECT_FALSE(screenshot.isEnabled);
+    toolBox->store.isShortcutViewerOpen = true;
+    app.validate(screenshot);
+    EXPECT_TRUE(screenshot.isEnabled);
+
+    MenuItem palette;
+    palette.representedObject = WindowActionType::palette;
+    palette.isChecked = true;
+    app.validate(palette);
+    EXPECT_FALSE(palette.isChecked);
+
+    // Closing needs one of the application's floating windows to be active.
+    QWidget plain;
+    plain.show();
+    QApplication::setActiveWindow(&plain);
+    ASSERT_EQ(QApplication::activeWindow(), &plain);
+    MenuItem close;
+    close.representedObject = WindowActionType::close;
+    app.validate(close);
+    EXPECT_FALSE(close.isEnabled);
+}
+
+TEST_F(AppDelegateTest, escapeInAToolWindowClosesThatInstanceOnly)
+{
+    auto& app = launch();
+    toolBox->store.openTool(ToolType::lens);
+    toolBox->store.openTool(ToolType::lens);
+    test::runOnePass();
+    test::runOnePass();
+    const auto& lenses = toolBox->instances().at(ToolType::lens);
+    ASSERT_EQ(lenses.size(), 2u);
+    const QUuid second = lenses[1]->id();
+    const QUuid first = lenses[0]->id();
+    QWidget* window = lenses[1]->windows().front().get();
+    ASSERT_TRUE(focus(window));
+
+    MenuItem close;
+    close.representedObject = WindowActionType::close;
+    app.validate(close);
+    EXPECT_TRUE(close.isEnabled);
+
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(window->windowHandle(), &escape);
+    EXPECT_EQ(toolBox->store.toolMap().at(ToolType::lens), std::vector<QUuid>{first});
+    test::runOnePass();
+    ASSERT_EQ(toolBox->instances().at(ToolType::lens).size(), 1u);
+    EXPECT_NE(toolBox->instances().at(ToolType::lens).front()->id(), second);
+}
+
+TEST_F(AppDelegateTest, menuCommandsReachTheirServices)
+{
+    test::FakeSoftwareUpdater updater;
+    auto& app = launch();
+    const auto run = [&app](MenuAction action, RepresentedObject object = {}) {
+        MenuItem item;
+        item.action = action;
+        item.representedObject = object;
+        return app.perform(item);
+    };
+
+    EXPECT_TRUE(run(MenuAction::openTool, ToolType::ruler));
+    EXPECT_TRUE(run(MenuAction::openTool, ToolType::ruler));
+    EXPECT_TRUE(run(MenuAction::openTool, URLType::docs)); // no tool: nothing happens
+    EXPECT_EQ(toolBox->store.toolMap().at(ToolType::ruler).size(), 2u);
+
+    run(MenuAction::checkForUpdates);
+    EXPECT_EQ(updater.checks, 1);
+
+    run(MenuAction::aboutApp);
+    EXPECT_EQ(PreferencesStore::shared().selectedTab.get(), 4);
+    EXPECT_TRUE(toolBox->store.isPreferencesOpen.get());
+    run(MenuAction::openPreferences);
+    EXPECT_EQ(PreferencesStore::shared().selectedTab.get(), 0);
+
+    run(MenuAction::toggleShortcutViewer);
+    EXPECT_TRUE(toolBox->store.isShortcutViewerOpen.get());
+
+    EXPECT_FALSE(run(MenuAction::terminate)); // the application's own
+}
+
+TEST_F(AppDelegateTest, quittingSavesTheThemeTheToolboxAndThePreferencesOnce)
+{
+    auto& app = launch();
+    toolBox->store.openTool(ToolType::lens);
+    toolBox->store.openTool(ToolType::ruler);
+    test::runOnePass();
+    test::runOnePass();
+    Theme::shared().setMode(InterfaceMode::dark);
+    PreferencesStore::shared().bringToFront = false;
+
+    app.applicationWillTerminate();
+
+    EXPECT_EQ(Theme::Keys::mode().read(), InterfaceMode::dark);
+    EXPECT_EQ(ToolBoxStore::Keys::openTools().read(), (std::vector<ToolType>{ToolType::lens, ToolType::ruler}));
+    EXPECT_EQ(ToolBoxStore::Keys::previousVersion().read(), AppInfo::version());
+    EXPECT_FALSE(PreferencesStore::Keys::activateOnOpen().read());
+
+    // A second request (the signal after the Quit command) writes nothing more.
+    PreferencesStore::shared().bringToFront = true;
+    app.applicationWillTerminate();
+    EXPECT_FALSE(PreferencesStore::Keys::activateOnOpen().read());
+    Theme::shared().setMode(InterfaceMode::light);
+    Theme::shared().save();
+}
+
+} // namespace
