@@ -63,10 +63,10 @@ bool KeyboardMonitor::handleKeyDown(const KeyEvent& event)
     return true;
 }
 
-void KeyboardMonitor::keepOwnEscape(QWindow* window)
+void KeyboardMonitor::keepOwnEscape(QWindow* window, bool keep)
 {
     if (window)
-        window->setProperty(keepsEscapeProperty, true);
+        window->setProperty(keepsEscapeProperty, keep);
 }
 
 void KeyboardMonitor::registerGlobalHotkeys(ToolBoxStore& store)

@@ -25,7 +25,7 @@ public:
     static bool handleKeyDown(const KeyEvent& event);
     // A window that handles Escape itself (a selection it cancels) receives it untouched;
     // modal dialogs always do.
-    static void keepOwnEscape(QWindow* window);
+    static void keepOwnEscape(QWindow* window, bool keep = true);
 
     // One hot key per tool type, in tool order, each toggling its tool when released.
     static void registerGlobalHotkeys(ToolBoxStore& store);

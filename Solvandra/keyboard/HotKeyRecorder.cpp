@@ -1,0 +1,116 @@
+#include "keyboard/HotKeyRecorder.h"
+
+#include "keyboard/KeyboardMonitor.h"
+#include "keyboard/QtKeyTranslation.h"
+
+#include <QKeyEvent>
+#include <QWindow>
+
+#include <utility>
+
+namespace solvandra {
+
+namespace {
+
+constexpr std::uint16_t escapeKey = 53;
+constexpr std::uint16_t deleteKeys[] = {51, 117};
+// F1 to F20, which make a hot key without a modifier.
+constexpr std::uint16_t functionKeys[] = {122, 120, 99, 118, 96, 97, 98, 100, 101, 109,
+                                          103, 111, 105, 107, 113, 106, 64, 79, 80, 90};
+
+template <std::size_t N>
+bool contains(const std::uint16_t (&keys)[N], std::uint16_t key)
+{
+    for (auto each : keys) {
+        if (each == key)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+HotKeyRecorder::HotKeyRecorder(HotKeyName name, ChangeHandler onChange, QWidget* parent)
+    : QLineEdit(parent), name_(std::move(name)), onChange_(std::move(onChange))
+{
+    setReadOnly(true);
+    setAlignment(Qt::AlignCenter);
+    setPlaceholderText("Record Shortcut");
+    setContextMenuPolicy(Qt::NoContextMenu);
+    // Recording pauses every hot key: it starts on a click only, never when the window opens.
+    setFocusPolicy(Qt::ClickFocus);
+    showStored();
+}
+
+HotKeyRecorder::~HotKeyRecorder() { setRecording(false); }
+
+void HotKeyRecorder::keyPressEvent(QKeyEvent* event)
+{
+    const auto key = translateKeyEvent(*event);
+    if (!recording_ || !key || key->isModifierChange) {
+        if (recording_ && key)
+            setText(KeyCombo(key->modifierFlags & KeyCombo::modifierMask, std::nullopt).description());
+        return;
+    }
+    const ModifierFlags modifiers = key->modifierFlags & KeyCombo::modifierMask;
+    const bool hasModifier = modifiers & (modifier::command | modifier::option | modifier::control);
+    if (!hasModifier && key->keyCode == escapeKey) {
+        clearFocus();
+        return;
+    }
+    if (!hasModifier && contains(deleteKeys, key->keyCode)) {
+        store(std::nullopt);
+        clearFocus();
+        return;
+    }
+    // A plain key would take over typing everywhere; only combinations and function keys count.
+    if (!hasModifier && !contains(functionKeys, key->keyCode))
+        return;
+    store(HotKeyShortcut(key->keyCode, modifiers));
+    clearFocus();
+}
+
+void HotKeyRecorder::focusInEvent(QFocusEvent* event)
+{
+    QLineEdit::focusInEvent(event);
+    setRecording(true);
+}
+
+void HotKeyRecorder::focusOutEvent(QFocusEvent* event)
+{
+    QLineEdit::focusOutEvent(event);
+    setRecording(false);
+}
+
+void HotKeyRecorder::setRecording(bool recording)
+{
+    if (recording_ == recording)
+        return;
+    recording_ = recording;
+    HotKeys::setPaused(recording);
+    // Escape cancels the recording instead of closing the window.
+    if (auto* handle = window()->windowHandle())
+        KeyboardMonitor::keepOwnEscape(handle, recording);
+    if (recording) {
+        setPlaceholderText("Press Shortcut");
+        clear();
+    } else {
+        setPlaceholderText("Record Shortcut");
+        showStored();
+    }
+}
+
+void HotKeyRecorder::store(const std::optional<HotKeyShortcut>& shortcut)
+{
+    HotKeys::setShortcut(name_.rawValue(), shortcut);
+    if (onChange_)
+        onChange_(shortcut);
+}
+
+void HotKeyRecorder::showStored()
+{
+    const auto shortcut = HotKeys::getShortcut(name_);
+    setText(shortcut ? shortcut->keyCombo().description() : QString());
+}
+
+} // namespace solvandra
