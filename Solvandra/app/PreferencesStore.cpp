@@ -1,5 +1,6 @@
 #include "app/PreferencesStore.h"
 
+#include "app/ToolBox.h"
 #include "app/ToolBoxStore.h"
 #include "common/Theme.h"
 #include "platform/Diagnostics.h"
@@ -85,6 +86,8 @@ const std::vector<PreferencesStore::Tab>& PreferencesStore::tabs()
     };
     return list;
 }
+
+void PreferencesStore::resetToDefaultSettings() { resetToDefaultSettings(ToolBox::shared().store); }
 
 void PreferencesStore::resetToDefaultSettings(ToolBoxStore& toolbox)
 {

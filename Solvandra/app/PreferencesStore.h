@@ -74,6 +74,8 @@ public:
 
     // Puts the whole application back to its defaults: the theme, every tool's settings and the
     // toolbox (the default tools reopen on a later pass), then these preferences. Hot keys stay.
+    // The shared toolbox's, as the Advanced tab's "Reset to defaults" asks.
+    void resetToDefaultSettings();
     void resetToDefaultSettings(ToolBoxStore& toolbox);
 
     // Security-scoped access needs no grant here; callers still bracket their use of the folder.
