@@ -2,6 +2,7 @@
 
 #include "app/ActivationPolicy.h"
 #include "app/FloatingWindow.h"
+#include "app/Notifier.h"
 #include "app/PreferencesStore.h"
 #include "app/ToolBox.h"
 #include "common/Theme.h"
@@ -15,6 +16,8 @@
 #include "support/TestSettings.h"
 
 #include <QApplication>
+#include <QCursor>
+#include <QScreen>
 #include <QKeyEvent>
 
 #include <gtest/gtest.h>
@@ -248,6 +251,35 @@ TEST_F(AppDelegateTest, menuCommandsReachTheirServices)
     EXPECT_TRUE(toolBox->store.isShortcutViewerOpen.get());
 
     EXPECT_FALSE(run(MenuAction::terminate)); // the application's own
+}
+
+TEST_F(AppDelegateTest, theScreenshotCopiesThePaletteOnTheScreenUnderTheMouse)
+{
+    test::FakePasteboard pasteboard;
+    ToolBoxStore::Keys::open().write(true);
+    auto& app = launch();
+    test::runOnePass();
+    QWidget* palette = toolBox->paletteWindow();
+    ASSERT_NE(palette, nullptr);
+    ASSERT_TRUE(test::runUntil([palette] { return palette->isVisible(); }));
+    const int noticesBefore = Notifier::shared().shownCount();
+
+    // Off every screen: no window is on the screen under the mouse, nothing is captured.
+    const QRect desktop = QGuiApplication::primaryScreen()->virtualGeometry();
+    QCursor::setPos(desktop.right() + 500, desktop.bottom() + 500);
+    app.screenshotActiveWindow();
+    EXPECT_EQ(pasteboard.writes, 0);
+    EXPECT_EQ(Notifier::shared().shownCount(), noticesBefore);
+
+    QCursor::setPos(desktop.center());
+    app.screenshotActiveWindow();
+    const QImage copied = pasteboard.image();
+    ASSERT_FALSE(copied.isNull());
+    EXPECT_EQ(copied.size(), (QSizeF(palette->frameGeometry().size()) * palette->devicePixelRatioF()).toSize());
+    ASSERT_EQ(Notifier::shared().shownCount(), noticesBefore + 1);
+    EXPECT_EQ(Notifier::shared().lastNotice()->content.icon, "status-item");
+    EXPECT_EQ(Notifier::shared().lastNotice()->content.image.size(), copied.size());
+    EXPECT_EQ(Notifier::shared().lastNotice()->duration, 3);
 }
 
 TEST_F(AppDelegateTest, quittingSavesTheThemeTheToolboxAndThePreferencesOnce)
