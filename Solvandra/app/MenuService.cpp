@@ -257,7 +257,7 @@ void MenuService::installMainMenu()
             explicit ShowWatcher(const MenuService& service) : service(service) {}
             bool eventFilter(QObject* object, QEvent* event) override
             {
-                if (event->type() == QEvent::Show)
+                if (event->type() == QEvent::Show && service.responder())
                     carryMenu(qobject_cast<QWidget*>(object), service.mainQMenu());
                 return false;
             }
@@ -266,8 +266,19 @@ void MenuService::installMainMenu()
         showWatcher_ = std::make_unique<ShowWatcher>(*this);
         qApp->installEventFilter(showWatcher_.get());
     }
-    for (auto* widget : QApplication::topLevelWidgets())
-        carryMenu(widget, qmenu_.get());
+    updateKeys();
+}
+
+void MenuService::updateKeys()
+{
+    if (!qmenu_)
+        return;
+    for (auto* widget : QApplication::topLevelWidgets()) {
+        if (responder_)
+            carryMenu(widget, qmenu_.get());
+        else
+            widget->removeAction(qmenu_->menuAction());
+    }
 }
 
 void MenuService::makeAppMenu(Menu& menu) const
@@ -372,6 +383,12 @@ std::optional<QUrl> MenuService::url(URLType type)
     if (!address.isValid() || (address.scheme() != "https" && address.scheme() != "http") || address.host().isEmpty())
         return std::nullopt;
     return address;
+}
+
+void MenuService::setResponder(MenuResponder* responder)
+{
+    responder_ = responder;
+    updateKeys();
 }
 
 MenuItem MenuService::validated(const MenuItem& item) const

@@ -186,8 +186,9 @@ public:
     // social, chat and issue links open the support address.
     static std::optional<QUrl> url(URLType type);
 
-    // The object the items send their commands to; none: only copy, hide and quit work.
-    void setResponder(MenuResponder* responder) { responder_ = responder; }
+    // The object the items send their commands to. Without one the main menu's keys are off and
+    // only its copy, hide and quit items work.
+    void setResponder(MenuResponder* responder);
     MenuResponder* responder() const { return responder_; }
 
     // Validates an item and, when it is enabled, sends it to the responder; the fallback
@@ -201,6 +202,8 @@ public:
 
 private:
     MenuItem toolItem(ToolType type, bool withShortcutModifiers) const;
+    // The windows carry the main menu's keys while there is a responder.
+    void updateKeys();
 
     Menu mainMenu_;
     // Destroyed before the watcher, which reads it.

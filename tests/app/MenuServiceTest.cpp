@@ -5,6 +5,7 @@
 #include "support/RunLoop.h"
 
 #include <QAction>
+#include <QKeyEvent>
 #include <QApplication>
 #include <QMenu>
 #include <QWidget>
@@ -241,7 +242,10 @@ TEST_F(MenuServiceTest, KeyEquivalentsWorkInAnyWindowOfTheApplication)
     RecordingResponder responder;
     service.setResponder(&responder);
     service.installMainMenu();
-    QWidget window; // shown after the menu was installed, like a tool window
+    struct Window : QWidget {
+        void keyPressEvent(QKeyEvent* event) override { pressed.push_back(event->key()); }
+        std::vector<int> pressed;
+    } window; // shown after the menu was installed, like a tool window
     window.resize(100, 100);
     window.show();
     window.activateWindow();
@@ -251,4 +255,10 @@ TEST_F(MenuServiceTest, KeyEquivalentsWorkInAnyWindowOfTheApplication)
     qt_handleKeyEvent(window.windowHandle(), QEvent::KeyPress, Qt::Key_E, Qt::ControlModifier | Qt::AltModifier, "e",
                       false, 1);
     EXPECT_EQ(responder.performed, (std::vector<std::string>{"toggleToolBox", "cycleMode"}));
+    EXPECT_TRUE(window.pressed.empty());
+
+    // Without a responder the keys are off and reach the window.
+    service.setResponder(nullptr);
+    qt_handleKeyEvent(window.windowHandle(), QEvent::KeyPress, Qt::Key_T, Qt::ControlModifier, "t", false, 1);
+    EXPECT_EQ(window.pressed, std::vector<int>{Qt::Key_T});
 }

@@ -1,0 +1,202 @@
+#include "app/IndicatorViewModifer.h"
+#include "app/PaletteContainer.h"
+#include "app/PaletteView.h"
+#include "app/PaletteWindow.h"
+#include "app/ToolButton.h"
+#include "common/ButtonContainer.h"
+#include "common/ImageButton.h"
+#include "common/TemplateImageView.h"
+#include "common/Theme.h"
+#include "keyboard/KeyboardTestLayouts.h"
+#include "support/RunLoop.h"
+#include "support/TestSettings.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QImage>
+#include <QKeyEvent>
+
+#include <gtest/gtest.h>
+
+using namespace solvandra;
+
+namespace {
+
+// A palette window over a store on a private settings file, on the shared theme in red and light.
+class PaletteWindowTest : public test::UsLayoutTest {
+protected:
+    void SetUp() override
+    {
+        test::UsLayoutTest::SetUp();
+        ToolBoxStore::Keys::layout().write(PaletteLayoutType::horizontal);
+        store = std::make_unique<ToolBoxStore>();
+        Theme::shared().setColorType(ColorType::red);
+        Theme::shared().setMode(InterfaceMode::light);
+        window = PaletteWindow::make(*store);
+    }
+    void TearDown() override
+    {
+        window.reset();
+        store.reset();
+        test::runOnePass();
+        test::UsLayoutTest::TearDown();
+    }
+
+    PaletteView* view() const { return window->container()->view(); }
+    int count(ToolType type) const { return static_cast<int>(store->toolMap().at(type).size()); }
+
+    void press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, const QString& text = {})
+    {
+        QKeyEvent event(QEvent::KeyPress, key, modifiers, text);
+        QApplication::sendEvent(window.get(), &event);
+    }
+
+    test::ScopedSettings settings;
+    std::unique_ptr<ToolBoxStore> store;
+    std::unique_ptr<PaletteWindow> window;
+};
+
+} // namespace
+
+TEST_F(PaletteWindowTest, ToolToggleRuleOpensClosesAndOptionAloneAddsOne)
+{
+    struct Case {
+        const char* name;
+        ToolType type;
+        int open;
+        ModifierFlags flags;
+        int expected;
+    };
+    const Case cases[] = {
+        {"plain click opens the first", ToolType::lens, 0, 0, 1},
+        {"plain click closes the only one", ToolType::lens, 1, 0, 0},
+        {"plain click closes all", ToolType::ruler, 3, 0, 0},
+        {"option alone adds one", ToolType::lens, 1, modifier::option, 2},
+        {"option alone stops at the limit", ToolType::lens, 2, modifier::option, 2},
+        {"option with shift is a plain click", ToolType::ruler, 2, modifier::option | modifier::shift, 0},
+        {"option with command is a plain click", ToolType::ruler, 1, modifier::option | modifier::command, 0},
+        {"option with control is a plain click", ToolType::ruler, 1, modifier::option | modifier::control, 0},
+        {"option with caps lock is a plain click", ToolType::ruler, 1, modifier::option | modifier::capsLock, 0},
+        {"option on a closed tool opens one", ToolType::frame, 0, modifier::option, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        store->closeAllTools();
+        for (int i = 0; i < c.open; ++i)
+            store->openTool(c.type);
+        PaletteView::toggleTool(*store, c.type, c.flags);
+        EXPECT_EQ(count(c.type), c.expected);
+    }
+}
+
+TEST_F(PaletteWindowTest, ToolButtonsShowCountsAndTheIndicatorMarksTheActiveTool)
+{
+    store->openTool(ToolType::ruler);
+    store->openTool(ToolType::ruler);
+    store->openTool(ToolType::frame);
+    test::runOnePass();
+    const ToolButton* ruler = view()->toolButton(ToolType::ruler);
+    EXPECT_EQ(ruler->badge(), 2);
+    EXPECT_TRUE(ruler->isActive());
+    EXPECT_FALSE(ruler->highlightBadge());
+    const ToolButton* frame = view()->toolButton(ToolType::frame);
+    EXPECT_EQ(frame->badge(), std::nullopt);
+    EXPECT_TRUE(frame->highlightBadge()); // at its limit of one
+    EXPECT_FALSE(view()->toolButton(ToolType::lens)->isActive());
+    EXPECT_EQ(view()->toolButton(ToolType::guide)->toolTip(), "Guide");
+
+    store->activeTool = ToolType::ruler;
+    EXPECT_EQ(view()->indicator()->tool(), ToolType::ruler);
+    store->activeTool = std::nullopt;
+    EXPECT_EQ(view()->indicator()->tool(), std::nullopt);
+
+    // A click on a tool button goes through the toggle rule: closes both Rulers.
+    view()->toolButton(ToolType::ruler)->runAction();
+    EXPECT_EQ(count(ToolType::ruler), 0);
+}
+
+TEST_F(PaletteWindowTest, LayoutButtonSwitchesArrangementIconTooltipAndWindowShape)
+{
+    window->show();
+    EXPECT_EQ(view()->layout(), PaletteLayoutType::horizontal);
+    EXPECT_EQ(view()->layoutButton()->image()->name(), "layout-vertical");
+    EXPECT_EQ(view()->layoutButton()->toolTip(), "Switch to Vertical layout");
+    EXPECT_GT(window->width(), window->height());
+
+    view()->layoutButton()->setAction(nullptr); // the click below goes through the container's action
+    PaletteView* before = view();
+    store->cycleLayout();
+    EXPECT_NE(view(), before);
+    EXPECT_EQ(view()->layout(), PaletteLayoutType::vertical);
+    EXPECT_EQ(view()->layoutButton()->image()->name(), "layout-horizontal");
+    EXPECT_EQ(view()->layoutButton()->toolTip(), "Switch to Horizontal layout");
+    QApplication::processEvents();
+    EXPECT_LT(window->width(), window->height());
+    EXPECT_EQ(ToolBoxStore::Keys::layout().read(), PaletteLayoutType::vertical);
+}
+
+TEST_F(PaletteWindowTest, ModeButtonShowsTheModeItSwitchesTo)
+{
+    EXPECT_EQ(view()->modeButton()->image()->name(), "dark-mode");
+    EXPECT_EQ(view()->modeButton()->toolTip(), "Switch to Dark mode");
+    EXPECT_EQ(PaletteView::modeTooltip(InterfaceMode::dark), "Switch to Light mode");
+    Theme::shared().setMode(InterfaceMode::dark);
+    EXPECT_EQ(view()->modeButton()->image()->name(), "light-mode");
+    EXPECT_EQ(view()->modeButton()->toolTip(), "Switch to Light mode");
+}
+
+TEST_F(PaletteWindowTest, ColorPopoverListsSevenSwatchesAndStaysOpenAfterAChoice)
+{
+    window->show();
+    EXPECT_EQ(view()->colorThemeButton()->toolTip(), "Change color theme");
+    auto* swatch = static_cast<ColorSwatch*>(view()->colorThemeButton()->content());
+    EXPECT_EQ(swatch->color(), Theme::lightThemes().at(ColorType::red).primary);
+    Theme::shared().setMode(InterfaceMode::dark);
+    EXPECT_EQ(swatch->color(), Theme::darkThemes().at(ColorType::red).primary);
+
+    view()->setColorPopupVisible(true);
+    ASSERT_TRUE(view()->colorThemePopover());
+    for (auto type : allCases<ColorType>()) {
+        ASSERT_TRUE(view()->colorThemeSwatchButton(type));
+        EXPECT_EQ(view()->colorThemeSwatchButton(type)->isSelected(), type == ColorType::red);
+    }
+    auto* blue = static_cast<ColorSwatch*>(view()->colorThemeSwatchButton(ColorType::blue)->content());
+    EXPECT_EQ(blue->color(), Theme::darkThemes().at(ColorType::blue).primary);
+
+    Theme::shared().setColorType(ColorType::blue); // what a click on the blue swatch does
+    EXPECT_EQ(Theme::shared().colorType().get(), ColorType::blue);
+    EXPECT_TRUE(view()->isColorPopupVisible());
+    EXPECT_TRUE(view()->colorThemeSwatchButton(ColorType::blue)->isSelected());
+    EXPECT_FALSE(view()->colorThemeSwatchButton(ColorType::red)->isSelected());
+
+    // Dismissed by the platform (a click elsewhere): the flag follows.
+    view()->colorThemePopover()->close();
+    EXPECT_FALSE(view()->isColorPopupVisible());
+}
+
+TEST_F(PaletteWindowTest, BoundKeysCycleTheLayoutAndEveryOtherKeyIsSwallowed)
+{
+    press(Qt::Key_L, Qt::NoModifier, "l");
+    EXPECT_EQ(store->layout.get(), PaletteLayoutType::vertical);
+    press(Qt::Key_L, Qt::ControlModifier, "l");
+    EXPECT_EQ(store->layout.get(), PaletteLayoutType::horizontal);
+
+    QKeyEvent other(QEvent::KeyPress, Qt::Key_K, Qt::NoModifier, "k");
+    other.ignore();
+    QApplication::sendEvent(window.get(), &other);
+    EXPECT_TRUE(other.isAccepted());
+    EXPECT_EQ(store->layout.get(), PaletteLayoutType::horizontal);
+}
+
+TEST_F(PaletteWindowTest, KeyStateReachesTheStoreAndClosingClearsTheOpenFlag)
+{
+    window->makeKeyAndOrderFront();
+    ASSERT_TRUE(test::runUntil([&] { return store->isActive.get(); }));
+    EXPECT_TRUE(view()->environment().isWindowActive);
+
+    store->isPaletteOpen = true;
+    window->close();
+    EXPECT_FALSE(store->isPaletteOpen.get());
+}
