@@ -103,7 +103,7 @@ public:
         QString start = options.directory;
         if (!options.nameFieldStringValue.isEmpty())
             start = start.isEmpty() ? options.nameFieldStringValue : start + "/" + options.nameFieldStringValue;
-        QFileDialog dialog(nullptr, options.title.isEmpty() ? options.message : options.title, start,
+        QFileDialog dialog(options.window, options.title.isEmpty() ? options.message : options.title, start,
                            filterFor(options.allowedExtensions));
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setFileMode(QFileDialog::AnyFile);
@@ -113,14 +113,14 @@ public:
     }
     std::optional<QString> open(const PanelOptions& options) override
     {
-        QFileDialog dialog(nullptr, options.title, options.directory, filterFor(options.allowedExtensions));
+        QFileDialog dialog(options.window, options.title, options.directory, filterFor(options.allowedExtensions));
         dialog.setAcceptMode(QFileDialog::AcceptOpen);
         dialog.setFileMode(QFileDialog::ExistingFile);
         return run(dialog);
     }
     std::optional<QString> chooseDirectory(const PanelOptions& options) override
     {
-        QFileDialog dialog(nullptr, options.title, options.directory);
+        QFileDialog dialog(options.window, options.title, options.directory);
         dialog.setFileMode(QFileDialog::Directory);
         dialog.setOption(QFileDialog::ShowDirsOnly, true);
         return run(dialog);
@@ -129,6 +129,9 @@ public:
 private:
     static std::optional<QString> run(QFileDialog& dialog)
     {
+        // A panel that belongs to a window blocks that window only, as a sheet would.
+        if (dialog.parentWidget())
+            dialog.setWindowModality(Qt::WindowModal);
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
             return std::nullopt;
         return dialog.selectedFiles().front();
