@@ -185,7 +185,11 @@ PaletteView::~PaletteView()
 {
     if (popover_)
         popover_->close();
+    // The indicator draws over the window, outside this view: it goes with the view.
+    delete indicator_.data();
 }
+
+IndicatorViewModifer* PaletteView::indicator() const { return indicator_.data(); }
 
 QString PaletteView::layoutTooltip(PaletteLayoutType layout)
 {

@@ -63,7 +63,7 @@ public:
     ButtonContainer* colorThemeButton() const { return colorThemeButton_; }
     ImageButton* modeButton() const { return modeButton_; }
     ToolButton* toolButton(ToolType type) const { return toolButtons_.at(type); }
-    IndicatorViewModifer* indicator() const { return indicator_; }
+    IndicatorViewModifer* indicator() const;
     // The colour popover while it is shown.
     QWidget* colorThemePopover() const { return popover_; }
     ButtonContainer* colorThemeSwatchButton(ColorType type) const;
@@ -89,7 +89,7 @@ private:
     ButtonContainer* colorThemeButton_ = nullptr;
     ImageButton* modeButton_ = nullptr;
     std::map<ToolType, ToolButton*> toolButtons_;
-    IndicatorViewModifer* indicator_ = nullptr;
+    QPointer<IndicatorViewModifer> indicator_;
     QPointer<QWidget> popover_;
     std::map<ColorType, ButtonContainer*> swatchButtons_;
     bool toolRefreshPending_ = false;
