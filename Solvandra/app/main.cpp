@@ -1,3 +1,4 @@
+#include "app/AppDelegate.h"
 #include "platform/Bundle.h"
 #include "platform/DisplayConnection.h"
 #include "platform/QuitSignals.h"
@@ -33,6 +34,10 @@ int main(int argc, char* argv[])
 
     QuitSignals signals;
     QObject::connect(&signals, &QuitSignals::quitRequested, &app, [] { QCoreApplication::quit(); });
+
+    // The delegate saves everything when the application is about to quit, whatever asked it to.
+    AppDelegate delegate;
+    delegate.applicationDidFinishLaunching();
     QObject::connect(&app, &QCoreApplication::aboutToQuit, [] { UserDefaults::standard().synchronize(); });
 
     return app.exec();
