@@ -39,6 +39,9 @@ public:
 
     void load();
     void save() const;
+    // Step to the next colour theme or mode and confirm it in a notice (ThemeCycling.cpp).
+    void cycleColorTheme();
+    void cycleMode();
     void updateColor();
 
 private:
