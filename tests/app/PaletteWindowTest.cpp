@@ -12,6 +12,7 @@
 #include "support/TestSettings.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -199,4 +200,46 @@ TEST_F(PaletteWindowTest, KeyStateReachesTheStoreAndClosingClearsTheOpenFlag)
     store->isPaletteOpen = true;
     window->close();
     EXPECT_FALSE(store->isPaletteOpen.get());
+}
+TEST_F(PaletteWindowTest, LooksLikeTheReferenceInBothLayouts)
+{
+    // The pointer away from the palette, or the button under it shows its hover outline.
+    const QPoint pointer = QCursor::pos();
+    QCursor::setPos(-1000, -1000);
+    // Selected buttons, no badge: a badge's digits depend on the fonts the machine has.
+    store->openTool(ToolType::lens);
+    store->openTool(ToolType::frame);
+    test::runOnePass();
+    const QString folder = QFileInfo(QString::fromUtf8(__FILE__)).dir().filePath("reference");
+    for (auto layout : {PaletteLayoutType::horizontal, PaletteLayoutType::vertical}) {
+        SCOPED_TRACE(rawValue(layout));
+        if (store->layout.get() != layout)
+            store->cycleLayout();
+        window->show();
+        QApplication::processEvents();
+        store->isActive = true; // the active look, whatever the focus did meanwhile
+        QApplication::processEvents();
+        const QImage image = window->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+        const QString path = folder + "/palette-" + QString::fromStdString(rawValue(layout)) + ".png";
+        if (qEnvironmentVariableIsSet("SOLVANDRA_UPDATE_REFERENCES")) {
+            QDir().mkpath(folder);
+            image.save(path);
+        }
+        const QImage reference = QImage(path).convertToFormat(QImage::Format_ARGB32);
+        ASSERT_FALSE(reference.isNull()) << path.toStdString();
+        ASSERT_EQ(image.size(), reference.size());
+        // A small tolerance for antialiasing: few pixels may differ, and only slightly.
+        int differing = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor a = image.pixelColor(x, y), b = reference.pixelColor(x, y);
+                const int delta = std::max({std::abs(a.red() - b.red()), std::abs(a.green() - b.green()),
+                                            std::abs(a.blue() - b.blue()), std::abs(a.alpha() - b.alpha())});
+                if (delta > 24)
+                    ++differing;
+            }
+        }
+        EXPECT_LE(differing, image.width() * image.height() / 200);
+    }
+    QCursor::setPos(pointer);
 }

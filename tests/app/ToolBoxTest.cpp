@@ -12,6 +12,8 @@
 #include "support/TestSettings.h"
 
 #include <QApplication>
+#include <QCursor>
+#include <QScreen>
 #include <QGuiApplication>
 #include <QWidget>
 
@@ -244,6 +246,9 @@ TEST_F(ToolBoxTest, ResetActiveToolResetsEveryInstanceOfTheActiveType)
     test::runOnePass();
     ASSERT_EQ(instanceCount(ToolType::ruler), 2u);
 
+    PreferencesStore::shared().showNotifications = true;
+    const QPoint pointer = QCursor::pos();
+    QCursor::setPos(QGuiApplication::primaryScreen()->geometry().center()); // notices go to the screen under it
     const int shown = Notifier::shared().shownCount();
     box.resetActiveTool(); // no active tool
     EXPECT_EQ(Notifier::shared().shownCount(), shown);
@@ -252,4 +257,7 @@ TEST_F(ToolBoxTest, ResetActiveToolResetsEveryInstanceOfTheActiveType)
     ASSERT_EQ(box.store.activeTool.get(), ToolType::ruler);
     box.resetActiveTool();
     EXPECT_EQ(Notifier::shared().shownCount(), shown + 2);
+    ASSERT_TRUE(Notifier::shared().lastNotice());
+    EXPECT_EQ(Notifier::shared().lastNotice()->content.icon, "ruler-tool");
+    QCursor::setPos(pointer);
 }
