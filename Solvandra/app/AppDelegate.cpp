@@ -302,17 +302,9 @@ void AppDelegate::openTool(const RepresentedObject& object)
 
 void AppDelegate::resetTool() { toolBox_.resetActiveTool(); }
 
-void AppDelegate::cycleColorTheme()
-{
-    auto& theme = Theme::shared();
-    theme.setColorType(next(theme.colorType().get()));
-}
+void AppDelegate::cycleColorTheme() { Theme::shared().cycleColorTheme(); }
 
-void AppDelegate::cycleMode()
-{
-    auto& theme = Theme::shared();
-    theme.setMode(next(theme.mode().get()));
-}
+void AppDelegate::cycleMode() { Theme::shared().cycleMode(); }
 
 void AppDelegate::checkForUpdates() { SoftwareUpdater::shared().checkForUpdates(); }
 
