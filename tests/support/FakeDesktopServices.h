@@ -89,11 +89,15 @@ private:
     std::optional<QString> answer(const QString& kind, const PanelOptions& options)
     {
         requests.push_back({kind, options});
-        if (answers.empty())
+        if (answers.empty() || !answers.front()) {
+            if (!answers.empty())
+                answers.pop_front();
             return std::nullopt;
-        auto result = answers.front();
+        }
+        // Copy the text rather than the optional: GCC 12 misreads the optional's copy as uninitialised.
+        const QString path = *answers.front();
         answers.pop_front();
-        return result;
+        return path;
     }
 };
 
