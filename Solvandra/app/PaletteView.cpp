@@ -5,14 +5,15 @@
 #include "app/ToolMetadata.h"
 #include "common/ButtonContainer.h"
 #include "common/DeleteButton.h"
-#include "common/EnumCycling.h"
 #include "common/ImageButton.h"
 #include "common/TemplateImageView.h"
+#include "common/ToolTip.h"
 #include "common/Theme.h"
 #include "platform/MainQueue.h"
 
 #include <QBoxLayout>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -119,15 +120,20 @@ PaletteView::PaletteView(ToolBoxStore& store, PaletteLayoutType layout, QWidget*
 
     closeButton_ = new DeleteButton(environment, [this] { closePalette(); });
     layoutButton_ = new ImageButton(environment, layoutImage(layout), [this] { store_.cycleLayout(); });
-    layoutButton_->setToolTip(layoutTooltip(layout));
+    new TooltipModifier(layoutButton_, layoutTooltip(layout), Theme::shared());
     colorThemeButton_ = new ButtonContainer(environment, new ColorSwatch(environment, std::nullopt),
                                             [this] { setColorPopupVisible(!isColorPopupVisible_); });
-    colorThemeButton_->setToolTip("Change color theme");
-    modeButton_ = new ImageButton(environment, modeImage(Theme::shared().mode().get()), [] {
-        Theme& theme = Theme::shared();
-        theme.setMode(next(theme.mode().get()));
-    });
-    modeButton_->setToolTip(modeTooltip(Theme::shared().mode().get()));
+    new TooltipModifier(colorThemeButton_, "Change color theme", Theme::shared());
+    modeButton_ = new ImageButton(environment, modeImage(Theme::shared().mode().get()), [] { Theme::shared().cycleMode(); });
+    // Made when shown: it names the mode the button switches to at that moment.
+    new TooltipModifier(
+        modeButton_,
+        [] {
+            auto* label = new QLabel(modeTooltip(Theme::shared().mode().get()));
+            label->setTextFormat(Qt::PlainText);
+            return label;
+        },
+        Theme::shared());
 
     // The control cluster: the close button, and beside or below it the three controls.
     auto* cluster = new QWidget;
@@ -157,7 +163,7 @@ PaletteView::PaletteView(ToolBoxStore& store, PaletteLayoutType layout, QWidget*
     for (auto type : allCases<ToolType>()) {
         auto* button = new ToolButton(environment, toolLabel(environment, type), [this, type] { toggleTool(type); },
                                       std::nullopt, false, false);
-        button->setToolTip(ToolMetadata::of(type).title);
+        new TooltipModifier(button, ToolMetadata::of(type).title, Theme::shared());
         toolButtons_[type] = button;
         arrangementLayout->addWidget(button, 0, alignment);
         ItemGeometryPreferenceKey::reduce(items, {ItemGeometry{type, button}});
@@ -290,7 +296,6 @@ void PaletteView::refreshTools()
 void PaletteView::refreshTheme(InterfaceMode mode, ColorType colorType)
 {
     modeButton_->image()->setName(modeImage(mode));
-    modeButton_->setToolTip(modeTooltip(mode));
     colorThemeButton_->update();
     for (const auto& [type, button] : swatchButtons_)
         button->setSelected(type == colorType);

@@ -7,6 +7,8 @@
 #include "common/ImageButton.h"
 #include "common/TemplateImageView.h"
 #include "common/Theme.h"
+#include "common/ToolTip.h"
+#include "common/ToolTipWindow.h"
 #include "keyboard/KeyboardTestLayouts.h"
 #include "support/RunLoop.h"
 #include "support/TestSettings.h"
@@ -18,6 +20,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QKeyEvent>
+#include <QLabel>
 
 #include <gtest/gtest.h>
 
@@ -52,6 +55,23 @@ protected:
     {
         QKeyEvent event(QEvent::KeyPress, key, modifiers, text);
         QApplication::sendEvent(window.get(), &event);
+    }
+
+    // What the tooltip of a control says when it shows.
+    static QString tooltip(QWidget* control)
+    {
+        for (QObject* child : control->children()) {
+            if (auto* modifier = dynamic_cast<TooltipModifier*>(child)) {
+                modifier->showToolTip();
+                const auto* label = ToolTip::window().contentView()->findChild<QLabel*>();
+                const QString text = label ? label->text() : QString();
+                ToolTip::hide();
+                // Gone for good: a tooltip window left on screen would keep the focus from others.
+                ToolTip::window().hide();
+                return text;
+            }
+        }
+        return {};
     }
 
     test::ScopedSettings settings;
@@ -106,7 +126,7 @@ TEST_F(PaletteWindowTest, ToolButtonsShowCountsAndTheIndicatorMarksTheActiveTool
     EXPECT_EQ(frame->badge(), std::nullopt);
     EXPECT_TRUE(frame->highlightBadge()); // at its limit of one
     EXPECT_FALSE(view()->toolButton(ToolType::lens)->isActive());
-    EXPECT_EQ(view()->toolButton(ToolType::guide)->toolTip(), "Guide");
+    EXPECT_EQ(tooltip(view()->toolButton(ToolType::guide)), "Guide");
 
     store->activeTool = ToolType::ruler;
     EXPECT_EQ(view()->indicator()->tool(), ToolType::ruler);
@@ -123,16 +143,15 @@ TEST_F(PaletteWindowTest, LayoutButtonSwitchesArrangementIconTooltipAndWindowSha
     window->show();
     EXPECT_EQ(view()->layout(), PaletteLayoutType::horizontal);
     EXPECT_EQ(view()->layoutButton()->image()->name(), "layout-vertical");
-    EXPECT_EQ(view()->layoutButton()->toolTip(), "Switch to Vertical layout");
+    EXPECT_EQ(tooltip(view()->layoutButton()), "Switch to Vertical layout");
     EXPECT_GT(window->width(), window->height());
 
-    view()->layoutButton()->setAction(nullptr); // the click below goes through the container's action
     PaletteView* before = view();
     store->cycleLayout();
     EXPECT_NE(view(), before);
     EXPECT_EQ(view()->layout(), PaletteLayoutType::vertical);
     EXPECT_EQ(view()->layoutButton()->image()->name(), "layout-horizontal");
-    EXPECT_EQ(view()->layoutButton()->toolTip(), "Switch to Horizontal layout");
+    EXPECT_EQ(tooltip(view()->layoutButton()), "Switch to Horizontal layout");
     QApplication::processEvents();
     EXPECT_LT(window->width(), window->height());
     EXPECT_EQ(ToolBoxStore::Keys::layout().read(), PaletteLayoutType::vertical);
@@ -141,17 +160,17 @@ TEST_F(PaletteWindowTest, LayoutButtonSwitchesArrangementIconTooltipAndWindowSha
 TEST_F(PaletteWindowTest, ModeButtonShowsTheModeItSwitchesTo)
 {
     EXPECT_EQ(view()->modeButton()->image()->name(), "dark-mode");
-    EXPECT_EQ(view()->modeButton()->toolTip(), "Switch to Dark mode");
+    EXPECT_EQ(tooltip(view()->modeButton()), "Switch to Dark mode");
     EXPECT_EQ(PaletteView::modeTooltip(InterfaceMode::dark), "Switch to Light mode");
     Theme::shared().setMode(InterfaceMode::dark);
     EXPECT_EQ(view()->modeButton()->image()->name(), "light-mode");
-    EXPECT_EQ(view()->modeButton()->toolTip(), "Switch to Light mode");
+    EXPECT_EQ(tooltip(view()->modeButton()), "Switch to Light mode");
 }
 
 TEST_F(PaletteWindowTest, ColorPopoverListsSevenSwatchesAndStaysOpenAfterAChoice)
 {
     window->show();
-    EXPECT_EQ(view()->colorThemeButton()->toolTip(), "Change color theme");
+    EXPECT_EQ(tooltip(view()->colorThemeButton()), "Change color theme");
     auto* swatch = static_cast<ColorSwatch*>(view()->colorThemeButton()->content());
     EXPECT_EQ(swatch->color(), Theme::lightThemes().at(ColorType::red).primary);
     Theme::shared().setMode(InterfaceMode::dark);
@@ -193,9 +212,17 @@ TEST_F(PaletteWindowTest, BoundKeysCycleTheLayoutAndEveryOtherKeyIsSwallowed)
 
 TEST_F(PaletteWindowTest, KeyStateReachesTheStoreAndClosingClearsTheOpenFlag)
 {
-    window->makeKeyAndOrderFront();
-    ASSERT_TRUE(test::runUntil([&] { return store->isActive.get(); }));
+    // What Qt sends the window as it gains and loses the keyboard focus.
+    window->show();
+    QEvent activate(QEvent::WindowActivate);
+    QApplication::sendEvent(window.get(), &activate);
+    EXPECT_TRUE(store->isActive.get());
     EXPECT_TRUE(view()->environment().isWindowActive);
+    QEvent deactivate(QEvent::WindowDeactivate);
+    QApplication::sendEvent(window.get(), &deactivate);
+    EXPECT_FALSE(store->isActive.get());
+    EXPECT_FALSE(view()->environment().isWindowActive);
+    EXPECT_FALSE(window->canBecomeMainWindow());
 
     store->isPaletteOpen = true;
     window->close();
