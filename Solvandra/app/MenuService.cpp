@@ -1,6 +1,7 @@
 #include "app/MenuService.h"
 
 #include "app/ToolMetadata.h"
+#include "common/Icons.h"
 #include "keyboard/Keyboard.h"
 #include "platform/Bundle.h"
 
@@ -8,6 +9,8 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <QPalette>
+#include <QPixmap>
 #include <QKeySequence>
 #include <QMenu>
 #include <QPointer>
@@ -77,12 +80,23 @@ QKeySequence keySequence(const MenuItem& item)
     return QKeySequence(QKeyCombination(qtModifiers(item.modifierMask), parsed[0].key()));
 }
 
+// A bundle image as a template: its shape in one colour, drawn for screens of up to two device
+// pixels per point.
+QIcon templateIcon(const QString& name, const QColor& color, QSizeF size = {})
+{
+    QImage drawn = Icons::templateImage(name, color, 2, size);
+    if (drawn.isNull())
+        return {};
+    drawn.setDevicePixelRatio(2);
+    return QIcon(QPixmap::fromImage(drawn));
+}
+
 QIcon icon(const MenuImage& image)
 {
     if (image.source == MenuImage::Source::system)
         return QIcon::fromTheme(image.name);
-    const auto path = Bundle::main().path(image.name, "svg");
-    return path ? QIcon(*path) : QIcon();
+    const QSizeF size = image.size.width > 0 ? QSizeF(image.size.width, image.size.height) : QSizeF();
+    return templateIcon(image.name, QApplication::palette().color(QPalette::Text), size);
 }
 
 bool mayHaveCheckMark(const MenuItem& item)
@@ -196,8 +210,8 @@ StatusItem::StatusItem(Menu menu) : menu_(std::move(menu)), toolTip_(MenuService
         return;
     }
     tray_ = std::make_unique<QSystemTrayIcon>();
-    if (!imagePath_.isEmpty())
-        tray_->setIcon(QIcon(imagePath_));
+    // A template image: its shape in the panel's text colour, as the desktop draws its own icons.
+    tray_->setIcon(templateIcon("status-item", QApplication::palette().color(QPalette::WindowText)));
     tray_->setToolTip(toolTip_);
     tray_->setContextMenu(qmenu_.get());
     QObject::connect(tray_.get(), &QSystemTrayIcon::activated, tray_.get(), [](QSystemTrayIcon::ActivationReason) {

@@ -220,6 +220,10 @@ TEST_F(MenuServiceTest, RenderedMenuValidatesOnShowAndSkipsDisabledCommands)
     QAction* cycleMode = toolMenu->actions()[10];
     EXPECT_EQ(cycleMode->shortcut(), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_E));
 
+    QMenu* helpMenu = main->actions()[4]->menu();
+    ASSERT_TRUE(helpMenu);
+    EXPECT_FALSE(helpMenu->actions()[0]->icon().isNull()); // the bundle's "status-item"
+
     Q_EMIT toolMenu->aboutToShow();
     EXPECT_EQ(lens->text(), "Lens \u29BF");
     EXPECT_TRUE(lens->isChecked());
