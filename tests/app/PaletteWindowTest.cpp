@@ -20,6 +20,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QLabel>
 
 #include <gtest/gtest.h>
@@ -228,6 +229,23 @@ TEST_F(PaletteWindowTest, KeyStateReachesTheStoreAndClosingClearsTheOpenFlag)
     window->close();
     EXPECT_FALSE(store->isPaletteOpen.get());
 }
+TEST_F(PaletteWindowTest, DraggingTheBackgroundMovesTheWindow)
+{
+    window->show();
+    const QPoint start = window->pos();
+    // A point of the padding around the controls: background, no control.
+    const QPointF local(3, window->height() - 3);
+    const auto send = [&](QEvent::Type type, QPointF offset, Qt::MouseButtons buttons) {
+        const QPointF global = window->mapToGlobal(local) + offset;
+        QMouseEvent event(type, local + offset, global, Qt::LeftButton, buttons, Qt::NoModifier);
+        QApplication::sendEvent(window->childAt(local.toPoint()) ? window->childAt(local.toPoint()) : window.get(), &event);
+    };
+    send(QEvent::MouseButtonPress, {0, 0}, Qt::LeftButton);
+    send(QEvent::MouseMove, {40, 25}, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, {40, 25}, Qt::NoButton);
+    EXPECT_EQ(window->pos(), start + QPoint(40, 25));
+}
+
 TEST_F(PaletteWindowTest, LooksLikeTheReferenceInBothLayouts)
 {
     // The pointer away from the palette, or the button under it shows its hover outline.
