@@ -255,7 +255,7 @@ TEST_F(PaletteWindowTest, LooksLikeTheReferenceInBothLayouts)
     store->openTool(ToolType::lens);
     store->openTool(ToolType::frame);
     test::runOnePass();
-    const QString folder = QFileInfo(QString::fromUtf8(__FILE__)).dir().filePath("reference");
+    const QString folder = QStringLiteral(SOLVANDRA_TEST_SOURCE_DIR "/app/reference");
     for (auto layout : {PaletteLayoutType::horizontal, PaletteLayoutType::vertical}) {
         SCOPED_TRACE(rawValue(layout));
         if (store->layout.get() != layout)
