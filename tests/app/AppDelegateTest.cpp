@@ -280,6 +280,7 @@ TEST_F(AppDelegateTest, theScreenshotCopiesThePaletteOnTheScreenUnderTheMouse)
     EXPECT_EQ(Notifier::shared().lastNotice()->content.icon, "status-item");
     EXPECT_EQ(Notifier::shared().lastNotice()->content.image.size(), copied.size());
     EXPECT_EQ(Notifier::shared().lastNotice()->duration, 3);
+    Notifier::shared().hide(); // the shared notice window must not stay up for the next test
 }
 
 TEST_F(AppDelegateTest, quittingSavesTheThemeTheToolboxAndThePreferencesOnce)
