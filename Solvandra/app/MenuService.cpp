@@ -428,7 +428,9 @@ void MenuService::send(const MenuItem& item) const
         hideApplication();
         break;
     case MenuAction::terminate:
-        QCoreApplication::quit();
+        // exit(), not quit(): quit() closes every window first, and the palette would then be
+        // saved as closed.
+        QCoreApplication::exit(0);
         break;
     default:
         break;

@@ -33,7 +33,8 @@ int main(int argc, char* argv[])
     QApplication::setQuitOnLastWindowClosed(false);
 
     QuitSignals signals;
-    QObject::connect(&signals, &QuitSignals::quitRequested, &app, [] { QCoreApplication::quit(); });
+    // exit(), not quit(): quit() closes every window before the quit sequence saves what is open.
+    QObject::connect(&signals, &QuitSignals::quitRequested, &app, [] { QCoreApplication::exit(0); });
 
     // The delegate saves everything when the application is about to quit, whatever asked it to.
     AppDelegate delegate;

@@ -30,6 +30,7 @@ grep -q "Opening tool: Ruler" "$work/out" || fail "the stored Ruler was not reop
 version="$(sed -n 's/^toolbox.previousVersion=//p' "$work/settings.conf")"
 [ -n "$version" ] && [ "$version" != "1.0" ] || fail "the running version was not recorded"
 grep -q '^toolbox.openTools=.*ruler' "$work/settings.conf" || fail "the open Ruler was not saved"
+grep -q '^toolbox.open=true' "$work/settings.conf" || fail "the open palette was saved as closed"
 grep -q '^theme.mode=.*dark' "$work/settings.conf" || fail "the theme was not kept"
 grep -q '^preferences.showNotifications=true' "$work/settings.conf" || fail "the preferences were not saved"
 echo ok
