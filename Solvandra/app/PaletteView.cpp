@@ -1,5 +1,7 @@
 #include "app/PaletteView.h"
 
+#include "platform/HeldModifiers.h"
+
 #include "app/IndicatorViewModifer.h"
 #include "app/ToolButton.h"
 #include "app/ToolMetadata.h"
@@ -209,18 +211,18 @@ QString PaletteView::modeTooltip(InterfaceMode mode)
 
 ModifierFlags PaletteView::currentModifierFlags()
 {
-    const Qt::KeyboardModifiers held = QGuiApplication::queryKeyboardModifiers();
+    const HeldModifiers held = heldModifiers();
     ModifierFlags flags = 0;
-    if (held & Qt::ShiftModifier)
+    if (held.shift)
         flags |= modifier::shift;
-    if (held & Qt::ControlModifier)
+    if (held.ctrl)
         flags |= modifier::command;
-    if (held & Qt::AltModifier)
+    if (held.alt)
         flags |= modifier::option;
-    if (held & Qt::MetaModifier)
+    if (held.super)
         flags |= modifier::control;
-    if (held & Qt::KeypadModifier)
-        flags |= modifier::numericPad;
+    if (held.capsLock)
+        flags |= modifier::capsLock;
     return flags;
 }
 
