@@ -1,59 +1,23 @@
 #include "preferences/PreferencesWindow.h"
 
-#include "common/Theme.h"
 #include "platform/Diagnostics.h"
 
 #include <QCloseEvent>
-#include <QGuiApplication>
-#include <QLabel>
-#include <QPainter>
-#include <QPushButton>
-#include <QScreen>
-#include <QVBoxLayout>
 
 namespace solvandra {
 
 PreferencesWindow::PreferencesWindow(PreferencesStore& store, ToolBoxStore& toolBox)
-    : FloatingWindow(Rect{0, 0, 360, 140}), store_(store), toolBox_(toolBox)
+    : PlaceholderAppWindow("Preferences", "Preferences", store.isActive), store_(store), toolBox_(toolBox)
 {
-    setWindowTitle("Preferences");
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(16, 16, 16, 16);
-    auto* title = new QLabel("Preferences", this);
-    title->setAlignment(Qt::AlignCenter);
-    layout->addWidget(title);
-    auto* close = new QPushButton("Close", this);
-    connect(close, &QPushButton::clicked, this, [this] { this->close(); });
-    layout->addWidget(close, 0, Qt::AlignCenter);
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->geometry().center() - rect().center());
 }
 
 PreferencesWindow::~PreferencesWindow() { printDeinit(typeid(*this)); }
-
-bool PreferencesWindow::event(QEvent* event)
-{
-    if (event->type() == QEvent::WindowActivate)
-        store_.isActive = true;
-    else if (event->type() == QEvent::WindowDeactivate)
-        store_.isActive = false;
-    return FloatingWindow::event(event);
-}
 
 void PreferencesWindow::closeEvent(QCloseEvent* event)
 {
     FloatingWindow::closeEvent(event);
     store_.save();
     toolBox_.isPreferencesOpen = false;
-}
-
-void PreferencesWindow::paintEvent(QPaintEvent*)
-{
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(Theme::shared().color()->background);
-    painter.drawRoundedRect(rect(), Theme::cornerRadius, Theme::cornerRadius);
 }
 
 } // namespace solvandra

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/FloatingWindow.h"
+#include "app/PlaceholderAppWindow.h"
 #include "app/PreferencesStore.h"
 #include "app/ToolBoxStore.h"
 
@@ -8,7 +8,7 @@ namespace solvandra {
 
 // The preferences window. It tells the store whether it is key; closing it by any means saves the
 // preferences and clears the toolbox's preferences flag.
-class PreferencesWindow final : public FloatingWindow {
+class PreferencesWindow final : public PlaceholderAppWindow {
 public:
     PreferencesWindow(PreferencesStore& store, ToolBoxStore& toolBox);
     ~PreferencesWindow() override;
@@ -16,9 +16,7 @@ public:
     PreferencesStore& store() const { return store_; }
 
 protected:
-    bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
-    void paintEvent(QPaintEvent* event) override;
 
 private:
     PreferencesStore& store_;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/FloatingWindow.h"
+#include "app/PlaceholderAppWindow.h"
 #include "app/ToolBoxStore.h"
 #include "platform/Published.h"
 
@@ -23,7 +23,7 @@ public:
 };
 
 // The tour's window; it owns its store. Closing it by any means clears the toolbox's tour flag.
-class TourWindow final : public FloatingWindow {
+class TourWindow final : public PlaceholderAppWindow {
 public:
     TourWindow(std::unique_ptr<TourStore> store, ToolBoxStore& toolBox);
     ~TourWindow() override;
@@ -31,9 +31,7 @@ public:
     TourStore& store() const { return *store_; }
 
 protected:
-    bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
-    void paintEvent(QPaintEvent* event) override;
 
 private:
     std::unique_ptr<TourStore> store_;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/FloatingWindow.h"
+#include "app/PlaceholderAppWindow.h"
 #include "app/ToolBoxStore.h"
 #include "platform/Published.h"
 
@@ -21,7 +21,7 @@ public:
 };
 
 // The shortcut viewer's window. Closing it by any means clears the toolbox's viewer flag.
-class ShortcutsWindow final : public FloatingWindow {
+class ShortcutsWindow final : public PlaceholderAppWindow {
 public:
     ShortcutsWindow(std::unique_ptr<ShortcutViewerStore> store, ToolBoxStore& toolBox);
     ~ShortcutsWindow() override;
@@ -29,9 +29,7 @@ public:
     ShortcutViewerStore& store() const { return *store_; }
 
 protected:
-    bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
-    void paintEvent(QPaintEvent* event) override;
 
 private:
     std::unique_ptr<ShortcutViewerStore> store_;
