@@ -1,6 +1,7 @@
 #include "platform/FilePanels.h"
 
 #include "platform/MainQueue.h"
+#include "support/FakeDesktopServices.h"
 
 #include <QWidget>
 
@@ -13,33 +14,6 @@ using namespace solvandra;
 
 namespace {
 
-// Answers each panel with the next prepared path; "" stands for the user cancelling.
-class PreparedPanels final : public FilePanels {
-public:
-    PreparedPanels() { FilePanels::setShared(this); }
-    ~PreparedPanels() override { FilePanels::setShared(nullptr); }
-    std::optional<QString> save(const PanelOptions& options) override { return answer("save", options); }
-    std::optional<QString> open(const PanelOptions& options) override { return answer("open", options); }
-    std::optional<QString> chooseDirectory(const PanelOptions& options) override { return answer("directory", options); }
-
-    struct Request {
-        QString kind;
-        PanelOptions options;
-    };
-    std::vector<Request> requests;
-    std::vector<QString> answers;
-
-private:
-    std::optional<QString> answer(const QString& kind, const PanelOptions& options)
-    {
-        requests.push_back({kind, options});
-        const QString next = requests.size() <= answers.size() ? answers[requests.size() - 1] : QString();
-        if (next.isEmpty())
-            return std::nullopt;
-        return next;
-    }
-};
-
 struct Outcome {
     int calls = 0;
     std::optional<QString> path;
@@ -49,9 +23,9 @@ struct Outcome {
 
 TEST(FilePanels, SavePanelReturnsAtOnceAndAlwaysCompletesWithThePathOrNothing)
 {
-    PreparedPanels panels;
+    test::FakeFilePanels panels;
     QWidget window;
-    panels.answers = {"/tmp/colors.json", ""};
+    panels.answers = {"/tmp/colors.json", std::nullopt};
     Outcome chosen, cancelled;
     FilePanels::showSavePanel("colors", {"json"}, &window, [&](std::optional<QString> p) { ++chosen.calls, chosen.path = p; });
     FilePanels::showSavePanel("snapshot", {"png"}, &window, [&](std::optional<QString> p) { ++cancelled.calls, cancelled.path = p; });
@@ -73,9 +47,9 @@ TEST(FilePanels, SavePanelReturnsAtOnceAndAlwaysCompletesWithThePathOrNothing)
 
 TEST(FilePanels, OpenAndDirectoryPanelsCompleteOnlyWithAChoice)
 {
-    PreparedPanels panels;
+    test::FakeFilePanels panels;
     QWidget window;
-    panels.answers = {"/tmp/in.json", "", "/tmp/captures", ""};
+    panels.answers = {"/tmp/in.json", std::nullopt, "/tmp/captures", std::nullopt};
     std::vector<QString> opened, directories;
     FilePanels::showOpenPanel({"json"}, &window, [&](QString p) { opened.push_back(p); });
     FilePanels::showOpenPanel({"json"}, &window, [&](QString p) { opened.push_back(p); });
@@ -94,7 +68,7 @@ TEST(FilePanels, OpenAndDirectoryPanelsCompleteOnlyWithAChoice)
 
 TEST(FilePanels, AWindowClosedBeforeItsPanelShowsGetsNoPanel)
 {
-    PreparedPanels panels;
+    test::FakeFilePanels panels;
     panels.answers = {"/tmp/a.png", "/tmp/b"};
     auto window = std::make_unique<QWidget>();
     Outcome saved;
