@@ -1,6 +1,6 @@
 #include "common/DeleteButton.h"
 
-#include "common/TemplateImageView.h"
+#include "common/Icons.h"
 #include "common/Theme.h"
 
 #include <QMouseEvent>
@@ -15,13 +15,13 @@ DeleteButton::DeleteButton(const ViewEnvironment& environment, std::function<voi
 
 QColor DeleteButton::imageColor() const { return isHovering_ ? hoverColor() : colors().icon; }
 
-QSize DeleteButton::sizeHint() const { return TemplateImageView::naturalSize(imageName).toSize(); }
+QSize DeleteButton::sizeHint() const { return Icons::naturalSize(imageName).toSize(); }
 
 void DeleteButton::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    const QSizeF natural = TemplateImageView::naturalSize(imageName);
-    const QImage image = TemplateImageView::templateImage(imageName, imageColor(), natural, devicePixelRatioF());
+    const QSizeF natural = Icons::naturalSize(imageName);
+    const QImage image = Icons::templateImage(imageName, imageColor(), devicePixelRatioF(), natural);
     if (!image.isNull())
         painter.drawImage(QPointF((width() - natural.width()) / 2, (height() - natural.height()) / 2), image);
 }

@@ -2,6 +2,7 @@
 
 #include "platform/Bundle.h"
 
+#include <QHash>
 #include <QPainter>
 #include <QSvgRenderer>
 
@@ -21,9 +22,7 @@ QByteArray imageData(const QString& name, bool* isSvg)
     return data;
 }
 
-} // namespace
-
-QSizeF Icons::naturalSize(const QString& name)
+QSizeF readNaturalSize(const QString& name)
 {
     bool isSvg = false;
     const QByteArray data = imageData(name, &isSvg);
@@ -37,7 +36,22 @@ QSizeF Icons::naturalSize(const QString& name)
     return QSizeF(image.size()) / image.devicePixelRatio();
 }
 
-QImage Icons::templateImage(const QString& name, const QColor& tint, double scale, QSizeF size)
+} // namespace
+
+QSizeF Icons::naturalSize(const QString& name)
+{
+    static QHash<QString, QSizeF> sizes;
+    if (auto found = sizes.constFind(name); found != sizes.constEnd())
+        return *found;
+    const QSizeF size = readNaturalSize(name);
+    if (!size.isEmpty())
+        sizes.insert(name, size);
+    return size;
+}
+
+namespace {
+
+QImage renderTemplate(const QString& name, const QColor& tint, double scale, QSizeF size)
 {
     bool isSvg = false;
     const QByteArray data = imageData(name, &isSvg);
@@ -66,6 +80,30 @@ QImage Icons::templateImage(const QString& name, const QColor& tint, double scal
     painter.fillRect(image.rect(), tint);
     painter.end();
     image.setDevicePixelRatio(scale);
+    return image;
+}
+
+} // namespace
+
+QImage Icons::templateImage(const QString& name, const QColor& tint, double scale, QSizeF size)
+{
+    // Views ask on every paint: keep what was drawn instead of reading and parsing the file again.
+    // Only the GUI thread draws icons; a few sizes and tints per image make the cache small.
+    static QHash<QString, QImage> drawn;
+    const QString key = QStringLiteral("%1|%2|%3|%4x%5")
+                            .arg(name)
+                            .arg(tint.rgba(), 8, 16)
+                            .arg(scale)
+                            .arg(size.width())
+                            .arg(size.height());
+    if (auto found = drawn.constFind(key); found != drawn.constEnd())
+        return *found;
+    QImage image = renderTemplate(name, tint, scale, size);
+    if (image.isNull())
+        return image; // a resource that is missing now may be added later (tests do)
+    if (drawn.size() > 512)
+        drawn.clear();
+    drawn.insert(key, image);
     return image;
 }
 

@@ -37,14 +37,7 @@ QSize TemplateImageView::sizeHint() const
 {
     if (!image_.isNull())
         return (QSizeF(image_.size()) / image_.devicePixelRatio()).toSize();
-    return naturalSize(name_).toSize();
-}
-
-QSizeF TemplateImageView::naturalSize(const QString& name) { return Icons::naturalSize(name); }
-
-QImage TemplateImageView::templateImage(const QString& name, QColor color, QSizeF size, double scale)
-{
-    return Icons::templateImage(name, color, scale, size);
+    return Icons::naturalSize(name_).toSize();
 }
 
 void TemplateImageView::paintEvent(QPaintEvent*)
@@ -56,8 +49,8 @@ void TemplateImageView::paintEvent(QPaintEvent*)
         painter.drawImage(QRectF(rect()), image_);
         return;
     }
-    const QSizeF natural = naturalSize(name_);
-    const QImage image = templateImage(name_, tintColor(), natural, scale);
+    const QSizeF natural = Icons::naturalSize(name_);
+    const QImage image = Icons::templateImage(name_, tintColor(), scale, natural);
     if (!image.isNull())
         painter.drawImage(QPointF((width() - natural.width()) / 2, (height() - natural.height()) / 2), image);
 }

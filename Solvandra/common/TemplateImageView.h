@@ -27,12 +27,6 @@ public:
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
 
-    // The natural size of a bundle image in points; empty when the image is missing.
-    static QSizeF naturalSize(const QString& name);
-    // The bundle image `name` at `size` points and `scale` device pixels per point, its shape
-    // filled with `color`. A missing image gives a null image.
-    static QImage templateImage(const QString& name, QColor color, QSizeF size, double scale);
-
 protected:
     void paintEvent(QPaintEvent* event) override;
 
