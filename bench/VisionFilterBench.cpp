@@ -1,5 +1,5 @@
 #include "services/VisionService.h"
-#include "tools/palette/ColorFormatType.h"
+#include "services/ColorFormatType.h"
 
 #include <QImage>
 

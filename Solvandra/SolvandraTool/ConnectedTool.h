@@ -2,10 +2,10 @@
 
 #include "SolvandraTool/SolvandraTool.h"
 #include "SolvandraTool/ToolStore.h"
-#include "app/FloatingWindow.h"
-#include "app/Notifier.h"
-#include "app/PreferencesStore.h"
-#include "app/ToolMetadata.h"
+#include "common/FloatingWindow.h"
+#include "common/Notifier.h"
+#include "common/PreferencesStore.h"
+#include "SolvandraTool/ToolMetadata.h"
 #include "platform/AppActivation.h"
 
 #include <memory>

@@ -1,7 +1,7 @@
 #include "SolvandraTool/PlaceholderWindows.h"
 
-#include "app/FloatingWindow.h"
-#include "app/ToolMetadata.h"
+#include "common/FloatingWindow.h"
+#include "SolvandraTool/ToolMetadata.h"
 #include "common/Icons.h"
 #include "common/Theme.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "SolvandraTool/SolvandraTool.h"
-#include "app/ToolType.h"
+#include "SolvandraTool/ToolType.h"
 
 namespace solvandra {
 

@@ -1,14 +1,14 @@
 #include "app/AppDelegate.h"
 
 #include "app/ActivationPolicy.h"
-#include "app/FloatingWindow.h"
-#include "app/Notifier.h"
-#include "app/PreferencesStore.h"
+#include "common/FloatingWindow.h"
+#include "common/Notifier.h"
+#include "common/PreferencesStore.h"
 #include "app/ToolBox.h"
-#include "app/ToolMetadata.h"
+#include "SolvandraTool/ToolMetadata.h"
 #include "common/EnumCycling.h"
 #include "common/Theme.h"
-#include "keyboard/KeyboardMonitor.h"
+#include "app/KeyboardMonitor.h"
 #include "platform/Alert.h"
 #include "platform/AppActivation.h"
 #include "platform/MainQueue.h"
@@ -19,7 +19,7 @@
 #include "services/AppInfo.h"
 #include "services/ScreenCapturePermission.h"
 #include "services/ScreenService.h"
-#include "tools/palette/PasteboardCopy.h"
+#include "services/PasteboardCopy.h"
 
 #include <QApplication>
 #include <QCursor>

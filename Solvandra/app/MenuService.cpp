@@ -1,6 +1,6 @@
 #include "app/MenuService.h"
 
-#include "app/ToolMetadata.h"
+#include "SolvandraTool/ToolMetadata.h"
 #include "common/Icons.h"
 #include "keyboard/Keyboard.h"
 #include "platform/Bundle.h"

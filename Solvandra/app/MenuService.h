@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/ToolType.h"
-#include "keyboard/KeyEvent.h"
+#include "SolvandraTool/ToolType.h"
+#include "platform/KeyEvent.h"
 #include "platform/Geometry.h"
 #include "platform/RawValue.h"
 

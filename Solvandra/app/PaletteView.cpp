@@ -2,9 +2,9 @@
 
 #include "platform/HeldModifiers.h"
 
-#include "app/IndicatorViewModifer.h"
+#include "app/IndicatorViewModifier.h"
 #include "app/ToolButton.h"
-#include "app/ToolMetadata.h"
+#include "SolvandraTool/ToolMetadata.h"
 #include "common/ButtonContainer.h"
 #include "common/DeleteButton.h"
 #include "common/ImageButton.h"
@@ -171,7 +171,7 @@ PaletteView::PaletteView(ToolBoxStore& store, PaletteLayoutType layout, QWidget*
         ItemGeometryPreferenceKey::reduce(items, {ItemGeometry{type, button}});
     }
 
-    indicator_ = new IndicatorViewModifer(environment, arrangement_, layout, 4, 8);
+    indicator_ = new IndicatorViewModifier(environment, arrangement_, layout, 4, 8);
     indicator_->setItems(items);
     refreshTools();
 
@@ -197,7 +197,7 @@ PaletteView::~PaletteView()
     delete indicator_.data();
 }
 
-IndicatorViewModifer* PaletteView::indicator() const { return indicator_.data(); }
+IndicatorViewModifier* PaletteView::indicator() const { return indicator_.data(); }
 
 QString PaletteView::layoutTooltip(PaletteLayoutType layout)
 {

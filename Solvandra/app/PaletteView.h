@@ -3,7 +3,7 @@
 #include "app/ToolBoxStore.h"
 #include "common/ColorTheme.h"
 #include "common/EnvironmentView.h"
-#include "keyboard/KeyEvent.h"
+#include "platform/KeyEvent.h"
 #include "platform/Cancellable.h"
 
 #include <QPointer>
@@ -17,7 +17,7 @@ namespace solvandra {
 class ButtonContainer;
 class DeleteButton;
 class ImageButton;
-class IndicatorViewModifer;
+class IndicatorViewModifier;
 class ToolButton;
 
 // A colour theme's primary colour in the theme's current mode: a 14-point square in a 16-point
@@ -63,7 +63,7 @@ public:
     ButtonContainer* colorThemeButton() const { return colorThemeButton_; }
     ImageButton* modeButton() const { return modeButton_; }
     ToolButton* toolButton(ToolType type) const { return toolButtons_.at(type); }
-    IndicatorViewModifer* indicator() const;
+    IndicatorViewModifier* indicator() const;
     // The colour popover while it is shown.
     QWidget* colorThemePopover() const { return popover_; }
     ButtonContainer* colorThemeSwatchButton(ColorType type) const;
@@ -89,7 +89,7 @@ private:
     ButtonContainer* colorThemeButton_ = nullptr;
     ImageButton* modeButton_ = nullptr;
     std::map<ToolType, ToolButton*> toolButtons_;
-    QPointer<IndicatorViewModifer> indicator_;
+    QPointer<IndicatorViewModifier> indicator_;
     QPointer<QWidget> popover_;
     std::map<ColorType, ButtonContainer*> swatchButtons_;
     bool toolRefreshPending_ = false;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/FloatingWindow.h"
+#include "common/FloatingWindow.h"
 #include "platform/Published.h"
 
 #include <QString>

@@ -1,9 +1,9 @@
 #include "app/ToolBox.h"
 
 #include "SolvandraTool/ToolClasses.h"
-#include "app/FloatingWindow.h"
+#include "common/FloatingWindow.h"
 #include "app/PaletteWindow.h"
-#include "app/PreferencesStore.h"
+#include "common/PreferencesStore.h"
 #include "platform/AppActivation.h"
 #include "platform/Bundle.h"
 #include "preferences/PreferencesWindow.h"

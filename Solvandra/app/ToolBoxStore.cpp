@@ -1,8 +1,8 @@
 #include "app/ToolBoxStore.h"
 
 #include "SolvandraTool/ToolClasses.h"
-#include "app/PreferencesStore.h"
-#include "app/ToolMetadata.h"
+#include "common/PreferencesStore.h"
+#include "SolvandraTool/ToolMetadata.h"
 #include "common/EnumCycling.h"
 #include "platform/AppActivation.h"
 #include "platform/Bundle.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/ToolType.h"
+#include "SolvandraTool/ToolType.h"
 #include "keyboard/ShortcutActionReader.h"
 #include "platform/DefaultsKey.h"
 #include "platform/Published.h"

@@ -1,6 +1,6 @@
 #include "app/ToolButton.h"
 
-#include "app/ToolMetadata.h"
+#include "SolvandraTool/ToolMetadata.h"
 #include "common/ButtonContainer.h"
 #include "common/GeometryWatcher.h"
 #include "common/Theme.h"

@@ -1,6 +1,6 @@
 #include "keyboard/HotKeyRecorder.h"
 
-#include "keyboard/KeyboardMonitor.h"
+#include "keyboard/EscapeKey.h"
 #include "keyboard/QtKeyTranslation.h"
 
 #include <QKeyEvent>
@@ -90,7 +90,7 @@ void HotKeyRecorder::setRecording(bool recording)
     HotKeys::setPaused(recording);
     // Escape cancels the recording instead of closing the window.
     if (auto* handle = window()->windowHandle())
-        KeyboardMonitor::keepOwnEscape(handle, recording);
+        keepOwnEscape(handle, recording);
     if (recording) {
         setPlaceholderText("Press Shortcut");
         clear();

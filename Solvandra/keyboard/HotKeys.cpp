@@ -79,7 +79,11 @@ bool apply(const QString& name)
         HotKeyService::shared().unregisterHotKey(name);
         return false;
     }
-    return HotKeyService::shared().registerHotKey(name, shortcut->keyCombo(), entry->second);
+    const auto combo = shortcut->keyCombo();
+    if (!combo.keyCode)
+        return false;
+    return HotKeyService::shared().registerHotKey(name, {*combo.keyCode, combo.modifiers, combo.description()},
+                                                  entry->second);
 }
 
 } // namespace
@@ -182,23 +186,6 @@ void HotKeys::removeAll()
         HotKeyService::shared().unregisterHotKey(entry.first);
     reg.actions.clear();
     reg.paused = false;
-}
-
-HotKeyName hotkeyName(ToolType type)
-{
-    static constexpr std::uint16_t digits[] = {HotKeyCode::one, HotKeyCode::two, HotKeyCode::three,
-                                               HotKeyCode::four, HotKeyCode::five, HotKeyCode::six};
-    const auto index = static_cast<std::size_t>(type);
-    const HotKeyShortcut defaultShortcut(digits[index], modifier::control | modifier::option | modifier::command);
-    return HotKeyName("shortcut." + QString::fromStdString(rawValue(type)), defaultShortcut);
-}
-
-std::optional<KeyCombo> hotkeyCombo(ToolType type)
-{
-    const auto shortcut = HotKeys::getShortcut(hotkeyName(type));
-    if (!shortcut)
-        return std::nullopt;
-    return shortcut->keyCombo();
 }
 
 } // namespace solvandra

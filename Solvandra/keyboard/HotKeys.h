@@ -1,6 +1,5 @@
 #pragma once
 
-#include "app/ToolType.h"
 #include "keyboard/KeyCombo.h"
 
 #include <QString>
@@ -97,11 +96,5 @@ public:
     // Drops every action and registration (tests, and the end of the run).
     static void removeAll();
 };
-
-// A tool's hot key: "shortcut." and the tool's raw value, by default control + option +
-// command with the digit of the tool's place (1 to 6).
-HotKeyName hotkeyName(ToolType type);
-// The tool's current hot key; none when the user cleared it.
-std::optional<KeyCombo> hotkeyCombo(ToolType type);
 
 } // namespace solvandra

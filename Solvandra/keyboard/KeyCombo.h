@@ -1,6 +1,6 @@
 #pragma once
 
-#include "keyboard/KeyEvent.h"
+#include "platform/KeyEvent.h"
 
 #include <QString>
 #include <QStringList>

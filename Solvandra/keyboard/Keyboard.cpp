@@ -174,11 +174,7 @@ std::optional<ModifierFlags> Keyboard::modifierFlags(const QString& name)
     return std::nullopt;
 }
 
-bool Keyboard::isKeypadKey(std::uint16_t keyCode)
-{
-    return (keyCode >= 82 && keyCode <= 92 && keyCode != 90) || keyCode == 65 || keyCode == 67
-        || keyCode == 69 || keyCode == 71 || keyCode == 75 || keyCode == 76 || keyCode == 78;
-}
+bool Keyboard::isKeypadKey(std::uint16_t keyCode) { return isKeypadKeyCode(keyCode); }
 
 std::shared_ptr<const KeyLayoutProvider> Keyboard::systemLayoutProvider()
 {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "keyboard/KeyEvent.h"
-#include "keyboard/KeyLayoutProvider.h"
+#include "platform/KeyEvent.h"
+#include "platform/KeyLayoutProvider.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "keyboard/KeyLayoutProvider.h"
+#include "platform/KeyLayoutProvider.h"
 
 namespace solvandra {
 

@@ -9,7 +9,7 @@ namespace {
 // Where no window system offers global keys: nothing is ever registered.
 class NoHotKeyService final : public HotKeyService {
 public:
-    bool registerHotKey(const QString&, const KeyCombo&, std::function<void()>) override { return false; }
+    bool registerHotKey(const QString&, const HotKeyCombination&, std::function<void()>) override { return false; }
     void unregisterHotKey(const QString&) override {}
 };
 

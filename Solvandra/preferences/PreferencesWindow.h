@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/PlaceholderAppWindow.h"
-#include "app/PreferencesStore.h"
+#include "common/PreferencesStore.h"
 #include "app/ToolBoxStore.h"
 
 namespace solvandra {

@@ -1,9 +1,9 @@
 #include "app/AppDelegate.h"
 
 #include "app/ActivationPolicy.h"
-#include "app/FloatingWindow.h"
-#include "app/Notifier.h"
-#include "app/PreferencesStore.h"
+#include "common/FloatingWindow.h"
+#include "common/Notifier.h"
+#include "common/PreferencesStore.h"
 #include "app/ToolBox.h"
 #include "common/Theme.h"
 #include "keyboard/HotKeys.h"

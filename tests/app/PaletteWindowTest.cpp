@@ -1,4 +1,4 @@
-#include "app/IndicatorViewModifer.h"
+#include "app/IndicatorViewModifier.h"
 #include "app/PaletteContainer.h"
 #include "app/PaletteView.h"
 #include "app/PaletteWindow.h"

@@ -1,4 +1,4 @@
-#include "app/PreferencesStore.h"
+#include "common/PreferencesStore.h"
 #include "app/ToolBoxStore.h"
 #include "common/Theme.h"
 #include "keyboard/HotKeys.h"

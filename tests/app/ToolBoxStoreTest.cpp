@@ -1,5 +1,5 @@
 #include "SolvandraTool/ToolClasses.h"
-#include "app/PreferencesStore.h"
+#include "common/PreferencesStore.h"
 #include "app/ToolBoxStore.h"
 #include "platform/Bundle.h"
 #include "support/FakeAppActivation.h"

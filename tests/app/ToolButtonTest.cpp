@@ -1,4 +1,4 @@
-#include "app/IndicatorViewModifer.h"
+#include "app/IndicatorViewModifier.h"
 #include "app/ToolButton.h"
 #include "common/ButtonContainer.h"
 #include "common/Theme.h"
@@ -182,7 +182,7 @@ TEST_F(ToolButtonTest, IndicatorRestsWhereTheFormulaPutsItInBothOrientations)
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << rawValue(c.layout) << " " << rawValue(c.tool));
         Row row(c.layout);
-        auto* indicator = new IndicatorViewModifer(environment, row.row, c.layout, 3, 16);
+        auto* indicator = new IndicatorViewModifier(environment, row.row, c.layout, 3, 16);
         test::ViewHost host(row.row);
         indicator->setItems(row.items);
         indicator->setTool(c.tool, false); // the end state; the spring has its own test
@@ -197,7 +197,7 @@ TEST_F(ToolButtonTest, IndicatorRestsWhereTheFormulaPutsItInBothOrientations)
 TEST_F(ToolButtonTest, IndicatorMarksTheFirstEntryAndHidesWithoutATool)
 {
     Row row(PaletteLayoutType::horizontal);
-    auto* indicator = new IndicatorViewModifer(environment, row.row, PaletteLayoutType::horizontal, 4, 8);
+    auto* indicator = new IndicatorViewModifier(environment, row.row, PaletteLayoutType::horizontal, 4, 8);
     test::ViewHost host(row.row);
     auto items = row.items;
     ItemGeometryPreferenceKey::reduce(items, {ItemGeometry{ToolType::lens, row.buttons[4]}});
@@ -220,7 +220,7 @@ TEST_F(ToolButtonTest, IndicatorMarksTheFirstEntryAndHidesWithoutATool)
 TEST_F(ToolButtonTest, IndicatorSpringsOutOfTheOriginToTheActiveTool)
 {
     Row row(PaletteLayoutType::horizontal);
-    auto* indicator = new IndicatorViewModifer(environment, row.row, PaletteLayoutType::horizontal, 3, 16);
+    auto* indicator = new IndicatorViewModifier(environment, row.row, PaletteLayoutType::horizontal, 3, 16);
     test::ViewHost host(row.row);
     indicator->setItems(row.items);
     indicator->setTool(ToolType::guide);
@@ -231,10 +231,10 @@ TEST_F(ToolButtonTest, IndicatorSpringsOutOfTheOriginToTheActiveTool)
 
     // The spring overshoots a little before it settles.
     double peak = 0;
-    for (int ms = 0; ms <= IndicatorViewModifer::animationDuration; ms += 5)
-        peak = std::max(peak, IndicatorViewModifer::spring(ms / 1000.0));
+    for (int ms = 0; ms <= IndicatorViewModifier::animationDuration; ms += 5)
+        peak = std::max(peak, IndicatorViewModifier::spring(ms / 1000.0));
     EXPECT_GT(peak, 1.0);
     EXPECT_LT(peak, 1.05);
-    EXPECT_EQ(IndicatorViewModifer::spring(0), 0.0);
-    EXPECT_EQ(IndicatorViewModifer::spring(IndicatorViewModifer::animationDuration / 1000.0), 1.0);
+    EXPECT_EQ(IndicatorViewModifier::spring(0), 0.0);
+    EXPECT_EQ(IndicatorViewModifier::spring(IndicatorViewModifier::animationDuration / 1000.0), 1.0);
 }

@@ -1,4 +1,4 @@
-#include "app/NotifierView.h"
+#include "common/NotifierView.h"
 #include "common/Theme.h"
 #include "common/ThemeCycling.h"
 #include "support/NoticeTesting.h"

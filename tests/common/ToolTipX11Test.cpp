@@ -1,4 +1,4 @@
-#include "app/FloatingWindow.h"
+#include "common/FloatingWindow.h"
 #include "common/ToolTip.h"
 #include "common/ToolTipWindow.h"
 #include "platform/x11/X11WindowHints.h"

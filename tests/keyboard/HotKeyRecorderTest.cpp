@@ -1,6 +1,6 @@
 #include "keyboard/HotKeyRecorder.h"
 
-#include "keyboard/KeyboardMonitor.h"
+#include "app/KeyboardMonitor.h"
 #include "support/FakeHotKeyService.h"
 #include "support/TestSettings.h"
 

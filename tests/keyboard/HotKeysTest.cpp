@@ -1,3 +1,4 @@
+#include "app/KeyboardMonitor.h"
 #include "keyboard/HotKeys.h"
 
 #include "support/FakeHotKeyService.h"

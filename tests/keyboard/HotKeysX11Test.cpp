@@ -1,8 +1,9 @@
 // Global hot keys on a real X server: XTEST presses physical keys while no window of ours has
 // the focus, and the grabs on the root window bring them to the registered actions.
 #include "app/ToolBoxStore.h"
+#include "app/KeyboardMonitor.h"
 #include "keyboard/HotKeys.h"
-#include "keyboard/KeyboardMonitor.h"
+#include "app/KeyboardMonitor.h"
 #include "platform/x11/X11HotKeyService.h"
 #include "platform/x11/X11KeyHandles.h"
 #include "support/RunLoop.h"

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "keyboard/KeyCombo.h"
 #include "platform/HotKeyService.h"
 
 #include <functional>
@@ -19,8 +20,9 @@ public:
     FakeHotKeyService() { HotKeyService::setShared(this); }
     ~FakeHotKeyService() override { HotKeyService::setShared(nullptr); }
 
-    bool registerHotKey(const QString& name, const KeyCombo& combo, std::function<void()> onKeyUp) override
+    bool registerHotKey(const QString& name, const HotKeyCombination& taken, std::function<void()> onKeyUp) override
     {
+        const KeyCombo combo(taken.modifiers, taken.keyCode);
         registrations.erase(name);
         for (const auto& taken : takenElsewhere) {
             if (taken == combo)

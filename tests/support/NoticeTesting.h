@@ -2,8 +2,8 @@
 
 // Helpers for tests of the notifier, tooltips and theme notices: the notifications preference and
 // the theme's mode and colour held for one test, and pixel checks on rendered views.
-#include "app/Notifier.h"
-#include "app/PreferencesStore.h"
+#include "common/Notifier.h"
+#include "common/PreferencesStore.h"
 #include "common/Theme.h"
 
 #include <QImage>

@@ -50,7 +50,7 @@ std::uint16_t modifierMask(ModifierFlags flags)
 }
 
 struct Grab {
-    KeyCombo combo;
+    HotKeyCombination combo;
     std::function<void()> action;
     std::uint16_t modifiers = 0;
     std::vector<xcb_keycode_t> keycodes; // what is grabbed now
@@ -139,9 +139,9 @@ struct X11HotKeyService::Impl final : QAbstractNativeEventFilter {
     bool grab(const QString& name, Grab& entry)
     {
         entry.keycodes.clear();
-        if (!entry.combo.keyCode || *entry.combo.keyCode >= keycodes.size())
+        if (entry.combo.keyCode >= keycodes.size())
             return false;
-        const auto& codes = keycodes[*entry.combo.keyCode];
+        const auto& codes = keycodes[entry.combo.keyCode];
         if (codes.empty())
             return false;
         std::vector<xcb_void_cookie_t> cookies;
@@ -163,7 +163,7 @@ struct X11HotKeyService::Impl final : QAbstractNativeEventFilter {
         }
         if (!taken)
             return true;
-        std::cerr << "Hot key " << entry.combo.description().toStdString() << " (" << name.toStdString()
+        std::cerr << "Hot key " << entry.combo.description.toStdString() << " (" << name.toStdString()
                   << ") is held by another application; it stays off." << std::endl;
         ungrab(entry);
         return false;
@@ -290,7 +290,7 @@ X11HotKeyService::X11HotKeyService(std::unique_ptr<Impl> impl) : impl_(std::move
 
 X11HotKeyService::~X11HotKeyService() = default;
 
-bool X11HotKeyService::registerHotKey(const QString& name, const KeyCombo& combo, std::function<void()> onKeyUp)
+bool X11HotKeyService::registerHotKey(const QString& name, const HotKeyCombination& combo, std::function<void()> onKeyUp)
 {
     unregisterHotKey(name);
     Grab entry{combo, std::move(onKeyUp), modifierMask(combo.modifiers), {}, std::nullopt};

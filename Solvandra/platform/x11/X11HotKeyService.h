@@ -17,7 +17,7 @@ public:
     static std::unique_ptr<X11HotKeyService> create();
     ~X11HotKeyService() override;
 
-    bool registerHotKey(const QString& name, const KeyCombo& combo, std::function<void()> onKeyUp) override;
+    bool registerHotKey(const QString& name, const HotKeyCombination& combo, std::function<void()> onKeyUp) override;
     void unregisterHotKey(const QString& name) override;
 
     // Grabs every registered combination anew from the current keyboard mapping.

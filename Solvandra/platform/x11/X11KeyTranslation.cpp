@@ -1,6 +1,5 @@
 #include "platform/x11/X11KeyTranslation.h"
 
-#include "keyboard/Keyboard.h"
 #include "platform/x11/X11KeyHandles.h"
 
 #include <xcb/xcb.h>
@@ -124,7 +123,7 @@ std::optional<KeyEvent> translateKeyEvent(std::uint32_t xKeycode, std::uint32_t 
         return std::nullopt;
     const std::uint16_t keyCode = *table.codes[xKeycode];
     ModifierFlags flags = modifierFlagsForState(state);
-    if (Keyboard::isKeypadKey(keyCode))
+    if (isKeypadKeyCode(keyCode))
         flags |= modifier::numericPad;
     const ModifierFlags ownFlag = modifierKeyFlag(keyCode);
     if (ownFlag == 0)

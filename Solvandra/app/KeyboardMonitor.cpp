@@ -1,0 +1,98 @@
+#include "app/KeyboardMonitor.h"
+
+#include "app/ToolBoxStore.h"
+#include "keyboard/EscapeKey.h"
+#include "keyboard/QtKeyTranslation.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QWindow>
+
+#include <memory>
+#include <utility>
+
+namespace solvandra {
+
+namespace {
+
+constexpr std::uint16_t escapeKeyCode = 53;
+
+std::function<void()>& closeHandler()
+{
+    static std::function<void()> handler;
+    return handler;
+}
+
+// Sees every key press when it reaches a window, before the window hands it to its widgets.
+class KeyDownFilter final : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* receiver, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress || !receiver->isWindowType())
+            return false;
+        if (QApplication::activeModalWidget() || keepsOwnEscape(receiver))
+            return false;
+        const auto translated = translateKeyEvent(*static_cast<QKeyEvent*>(event));
+        return translated && KeyboardMonitor::handleKeyDown(*translated);
+    }
+};
+
+} // namespace
+
+void KeyboardMonitor::start(std::function<void()> closeActiveWindow)
+{
+    closeHandler() = std::move(closeActiveWindow);
+    static KeyDownFilter* filter = nullptr;
+    if (filter || !QCoreApplication::instance())
+        return;
+    // Owned by the application object: the monitor ends with it.
+    filter = new KeyDownFilter(QCoreApplication::instance());
+    QCoreApplication::instance()->installEventFilter(filter);
+}
+
+bool KeyboardMonitor::handleKeyDown(const KeyEvent& event)
+{
+    if (event.keyCode != escapeKeyCode || event.isKeyUp || event.isModifierChange)
+        return false;
+    if (closeHandler())
+        closeHandler()();
+    return true;
+}
+
+void KeyboardMonitor::keepOwnEscape(QWindow* window, bool keep) { solvandra::keepOwnEscape(window, keep); }
+
+void KeyboardMonitor::registerGlobalHotkeys(ToolBoxStore& store)
+{
+    for (auto type : allCases<ToolType>())
+        HotKeys::onKeyUp(hotkeyName(type), [&store, type] { toggleTool(store, type); });
+}
+
+void KeyboardMonitor::toggleTool(ToolBoxStore& store, ToolType type)
+{
+    if (store.toolMap().at(type).empty())
+        store.openTool(type);
+    else
+        store.closeTool(type);
+}
+
+HotKeyName hotkeyName(ToolType type)
+{
+    static constexpr std::uint16_t digits[] = {HotKeyCode::one, HotKeyCode::two, HotKeyCode::three,
+                                               HotKeyCode::four, HotKeyCode::five, HotKeyCode::six};
+    const auto index = static_cast<std::size_t>(type);
+    const HotKeyShortcut defaultShortcut(digits[index], modifier::control | modifier::option | modifier::command);
+    return HotKeyName("shortcut." + QString::fromStdString(rawValue(type)), defaultShortcut);
+}
+
+std::optional<KeyCombo> hotkeyCombo(ToolType type)
+{
+    const auto shortcut = HotKeys::getShortcut(hotkeyName(type));
+    if (!shortcut)
+        return std::nullopt;
+    return shortcut->keyCombo();
+}
+
+} // namespace solvandra

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "common/FloatingWindow.h"
+
+#include <QPointer>
+
+#include <cstdint>
+
+class QPropertyAnimation;
+
+namespace solvandra {
+
+// The side of the parent window on which an attached panel sits.
+enum class AnchorSide : std::uint8_t { left, right, top, bottom };
+
+// A panel that belongs to a tool window and travels with it: attached as a child window on one
+// side of its parent, it keeps its place as the parent moves or resizes, fades in when attached
+// and out when detached, and passes key presses on to the parent so the tool's shortcuts keep
+// working while the panel has the focus.
+class AttachedWindow : public FloatingWindow {
+public:
+    // How long the fade in and out takes.
+    static constexpr int fadeMilliseconds = 250;
+
+    explicit AttachedWindow(const Rect& frame);
+    AttachedWindow(const Rect& contentRect, std::uint64_t styleMask);
+
+    // The floating configuration, without resizing and without window cycling.
+    void setup() override;
+
+    bool canBecomeKeyWindow() const override { return true; }
+    bool canBecomeMainWindow() const override { return false; }
+    bool acceptsFirstResponder() const override { return true; }
+
+    // Where the panel sits; its owner may change both before attaching.
+    AnchorSide side = AnchorSide::left;
+    Point offset; // added to the computed origin
+
+    bool isAttached() const { return parentWindow() != nullptr; }
+
+    // Attaches to the parent and fades in; nothing when already attached (also while a detach
+    // fade runs) or when parent is null.
+    virtual void attach(FloatingWindow* parent);
+    // Fades out; when the fade ends the panel leaves its parent and is hidden.
+    virtual void detach();
+    // Follows the parent's moves, resizes and closing, and its own resizes.
+    virtual void observeParent(FloatingWindow* parent);
+    // Places the panel beside its parent; nothing without a parent.
+    virtual void positionWindow();
+
+    // The panel's origin (y-up screen points) beside a parent frame.
+    static Point origin(AnchorSide side, const Rect& parentFrame, Size windowSize, Point offset);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void fade(double to);
+    void stopObserving();
+
+    QPointer<QPropertyAnimation> fade_;
+    QPointer<FloatingWindow> observed_;
+    QMetaObject::Connection parentDestroyed_;
+};
+
+} // namespace solvandra

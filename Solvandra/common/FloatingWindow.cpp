@@ -1,0 +1,278 @@
+#include "common/FloatingWindow.h"
+
+#include "platform/Diagnostics.h"
+#include "platform/ScreenCoordinates.h"
+#include "platform/x11/X11WindowHints.h"
+
+#include <QEvent>
+#include <QGuiApplication>
+#include <QTimer>
+
+#include <algorithm>
+#include <cmath>
+
+namespace solvandra {
+
+namespace {
+
+// Every live floating window, bottom to top in the order they were last raised.
+std::vector<FloatingWindow*>& stackingOrder()
+{
+    static std::vector<FloatingWindow*> windows;
+    return windows;
+}
+
+bool& restacking()
+{
+    static bool busy = false;
+    return busy;
+}
+
+void moveToTop(FloatingWindow* window)
+{
+    auto& order = stackingOrder();
+    order.erase(std::remove(order.begin(), order.end(), window), order.end());
+    order.push_back(window);
+}
+
+// The offscreen platform of the unit tests has no stacking order to change.
+bool canRaise()
+{
+    static const bool supported = QGuiApplication::platformName() != QLatin1String("offscreen");
+    return supported;
+}
+
+void appendWithChildren(FloatingWindow* window, std::vector<FloatingWindow*>& sequence)
+{
+    if (std::find(sequence.begin(), sequence.end(), window) != sequence.end())
+        return;
+    sequence.push_back(window);
+    for (auto* child : window->childWindows())
+        appendWithChildren(child, sequence);
+}
+
+} // namespace
+
+FloatingWindow::FloatingWindow(const Rect& frame)
+    : FloatingWindow(frame, WindowStyleMask::borderless)
+{
+}
+
+FloatingWindow::FloatingWindow(const Rect& contentRect, std::uint64_t styleMask)
+    : QWidget(nullptr)
+    , styleMask_(styleMask)
+{
+    stackingOrder().push_back(this);
+    setGeometry(ScreenCoordinates::current().toQt(contentRect).toRect());
+    FloatingWindow::setup();
+}
+
+FloatingWindow::~FloatingWindow()
+{
+    if (parent_)
+        parent_->removeChildWindow(this);
+    for (const auto& child : children_) {
+        if (child)
+            child->parent_ = nullptr;
+    }
+    auto& order = stackingOrder();
+    order.erase(std::remove(order.begin(), order.end(), this), order.end());
+    printDeinit(typeid(*this));
+}
+
+void FloatingWindow::setup()
+{
+    // The owner keeps and releases the window; closing only hides it.
+    isReleasedWhenClosed_ = false;
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    styleMask_ = WindowStyleMask::borderless | WindowStyleMask::resizable;
+    // Clear and not opaque: only what the content paints shows.
+    isOpaque_ = false;
+    setAttribute(Qt::WA_TranslucentBackground);
+    setAutoFillBackground(false);
+    hasShadow_ = false;
+    collectionBehavior_ = WindowCollectionBehavior::fullScreenAuxiliary | WindowCollectionBehavior::participatesInCycle
+        | WindowCollectionBehavior::canJoinAllSpaces | WindowCollectionBehavior::managed;
+    level_ = level;
+    // Nothing restores these windows at the next launch; their tools recreate them.
+    isRestorable_ = false;
+    setFocusPolicy(Qt::StrongFocus);
+    updateWindowFlags();
+    if (isVisible())
+        applyDesktopHints();
+}
+
+void FloatingWindow::updateWindowFlags()
+{
+    Qt::WindowFlags flags = Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint;
+    if (!canBecomeKeyWindow())
+        flags |= Qt::WindowDoesNotAcceptFocus;
+    if (ignoresMouseEvents_)
+        flags |= Qt::WindowTransparentForInput;
+    if (windowFlags() == flags)
+        return;
+    // Changing the flags of a shown window hides it; show it again where it was.
+    const bool wasVisible = isVisible();
+    setWindowFlags(flags);
+    setAttribute(Qt::WA_ShowWithoutActivating, !canBecomeKeyWindow());
+    if (wasVisible)
+        orderFront();
+}
+
+void FloatingWindow::setIgnoresMouseEvents(bool ignores)
+{
+    ignoresMouseEvents_ = ignores;
+    setAttribute(Qt::WA_TransparentForMouseEvents, ignores);
+    updateWindowFlags();
+}
+
+void FloatingWindow::setWindowLevel(int newLevel)
+{
+    level_ = newLevel;
+    if (isVisible())
+        restack();
+}
+
+void FloatingWindow::setCollectionBehavior(std::uint64_t behavior)
+{
+    collectionBehavior_ = behavior;
+    if (isVisible())
+        applyDesktopHints();
+}
+
+void FloatingWindow::applyDesktopHints()
+{
+    x11::WindowHints hints;
+    hints.above = level_ >= level;
+    hints.skipTaskbar = true;
+    hints.skipPager = true;
+    if (collectionBehavior_ & WindowCollectionBehavior::canJoinAllSpaces) {
+        hints.sticky = true;
+        hints.desktop = x11::allDesktops;
+    }
+    x11::applyWindowHints(winId(), hints);
+}
+
+void FloatingWindow::orderFront()
+{
+    const bool showsWithoutActivating = testAttribute(Qt::WA_ShowWithoutActivating);
+    setAttribute(Qt::WA_ShowWithoutActivating, true);
+    show();
+    bringToTop();
+    setAttribute(Qt::WA_ShowWithoutActivating, showsWithoutActivating);
+}
+
+void FloatingWindow::makeKeyAndOrderFront()
+{
+    show();
+    bringToTop();
+    if (canBecomeKeyWindow())
+        activateWindow();
+}
+
+void FloatingWindow::orderOut() { hide(); }
+
+void FloatingWindow::bringToTop()
+{
+    if (canRaise())
+        raise(); // restacks through the z-order change
+    else
+        restack();
+}
+
+Rect FloatingWindow::frame() const { return ScreenCoordinates::current().fromQt(QRectF(geometry())); }
+
+void FloatingWindow::setFrame(const Rect& newFrame)
+{
+    const QRectF qt = ScreenCoordinates::current().toQt(newFrame);
+    setGeometry(QRect(QPoint(int(std::lround(qt.left())), int(std::lround(qt.top()))),
+                      QSize(int(std::lround(qt.width())), int(std::lround(qt.height())))));
+}
+
+void FloatingWindow::setFrameOrigin(Point origin)
+{
+    const QRectF qt = ScreenCoordinates::current().toQt(Rect{origin, Size{double(width()), double(height())}});
+    move(int(std::lround(qt.left())), int(std::lround(qt.top())));
+}
+
+void FloatingWindow::addChildWindow(FloatingWindow* child)
+{
+    if (!child || child == this)
+        return;
+    if (child->parent_)
+        child->parent_->removeChildWindow(child);
+    child->parent_ = this;
+    children_.emplace_back(child);
+    if (child->isVisible() || isVisible())
+        restack();
+}
+
+void FloatingWindow::removeChildWindow(FloatingWindow* child)
+{
+    auto it = std::find(children_.begin(), children_.end(), child);
+    if (it == children_.end())
+        return;
+    children_.erase(it);
+    if (child && child->parent_ == this)
+        child->parent_ = nullptr;
+}
+
+std::vector<FloatingWindow*> FloatingWindow::childWindows() const
+{
+    std::vector<FloatingWindow*> result;
+    for (const auto& child : children_) {
+        if (child)
+            result.push_back(child);
+    }
+    return result;
+}
+
+void FloatingWindow::restack()
+{
+    if (restacking())
+        return;
+    restacking() = true;
+    std::vector<FloatingWindow*> sequence;
+    appendWithChildren(this, sequence);
+    // The higher levels in ascending order, each keeping the order they were last raised in.
+    std::vector<FloatingWindow*> higher;
+    for (auto* window : stackingOrder()) {
+        if (window->level_ > level_ && !window->parent_)
+            higher.push_back(window);
+    }
+    std::stable_sort(higher.begin(), higher.end(),
+                     [](const FloatingWindow* a, const FloatingWindow* b) { return a->level_ < b->level_; });
+    for (auto* window : higher)
+        appendWithChildren(window, sequence);
+    for (auto* window : sequence) {
+        moveToTop(window);
+        if (window->isVisible() && canRaise())
+            window->raise();
+    }
+    restacking() = false;
+}
+
+bool FloatingWindow::event(QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::Show: {
+        // Before the window is mapped: the window manager reads the hints when it maps it.
+        applyDesktopHints();
+        const bool handled = QWidget::event(event);
+        // Mapping puts the window on top of everything; put the higher levels back above it.
+        QTimer::singleShot(0, this, [this] {
+            if (isVisible())
+                restack();
+        });
+        return handled;
+    }
+    case QEvent::ZOrderChange:
+        restack();
+        break;
+    default:
+        break;
+    }
+    return QWidget::event(event);
+}
+
+} // namespace solvandra

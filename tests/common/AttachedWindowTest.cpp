@@ -1,0 +1,160 @@
+#include "common/AttachedWindow.h"
+#include "support/RunLoop.h"
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+
+#include <gtest/gtest.h>
+
+using namespace solvandra;
+
+namespace {
+
+// A tool window that counts the key presses its own handling sees.
+class KeyCountingWindow : public FloatingWindow {
+public:
+    using FloatingWindow::FloatingWindow;
+    int keyPresses = 0;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        ++keyPresses;
+        event->accept();
+    }
+};
+
+void pressKey(QWidget& window)
+{
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_G, Qt::NoModifier, "g");
+    QCoreApplication::sendEvent(&window, &press);
+}
+
+bool fadeEnded(const AttachedWindow& window, double alpha)
+{
+    return test::runUntil([&] { return window.windowOpacity() == alpha; }, 3000);
+}
+
+} // namespace
+
+TEST(AttachedWindow, OriginsBesideEachSideOfTheParent)
+{
+    const Rect parent{100, 100, 400, 300};
+    struct Case {
+        AnchorSide side;
+        Size panel;
+        Point offset;
+        Point origin;
+    };
+    const Case cases[] = {
+        {AnchorSide::left, {50, 120}, {-1, 65}, {49, 345}},
+        {AnchorSide::top, {400, 40}, {0, 1}, {100, 401}},
+        {AnchorSide::right, {50, 120}, {2, -3}, {502, 277}},
+        {AnchorSide::bottom, {400, 40}, {5, 0}, {105, 60}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(AttachedWindow::origin(c.side, parent, c.panel, c.offset), c.origin) << int(c.side);
+}
+
+TEST(AttachedWindow, IsConfiguredWithoutResizingOrCycling)
+{
+    AttachedWindow panel(Rect{0, 0, 50, 50});
+    EXPECT_EQ(panel.collectionBehavior(), 0x105u);
+    EXPECT_EQ(panel.styleMask(), 0u);
+    EXPECT_EQ(panel.windowLevel(), 1000);
+    EXPECT_TRUE(panel.canBecomeKeyWindow());
+    EXPECT_FALSE(panel.canBecomeMainWindow());
+    EXPECT_EQ(panel.side, AnchorSide::left);
+    EXPECT_EQ(panel.offset, (Point{0, 0}));
+}
+
+TEST(AttachedWindow, AttachingFadesInBesideTheParentAndFollowsIt)
+{
+    FloatingWindow parent(Rect{100, 100, 400, 300});
+    parent.setWindowLevel(1001);
+    parent.orderFront();
+    AttachedWindow panel(Rect{0, 0, 50, 120});
+    panel.offset = {-1, 65};
+
+    panel.attach(&parent);
+    EXPECT_TRUE(panel.isAttached());
+    EXPECT_EQ(panel.parentWindow(), &parent);
+    EXPECT_EQ(panel.windowLevel(), 1001);
+    EXPECT_TRUE(panel.isVisible());
+    EXPECT_LT(panel.windowOpacity(), 1.0);
+    EXPECT_EQ(panel.frame().origin, (Point{49, 345}));
+    EXPECT_TRUE(fadeEnded(panel, 1.0));
+
+    parent.setFrameOrigin(Point{200, 150});
+    EXPECT_TRUE(test::runUntil([&] { return panel.frame().origin == Point{149, 395}; }, 2000));
+    parent.setFrame(Rect{200, 150, 400, 500});
+    EXPECT_TRUE(test::runUntil([&] { return panel.frame().origin == Point{149, 595}; }, 2000));
+
+    // The panel's own content grows: its top edge stays level with the parent's.
+    panel.resize(50, 200);
+    EXPECT_TRUE(test::runUntil([&] { return panel.frame() == Rect{149, 515, 50, 200}; }, 2000));
+}
+
+TEST(AttachedWindow, AttachingTwiceOrToNothingChangesNothing)
+{
+    FloatingWindow first(Rect{100, 100, 400, 300});
+    FloatingWindow second(Rect{600, 100, 100, 100});
+    AttachedWindow panel(Rect{0, 0, 40, 40});
+    panel.attach(nullptr);
+    EXPECT_FALSE(panel.isAttached());
+    EXPECT_FALSE(panel.isVisible());
+
+    panel.side = AnchorSide::top;
+    panel.attach(&first);
+    panel.attach(&second);
+    EXPECT_EQ(panel.parentWindow(), &first);
+    EXPECT_EQ(panel.frame().origin, (Point{100, 400}));
+    EXPECT_TRUE(second.childWindows().empty());
+}
+
+TEST(AttachedWindow, DetachingFadesOutAndOnlyThenLeavesTheParent)
+{
+    FloatingWindow parent(Rect{100, 100, 400, 300});
+    FloatingWindow other(Rect{600, 100, 100, 100});
+    AttachedWindow panel(Rect{0, 0, 40, 40});
+    panel.detach(); // not attached: nothing
+    panel.positionWindow();
+    EXPECT_FALSE(panel.isVisible());
+
+    panel.attach(&parent);
+    ASSERT_TRUE(fadeEnded(panel, 1.0));
+    panel.detach();
+    EXPECT_TRUE(panel.isAttached()); // still a child while it fades
+    panel.attach(&other);            // ignored: it still has its parent
+    EXPECT_EQ(panel.parentWindow(), &parent);
+    ASSERT_TRUE(test::runUntil([&] { return !panel.isAttached(); }, 3000));
+    EXPECT_FALSE(panel.isVisible());
+    EXPECT_TRUE(parent.childWindows().empty());
+
+    // The same panel can be attached again once the fade has completed.
+    panel.attach(&other);
+    EXPECT_EQ(panel.parentWindow(), &other);
+    EXPECT_TRUE(panel.isVisible());
+}
+
+TEST(AttachedWindow, ClosingTheParentDetachesThePanel)
+{
+    FloatingWindow parent(Rect{100, 100, 400, 300});
+    parent.orderFront();
+    AttachedWindow panel(Rect{0, 0, 40, 40});
+    panel.attach(&parent);
+    parent.close();
+    EXPECT_TRUE(test::runUntil([&] { return !panel.isAttached() && !panel.isVisible(); }, 3000));
+}
+
+TEST(AttachedWindow, KeyPressesReachTheParentExactlyOnce)
+{
+    KeyCountingWindow parent(Rect{100, 100, 400, 300});
+    AttachedWindow panel(Rect{0, 0, 40, 40});
+    pressKey(panel); // no parent: dropped
+    EXPECT_EQ(parent.keyPresses, 0);
+
+    panel.attach(&parent);
+    pressKey(panel);
+    EXPECT_EQ(parent.keyPresses, 1);
+}

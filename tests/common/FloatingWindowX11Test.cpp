@@ -1,0 +1,172 @@
+#include "common/FloatingWindow.h"
+#include "common/HostingView.h"
+#include "platform/x11/X11WindowHints.h"
+#include "support/RunLoop.h"
+
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <QVBoxLayout>
+
+#include <xcb/xcb.h>
+#include <xcb/xtest.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+using namespace solvandra;
+
+namespace {
+
+xcb_connection_t* connection()
+{
+    return qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
+}
+
+// The root's children, bottom to top: the stacking order of top-level windows without a window manager.
+std::vector<WId> stackingOrder()
+{
+    xcb_connection_t* c = connection();
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    std::unique_ptr<xcb_query_tree_reply_t, decltype(&std::free)> tree(
+        xcb_query_tree_reply(c, xcb_query_tree(c, root), nullptr), &std::free);
+    std::vector<WId> result;
+    if (!tree)
+        return result;
+    const xcb_window_t* children = xcb_query_tree_children(tree.get());
+    for (int i = 0; i < xcb_query_tree_children_length(tree.get()); ++i)
+        result.push_back(children[i]);
+    return result;
+}
+
+bool isAbove(const FloatingWindow& upper, const FloatingWindow& lower)
+{
+    const auto order = stackingOrder();
+    const auto u = std::find(order.begin(), order.end(), upper.winId());
+    const auto l = std::find(order.begin(), order.end(), lower.winId());
+    return u != order.end() && l != order.end() && u > l;
+}
+
+bool exposed(QWidget& window)
+{
+    return test::runUntil([&] { return window.windowHandle() && window.windowHandle()->isExposed(); }, 3000);
+}
+
+void settle() { test::runUntil([] { return false; }, 150); }
+
+} // namespace
+
+TEST(FloatingWindowX11, StaysAboveOnEveryDesktopWithoutTaskbarEntryAndTakesTheFocus)
+{
+    FloatingWindow window(Rect{100, 100, 200, 120});
+    window.makeKeyAndOrderFront();
+    ASSERT_TRUE(exposed(window));
+
+    const auto hints = x11::readWindowHints(window.winId());
+    ASSERT_TRUE(hints);
+    EXPECT_TRUE(hints->above);
+    EXPECT_TRUE(hints->sticky);
+    EXPECT_TRUE(hints->skipTaskbar);
+    EXPECT_TRUE(hints->skipPager);
+    EXPECT_EQ(hints->desktop, x11::allDesktops);
+    EXPECT_EQ(x11::acceptsInputFocus(window.winId()), true);
+    EXPECT_TRUE(test::runUntil([&] { return x11::inputFocusWindow() == window.winId(); }, 3000));
+}
+
+TEST(FloatingWindowX11, HintsComeBackWhenTheWindowIsShownAgain)
+{
+    FloatingWindow window(Rect{100, 100, 50, 50});
+    window.orderFront();
+    ASSERT_TRUE(exposed(window));
+    window.orderOut();
+    settle();
+    window.orderFront();
+    ASSERT_TRUE(exposed(window));
+    const auto hints = x11::readWindowHints(window.winId());
+    ASSERT_TRUE(hints);
+    EXPECT_TRUE(hints->above && hints->sticky && hints->skipTaskbar);
+}
+
+TEST(FloatingWindowX11, HigherLevelsStayAboveWhenALowerWindowIsRaised)
+{
+    FloatingWindow tooltipLevel(Rect{150, 150, 80, 40});
+    tooltipLevel.setWindowLevel(FloatingWindow::level + 2);
+    FloatingWindow overlayLevel(Rect{150, 150, 80, 40});
+    overlayLevel.setWindowLevel(FloatingWindow::level + 1);
+    FloatingWindow tool(Rect{100, 100, 200, 200});
+
+    tooltipLevel.orderFront();
+    overlayLevel.orderFront();
+    ASSERT_TRUE(exposed(tooltipLevel) && exposed(overlayLevel));
+    tool.orderFront();
+    ASSERT_TRUE(exposed(tool));
+    settle();
+    EXPECT_TRUE(isAbove(overlayLevel, tool));
+    EXPECT_TRUE(isAbove(tooltipLevel, overlayLevel));
+
+    tool.raise();
+    overlayLevel.raise();
+    settle();
+    EXPECT_TRUE(isAbove(tooltipLevel, overlayLevel));
+    EXPECT_TRUE(isAbove(overlayLevel, tool));
+}
+
+TEST(FloatingWindowX11, ChildWindowsAreRaisedWithTheirParent)
+{
+    FloatingWindow parent(Rect{100, 100, 200, 200});
+    FloatingWindow child(Rect{300, 100, 50, 50});
+    FloatingWindow other(Rect{120, 120, 300, 300});
+    parent.orderFront();
+    child.orderFront();
+    parent.addChildWindow(&child);
+    other.orderFront();
+    ASSERT_TRUE(exposed(parent) && exposed(child) && exposed(other));
+    settle();
+    EXPECT_TRUE(isAbove(other, child));
+
+    parent.raise();
+    settle();
+    EXPECT_TRUE(isAbove(parent, other));
+    EXPECT_TRUE(isAbove(child, parent));
+}
+
+namespace {
+
+class PressRecorder : public ImmediatelyRespondingHostingView {
+public:
+    int presses = 0;
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        ++presses;
+        event->accept();
+    }
+};
+
+} // namespace
+
+TEST(FloatingWindowX11, TheFirstClickIntoAnInactiveWindowReachesTheContent)
+{
+    FloatingWindow window(Rect{200, 200, 120, 120});
+    auto* layout = new QVBoxLayout(&window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* view = new PressRecorder;
+    layout->addWidget(view);
+    window.orderFront(); // shown, but not the active window
+    ASSERT_TRUE(exposed(window));
+    settle();
+    ASSERT_NE(QGuiApplication::focusWindow(), window.windowHandle());
+
+    const QPoint centre = window.mapToGlobal(window.rect().center());
+    xcb_connection_t* c = connection();
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    xcb_test_fake_input(c, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, root, int16_t(centre.x()), int16_t(centre.y()), 0);
+    xcb_test_fake_input(c, XCB_BUTTON_PRESS, 1, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+    xcb_test_fake_input(c, XCB_BUTTON_RELEASE, 1, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+    xcb_flush(c);
+    EXPECT_TRUE(test::runUntil([&] { return view->presses == 1; }, 3000));
+}
