@@ -50,13 +50,16 @@ Bundle& Bundle::main()
     return bundle;
 }
 
-std::optional<QString> Bundle::path(const QString& name, const QString& type) const
+std::optional<QString> Bundle::path(const QString& name, const QString& type, const QString& directory) const
 {
     if (name.isEmpty() || name.contains('/') || type.contains('/'))
         return std::nullopt;
-    const QString fileName = type.isEmpty() ? name : name + "." + type;
-    for (const QString& directory : directories_) {
-        const QFileInfo file(QDir(directory).filePath(fileName));
+    if (directory.startsWith('/') || directory.split('/').contains(".."))
+        return std::nullopt;
+    const QString base = type.isEmpty() ? name : name + "." + type;
+    const QString fileName = directory.isEmpty() ? base : directory + "/" + base;
+    for (const QString& resources : directories_) {
+        const QFileInfo file(QDir(resources).filePath(fileName));
         if (file.isFile() && file.isReadable())
             return QDir::cleanPath(file.absoluteFilePath());
     }

@@ -18,7 +18,8 @@ public:
     static Bundle& main();
 
     // The path of "name.type", or nothing when no resource folder has a readable file of that name.
-    std::optional<QString> path(const QString& name, const QString& type) const;
+    // directory: a subfolder of the resource folders ("kernels"); it may not climb out of them.
+    std::optional<QString> path(const QString& name, const QString& type, const QString& directory = {}) const;
     // The contents of "name.type"; empty when missing or unreadable.
     QByteArray data(const QString& name, const QString& type) const;
 

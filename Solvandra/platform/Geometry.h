@@ -66,6 +66,14 @@ struct Rect {
     }
     Rect offsetBy(double dx, double dy) const { return {origin.x + dx, origin.y + dy, size.width, size.height}; }
 
+    // The smallest rectangle of whole points that holds this one (edges floored and ceiled).
+    Rect integral() const
+    {
+        const double x0 = std::floor(minX());
+        const double y0 = std::floor(minY());
+        return {x0, y0, std::ceil(maxX()) - x0, std::ceil(maxY()) - y0};
+    }
+
     bool operator==(const Rect&) const = default;
 };
 

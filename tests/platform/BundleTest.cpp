@@ -36,6 +36,26 @@ TEST(Bundle, FindsResourcesByNameAndTypeAndGivesEmptyForMissingOnes)
     EXPECT_FALSE(Bundle::main().path("../etc/passwd", "").has_value());
 }
 
+TEST(Bundle, FindsResourcesInSubfoldersButNeverOutsideTheResourceFolders)
+{
+    // dir/res is the resource folder; dir/secret.txt lies beside it.
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkpath("res/kernels"));
+    for (const char* name : {"res/kernels/edges.cl", "secret.txt"}) {
+        QFile file(dir.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("x");
+    }
+    Bundle::main().useResourceDirectory(dir.filePath("res"));
+
+    EXPECT_EQ(Bundle::main().path("edges", "cl", "kernels"), QDir::cleanPath(dir.filePath("res/kernels/edges.cl")));
+    EXPECT_FALSE(Bundle::main().path("edges", "cl").has_value());
+    EXPECT_FALSE(Bundle::main().path("missing", "cl", "kernels").has_value());
+    EXPECT_FALSE(Bundle::main().path("secret", "txt", "..").has_value());
+    EXPECT_FALSE(Bundle::main().path("secret", "txt", "kernels/../..").has_value());
+    EXPECT_FALSE(Bundle::main().path("secret", "txt", dir.path()).has_value());
+}
+
 TEST(Bundle, BuildTreeResourcesAreFoundBesideTheExecutable)
 {
     // The build copies Resources/ to share/solvandra beside bin/.

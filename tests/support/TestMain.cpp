@@ -15,6 +15,9 @@ int main(int argc, char** argv)
     qputenv("XDG_DATA_HOME", (home.path() + "/.local/share").toLocal8Bit());
     qputenv("XDG_CACHE_HOME", (home.path() + "/.cache").toLocal8Bit());
     qputenv("XDG_RUNTIME_DIR", home.path().toLocal8Bit());
+    // The OpenCL driver's compiled kernels outlive this process's temporary home.
+    if (qEnvironmentVariableIsEmpty("POCL_CACHE_DIR"))
+        qputenv("POCL_CACHE_DIR", SOLVANDRA_TEST_POCL_CACHE_DIR);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
 
