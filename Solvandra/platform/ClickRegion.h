@@ -15,8 +15,15 @@ namespace solvandra {
 // window either way. A default-made region is empty: the window takes no click at all.
 //
 // A full-screen overlay gives the region its content draws: a rotated ruler (a polygon) and its
-// badge (a rectangle), the bands of its guides, a lens circle (a path), and gives it again
-// whenever that content moves (FloatingWindow::setClickRegion does this before every repaint).
+// badge (a rectangle), the bands of its guides, a lens circle (a path). The window asks for it
+// again before every repaint, so it follows the content as it moves:
+//
+//     setClickRegion([this] {
+//         return ClickRegion().add(rulerOutline()).add(QRectF(infoView->geometry()));
+//     });
+//
+// ClickRegion::all() (or no function at all) takes every click, ClickRegion::none() passes every
+// click, and FloatingWindow::setIgnoresMouseEvents(true) passes every click whatever the region.
 class ClickRegion {
 public:
     // Every click on the window's area: the window's own default.
