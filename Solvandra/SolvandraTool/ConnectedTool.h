@@ -71,6 +71,8 @@ public:
     const std::shared_ptr<Store> store;
 
 protected:
+    // The windows, for tools that add and drop windows while open (the per-screen tools).
+    WindowList& mutableWindows() { return windows_; }
     // The windows to show, the one that takes the keyboard focus first.
     virtual WindowList createWindows() = 0;
     // Runs once the windows are shown.

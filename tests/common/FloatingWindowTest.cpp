@@ -1,5 +1,7 @@
 #include "common/FloatingWindow.h"
 #include "common/HostingView.h"
+#include "support/FakeInputShape.h"
+#include "support/RunLoop.h"
 
 #include <QCoreApplication>
 #include <QNativeGestureEvent>
@@ -75,6 +77,71 @@ void sendSwipe(QWidget& view, QPointF delta)
 }
 
 } // namespace
+
+TEST(FloatingWindow, IgnoringMouseEventsPassesEveryClickWithoutTakingTheWindowsKeysAway)
+{
+    test::FakeInputShape shape;
+    FloatingWindow window(Rect{0, 0, 400, 300});
+    window.makeKeyAndOrderFront();
+    const WId id = window.winId();
+    EXPECT_TRUE(shape.takesAllClicks(id));
+
+    window.setIgnoresMouseEvents(true);
+    EXPECT_TRUE(window.ignoresMouseEvents());
+    EXPECT_TRUE(shape.takesNoClick(id));
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_FALSE(window.windowFlags() & (Qt::WindowTransparentForInput | Qt::WindowDoesNotAcceptFocus));
+
+    window.setIgnoresMouseEvents(false);
+    EXPECT_TRUE(shape.takesAllClicks(id));
+}
+
+TEST(FloatingWindow, TheClickRegionComesFromTheContentAndIgnoringMouseEventsWinsOverIt)
+{
+    test::FakeInputShape shape;
+    FloatingWindow window(Rect{0, 0, 400, 300});
+    window.orderFront();
+    const WId id = window.winId();
+    QRectF badge(10, 20, 30, 40);
+    window.setClickRegion([&] { return ClickRegion().add(badge); });
+    EXPECT_TRUE(shape.takesClickAt(id, {10, 20}));
+    EXPECT_FALSE(shape.takesClickAt(id, {50, 20}));
+    EXPECT_EQ(window.clickRegion(), ClickRegion().add(badge));
+
+    window.setIgnoresMouseEvents(true);
+    EXPECT_TRUE(shape.takesNoClick(id));
+    EXPECT_TRUE(window.clickRegion().isEmpty());
+    window.setIgnoresMouseEvents(false);
+    EXPECT_TRUE(shape.takesClickAt(id, {10, 20}));
+
+    // The content moves and repaints: the region follows before it is drawn.
+    badge.moveTo(200, 100);
+    window.update();
+    EXPECT_TRUE(test::runUntil([&] { return shape.takesClickAt(id, {200, 100}); }));
+    EXPECT_FALSE(shape.takesClickAt(id, {10, 20}));
+
+    window.setClickRegion(nullptr);
+    EXPECT_TRUE(shape.takesAllClicks(id));
+}
+
+TEST(FloatingWindow, TheWindowSystemHearsOfTheRegionOnlyWhenItChanges)
+{
+    test::FakeInputShape shape;
+    FloatingWindow window(Rect{0, 0, 400, 300});
+    window.orderFront();
+    int asked = 0;
+    window.setClickRegion([&] {
+        ++asked;
+        return ClickRegion().add(QRectF(0, 0, 10, 10));
+    });
+    const int requests = shape.requests;
+    for (int i = 0; i < 3; ++i) {
+        const int before = asked;
+        window.update();
+        ASSERT_TRUE(test::runUntil([&] { return asked > before; }));
+    }
+    EXPECT_EQ(shape.requests, requests);
+}
 
 TEST(ImmediatelyRespondingHostingView, HandsSwipesToItsHandlerHorizontalDeltaFirst)
 {

@@ -80,7 +80,7 @@ TEST(ToolTip, TheWindowFloatsAboveToolsWithoutFocusOrMouse)
     EXPECT_FALSE(window.canBecomeMainWindow());
     EXPECT_FALSE(window.acceptsFirstResponder());
     EXPECT_TRUE(window.windowFlags() & Qt::WindowDoesNotAcceptFocus);
-    EXPECT_TRUE(window.windowFlags() & Qt::WindowTransparentForInput);
+    EXPECT_TRUE(window.clickRegion().isEmpty());
 }
 
 TEST_F(ToolTipFixture, AShownTooltipHidesByItselfAndAnotherOneRestartsTheTime)
