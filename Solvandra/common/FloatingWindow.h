@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace solvandra {
@@ -86,6 +87,9 @@ public:
     // Clicks and hovers pass through the window to what lies below.
     bool ignoresMouseEvents() const { return ignoresMouseEvents_; }
     void setIgnoresMouseEvents(bool ignores);
+    // Dragging a part of the window that no control takes a click on moves the window.
+    bool isMovableByWindowBackground() const { return isMovableByWindowBackground_; }
+    void setMovableByWindowBackground(bool movable) { isMovableByWindowBackground_ = movable; }
 
     // Child windows travel above their parent: raising the parent raises them after it.
     void addChildWindow(FloatingWindow* child);
@@ -95,6 +99,9 @@ public:
 
 protected:
     bool event(QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     // Brings the window flags in line with the focus and mouse answers above; subclasses whose
     // answers differ call it once they are configured.
     void updateWindowFlags();
@@ -113,6 +120,8 @@ private:
     bool isReleasedWhenClosed_ = true;
     bool isRestorable_ = true;
     bool ignoresMouseEvents_ = false;
+    bool isMovableByWindowBackground_ = false;
+    std::optional<QPoint> dragOffset_;
     WindowAnimationBehavior animationBehavior_ = WindowAnimationBehavior::automatic;
     QPointer<FloatingWindow> parent_;
     std::vector<QPointer<FloatingWindow>> children_;
