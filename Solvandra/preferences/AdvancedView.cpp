@@ -131,7 +131,8 @@ AdvancedView::AdvancedView(const ViewEnvironment& environment, PreferencesStore&
 void AdvancedView::confirmReset()
 {
     // Everything the user set up goes: palettes, presets, guides and every tool's settings.
-    const int answer = Alert::shared().runModal({resetWarning(), QString(), {resetButtonTitle, cancelButtonTitle}, AlertStyle::warning});
+    const int answer = Alert::shared().runModal(
+        {resetWarning(), QString(), {resetButtonTitle, cancelButtonTitle}, AlertStyle::warning, window()});
     if (answer == 0)
         store_.resetToDefaultSettings(toolBox_);
 }

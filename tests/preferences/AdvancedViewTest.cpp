@@ -77,6 +77,9 @@ TEST_F(AdvancedViewTest, TheSwitchesWriteTheStoreAndWithoutTheDockIconTheStatusI
     test::runOnePass();
     EXPECT_TRUE(view.showInMenubar()->isChecked());
     EXPECT_FALSE(view.showInMenubar()->isEnabled());
+    // Greyed out: drawn in the theme's inactive text colour.
+    EXPECT_EQ(view.showInMenubar()->palette().color(QPalette::Disabled, QPalette::WindowText),
+              Theme::shared().color()->inactiveText);
 
     view.showInDock()->click();
     test::runOnePass();
@@ -116,6 +119,7 @@ TEST_F(AdvancedViewTest, ResetAsksFirstAndAfterConfirmingEverythingButTheHotKeys
     ASSERT_EQ(alert.shown.size(), 1u);
     EXPECT_EQ(alert.shown[0].messageText, "This will reset " + AppInfo::name() + " and all the tools to their default settings.");
     EXPECT_EQ(alert.shown[0].buttons, (QStringList{"Reset", "Cancel"}));
+    EXPECT_EQ(alert.shown[0].window, window()); // it stands above the preferences, not behind them
     EXPECT_EQ(Theme::shared().mode().get(), InterfaceMode::light);
     EXPECT_EQ(Theme::shared().colorType().get(), ColorType::orange);
     EXPECT_FALSE(UserDefaults::standard().contains("preferences.captureDirectory"));
