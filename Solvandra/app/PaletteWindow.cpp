@@ -10,7 +10,6 @@
 #include <QContextMenuEvent>
 #include <QGuiApplication>
 #include <QMenu>
-#include <QMouseEvent>
 #include <QScreen>
 #include <QVBoxLayout>
 
@@ -24,6 +23,7 @@ std::unique_ptr<PaletteWindow> PaletteWindow::make(ToolBoxStore& store)
 {
     std::unique_ptr<PaletteWindow> window(new PaletteWindow());
     window->setWindowTitle("Tool Palette");
+    window->setMovableByWindowBackground(true);
     // The window is exactly as large as its content, and follows it when the layout changes.
     auto* layout = new QVBoxLayout(window.get());
     layout->setContentsMargins(0, 0, 0, 0);
@@ -73,27 +73,6 @@ void PaletteWindow::closeEvent(QCloseEvent* event)
     FloatingWindow::closeEvent(event);
     if (store_)
         store_->isPaletteOpen = false;
-}
-
-void PaletteWindow::mousePressEvent(QMouseEvent* event)
-{
-    // Clicks that no control took land on the background, which moves the window.
-    if (event->button() == Qt::LeftButton)
-        dragOffset_ = event->globalPosition().toPoint() - frameGeometry().topLeft();
-    event->accept();
-}
-
-void PaletteWindow::mouseMoveEvent(QMouseEvent* event)
-{
-    if (dragOffset_ && (event->buttons() & Qt::LeftButton))
-        move(event->globalPosition().toPoint() - *dragOffset_);
-    event->accept();
-}
-
-void PaletteWindow::mouseReleaseEvent(QMouseEvent* event)
-{
-    dragOffset_.reset();
-    event->accept();
 }
 
 void PaletteWindow::contextMenuEvent(QContextMenuEvent* event)

@@ -7,6 +7,7 @@
 
 #include <QEvent>
 #include <QGuiApplication>
+#include <QMouseEvent>
 #include <QTimer>
 
 #include <algorithm>
@@ -282,6 +283,39 @@ void FloatingWindow::restack()
             window->raise();
     }
     restacking() = false;
+}
+
+void FloatingWindow::mousePressEvent(QMouseEvent* event)
+{
+    // Only clicks that no control took arrive here: they land on the background.
+    if (!isMovableByWindowBackground_) {
+        QWidget::mousePressEvent(event);
+        return;
+    }
+    if (event->button() == Qt::LeftButton)
+        dragOffset_ = event->globalPosition().toPoint() - frameGeometry().topLeft();
+    event->accept();
+}
+
+void FloatingWindow::mouseMoveEvent(QMouseEvent* event)
+{
+    if (!isMovableByWindowBackground_) {
+        QWidget::mouseMoveEvent(event);
+        return;
+    }
+    if (dragOffset_ && (event->buttons() & Qt::LeftButton))
+        move(event->globalPosition().toPoint() - *dragOffset_);
+    event->accept();
+}
+
+void FloatingWindow::mouseReleaseEvent(QMouseEvent* event)
+{
+    dragOffset_.reset();
+    if (!isMovableByWindowBackground_) {
+        QWidget::mouseReleaseEvent(event);
+        return;
+    }
+    event->accept();
 }
 
 bool FloatingWindow::event(QEvent* event)

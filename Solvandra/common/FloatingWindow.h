@@ -90,6 +90,9 @@ public:
     // it while it has the focus. Wins over the click region.
     bool ignoresMouseEvents() const { return ignoresMouseEvents_; }
     void setIgnoresMouseEvents(bool ignores);
+    // Dragging a part of the window that no control takes a click on moves the window.
+    bool isMovableByWindowBackground() const { return isMovableByWindowBackground_; }
+    void setMovableByWindowBackground(bool movable) { isMovableByWindowBackground_ = movable; }
 
     // Which clicks the window takes: the region its content gives, in window points (origin at
     // the top left, y down). The function is asked now and again before every repaint of the
@@ -109,6 +112,9 @@ public:
 
 protected:
     bool event(QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     // Brings the window flags in line with the focus and mouse answers above; subclasses whose
     // answers differ call it once they are configured.
     void updateWindowFlags();
@@ -129,6 +135,8 @@ private:
     bool isReleasedWhenClosed_ = true;
     bool isRestorable_ = true;
     bool ignoresMouseEvents_ = false;
+    bool isMovableByWindowBackground_ = false;
+    std::optional<QPoint> dragOffset_;
     WindowAnimationBehavior animationBehavior_ = WindowAnimationBehavior::automatic;
     std::function<ClickRegion()> clickRegionSource_;
     struct AppliedClickRegion {
