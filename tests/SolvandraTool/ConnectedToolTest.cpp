@@ -172,6 +172,7 @@ TEST(ToolClasses, EveryToolTypeMakesItsOwnToolThatOpensAndCloses)
         tool->open();
         ASSERT_EQ(tool->windows().size(), 1u);
         EXPECT_TRUE(tool->windows().front()->isVisible());
+        EXPECT_EQ(tool->windows().front()->windowTitle(), ToolMetadata::of(type).title);
         tool->close();
         EXPECT_TRUE(tool->windows().empty());
     }

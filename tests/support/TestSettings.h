@@ -2,7 +2,11 @@
 
 #include "platform/UserDefaults.h"
 
+#include <QSettings>
 #include <QTemporaryDir>
+
+#include <functional>
+#include <map>
 
 namespace solvandra::test {
 
@@ -16,5 +20,29 @@ public:
 private:
     QTemporaryDir dir_;
 };
+
+// Every key of a settings file and its value, as the file holds them on disk.
+inline std::map<QString, QVariant> settingsIn(const QString& path)
+{
+    const QSettings file(path, QSettings::IniFormat);
+    std::map<QString, QVariant> values;
+    for (const QString& key : file.allKeys())
+        values[key] = file.value(key);
+    return values;
+}
+
+// What `action` writes to the user-defaults database, learnt on an empty scratch file; the
+// database then goes back to the file it was on.
+inline std::map<QString, QVariant> settingsWrittenBy(const std::function<void()>& action)
+{
+    auto& defaults = UserDefaults::standard();
+    const QString previous = defaults.path();
+    const QTemporaryDir scratch;
+    const QString path = scratch.path() + "/scratch.conf";
+    defaults.usePath(path);
+    action();
+    defaults.usePath(previous);
+    return settingsIn(path);
+}
 
 } // namespace solvandra::test
