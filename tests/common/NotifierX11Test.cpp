@@ -47,14 +47,14 @@ TEST(NotifierX11, ChildShowsANoticeOnTheScreenUnderThePointer)
     ASSERT_EQ(screens.size(), 2);
     ASSERT_EQ(screens[0]->geometry(), QRect(0, 0, 800, 600));
     ASSERT_EQ(screens[1]->geometry(), QRect(800, 0, 800, 600));
-    test::NoticeSettings settings;
+    test::SharedSettings settings;
     expectNoticeOn({1200, 200}, {800, 0, 800, 600});
     expectNoticeOn({100, 500}, {0, 0, 800, 600});
 }
 
 TEST(NotifierX11, ANoticeStandsFortyPointsAboveTheBottomOfTheServersScreen)
 {
-    test::NoticeSettings settings;
+    test::SharedSettings settings;
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     expectNoticeOn(screen.center(), screen);
 }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "common/Notifier.h"
+#include "common/PreferencesStore.h"
+#include "common/Theme.h"
 #include "platform/UserDefaults.h"
 
 #include <QSettings>
@@ -19,6 +22,37 @@ public:
 
 private:
     QTemporaryDir dir_;
+};
+
+// The shared preferences and theme as a test found them, put back when it ends (with any notice
+// hidden), so the test may change them freely. Notifications are on meanwhile unless it asks
+// otherwise.
+class SharedSettings {
+public:
+    explicit SharedSettings(bool notificationsOn = true)
+        : notifications_(PreferencesStore::shared().showNotifications.get())
+        , bringToFront_(PreferencesStore::shared().bringToFront.get())
+        , mode_(Theme::shared().mode().get())
+        , color_(Theme::shared().colorType().get())
+    {
+        PreferencesStore::shared().showNotifications = notificationsOn;
+    }
+    ~SharedSettings()
+    {
+        PreferencesStore::shared().showNotifications = notifications_;
+        PreferencesStore::shared().bringToFront = bringToFront_;
+        Theme::shared().setMode(mode_);
+        Theme::shared().setColorType(color_);
+        Notifier::shared().hide();
+    }
+    SharedSettings(const SharedSettings&) = delete;
+    SharedSettings& operator=(const SharedSettings&) = delete;
+
+private:
+    bool notifications_;
+    bool bringToFront_;
+    InterfaceMode mode_;
+    ColorType color_;
 };
 
 // Every key of a settings file and its value, as the file holds them on disk.
