@@ -34,6 +34,11 @@ public:
         windows_ = createWindows();
         if (windows_.empty())
             return;
+        // Window lists and scripts (xdotool, wmctrl) name a tool's windows by its title.
+        for (const auto& window : windows_) {
+            if (window->windowTitle().isEmpty())
+                window->setWindowTitle(ToolMetadata::of(type()).title);
+        }
         for (const auto& window : windows_)
             window->orderFront();
         windows_.front()->makeKeyAndOrderFront();

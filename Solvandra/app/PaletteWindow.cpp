@@ -2,6 +2,9 @@
 
 #include "app/MenuService.h"
 #include "app/PaletteContainer.h"
+#include "app/PaletteView.h"
+#include "app/ToolButton.h"
+#include "SolvandraTool/ToolMetadata.h"
 #include "keyboard/KeyCombo.h"
 #include "keyboard/QtKeyTranslation.h"
 #include "platform/Diagnostics.h"
@@ -11,9 +14,31 @@
 #include <QGuiApplication>
 #include <QMenu>
 #include <QScreen>
+#include <QTimer>
 #include <QVBoxLayout>
 
+#include <iostream>
+
 namespace solvandra {
+
+namespace {
+
+// End-to-end scripts cannot see inside a window: with SOLVANDRA_PRINT_LAYOUT set, the palette says
+// where its tool buttons lie, in window coordinates, once it is laid out after showing.
+void printToolButtons(const PaletteWindow& window)
+{
+    const PaletteView* view = window.container() ? window.container()->view() : nullptr;
+    if (!view)
+        return;
+    for (auto type : allCases<ToolType>()) {
+        const QWidget* button = view->toolButton(type);
+        const QPoint origin = button->mapTo(&window, QPoint(0, 0));
+        std::cout << "Palette button " << ToolMetadata::of(type).title.toStdString() << ": " << origin.x() << ","
+                  << origin.y() << " " << button->width() << "x" << button->height() << std::endl;
+    }
+}
+
+} // namespace
 
 PaletteWindow::PaletteWindow() : FloatingWindow(Rect{0, 0, 0, 0}) {}
 
@@ -45,6 +70,8 @@ bool PaletteWindow::event(QEvent* event)
         else if (event->type() == QEvent::WindowDeactivate)
             store_->isActive = false;
     }
+    if (event->type() == QEvent::Show && qEnvironmentVariableIsSet("SOLVANDRA_PRINT_LAYOUT"))
+        QTimer::singleShot(0, this, [this] { printToolButtons(*this); });
     return FloatingWindow::event(event);
 }
 

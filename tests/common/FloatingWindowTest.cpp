@@ -1,7 +1,11 @@
+#include "common/AttachedWindow.h"
 #include "common/FloatingWindow.h"
 #include "common/HostingView.h"
 #include "support/FakeInputShape.h"
 #include "support/RunLoop.h"
+#include "common/Notifier.h"
+#include "common/ToolTip.h"
+#include "common/ToolTipWindow.h"
 
 #include <QCoreApplication>
 #include <QNativeGestureEvent>
@@ -11,17 +15,10 @@
 
 using namespace solvandra;
 
-TEST(FloatingWindow, IsConfiguredAsABorderlessClearWindowAtTheFloatingLevel)
+TEST(FloatingWindow, IsAFramelessClearWindowAtTheFloatingLevelThatTakesTheFocus)
 {
     FloatingWindow window(Rect{100, 100, 200, 150}, WindowStyleMask::titled | WindowStyleMask::closable);
-    // The titled mask given to the constructor does not survive the configuration.
-    EXPECT_EQ(window.styleMask(), 8u);
     EXPECT_EQ(window.windowLevel(), 1000);
-    EXPECT_EQ(window.collectionBehavior(), 0x125u);
-    EXPECT_FALSE(window.isOpaque());
-    EXPECT_FALSE(window.hasShadow());
-    EXPECT_FALSE(window.isReleasedWhenClosed());
-    EXPECT_FALSE(window.isRestorable());
     EXPECT_TRUE(window.canBecomeKeyWindow());
     EXPECT_TRUE(window.canBecomeMainWindow());
     EXPECT_TRUE(window.acceptsFirstResponder());
@@ -37,13 +34,45 @@ TEST(FloatingWindow, SetupRestoresTheLevelAndBehaviourWhateverWasSetBefore)
     FloatingWindow window(Rect{0, 0, 10, 10});
     window.setWindowLevel(3);
     window.setCollectionBehavior(0);
-    window.setStyleMask(WindowStyleMask::titled);
-    window.setHasShadow(true);
     window.setup();
     EXPECT_EQ(window.windowLevel(), 1000);
     EXPECT_EQ(window.collectionBehavior(), 0x125u);
-    EXPECT_EQ(window.styleMask(), WindowStyleMask::resizable);
-    EXPECT_FALSE(window.hasShadow());
+}
+
+// What each kind of window keeps for the window server's bookkeeping: the style mask, the shadow,
+// the animation, release on closing and restoration. On X11 the collection behaviour's "all
+// spaces" bit alone has an effect (sticky, checked on the server); nothing else here is read, so
+// the values are checked once, in this table.
+TEST(FloatingWindow, BookkeepingFieldsOfEachKindOfWindow)
+{
+    const FloatingWindow floating(Rect{100, 100, 200, 150}, WindowStyleMask::titled | WindowStyleMask::closable);
+    const AttachedWindow attached(Rect{0, 0, 50, 50});
+    struct Row {
+        const char* kind;
+        const FloatingWindow* window;
+        std::uint64_t styleMask;
+        std::uint64_t collectionBehavior;
+        bool hasShadow;
+        WindowAnimationBehavior animation;
+    };
+    const Row rows[] = {
+        // The titled mask given to the constructor does not survive the configuration.
+        {"floating window", &floating, 0x8, 0x125, false, WindowAnimationBehavior::automatic},
+        {"attached window", &attached, 0x0, 0x105, false, WindowAnimationBehavior::automatic},
+        {"tooltip window", &ToolTip::window(), 0x8000, 0x105, true, WindowAnimationBehavior::none},
+        {"notice window", Notifier::shared().window(), 0x8000, 0x105, false, WindowAnimationBehavior::utilityWindow},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.kind);
+        ASSERT_TRUE(row.window);
+        EXPECT_EQ(row.window->styleMask(), row.styleMask);
+        EXPECT_EQ(row.window->collectionBehavior(), row.collectionBehavior);
+        EXPECT_EQ(row.window->hasShadow(), row.hasShadow);
+        EXPECT_EQ(row.window->animationBehavior(), row.animation);
+        EXPECT_FALSE(row.window->isOpaque());
+        EXPECT_FALSE(row.window->isReleasedWhenClosed());
+        EXPECT_FALSE(row.window->isRestorable());
+    }
 }
 
 TEST(FloatingWindow, FramesAreInScreenPointsWithTheOriginAtTheBottomLeft)

@@ -3,6 +3,7 @@
 #include "support/NoticeTesting.h"
 #include "support/RunLoop.h"
 #include "support/TwoMonitors.h"
+#include "support/X11Testing.h"
 
 #include <QCursor>
 #include <QGuiApplication>
@@ -25,8 +26,8 @@ void expectNoticeOn(QPoint pointer, QRect screen)
     QCursor::setPos(pointer);
     ASSERT_TRUE(test::runUntil([&] { return QCursor::pos() == pointer; }, 3000));
     notifier.show(3, Notifier::iconNotice("status-item", QString("On this screen")));
-    ASSERT_TRUE(test::runUntil([&] { return window->windowHandle() && window->windowHandle()->isExposed(); }));
-    test::runUntil([] { return false; }, 100);
+    ASSERT_TRUE(test::exposed(*window));
+    test::syncWithServer();
     const QRect onServer(window->windowHandle()->mapToGlobal(QPoint(0, 0)), window->size());
     EXPECT_LE(std::abs(onServer.center().x() - screen.center().x()), 1) << onServer.x();
     EXPECT_EQ(onServer.bottom() + 1, screen.bottom() + 1 - 40);
@@ -38,7 +39,7 @@ void expectNoticeOn(QPoint pointer, QRect screen)
 
 TEST(NotifierX11, ANoticeStandsFortyPointsAboveTheBottomOfTheServersScreen)
 {
-    test::NoticeSettings settings;
+    test::SharedSettings settings;
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     expectNoticeOn(screen.center(), screen);
 }
@@ -48,7 +49,7 @@ TEST(NotifierX11, ANoticeAppearsOnTheScreenUnderThePointer)
     if (!test::onTwoMonitors())
         return;
     ASSERT_EQ(QGuiApplication::screens().size(), 2);
-    test::NoticeSettings settings;
+    test::SharedSettings settings;
     expectNoticeOn({2400, 300}, test::rightMonitor);
     expectNoticeOn({100, 1100}, test::leftMonitor);
 }
