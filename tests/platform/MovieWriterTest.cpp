@@ -1,6 +1,7 @@
 // Movies written from synthetic frames and read back with FFmpeg, as a player would read them.
 #include "platform/MovieWriter.h"
 
+#include "support/FileSizeLimit.h"
 #include "support/MovieProbe.h"
 
 #include <QFile>
@@ -9,13 +10,12 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <random>
 #include <vector>
 
-#include <sys/resource.h>
 
 using namespace solvandra;
+using solvandra::test::FileSizeLimit;
 using solvandra::test::probeMovie;
 
 namespace {
@@ -56,28 +56,6 @@ int distance(QColor a, QColor b)
 {
     return std::max({std::abs(a.red() - b.red()), std::abs(a.green() - b.green()), std::abs(a.blue() - b.blue())});
 }
-
-// A file-size limit for this process, as a full disk would set one; writes past it fail.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &saved_);
-        previous_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = saved_;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &saved_);
-        std::signal(SIGXFSZ, previous_);
-    }
-
-private:
-    rlimit saved_{};
-    void (*previous_)(int) = nullptr;
-};
 
 class MovieWriterTest : public ::testing::Test {
 protected:

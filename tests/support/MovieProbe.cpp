@@ -29,20 +29,19 @@ struct PacketFree {
     void operator()(AVPacket* p) const { av_packet_free(&p); }
 };
 
-QColor centreOf(const AVFrame& frame)
+QImage imageOf(const AVFrame& frame)
 {
     std::unique_ptr<SwsContext, void (*)(SwsContext*)> scaler(
         sws_getContext(frame.width, frame.height, static_cast<AVPixelFormat>(frame.format), frame.width, frame.height,
                        AV_PIX_FMT_RGB24, SWS_POINT, nullptr, nullptr, nullptr),
         sws_freeContext);
-    if (!scaler)
+    QImage image(frame.width, frame.height, QImage::Format_RGB888);
+    if (!scaler || image.isNull())
         return {};
-    std::vector<std::uint8_t> rgb(static_cast<size_t>(frame.width) * frame.height * 3);
-    std::uint8_t* planes[1] = {rgb.data()};
-    int strides[1] = {frame.width * 3};
+    std::uint8_t* planes[1] = {image.bits()};
+    int strides[1] = {static_cast<int>(image.bytesPerLine())};
     sws_scale(scaler.get(), frame.data, frame.linesize, 0, frame.height, planes, strides);
-    const std::uint8_t* pixel = rgb.data() + (static_cast<size_t>(frame.height / 2) * frame.width + frame.width / 2) * 3;
-    return QColor(pixel[0], pixel[1], pixel[2]);
+    return image;
 }
 
 } // namespace
@@ -112,8 +111,10 @@ MovieInfo probeMovie(const QString& path)
     receive();
     if (end > first)
         info.framesSpan = (end - first) * av_q2d(stream->time_base);
-    if (!frames.empty())
-        info.centre = centreOf(*frames[frames.size() / 2]);
+    if (!frames.empty()) {
+        info.middleFrame = imageOf(*frames[frames.size() / 2]);
+        info.centre = info.middleFrame.pixelColor(info.middleFrame.width() / 2, info.middleFrame.height() / 2);
+    }
     return info;
 }
 

@@ -2,6 +2,7 @@
 
 // What a movie file holds, read back with FFmpeg's libraries the way a player would.
 #include <QColor>
+#include <QImage>
 #include <QString>
 
 #include <string>
@@ -20,7 +21,8 @@ struct MovieInfo {
     int decodeErrors = 0;
     double duration = 0;      // seconds, as the container states it (0 when it does not)
     double framesSpan = 0;    // seconds from the first frame to the last
-    QColor centre;            // the centre pixel of the middle decoded frame
+    QImage middleFrame;       // the middle decoded frame, as RGB
+    QColor centre;            // its centre pixel
 };
 
 MovieInfo probeMovie(const QString& path);
