@@ -16,6 +16,8 @@
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
+#include <deque>
+#include <deque>
 #include <cstring>
 #include <mutex>
 #include <thread>
@@ -95,7 +97,15 @@ private:
     std::optional<Rect> crop_;
 };
 
-// The worker's view of the screen: its own connection, the shared-memory image, the pointer.
+// One grabbed picture of the area: in shared memory the server writes into, or (a remote display)
+// copied from the socket. Kept in a pool and filled again once the encoder is done with it.
+struct Shot {
+    std::unique_ptr<ShmSegment> shm;
+    std::vector<std::uint8_t> copy;
+    std::uint8_t* data() { return shm ? shm->data() : copy.data(); }
+};
+
+// The worker's view of the screen: its own connection, the pointer.
 class ScreenGrabber {
 public:
     static std::unique_ptr<ScreenGrabber> open(const CaptureSettings& settings, std::string* error)
@@ -117,10 +127,6 @@ public:
             return nullptr;
         }
         auto grabber = std::unique_ptr<ScreenGrabber>(new ScreenGrabber(x, settings));
-        const size_t bytes = static_cast<size_t>(settings.area.width) * settings.area.height * 4;
-        grabber->shm_ = ShmSegment::create(x, bytes);
-        if (!grabber->shm_)
-            grabber->copy_.resize(bytes); // a remote display: through the socket
         if ((settings.cursor || settings.clicks) && x->hasExtension(&xcb_xfixes_id)) {
             Reply<xcb_xfixes_query_version_reply_t> version(
                 xcb_xfixes_query_version_reply(x->get(), xcb_xfixes_query_version(x->get(), 4, 0), nullptr));
@@ -131,16 +137,23 @@ public:
 
     // The area as it is on screen now, with the pointer drawn in as asked. False when the
     // display no longer has the area (screen unplugged, server gone).
-    bool grab()
+    bool grab(Shot& shot)
     {
         xcb_connection_t* c = x_->get();
         const PixelArea& a = settings_.area;
-        if (shm_) {
+        const size_t bytes = static_cast<size_t>(a.width) * a.height * 4;
+        if (!shot.shm && shot.copy.empty() && useShm_) {
+            shot.shm = ShmSegment::create(x_, bytes);
+            useShm_ = shot.shm != nullptr; // a remote display: through the socket from now on
+        }
+        if (!shot.shm && shot.copy.size() != bytes)
+            shot.copy.resize(bytes);
+        if (shot.shm) {
             Reply<xcb_shm_get_image_reply_t> reply(xcb_shm_get_image_reply(
                 c,
                 xcb_shm_get_image(c, x_->root(), static_cast<int16_t>(a.x), static_cast<int16_t>(a.y),
                                   static_cast<uint16_t>(a.width), static_cast<uint16_t>(a.height), ~0u,
-                                  XCB_IMAGE_FORMAT_Z_PIXMAP, shm_->seg(), 0),
+                                  XCB_IMAGE_FORMAT_Z_PIXMAP, shot.shm->seg(), 0),
                 nullptr));
             if (!reply)
                 return false;
@@ -151,16 +164,13 @@ public:
                               static_cast<int16_t>(a.y), static_cast<uint16_t>(a.width),
                               static_cast<uint16_t>(a.height), ~0u),
                 nullptr));
-            if (!reply || static_cast<size_t>(xcb_get_image_data_length(reply.get())) < copy_.size())
+            if (!reply || static_cast<size_t>(xcb_get_image_data_length(reply.get())) < bytes)
                 return false;
-            std::memcpy(copy_.data(), xcb_get_image_data(reply.get()), copy_.size());
+            std::memcpy(shot.copy.data(), xcb_get_image_data(reply.get()), bytes);
         }
-        drawPointer();
+        drawPointer(shot.data());
         return true;
     }
-
-    const std::uint8_t* pixels() const { return shm_ ? shm_->data() : copy_.data(); }
-    int bytesPerLine() const { return settings_.area.width * 4; }
 
 private:
     ScreenGrabber(std::shared_ptr<X11Connection> x, const CaptureSettings& settings)
@@ -168,9 +178,7 @@ private:
     {
     }
 
-    std::uint8_t* target() { return shm_ ? shm_->data() : copy_.data(); }
-
-    void drawPointer()
+    void drawPointer(std::uint8_t* frame)
     {
         if (!settings_.cursor && !settings_.clicks)
             return;
@@ -187,19 +195,18 @@ private:
         const int py = pointer->root_y - settings_.area.y;
         constexpr uint16_t buttons = XCB_KEY_BUT_MASK_BUTTON_1 | XCB_KEY_BUT_MASK_BUTTON_2 | XCB_KEY_BUT_MASK_BUTTON_3;
         if (settings_.clicks && (pointer->mask & buttons))
-            drawRing(px, py);
+            drawRing(frame, px, py);
         if (cursor)
-            drawCursor(*cursor);
+            drawCursor(frame, *cursor);
     }
 
     // The cursor's pixels come premultiplied by their alpha.
-    void drawCursor(const xcb_xfixes_get_cursor_image_reply_t& cursor)
+    void drawCursor(std::uint8_t* frame, const xcb_xfixes_get_cursor_image_reply_t& cursor)
     {
         const std::uint32_t* image = xcb_xfixes_get_cursor_image_cursor_image(&cursor);
         const int left = cursor.x - cursor.xhot - settings_.area.x;
         const int top = cursor.y - cursor.yhot - settings_.area.y;
         const int width = settings_.area.width, height = settings_.area.height;
-        std::uint8_t* frame = target();
         for (int row = std::max(0, -top); row < cursor.height && top + row < height; ++row) {
             for (int col = std::max(0, -left); col < cursor.width && left + col < width; ++col) {
                 const std::uint32_t argb = image[row * cursor.width + col];
@@ -216,14 +223,13 @@ private:
     }
 
     // A pressed button: a white ring with a dark rim around the pointer, visible on any background.
-    void drawRing(int cx, int cy)
+    void drawRing(std::uint8_t* frame, int cx, int cy)
     {
         const double radius = 14 * settings_.scale;
         const double rim = 3 * settings_.scale;
         const double band = 1.5 * settings_.scale;
         const int reach = static_cast<int>(std::ceil(radius + rim + 1));
         const int width = settings_.area.width, height = settings_.area.height;
-        std::uint8_t* frame = target();
         auto blend = [](std::uint8_t* pixel, double alpha, int value) {
             for (int i = 0; i < 3; ++i)
                 pixel[i] = static_cast<std::uint8_t>(std::lround(pixel[i] * (1 - alpha) + value * alpha));
@@ -245,9 +251,99 @@ private:
 
     std::shared_ptr<X11Connection> x_;
     CaptureSettings settings_;
-    std::unique_ptr<ShmSegment> shm_;
-    std::vector<std::uint8_t> copy_;
+    bool useShm_ = true;
     bool hasXFixes_ = false;
+};
+
+// Pictures on their way from the capture thread to an encoding thread, which converts and encodes
+// them: a slow moment of the encoder (its first frames, a busy machine) costs no capture ticks.
+// Bounded: when it is full the newest picture is dropped.
+class EncoderQueue {
+public:
+    EncoderQueue(MovieWriter& writer, int bytesPerLine, size_t capacity)
+        : writer_(writer), bytesPerLine_(bytesPerLine), capacity_(capacity), thread_([this] { run(); })
+    {
+    }
+    ~EncoderQueue() { close(); }
+    EncoderQueue(const EncoderQueue&) = delete;
+    EncoderQueue& operator=(const EncoderQueue&) = delete;
+
+    // A picture to fill: one the encoder is done with, or an empty one.
+    Shot take()
+    {
+        std::lock_guard lock(mutex_);
+        if (spare_.empty())
+            return {};
+        Shot shot = std::move(spare_.back());
+        spare_.pop_back();
+        return shot;
+    }
+
+    // False once the writer has failed.
+    bool push(Shot shot, std::int64_t microseconds)
+    {
+        std::lock_guard lock(mutex_);
+        if (failed_)
+            return false;
+        if (queued_.size() >= capacity_)
+            spare_.push_back(std::move(shot));
+        else
+            queued_.push_back({std::move(shot), microseconds});
+        wake_.notify_one();
+        return true;
+    }
+
+    // Writes what is queued, then ends the encoding thread.
+    void close()
+    {
+        {
+            std::lock_guard lock(mutex_);
+            closed_ = true;
+        }
+        wake_.notify_one();
+        if (thread_.joinable())
+            thread_.join();
+    }
+
+private:
+    struct Item {
+        Shot shot;
+        std::int64_t microseconds = 0;
+    };
+
+    void run()
+    {
+        for (;;) {
+            Item item;
+            {
+                std::unique_lock lock(mutex_);
+                wake_.wait(lock, [&] { return closed_ || !queued_.empty(); });
+                if (queued_.empty())
+                    return;
+                item = std::move(queued_.front());
+                queued_.pop_front();
+            }
+            const bool written = writer_.write(item.shot.data(), bytesPerLine_, item.microseconds);
+            std::lock_guard lock(mutex_);
+            spare_.push_back(std::move(item.shot));
+            if (!written) {
+                failed_ = true;
+                queued_.clear();
+                return;
+            }
+        }
+    }
+
+    MovieWriter& writer_;
+    const int bytesPerLine_;
+    const size_t capacity_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::deque<Item> queued_;
+    std::vector<Shot> spare_;
+    bool closed_ = false;
+    bool failed_ = false;
+    std::thread thread_; // last: it starts once everything above is ready
 };
 
 // One running session: the worker thread and what the main thread asks of it.
@@ -356,20 +452,27 @@ private:
         if (!writer)
             return QString::fromStdString(error);
 
+        // Up to half a second of pictures may wait for the encoder, within 128 MB.
+        const size_t shotBytes = static_cast<size_t>(settings_.area.width) * settings_.area.height * 4;
+        const size_t capacity =
+            std::clamp<size_t>((size_t(128) << 20) / shotBytes, 3, size_t(std::max(3, settings_.framesPerSecond / 2)));
+        EncoderQueue queue(*writer, settings_.area.width * 4, capacity);
+
         const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / settings_.framesPerSecond));
         const auto start = Clock::now();
         auto next = start;
         std::optional<QString> failure;
         for (;;) {
             const auto now = Clock::now();
-            if (!grabber.grab()) {
+            Shot shot = queue.take();
+            if (!grabber.grab(shot)) {
                 failure = QString("The screen could not be captured any more");
                 break;
             }
             const auto elapsed = std::chrono::duration_cast<std::chrono::microseconds>(now - start).count();
-            if (!writer->write(grabber.pixels(), grabber.bytesPerLine(), elapsed))
-                break;
-            // A frame that took longer than its period costs the ticks it overran: they are skipped.
+            if (!queue.push(std::move(shot), elapsed))
+                break; // the writer failed; it says why
+            // A grab that took longer than its period costs the ticks it overran: they are skipped.
             next += period;
             const auto late = Clock::now() - next;
             if (late > Clock::duration::zero())
@@ -380,6 +483,7 @@ private:
                 break;
             }
         }
+        queue.close();
         if (!writer->finish() && !failure)
             failure = QString::fromStdString(writer->error());
         return failure;
