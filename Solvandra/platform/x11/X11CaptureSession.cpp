@@ -513,16 +513,19 @@ public:
     }
     ~Finishing() { waitForAll(); }
 
-    void adopt(std::shared_ptr<Pipeline> pipeline)
+    // From now on the application's quit waits for the movies still being finished. Connected
+    // before any recording starts, so it runs after whatever the quit does to end a recording.
+    void hookQuit()
     {
-        if (!hooked_) {
-            if (auto* app = QCoreApplication::instance()) {
-                QObject::connect(app, &QCoreApplication::aboutToQuit, app, [] { finishPendingX11Recordings(); });
-                hooked_ = true;
-            }
+        if (hooked_)
+            return;
+        if (auto* app = QCoreApplication::instance()) {
+            QObject::connect(app, &QCoreApplication::aboutToQuit, app, [] { finishPendingX11Recordings(); });
+            hooked_ = true;
         }
-        pipelines_.push_back(std::move(pipeline));
     }
+
+    void adopt(std::shared_ptr<Pipeline> pipeline) { pipelines_.push_back(std::move(pipeline)); }
 
     void releaseDone()
     {
@@ -645,6 +648,8 @@ double scaleOf(std::uint32_t id)
 
 class X11CaptureDevices final : public CaptureDevices {
 public:
+    X11CaptureDevices() { Finishing::shared().hookQuit(); }
+
     std::unique_ptr<CaptureSession> makeSession() override { return std::make_unique<X11CaptureSession>(); }
 
     std::shared_ptr<ScreenInput> makeScreenInput(std::uint32_t id) override
