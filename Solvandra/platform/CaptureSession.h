@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/Geometry.h"
-#include "platform/MovieWriter.h"
+#include "platform/CaptureSessionPreset.h"
 
 #include <QString>
 #include <QUrl>

@@ -1,14 +1,13 @@
 #pragma once
 
+#include "platform/CaptureSessionPreset.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace solvandra {
-
-// How much the encoder may spend on a movie: the three capture-session presets.
-enum class CaptureSessionPreset { high, medium, low };
 
 struct MovieSettings {
     int width = 0;  // of the frames handed in; the movie drops a last odd column or row

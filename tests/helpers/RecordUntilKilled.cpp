@@ -1,10 +1,12 @@
 // A recording process for the tests to kill mid-way: records an area of the first screen to the
-// given file until something stops it. Prints "recording" once the recording has started.
+// given file until it is killed, or, on SIGINT, SIGTERM or SIGHUP, stops and finishes the movie.
+// Prints "recording" once the recording has started.
 //
 //   solvandra_record_until_killed <movie path> <x> <y> <width> <height> <frames per second>
 //
 // The area is in screen points relative to the first screen's lower-left corner.
 #include "platform/DisplayID.h"
+#include "platform/QuitSignals.h"
 #include "platform/Screens.h"
 #include "tools/frame/ScreenRecorder.h"
 
@@ -37,8 +39,10 @@ int main(int argc, char** argv)
     ScreenRecorder::shared().start(config, [](std::optional<ScreenRecorder::Error> error) {
         std::printf("ended %s\n", error ? ScreenRecorder::name(*error).toUtf8().constData() : "normally");
         std::fflush(stdout);
-        QCoreApplication::exit(1);
+        QCoreApplication::exit(error ? 1 : 0); // the quit then waits for the movie to be finished
     });
+    QuitSignals signals;
+    QObject::connect(&signals, &QuitSignals::quitRequested, [] { ScreenRecorder::shared().finish(std::nullopt); });
     std::puts("recording");
     std::fflush(stdout);
     return app.exec();

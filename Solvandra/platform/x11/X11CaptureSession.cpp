@@ -2,6 +2,7 @@
 
 #include "platform/DisplayID.h"
 #include "platform/MainQueue.h"
+#include "platform/MovieWriter.h"
 #include "platform/Screens.h"
 #include "platform/x11/X11Connection.h"
 #include "platform/x11/X11Displays.h"

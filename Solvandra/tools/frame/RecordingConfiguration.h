@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/MovieWriter.h"
+#include "platform/CaptureSessionPreset.h"
 #include "platform/Published.h"
 #include "platform/RawValue.h"
 
