@@ -224,6 +224,10 @@ int main(int argc, char** argv)
         BusyScreen screen;
         return app.exec();
     }
+    if (qEnvironmentVariableIsEmpty("DISPLAY")) {
+        std::puts("ScreenRecorderBench: needs an X11 display (DISPLAY); nothing measured.");
+        return 0;
+    }
     QGuiApplication app(argc, argv);
     const int secondsEach = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
     const int runsEach = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
