@@ -1,6 +1,5 @@
 #include "platform/ScreenRegistry.h"
 
-#include "platform/x11/X11ScreenOutput.h"
 
 #include <map>
 
@@ -23,11 +22,6 @@ std::optional<ScreenInfo> ScreenRegistry::screen(int number)
             return screen;
     }
     return std::nullopt;
-}
-
-std::optional<std::uint32_t> ScreenRegistry::displayID(const ScreenInfo& screen)
-{
-    return x11::randrOutputOf(screen.name);
 }
 
 } // namespace solvandra

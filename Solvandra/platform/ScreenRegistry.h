@@ -27,10 +27,6 @@ public:
 
     // The first screen of the list now whose number is this one; none when it is gone.
     static std::optional<ScreenInfo> screen(int number);
-
-    // The display behind a screen, for recording: the RandR output that shows it. None for a
-    // screen with no output (a monitor set up without one) and without X11.
-    static std::optional<std::uint32_t> displayID(const ScreenInfo& screen);
 };
 
 } // namespace solvandra

@@ -37,8 +37,3 @@ TEST(ScreenRegistry, EachScreenKeepsItsOwnNumberWhateverHappensToItsFrame)
     EXPECT_NE(third, second);
     EXPECT_FALSE(ScreenRegistry::screen(ScreenRegistry::placeholderNumber));
 }
-
-TEST(ScreenRegistry, AScreenWithoutAWindowSystemShowsNoDisplay)
-{
-    EXPECT_FALSE(ScreenRegistry::displayID(FakeScreens::screen({0, 0, 800, 600}, 1, 72, "Nowhere")));
-}

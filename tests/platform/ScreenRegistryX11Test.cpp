@@ -1,6 +1,6 @@
 #include "platform/ScreenRegistry.h"
 
-#include "platform/x11/X11ScreenOutput.h"
+#include "platform/DisplayID.h"
 #include "support/RunLoop.h"
 #include "support/TwoMonitors.h"
 
@@ -35,11 +35,9 @@ TEST(ScreenRegistryX11, TwoMonitorsAreListedPrimaryFirstWithStableNumbersAndThei
     const int right = ScreenRegistry::screenNumber(screens[1]);
     EXPECT_NE(left, right);
 
-    // LEFT shows the server's output; RIGHT was set up without one.
-    const auto output = x11::randrOutputNamed("screen");
-    ASSERT_TRUE(output);
-    EXPECT_EQ(ScreenRegistry::displayID(screens[0]), output);
-    EXPECT_EQ(ScreenRegistry::displayID(screens[1]), std::nullopt);
+    // Neither is a display of its own: LEFT shows only part of the server's output, RIGHT has none.
+    EXPECT_EQ(displayID(screens[0]), std::nullopt);
+    EXPECT_EQ(displayID(screens[1]), std::nullopt);
 
     // RIGHT unplugged and plugged in again as the primary screen: it comes first, same number.
     ASSERT_TRUE(test::xrandr({"--delmonitor", "RIGHT"}));
