@@ -6,6 +6,7 @@
 
 #include <QEvent>
 #include <QGuiApplication>
+#include <QMouseEvent>
 #include <QTimer>
 
 #include <algorithm>
@@ -187,6 +188,54 @@ void FloatingWindow::setFrame(const Rect& newFrame)
     const QRectF qt = ScreenCoordinates::current().toQt(newFrame);
     setGeometry(QRect(QPoint(int(std::lround(qt.left())), int(std::lround(qt.top()))),
                       QSize(int(std::lround(qt.width())), int(std::lround(qt.height())))));
+}
+
+void FloatingWindow::setFrame(const Rect& newFrame, bool display)
+{
+    setFrame(newFrame);
+    if (display)
+        repaint();
+}
+
+std::uint32_t FloatingWindow::windowNumber() const { return static_cast<std::uint32_t>(winId()); }
+
+Size FloatingWindow::minSize() const { return {double(minimumWidth()), double(minimumHeight())}; }
+
+void FloatingWindow::setMovableByWindowBackground(bool movable)
+{
+    movableByBackground_ = movable;
+    if (!movable)
+        dragOffset_.reset();
+}
+
+void FloatingWindow::mousePressEvent(QMouseEvent* event)
+{
+    if (!movableByBackground_ || event->button() != Qt::LeftButton) {
+        QWidget::mousePressEvent(event);
+        return;
+    }
+    dragOffset_ = event->globalPosition().toPoint() - frameGeometry().topLeft();
+    event->accept();
+}
+
+void FloatingWindow::mouseMoveEvent(QMouseEvent* event)
+{
+    if (!dragOffset_ || !movableByBackground_ || !(event->buttons() & Qt::LeftButton)) {
+        QWidget::mouseMoveEvent(event);
+        return;
+    }
+    move(event->globalPosition().toPoint() - *dragOffset_);
+    event->accept();
+}
+
+void FloatingWindow::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (!dragOffset_) {
+        QWidget::mouseReleaseEvent(event);
+        return;
+    }
+    dragOffset_.reset();
+    event->accept();
 }
 
 void FloatingWindow::setFrameOrigin(Point origin)

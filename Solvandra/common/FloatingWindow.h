@@ -1,11 +1,13 @@
 #pragma once
 
 #include "platform/Geometry.h"
+#include "platform/WindowHandle.h"
 
 #include <QPointer>
 #include <QWidget>
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace solvandra {
@@ -37,7 +39,7 @@ enum class WindowAnimationBehavior { automatic = 0, none = 2, documentWindow = 3
 // Levels only order our own windows among themselves: every floating window is kept above
 // ordinary windows (stay-on-top), and a window of a higher level is raised again above the lower
 // ones whenever one of those is shown or raised. Child windows stay directly above their parent.
-class FloatingWindow : public QWidget {
+class FloatingWindow : public QWidget, public WindowHandle {
 public:
     // The level of every floating window; crosshair overlays and the guide panel use level + 1,
     // tooltips and notices level + 2.
@@ -65,8 +67,14 @@ public:
     void orderOut();
 
     // The window's frame in screen points (y up).
-    Rect frame() const;
+    Rect frame() const override;
     void setFrame(const Rect& frame);
+    void setFrame(const Rect& frame, bool display) override;
+    std::uint32_t windowNumber() const override;
+    Size minSize() const override;
+    // Off unless a window turns it on; a window that moves itself by hand leaves it off.
+    bool isMovableByWindowBackground() const override { return movableByBackground_; }
+    void setMovableByWindowBackground(bool movable) override;
     // Moves the window so that its bottom left corner lies at origin (screen points, y up).
     void setFrameOrigin(Point origin);
 
@@ -95,6 +103,10 @@ public:
 
 protected:
     bool event(QEvent* event) override;
+    // The drags of a window movable by its background: presses that no control took.
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     // Brings the window flags in line with the focus and mouse answers above; subclasses whose
     // answers differ call it once they are configured.
     void updateWindowFlags();
@@ -113,6 +125,8 @@ private:
     bool isReleasedWhenClosed_ = true;
     bool isRestorable_ = true;
     bool ignoresMouseEvents_ = false;
+    bool movableByBackground_ = false;
+    std::optional<QPoint> dragOffset_;
     WindowAnimationBehavior animationBehavior_ = WindowAnimationBehavior::automatic;
     QPointer<FloatingWindow> parent_;
     std::vector<QPointer<FloatingWindow>> children_;
