@@ -6,6 +6,7 @@
 #include "platform/Cancellable.h"
 #include "platform/DefaultsKey.h"
 #include "platform/Geometry.h"
+#include "platform/GeometryJson.h" // the stored form of the lens size
 #include "platform/Published.h"
 #include "platform/WindowHandle.h"
 #include "services/Color.h"
