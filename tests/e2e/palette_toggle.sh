@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The real application shows its tool palette; a click on the palette's Lens button opens a Lens
-# (a second top-level window of the application appears) and a second click closes it again.
+# (a window titled "Lens" appears) and a second click closes it again, its panels with it.
 set -euo pipefail
 app="$1"
 work="$(mktemp -d)"
@@ -29,6 +29,16 @@ wait_for_count() {
   done
   return 1
 }
+# The Lens's own window, by its title (its panels travel with it under other titles).
+count_lens_windows() { xdotool search --all --onlyvisible --pid "$pid" --name '^Lens$' 2>/dev/null | grep -c . || true; }
+wait_for_lens_count() {
+  local want="$1"
+  for _ in $(seq 1 100); do
+    [ "$(count_lens_windows)" -eq "$want" ] && return 0
+    sleep 0.1
+  done
+  return 1
+}
 
 "$app" >"$work/out" 2>"$work/err" &
 pid=$!
@@ -47,14 +57,14 @@ fi
 lens_x=$((X + 118))
 lens_y=$((Y + 24))
 xdotool mousemove --sync "$lens_x" "$lens_y" click 1
-if ! wait_for_count 2; then
+if ! wait_for_lens_count 1; then
   echo "FAIL: no Lens window after the click ($(count_windows) windows)"; cat "$work/out"; exit 1
 fi
 grep -q "Opening tool: Lens" "$work/out" || { echo "FAIL: no opening line"; cat "$work/out"; exit 1; }
 
 xdotool mousemove --sync "$lens_x" "$lens_y" click 1
-if ! wait_for_count 1; then
-  echo "FAIL: the Lens window stayed after the second click ($(count_windows) windows)"; cat "$work/out"; exit 1
+if ! wait_for_lens_count 0 || ! wait_for_count 1; then
+  echo "FAIL: the Lens windows stayed after the second click ($(count_windows) windows)"; cat "$work/out"; exit 1
 fi
 grep -q "Closing tool: Lens" "$work/out" || { echo "FAIL: no closing line"; cat "$work/out"; exit 1; }
 echo "ok"
