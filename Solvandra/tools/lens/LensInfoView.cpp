@@ -219,7 +219,8 @@ void LensInfoView::refresh()
         setEnvironment(environment().windowActive(store.isActive.get()));
 
     const ColorFormatType format = store.colorFormat.get();
-    contrastRow_->setVisible(store.hasContrastChecker.get());
+    if (contrastRow_->isVisibleTo(this) != store.hasContrastChecker.get())
+        contrastRow_->setVisible(store.hasContrastChecker.get());
     static_cast<Swatch*>(backgroundSwatch_)->setColor(store.backgroundColor->qColor());
     setText(backgroundText_, string(format, store.backgroundColor.get()));
     setText(levelLabel_, store.contrastLevel()->description());
@@ -232,21 +233,28 @@ void LensInfoView::refresh()
         if (formatPicker_->itemText(int(i)) != text)
             formatPicker_->setItemText(int(i), text);
     }
-    formatPicker_->setCurrentIndex(indexOf(format));
+    if (formatPicker_->currentIndex() != indexOf(format))
+        formatPicker_->setCurrentIndex(indexOf(format));
     // The native space's name is the display's of the moment.
     const QString native = description(ColorSpaceType::native);
     if (colorSpacePicker_->itemText(0) != native)
         colorSpacePicker_->setItemText(0, native);
-    colorSpacePicker_->setCurrentIndex(indexOf(store.colorSpace.get()));
-    visionPicker_->setCurrentIndex(indexOf(store.visionType.get()));
+    if (colorSpacePicker_->currentIndex() != indexOf(store.colorSpace.get()))
+        colorSpacePicker_->setCurrentIndex(indexOf(store.colorSpace.get()));
+    if (visionPicker_->currentIndex() != indexOf(store.visionType.get()))
+        visionPicker_->setCurrentIndex(indexOf(store.visionType.get()));
     updatingPickers_ = false;
 
     const auto location = locationText(store.relativeLocation().get());
     setText(locationLabel_, location.value_or("Outside Bounds"));
-    QPalette palette = locationLabel_->palette();
-    palette.setColor(QPalette::WindowText, location ? colors().text : colors().inactiveText);
-    locationLabel_->setPalette(palette);
-    locationLabel_->setContentsMargins(location ? 0 : 2, 0, 0, 0);
+    const QColor locationColor = location ? colors().text : colors().inactiveText;
+    if (locationLabel_->palette().color(QPalette::WindowText) != locationColor) {
+        QPalette palette = locationLabel_->palette();
+        palette.setColor(QPalette::WindowText, locationColor);
+        locationLabel_->setPalette(palette);
+    }
+    if (locationLabel_->contentsMargins().left() != (location ? 0 : 2))
+        locationLabel_->setContentsMargins(location ? 0 : 2, 0, 0, 0);
     setText(zoomLabel_, zoomText(store.zoom.get()));
     setText(sizeLabel_, sizeText(store.size.get()));
     zoomBar_->refresh();

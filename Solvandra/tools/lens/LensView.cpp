@@ -74,6 +74,8 @@ LensView::LensView(std::shared_ptr<LensStore> store, QWidget* parent)
     crosshair_ = new CrosshairView(environment, this);
     badge_ = new SelectionBadge(environment, this);
     toggleBar_ = new ToggleBar(environment, *store_, this);
+    // Back to front as created: image, grid, outline, badge, toggle bar; the selection goes in
+    // below the grid when selection mode starts.
 
     subscriptions_.push_back(store_->objectWillChange.sink([this](const Void&) { scheduleRefresh(); }));
     refresh();
@@ -142,6 +144,7 @@ void LensView::refresh()
             environment(), [this](Point start, Point current) { onSelectionMade(start, current); },
             [this](HandleType handle, Point location, const Rect& original) { onSelectionResized(handle, location, original); },
             [this](Size translation, const Rect& original) { onSelectionMoved(translation, original); }, this);
+        selection_->setGeometry(rect());
         selection_->stackUnder(grid_);
         selection_->show();
     } else if (!store.isSelectingPixels.get() && selection_) {
@@ -158,8 +161,11 @@ void LensView::refresh()
     crosshair_->setVisible(zoom >= overlayZoom && store.hasCrosshair.get());
 
     badge_->setText(selectionSizeText(store.selection().get()));
-    badge_->setVisible(store.selection().get().has_value());
-    layoutParts();
+    if (badge_->isVisibleTo(this) != store.selection().get().has_value())
+        badge_->setVisible(store.selection().get().has_value());
+    // The image follows the lens size, which the view takes a pass later when the window resizes.
+    if (imageView_->size() != QSizeF(store.size->width, store.size->height).toSize())
+        layoutParts();
 }
 
 void LensView::resizeEvent(QResizeEvent* event)
@@ -178,13 +184,10 @@ void LensView::layoutParts()
     crosshair_->setGeometry(rect());
     if (selection_)
         selection_->setGeometry(rect());
-    badge_->adjustSize();
     badge_->move(0, 0);
     toggleBar_->adjustSize();
     // A little inside the lens's top-right corner.
     toggleBar_->move(width() - toggleBar_->width() - 4, 4);
-    badge_->raise();
-    toggleBar_->raise();
 }
 
 } // namespace solvandra

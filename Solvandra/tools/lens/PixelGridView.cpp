@@ -3,7 +3,6 @@
 #include "common/Theme.h"
 
 #include <QPainter>
-#include <QPainterPath>
 
 #include <cmath>
 
@@ -47,23 +46,61 @@ std::vector<QRectF> PixelGridView::lines(QSizeF size, QPointF centre, double zoo
     return result;
 }
 
+QImage PixelGridView::gridImage(QSizeF size, QPointF centre, double zoom, double scale, const QColor& color)
+{
+    // The lines go opaque into a layer of their own, which is then laid down at the colour's
+    // opacity: crossings and coinciding lines get the colour once, as one filled path would give
+    // it, for a small part of what filling a path of a few hundred rectangles costs.
+    const QSize pixels(int(std::ceil(std::max(0.0, size.width()) * scale)),
+                       int(std::ceil(std::max(0.0, size.height()) * scale)));
+    QImage layer(pixels, QImage::Format_ARGB32_Premultiplied);
+    if (layer.isNull())
+        return layer;
+    layer.setDevicePixelRatio(scale);
+    layer.fill(Qt::transparent);
+    QColor opaque = color;
+    opaque.setAlphaF(1);
+    {
+        QPainter painter(&layer);
+        painter.setRenderHint(QPainter::Antialiasing);
+        for (const auto& line : lines(size, centre, zoom, scale))
+            painter.fillRect(line, opaque);
+    }
+    if (color.alphaF() >= 1)
+        return layer;
+    QImage faded(layer.size(), QImage::Format_ARGB32_Premultiplied);
+    faded.setDevicePixelRatio(scale);
+    faded.fill(Qt::transparent);
+    {
+        QPainter painter(&faded);
+        painter.setOpacity(color.alphaF());
+        painter.drawImage(QPointF(0, 0), layer);
+    }
+    return faded;
+}
+
 void PixelGridView::draw(QPainter& painter, QSizeF size, QPointF centre, double zoom, double scale, const QColor& color)
 {
-    QPainterPath path;
-    path.setFillRule(Qt::WindingFill);
-    for (const auto& line : lines(size, centre, zoom, scale))
-        path.addRect(line);
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.fillPath(path, color);
-    painter.restore();
+    painter.drawImage(QPointF(0, 0), gridImage(size, centre, zoom, scale, color));
 }
 
 void PixelGridView::paintEvent(QPaintEvent*)
 {
-    QPainter painter(this);
+    // The grid changes only with the zoom, the size, the scale and the colour; the view is painted
+    // again with every capture, so the grid is kept between paints.
     const QRectF bounds(rect());
-    draw(painter, bounds.size(), bounds.center(), zoom_, devicePixelRatioF(), lineColor());
+    const double scale = devicePixelRatioF();
+    const QColor color = lineColor();
+    const double step = std::trunc(zoom_);
+    if (cache_.isNull() || cacheSize_ != bounds.size() || cacheZoom_ != step || cacheScale_ != scale || cacheColor_ != color) {
+        cache_ = gridImage(bounds.size(), bounds.center(), zoom_, scale, color);
+        cacheSize_ = bounds.size();
+        cacheZoom_ = step;
+        cacheScale_ = scale;
+        cacheColor_ = color;
+    }
+    QPainter painter(this);
+    painter.drawImage(QPointF(0, 0), cache_);
 }
 
 } // namespace solvandra

@@ -3,6 +3,7 @@
 #include "common/EnvironmentView.h"
 
 #include <QColor>
+#include <QImage>
 #include <QPointF>
 #include <QRectF>
 #include <QSizeF>
@@ -46,7 +47,10 @@ public:
     // The line rectangles, vertical pairs first, then horizontal pairs. A zoom below 1 or not
     // finite gives none.
     static std::vector<QRectF> lines(QSizeF size, QPointF centre, double zoom, double scale);
-    // Fills the lines as one path (non-zero winding, antialiased).
+    // The grid as an image of `size` points at `scale`: the lines in the colour, every crossing
+    // covered once, as one filled path (non-zero winding, antialiased) covers it.
+    static QImage gridImage(QSizeF size, QPointF centre, double zoom, double scale, const QColor& color);
+    // Draws that image with its top-left corner at the painter's origin.
     static void draw(QPainter& painter, QSizeF size, QPointF centre, double zoom, double scale, const QColor& color);
 
 protected:
@@ -54,6 +58,12 @@ protected:
 
 private:
     double zoom_ = 1;
+    // The grid last drawn, and what it was drawn for.
+    QImage cache_;
+    QSizeF cacheSize_;
+    double cacheZoom_ = 0;
+    double cacheScale_ = 0;
+    QColor cacheColor_;
 };
 
 } // namespace solvandra

@@ -33,7 +33,14 @@ ZoomBar::ZoomBar(const ViewEnvironment& environment, std::shared_ptr<LensStore> 
             store_->zoom = double(value) / sliderSteps;
     });
     subscriptions_.push_back(store_->objectWillChange.sink([this](const Void&) { scheduleRefresh(); }));
+    slider_->setPalette(colorSchemePalette(colors()));
     refresh();
+}
+
+void ZoomBar::environmentDidChange()
+{
+    slider_->setPalette(colorSchemePalette(colors()));
+    EnvironmentView::environmentDidChange();
 }
 
 void ZoomBar::zoomOutAction() { store_->handleShortcut(LensStore::ShortcutAction::decreaseZoomBy1); }
@@ -57,11 +64,14 @@ void ZoomBar::refresh()
 {
     const double zoom = store_->zoom.get();
     const bool frozen = store_->isFrozen.get();
-    setViewDisabled(frozen);
+    // Each change of state relays the environment down the bar: only when it changes.
+    if (isViewDisabled() != frozen)
+        setViewDisabled(frozen);
     slider_->setEnabled(!frozen);
-    minus_->setViewDisabled(zoom == 1);
-    plus_->setViewDisabled(zoom == LensStore::maximumZoom);
-    slider_->setPalette(colorSchemePalette(colors()));
+    if (minus_->isViewDisabled() != (zoom == 1))
+        minus_->setViewDisabled(zoom == 1);
+    if (plus_->isViewDisabled() != (zoom == LensStore::maximumZoom))
+        plus_->setViewDisabled(zoom == LensStore::maximumZoom);
     const int position = int(std::lround(zoom * sliderSteps));
     if (slider_->value() != position) {
         updatingSlider_ = true;

@@ -34,6 +34,9 @@ public:
     // Brings the bar in line with the store now (it otherwise happens on the next pass).
     void refresh();
 
+protected:
+    void environmentDidChange() override;
+
 private:
     void scheduleRefresh();
 
