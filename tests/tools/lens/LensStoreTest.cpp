@@ -240,7 +240,7 @@ TEST(LensStore, EveryAssignmentOfZoomOrLocationCapturesEvenAnEqualOneAndWhileFro
     EXPECT_EQ(desk.capture.requests.back().rect.minX(), 300);
 }
 
-TEST(LensStore, AFailedCaptureLeavesNoImageAndOpaqueBlack)
+TEST(LensStore, ACaptureOffEveryScreenLeavesNoImageAndOpaqueBlack)
 {
     test::LensDesk desk;
     desk.addWindow(5, Rect(0, 0, 1280, 800), Qt::red);
