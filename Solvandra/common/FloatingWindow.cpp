@@ -222,6 +222,54 @@ void FloatingWindow::setFrame(const Rect& newFrame)
                       QSize(int(std::lround(qt.width())), int(std::lround(qt.height())))));
 }
 
+void FloatingWindow::setFrame(const Rect& newFrame, bool display)
+{
+    setFrame(newFrame);
+    if (display)
+        repaint();
+}
+
+std::uint32_t FloatingWindow::windowNumber() const { return static_cast<std::uint32_t>(winId()); }
+
+Size FloatingWindow::minSize() const { return {double(minimumWidth()), double(minimumHeight())}; }
+
+void FloatingWindow::setMovableByWindowBackground(bool movable)
+{
+    movableByBackground_ = movable;
+    if (!movable)
+        dragOffset_.reset();
+}
+
+void FloatingWindow::mousePressEvent(QMouseEvent* event)
+{
+    if (!movableByBackground_ || event->button() != Qt::LeftButton) {
+        QWidget::mousePressEvent(event);
+        return;
+    }
+    dragOffset_ = event->globalPosition().toPoint() - frameGeometry().topLeft();
+    event->accept();
+}
+
+void FloatingWindow::mouseMoveEvent(QMouseEvent* event)
+{
+    if (!dragOffset_ || !movableByBackground_ || !(event->buttons() & Qt::LeftButton)) {
+        QWidget::mouseMoveEvent(event);
+        return;
+    }
+    move(event->globalPosition().toPoint() - *dragOffset_);
+    event->accept();
+}
+
+void FloatingWindow::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (!dragOffset_) {
+        QWidget::mouseReleaseEvent(event);
+        return;
+    }
+    dragOffset_.reset();
+    event->accept();
+}
+
 void FloatingWindow::setFrameOrigin(Point origin)
 {
     const QRectF qt = ScreenCoordinates::current().toQt(Rect{origin, Size{double(width()), double(height())}});
@@ -283,39 +331,6 @@ void FloatingWindow::restack()
             window->raise();
     }
     restacking() = false;
-}
-
-void FloatingWindow::mousePressEvent(QMouseEvent* event)
-{
-    // Only clicks that no control took arrive here: they land on the background.
-    if (!isMovableByWindowBackground_) {
-        QWidget::mousePressEvent(event);
-        return;
-    }
-    if (event->button() == Qt::LeftButton)
-        dragOffset_ = event->globalPosition().toPoint() - frameGeometry().topLeft();
-    event->accept();
-}
-
-void FloatingWindow::mouseMoveEvent(QMouseEvent* event)
-{
-    if (!isMovableByWindowBackground_) {
-        QWidget::mouseMoveEvent(event);
-        return;
-    }
-    if (dragOffset_ && (event->buttons() & Qt::LeftButton))
-        move(event->globalPosition().toPoint() - *dragOffset_);
-    event->accept();
-}
-
-void FloatingWindow::mouseReleaseEvent(QMouseEvent* event)
-{
-    dragOffset_.reset();
-    if (!isMovableByWindowBackground_) {
-        QWidget::mouseReleaseEvent(event);
-        return;
-    }
-    event->accept();
 }
 
 bool FloatingWindow::event(QEvent* event)

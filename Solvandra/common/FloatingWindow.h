@@ -2,6 +2,7 @@
 
 #include "platform/ClickRegion.h"
 #include "platform/Geometry.h"
+#include "platform/WindowHandle.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -40,7 +41,7 @@ enum class WindowAnimationBehavior { automatic = 0, none = 2, documentWindow = 3
 // Levels only order our own windows among themselves: every floating window is kept above
 // ordinary windows (stay-on-top), and a window of a higher level is raised again above the lower
 // ones whenever one of those is shown or raised. Child windows stay directly above their parent.
-class FloatingWindow : public QWidget {
+class FloatingWindow : public QWidget, public WindowHandle {
 public:
     // The level of every floating window; crosshair overlays and the guide panel use level + 1,
     // tooltips and notices level + 2.
@@ -68,8 +69,14 @@ public:
     void orderOut();
 
     // The window's frame in screen points (y up).
-    Rect frame() const;
+    Rect frame() const override;
     void setFrame(const Rect& frame);
+    void setFrame(const Rect& frame, bool display) override;
+    std::uint32_t windowNumber() const override;
+    Size minSize() const override;
+    // Off unless a window turns it on; a window that moves itself by hand leaves it off.
+    bool isMovableByWindowBackground() const override { return movableByBackground_; }
+    void setMovableByWindowBackground(bool movable) override;
     // Moves the window so that its bottom left corner lies at origin (screen points, y up).
     void setFrameOrigin(Point origin);
 
@@ -90,9 +97,6 @@ public:
     // it while it has the focus. Wins over the click region.
     bool ignoresMouseEvents() const { return ignoresMouseEvents_; }
     void setIgnoresMouseEvents(bool ignores);
-    // Dragging a part of the window that no control takes a click on moves the window.
-    bool isMovableByWindowBackground() const { return isMovableByWindowBackground_; }
-    void setMovableByWindowBackground(bool movable) { isMovableByWindowBackground_ = movable; }
 
     // Which clicks the window takes: the region its content gives, in window points (origin at
     // the top left, y down). The function is asked now and again before every repaint of the
@@ -112,6 +116,7 @@ public:
 
 protected:
     bool event(QEvent* event) override;
+    // The drags of a window movable by its background: presses that no control took.
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -135,7 +140,7 @@ private:
     bool isReleasedWhenClosed_ = true;
     bool isRestorable_ = true;
     bool ignoresMouseEvents_ = false;
-    bool isMovableByWindowBackground_ = false;
+    bool movableByBackground_ = false;
     std::optional<QPoint> dragOffset_;
     WindowAnimationBehavior animationBehavior_ = WindowAnimationBehavior::automatic;
     std::function<ClickRegion()> clickRegionSource_;

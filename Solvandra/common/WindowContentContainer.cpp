@@ -1,5 +1,6 @@
 #include "common/WindowContentContainer.h"
 
+#include "common/ColorScheme.h"
 #include "common/DeleteButton.h"
 #include "common/Theme.h"
 
@@ -16,23 +17,6 @@ namespace {
 QColor materialColor(InterfaceMode mode)
 {
     return mode == InterfaceMode::dark ? QColor::fromRgbF(0.12, 0.12, 0.12, 0.85) : QColor::fromRgbF(0.96, 0.96, 0.96, 0.85);
-}
-
-// Controls drawn by Qt itself inside the container follow the theme's mode, not the desktop's.
-QPalette themedPalette(const BaseColorTheme& color)
-{
-    const bool dark = color.mode == InterfaceMode::dark;
-    QPalette palette = dark ? QPalette(QColor::fromRgbF(0.3, 0.3, 0.3), QColor::fromRgbF(0.2, 0.2, 0.2))
-                            : QPalette(QColor::fromRgbF(0.92, 0.92, 0.92), QColor::fromRgbF(0.9, 0.9, 0.9));
-    for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
-        palette.setColor(role, color.text);
-    palette.setColor(QPalette::Base, dark ? QColor::fromRgbF(0.15, 0.15, 0.15) : QColor(Qt::white));
-    palette.setColor(QPalette::Highlight, color.primary);
-    palette.setColor(QPalette::Link, color.link);
-    // A disabled control reads as such in both modes.
-    for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
-        palette.setColor(QPalette::Disabled, role, color.inactiveText);
-    return palette;
 }
 
 } // namespace
@@ -95,7 +79,8 @@ void WindowContentContainer::paintEvent(QPaintEvent*)
 void WindowContentContainer::environmentDidChange()
 {
     setFont(fonts().caption2Font);
-    setPalette(themedPalette(colors()));
+    // Controls drawn by Qt itself inside the container follow the theme's mode, not the desktop's.
+    setPalette(colorSchemePalette(colors()));
     EnvironmentView::environmentDidChange();
 }
 

@@ -24,6 +24,10 @@ public:
     // The image's size in points: the captured size times the zoom.
     Size size() const;
     std::int64_t zoom() const { return zoom_; }
+    double screenScale() const { return screenScale_; }
+    Point pixelOffset() const { return pixelOffset_; }
+    // The same magnification of other pixels (a filtered copy of these).
+    MagnifiedImage withCaptured(QImage captured) const { return {std::move(captured), zoom_, screenScale_, pixelOffset_}; }
 
     // Where the captured pixels land inside the image's own (y-down) rect, with the screen
     // scale's enlargement and the pixel offset applied.

@@ -1,9 +1,418 @@
 #include "tools/lens/LensStore.h"
 
 #include "platform/Diagnostics.h"
+#include "platform/GeometryJson.h"
+#include "platform/PointerSource.h"
+#include "platform/RepeatingTimer.h"
+#include "services/ColorTexts.h"
+#include "services/MouseLocationPublisher.h"
+#include "services/ScreenService.h"
+#include "services/VisionService.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace solvandra {
 
-LensStore::~LensStore() { printDeinit(typeid(*this)); }
+namespace {
+
+const QString defaultBackgroundColor = QStringLiteral("#999999");
+
+// A hand-edited or damaged settings file must not give a zoom that capture divides by: a value
+// that is not a number gives the default, one outside 1...64 the nearest bound.
+double readZoom()
+{
+    const double stored = LensStore::Keys::zoom().read();
+    if (!std::isfinite(stored))
+        return LensStore::Keys::zoom().defaultValue();
+    return std::clamp(stored, 1.0, LensStore::maximumZoom);
+}
+
+// Likewise the lens size: not a number gives the default, below the smallest lens the minimum.
+Size readSize()
+{
+    const Size stored = LensStore::Keys::size().read();
+    if (!std::isfinite(stored.width) || !std::isfinite(stored.height))
+        return LensStore::Keys::size().defaultValue();
+    return {std::max(stored.width, LensStore::minimumViewSize), std::max(stored.height, LensStore::minimumViewSize)};
+}
+
+// A text that is not a colour reads as the default grey.
+Color readBackgroundColor()
+{
+    if (const auto parsed = colorFromHexString(LensStore::Keys::backgroundColor().read()))
+        return *parsed;
+    return *colorFromHexString(defaultBackgroundColor);
+}
+
+ColorPalettes makePalettes(const std::vector<PaletteRecord>& records)
+{
+    ColorPalettes palettes;
+    for (const auto& record : records)
+        palettes.push_back(ColorPalette::fromRecord(record));
+    return palettes;
+}
+
+// The whole part of a zoom, as the capture and the drawing use it; at least 1.
+std::int64_t wholeZoom(double zoom)
+{
+    if (!std::isfinite(zoom) || zoom < 1)
+        return 1;
+    return static_cast<std::int64_t>(std::min(zoom, LensStore::maximumZoom));
+}
+
+// The offset, in magnified pixels from the centre pixel, of a view coordinate; a coordinate on
+// the edge between two pixels belongs to the one farther from the centre.
+double pixelOffset(double coordinate, double middle, double side)
+{
+    const double h = side * 0.5;
+    const double t = std::trunc((coordinate - middle) / h);
+    return std::round(t * 0.5);
+}
+
+} // namespace
+
+// MARK: - Settings
+
+const DefaultsKey<Size>& LensStore::Keys::size()
+{
+    static const DefaultsKey<Size> key("lens.size", Size{400, 300});
+    return key;
+}
+const DefaultsKey<bool>& LensStore::Keys::pixelGrid()
+{
+    static const DefaultsKey<bool> key("lens.pixelGrid", true);
+    return key;
+}
+const DefaultsKey<bool>& LensStore::Keys::crosshair()
+{
+    static const DefaultsKey<bool> key("lens.crosshair", true);
+    return key;
+}
+const DefaultsKey<bool>& LensStore::Keys::retinaPixels()
+{
+    static const DefaultsKey<bool> key("lens.retinaPixels", false);
+    return key;
+}
+const DefaultsKey<double>& LensStore::Keys::zoom()
+{
+    static const DefaultsKey<double> key("lens.zoom", 1.0);
+    return key;
+}
+const DefaultsKey<QString>& LensStore::Keys::backgroundColor()
+{
+    static const DefaultsKey<QString> key("lens.backgroundColor", defaultBackgroundColor);
+    return key;
+}
+const DefaultsKey<bool>& LensStore::Keys::contrastChecker()
+{
+    static const DefaultsKey<bool> key("lens.contrastChecker", true);
+    return key;
+}
+const DefaultsKey<ColorFormatType>& LensStore::Keys::colorFormat()
+{
+    static const DefaultsKey<ColorFormatType> key("lens.colorFormat", ColorFormatType::hex);
+    return key;
+}
+const DefaultsKey<VisionSimulationType>& LensStore::Keys::visionType()
+{
+    static const DefaultsKey<VisionSimulationType> key("lens.visionType", VisionSimulationType::normal);
+    return key;
+}
+const DefaultsKey<ColorSpaceType>& LensStore::Keys::colorSpace()
+{
+    static const DefaultsKey<ColorSpaceType> key("lens.colorSpace", ColorSpaceType::srgb);
+    return key;
+}
+const DefaultsKey<OverlayType>& LensStore::Keys::overlayType()
+{
+    static const DefaultsKey<OverlayType> key("lens.overlayType", OverlayType::all);
+    return key;
+}
+const DefaultsKey<std::vector<PaletteRecord>>& LensStore::Keys::palettes()
+{
+    static const DefaultsKey<std::vector<PaletteRecord>> key("lens.palettes", {PaletteRecord{"Default", {}}});
+    return key;
+}
+const DefaultsKey<int>& LensStore::Keys::selectedPalette()
+{
+    static const DefaultsKey<int> key("lens.selectedPalette", 0);
+    return key;
+}
+
+// MARK: - Life cycle
+
+LensStore::LensStore()
+{
+    // In the order the state is laid out: the capture modes fixed, the settings read.
+    isActive = false;
+    image_ = std::nullopt;
+    zoom = readZoom();
+    size = readSize();
+    location_ = Point{};
+    relativeLocation_ = Point{};
+    color_ = ScreenService::fallbackPixelColor();
+    palettes = makePalettes(Keys::palettes().read());
+    selectedPalette = Keys::selectedPalette().read();
+    backgroundColor = readBackgroundColor();
+    hasContrastChecker = Keys::contrastChecker().read();
+    contrastLevel_ = ConformanceLevel(7.0);
+    colorFormat = Keys::colorFormat().read();
+    visionType = Keys::visionType().read();
+    colorSpace = Keys::colorSpace().read();
+    isAutoPaletteInProgress = false;
+    overlayType = Keys::overlayType().read();
+    trackMouse = true;
+    isFrozen = false;
+    hasPixelGrid = Keys::pixelGrid().read();
+    hasCrosshair = Keys::crosshair().read();
+    showAsRetinaPixels = Keys::retinaPixels().read();
+    isSelectingPixels = false;
+    selection_ = std::nullopt;
+
+    setLocation(PointerSource::shared().mouseLocation());
+    startCaptureTimer();
+    startMouseSubscription();
+
+    // Each runs once now: the captures and the resize find no window yet, the contrast is graded
+    // for black, and the selection is emptied.
+    std::vector<Cancellable> subscriptions;
+    subscriptions.push_back(location_.sink([this](const Point& at) { captureAt(at, zoom.get()); }));
+    subscriptions.push_back(color_.sink([this](const Color& newColor) { updateContrast(newColor); }));
+    subscriptions.push_back(zoom.sink([this](const double& newZoom) { captureAt(location_.get(), newZoom); }));
+    subscriptions.push_back(size.sink([this](const Size& newSize) { resizeWindow(newSize); }));
+    subscriptions.push_back(isSelectingPixels.sink([this](const bool& selecting) { selectionModeChanged(selecting); }));
+    propertySubscriptions_ = std::move(subscriptions);
+}
+
+LensStore::~LensStore()
+{
+    teardown();
+    printDeinit(typeid(*this));
+}
+
+void LensStore::setLocation(Point point)
+{
+    location_ = point;
+    if (const auto screen = ScreenService::shared().screen(point)) {
+        relativeLocation_ = Point{std::floor(std::abs(point.x - screen->frame.minX())),
+                                  std::floor(std::abs(point.y - screen->frame.maxY()))};
+    } else {
+        relativeLocation_ = ScreenService::noLocation;
+    }
+}
+
+void LensStore::save() const
+{
+    Keys::size().write(size.get());
+    Keys::visionType().write(visionType.get());
+    Keys::colorFormat().write(colorFormat.get());
+    Keys::colorSpace().write(colorSpace.get());
+    Keys::zoom().write(zoom.get());
+    Keys::overlayType().write(overlayType.get());
+    Keys::crosshair().write(hasCrosshair.get());
+    Keys::pixelGrid().write(hasPixelGrid.get());
+    Keys::retinaPixels().write(showAsRetinaPixels.get());
+    std::vector<PaletteRecord> records;
+    for (const auto& palette : palettes.get())
+        records.push_back(palette->record());
+    Keys::palettes().write(records);
+    Keys::selectedPalette().write(selectedPalette.get());
+    Keys::contrastChecker().write(hasContrastChecker.get());
+    Keys::backgroundColor().write("#" + hexString(backgroundColor.get()));
+}
+
+void LensStore::teardown()
+{
+    window.reset();
+    paletteWindow.reset();
+    infoWindow.reset();
+    image_ = std::nullopt;
+    timerSubscription.cancel();
+    mouseSubscription.cancel();
+    if (propertySubscriptions_) {
+        for (auto& subscription : *propertySubscriptions_)
+            subscription.cancel();
+        propertySubscriptions_->clear();
+    }
+}
+
+void LensStore::startCaptureTimer()
+{
+    timerSubscription = repeatingTimer(captureInterval, [this] { captureTick(); });
+}
+
+void LensStore::startMouseSubscription()
+{
+    mouseSubscription = MouseLocationPublisher().sink([this](Point point) { mouseMoved(point); });
+}
+
+void LensStore::reset()
+{
+    setLocation(PointerSource::shared().mouseLocation());
+    zoom = Keys::zoom().defaultValue();
+    size = Keys::size().defaultValue();
+    overlayType = Keys::overlayType().defaultValue();
+    visionType = Keys::visionType().defaultValue();
+    colorSpace = Keys::colorSpace().defaultValue();
+    colorFormat = Keys::colorFormat().defaultValue();
+    trackMouse = true;
+    isFrozen = false;
+    hasPixelGrid = Keys::pixelGrid().defaultValue();
+    hasCrosshair = Keys::crosshair().defaultValue();
+    isSelectingPixels = false;
+    palettes = makePalettes(Keys::palettes().defaultValue());
+    selectedPalette = Keys::selectedPalette().defaultValue();
+    hasContrastChecker = Keys::contrastChecker().defaultValue();
+    backgroundColor = *colorFromHexString(defaultBackgroundColor);
+}
+
+void LensStore::resetSettings()
+{
+    Keys::size().writeDefault();
+    Keys::pixelGrid().writeDefault();
+    Keys::crosshair().writeDefault();
+    Keys::retinaPixels().writeDefault();
+    Keys::zoom().writeDefault();
+    Keys::contrastChecker().writeDefault();
+    Keys::backgroundColor().writeDefault();
+    Keys::colorFormat().writeDefault();
+    Keys::visionType().writeDefault();
+    Keys::colorSpace().writeDefault();
+    Keys::overlayType().writeDefault();
+    Keys::palettes().writeDefault();
+    Keys::selectedPalette().writeDefault();
+}
+
+// MARK: - Capture loop
+
+void LensStore::mouseMoved(Point to)
+{
+    if (trackMouse.get() && !isFrozen.get())
+        setLocation(to);
+}
+
+void LensStore::captureTick()
+{
+    if (!isFrozen.get())
+        capture();
+}
+
+void LensStore::capture() { captureAt(location_.get(), zoom.get()); }
+
+void LensStore::captureAt(Point center, double zoomValue)
+{
+    const auto lens = window.lock();
+    if (!lens)
+        return;
+    const std::uint32_t windowId = lens->windowNumber();
+    CaptureConfig config;
+    config.center = center;
+    config.size = size.get();
+    config.zoom = wholeZoom(zoomValue);
+    config.asPoints = true;
+    config.pixelOffset = Point{0, 0};
+    config.screenScale = 1.0;
+    config.windowId = windowId;
+    config.windowOptions = WindowListOption::onScreenBelowWindow;
+    config.imageOptions = WindowImageOption::shouldBeOpaque
+        | (zoomValue == 1 || showAsRetinaPixels.get() ? WindowImageOption::bestResolution
+                                                      : WindowImageOption::nominalResolution);
+    image_ = ScreenService::shared().captureImage(config);
+
+    const Color picked = ScreenService::shared()
+                             .pixelColor(center, windowId, colorSpace.get())
+                             .value_or(ScreenService::fallbackPixelColor());
+    if (visionType.get() == VisionSimulationType::normal) {
+        color_ = picked;
+        return;
+    }
+    const auto seen = VisionService::simulate({float(picked.redComponent()), float(picked.greenComponent()),
+                                               float(picked.blueComponent())},
+                                              visionType.get());
+    color_ = Color::sRGB(seen[0], seen[1], seen[2], 1);
+}
+
+void LensStore::updateContrast(const Color& with) { contrastLevel_ = contrast(with, backgroundColor.get()); }
+
+void LensStore::resizeWindow(Size to)
+{
+    if (const auto lens = window.lock())
+        lens->setFrame(Rect(lens->frame().origin, to), true);
+}
+
+void LensStore::selectionModeChanged(bool selecting)
+{
+    if (const auto lens = window.lock())
+        lens->setMovableByWindowBackground(!selecting);
+    if (!selecting)
+        selection_ = std::nullopt;
+}
+
+// MARK: - Pixel selection
+
+double LensStore::pixelSide() const { return static_cast<double>(wholeZoom(zoom.get())); }
+
+void LensStore::selectPixels(Point from, Point to)
+{
+    const Size s = size.get();
+    const Point mid{s.width / 2, s.height / 2};
+    const double side = pixelSide();
+    const auto offset = [&](Point p) { return Point{pixelOffset(p.x, mid.x, side), pixelOffset(p.y, mid.y, side)}; };
+    selection_ = PixelSelectionInfo{offset(from), offset(to)};
+}
+
+Rect LensStore::selectionRect() const
+{
+    if (!selection_.get())
+        return {};
+    const Size s = size.get();
+    const Point mid{s.width / 2, s.height / 2};
+    const double side = pixelSide();
+    const auto square = [&](Point o) {
+        return Rect(mid.x + o.x * side - side / 2, mid.y + o.y * side - side / 2, side, side);
+    };
+    const Rect a = square(selection_.get()->from);
+    const Rect b = square(selection_.get()->to);
+    const double x0 = std::min(a.minX(), b.minX());
+    const double y0 = std::min(a.minY(), b.minY());
+    return Rect(x0, y0, std::max(a.maxX(), b.maxX()) - x0, std::max(a.maxY(), b.maxY()) - y0);
+}
+
+// MARK: - Snapshot and palettes
+
+std::optional<QImage> LensStore::snapshotImage() const
+{
+    const auto& current = image_.get();
+    if (!current)
+        return std::nullopt;
+    QImage pixels = current->captured();
+    if (const auto filter = VisionService::shared().filter(visionType.get()))
+        pixels = filter->apply(pixels);
+    const double ratio = pixels.devicePixelRatio() > 0 ? pixels.devicePixelRatio() : 1;
+    return current->withCaptured(std::move(pixels)).render(ratio);
+}
+
+void LensStore::addColorToSelectedPalette(const Color& newColor)
+{
+    const auto& list = palettes.get();
+    const int index = selectedPalette.get();
+    if (index < 0 || index >= static_cast<int>(list.size()))
+        return;
+    list[static_cast<std::size_t>(index)]->add(newColor);
+}
+
+void LensStore::removeSelectedColors()
+{
+    const auto& list = palettes.get();
+    const int index = selectedPalette.get();
+    if (index < 0 || index >= static_cast<int>(list.size()))
+        return;
+    const auto& palette = list[static_cast<std::size_t>(index)];
+    palette->removeColors(palette->selectedColors.get());
+    palette->selectedColors = std::vector<Color>{};
+}
+
+void LensStore::createAutoPalette() {}
 
 } // namespace solvandra

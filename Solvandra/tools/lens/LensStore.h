@@ -1,24 +1,322 @@
 #pragma once
 
+#include "SolvandraTool/ShortcutsHelper.h"
+#include "colorpalettes/ColorPalette.h"
+#include "common/Notifier.h"
+#include "platform/Cancellable.h"
+#include "platform/DefaultsKey.h"
+#include "platform/Geometry.h"
+#include "platform/GeometryJson.h" // the stored form of the lens size
 #include "platform/Published.h"
+#include "platform/WindowHandle.h"
+#include "services/Color.h"
+#include "services/ColorFormatType.h"
+#include "services/ColorSpaceType.h"
+#include "services/ConformanceLevel.h"
+#include "services/MagnifiedImage.h"
+#include "services/VisionSimulationType.h"
+#include "tools/lens/OverlayType.h"
+
+#include <QImage>
+#include <QString>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 namespace solvandra {
 
-// The state of one Lens instance. It has no settings yet.
+// The selected block of magnified pixels: its two corner pixels as whole-pixel offsets from the
+// lens's centre pixel ((1, 0) is the centre's right neighbour, (0, 1) the pixel below it), in
+// the order the user set them.
+struct PixelSelectionInfo {
+    Point from;
+    Point to;
+    bool operator==(const PixelSelectionInfo&) const = default;
+};
+
+// The whole state of one Lens: the magnified capture around a point and the colour of the pixel
+// there (kept live by a timer 15 times a second and by the mouse), the view settings kept across
+// launches ("lens." settings), the contrast of the colour against a background colour, the
+// pixel selection and the colour palettes. Every capture goes through the lens window, which
+// the tool hands in as `window`; without it nothing is captured.
+//
+// Published values reach their subscribers before they are stored: the store's own reactions
+// therefore work from the value they are handed, never from the property.
 class LensStore {
 public:
-    LensStore() = default;
+    // The 45 things a user can do to a Lens by key, button or Touch Bar.
+    enum class ShortcutAction {
+        togglePixelGrid,
+        toggleCrosshairs,
+        toggleFrozenFrame,
+        toggleTrackMouse,
+        togglePixelSelection,
+        toggleRetinaPixels,
+        cycleOverlay,
+        cycleColorFormat,
+        cycleVisionSimulation,
+        cycleColorSpace,
+        addColor,
+        setBackgroundColor,
+        toggleContrastChecker,
+        removeSelectedColors,
+        autoPalette,
+        copyColorToClipboard,
+        copySnapshotToClipboard,
+        moveWindowLeftBy1,
+        moveWindowLeftBy10,
+        moveWindowRightBy1,
+        moveWindowRightBy10,
+        moveWindowUpBy1,
+        moveWindowUpBy10,
+        moveWindowDownBy1,
+        moveWindowDownBy10,
+        moveCenterLeftBy1,
+        moveCenterLeftBy10,
+        moveCenterRightBy1,
+        moveCenterRightBy10,
+        moveCenterUpBy1,
+        moveCenterUpBy10,
+        moveCenterDownBy1,
+        moveCenterDownBy10,
+        increaseWindowWidthBy1,
+        increaseWindowWidthBy10,
+        increaseWindowHeightBy1,
+        increaseWindowHeightBy10,
+        decreaseWindowWidthBy1,
+        decreaseWindowWidthBy10,
+        decreaseWindowHeightBy1,
+        decreaseWindowHeightBy10,
+        increaseZoomBy1,
+        increaseZoomBy10,
+        decreaseZoomBy1,
+        decreaseZoomBy10,
+    };
+
+    // How the shortcut viewer groups the actions, in its order.
+    enum class Category {
+        colorManagement,
+        copyingToClipboard,
+        zooming,
+        displayBehavior,
+        pixelMovement,
+        windowMovement,
+        windowSizing,
+    };
+
+    struct Keys {
+        static const DefaultsKey<Size>& size();
+        static const DefaultsKey<bool>& pixelGrid();
+        static const DefaultsKey<bool>& crosshair();
+        static const DefaultsKey<bool>& retinaPixels();
+        static const DefaultsKey<double>& zoom();
+        static const DefaultsKey<QString>& backgroundColor();
+        static const DefaultsKey<bool>& contrastChecker();
+        static const DefaultsKey<ColorFormatType>& colorFormat();
+        static const DefaultsKey<VisionSimulationType>& visionType();
+        static const DefaultsKey<ColorSpaceType>& colorSpace();
+        static const DefaultsKey<OverlayType>& overlayType();
+        static const DefaultsKey<std::vector<PaletteRecord>>& palettes();
+        static const DefaultsKey<int>& selectedPalette();
+    };
+
+    static constexpr double minimumViewSize = 256;
+    static constexpr double maximumZoom = 64;
+    static constexpr Size initialWindowOffset{100, 100};
+    static constexpr double selectionHandleSize = 10;
+    static constexpr double captureInterval = 1.0 / 15;
+
+    // Reads the settings, centres on the mouse and starts the capture loop.
+    LensStore();
     ~LensStore();
     LensStore(const LensStore&) = delete;
     LensStore& operator=(const LensStore&) = delete;
 
+    // Published, in declaration order.
     ObjectWillChange objectWillChange;
     Published<bool> isActive{false, &objectWillChange};
+    const Published<std::optional<MagnifiedImage>>& image() const { return image_; }
+    Published<double> zoom{1, &objectWillChange};
+    Published<Size> size{{}, &objectWillChange};
+    // Screen points, y up; setLocation() also works out relativeLocation.
+    const Published<Point>& location() const { return location_; }
+    void setLocation(Point point);
+    // Whole points from the top-left corner of the screen under location, y down; noLocation
+    // when no screen lies there.
+    const Published<Point>& relativeLocation() const { return relativeLocation_; }
+    // The colour under the centre in the chosen colour space, with the vision simulation applied.
+    const Published<Color>& color() const { return color_; }
+    Published<ColorPalettes> palettes{{}, &objectWillChange};
+    Published<int> selectedPalette{0, &objectWillChange};
+    Published<Color> backgroundColor{{}, &objectWillChange};
+    Published<bool> hasContrastChecker{true, &objectWillChange};
+    const Published<ConformanceLevel>& contrastLevel() const { return contrastLevel_; }
+    Published<ColorFormatType> colorFormat{ColorFormatType::hex, &objectWillChange};
+    Published<VisionSimulationType> visionType{VisionSimulationType::normal, &objectWillChange};
+    Published<ColorSpaceType> colorSpace{ColorSpaceType::srgb, &objectWillChange};
+    Published<bool> isAutoPaletteInProgress{false, &objectWillChange};
+    Published<OverlayType> overlayType{OverlayType::all, &objectWillChange};
+    Published<bool> trackMouse{true, &objectWillChange};
+    Published<bool> isFrozen{false, &objectWillChange};
+    Published<bool> hasPixelGrid{true, &objectWillChange};
+    Published<bool> hasCrosshair{true, &objectWillChange};
+    Published<bool> showAsRetinaPixels{false, &objectWillChange};
+    Published<bool> isSelectingPixels{false, &objectWillChange};
+    const Published<std::optional<PixelSelectionInfo>>& selection() const { return selection_; }
 
-    void teardown() {}
-    void reset() {}
-    void save() const {}
-    static void resetSettings() {}
+    // The lens window, and the two attached windows (kept only to drop them in teardown()).
+    std::weak_ptr<WindowHandle> window;
+    std::weak_ptr<void> infoWindow;
+    std::weak_ptr<void> paletteWindow;
+
+    // The capture loop's two sources; the lens window stops and restarts them around a resize.
+    Cancellable timerSubscription;
+    Cancellable mouseSubscription;
+
+    void save() const;
+    void teardown();
+    // Starts the 1/15-second capture timer, replacing a running one.
+    void startCaptureTimer();
+    // Subscribes mouseMoved() to the pointer, replacing a running subscription.
+    void startMouseSubscription();
+    // One capture of the image and the colour; nothing without a lens window.
+    void capture();
+    // The persisted settings (all but the retina-pixel setting) and the capture modes back to
+    // their defaults, in memory.
+    void reset();
+    static void resetSettings();
+
+    // The selection from two points of the lens view (its own top-left-origin points).
+    void selectPixels(Point from, Point to);
+    // The selection in lens-view points; the zero rectangle without one.
+    Rect selectionRect() const;
+    // The side of one magnified pixel that the selection counts in: the whole part of the zoom,
+    // the size the image draws its pixels at.
+    double pixelSide() const;
+
+    // The image as shown: magnified, with the vision simulation drawn into it; none before the
+    // first capture.
+    std::optional<QImage> snapshotImage() const;
+
+    // The reactions of the capture loop and of the store's own subscriptions.
+    void mouseMoved(Point to);
+    void captureTick();
+    void updateContrast(const Color& with);
+    void resizeWindow(Size to);
+    void selectionModeChanged(bool selecting);
+
+    // Palettes: the colour goes to the front of the selected palette; the selected colours go.
+    void addColorToSelectedPalette(const Color& color);
+    void removeSelectedColors();
+    // The automatic palette starts an area selection; it arrives with the palette panel.
+    void createAutoPalette();
+
+    // Actions (LensActions.cpp).
+    void handleShortcut(ShortcutAction action);
+    static const ShortcutsHelper<ShortcutAction>& shortcuts();
+    static const std::vector<ShortcutAction>& actionsIgnoredWhenFrozen();
+    static QString description(ShortcutAction action);
+    static QString title(Category category);
+    static std::vector<ShortcutAction> actions(Category category);
+    // The notice of a copied colour: the Lens icon, the colour's swatch and text, and a caption.
+    static NoticeContent colorCopiedNotice(const Color& color, const QString& text);
+
+private:
+    void captureAt(Point center, double zoomValue);
+    void moveWindow(double dx, double dy);
+    void resizeWindowBy(double dw, double dh);
+    void stepZoom(double delta);
+    void toggleFrozenFrame();
+    void toggleTrackMouse();
+
+    Published<std::optional<MagnifiedImage>> image_{std::nullopt, &objectWillChange};
+    Published<Point> location_{{}, &objectWillChange};
+    Published<Point> relativeLocation_{{}, &objectWillChange};
+    Published<Color> color_{{}, &objectWillChange};
+    Published<ConformanceLevel> contrastLevel_{ConformanceLevel(7.0), &objectWillChange};
+    Published<std::optional<PixelSelectionInfo>> selection_{std::nullopt, &objectWillChange};
+
+    // Made last, cancelled first: they call into the members above.
+    std::optional<std::vector<Cancellable>> propertySubscriptions_;
+};
+
+template <>
+struct RawValues<LensStore::ShortcutAction> {
+    using A = LensStore::ShortcutAction;
+    static constexpr std::array<std::pair<A, std::string_view>, 45> table{{
+        {A::togglePixelGrid, "togglePixelGrid"},
+        {A::toggleCrosshairs, "toggleCrosshairs"},
+        {A::toggleFrozenFrame, "toggleFrozenFrame"},
+        {A::toggleTrackMouse, "toggleTrackMouse"},
+        {A::togglePixelSelection, "togglePixelSelection"},
+        {A::toggleRetinaPixels, "toggleRetinaPixels"},
+        {A::cycleOverlay, "cycleOverlay"},
+        {A::cycleColorFormat, "cycleColorFormat"},
+        {A::cycleVisionSimulation, "cycleVisionSimulation"},
+        {A::cycleColorSpace, "cycleColorSpace"},
+        {A::addColor, "addColor"},
+        {A::setBackgroundColor, "setBackgroundColor"},
+        {A::toggleContrastChecker, "toggleContrastChecker"},
+        {A::removeSelectedColors, "removeSelectedColors"},
+        {A::autoPalette, "autoPalette"},
+        {A::copyColorToClipboard, "copyColorToClipboard"},
+        {A::copySnapshotToClipboard, "copySnapshotToClipboard"},
+        {A::moveWindowLeftBy1, "moveWindowLeftBy1"},
+        {A::moveWindowLeftBy10, "moveWindowLeftBy10"},
+        {A::moveWindowRightBy1, "moveWindowRightBy1"},
+        {A::moveWindowRightBy10, "moveWindowRightBy10"},
+        {A::moveWindowUpBy1, "moveWindowUpBy1"},
+        {A::moveWindowUpBy10, "moveWindowUpBy10"},
+        {A::moveWindowDownBy1, "moveWindowDownBy1"},
+        {A::moveWindowDownBy10, "moveWindowDownBy10"},
+        {A::moveCenterLeftBy1, "moveCenterLeftBy1"},
+        {A::moveCenterLeftBy10, "moveCenterLeftBy10"},
+        {A::moveCenterRightBy1, "moveCenterRightBy1"},
+        {A::moveCenterRightBy10, "moveCenterRightBy10"},
+        {A::moveCenterUpBy1, "moveCenterUpBy1"},
+        {A::moveCenterUpBy10, "moveCenterUpBy10"},
+        {A::moveCenterDownBy1, "moveCenterDownBy1"},
+        {A::moveCenterDownBy10, "moveCenterDownBy10"},
+        {A::increaseWindowWidthBy1, "increaseWindowWidthBy1"},
+        {A::increaseWindowWidthBy10, "increaseWindowWidthBy10"},
+        {A::increaseWindowHeightBy1, "increaseWindowHeightBy1"},
+        {A::increaseWindowHeightBy10, "increaseWindowHeightBy10"},
+        {A::decreaseWindowWidthBy1, "decreaseWindowWidthBy1"},
+        {A::decreaseWindowWidthBy10, "decreaseWindowWidthBy10"},
+        {A::decreaseWindowHeightBy1, "decreaseWindowHeightBy1"},
+        {A::decreaseWindowHeightBy10, "decreaseWindowHeightBy10"},
+        {A::increaseZoomBy1, "increaseZoomBy1"},
+        {A::increaseZoomBy10, "increaseZoomBy10"},
+        {A::decreaseZoomBy1, "decreaseZoomBy1"},
+        {A::decreaseZoomBy10, "decreaseZoomBy10"},
+    }};
+};
+
+template <>
+struct RawValues<LensStore::Category> {
+    using C = LensStore::Category;
+    static constexpr std::array<std::pair<C, std::string_view>, 7> table{{
+        {C::colorManagement, "colorManagement"},
+        {C::copyingToClipboard, "copyingToClipboard"},
+        {C::zooming, "zooming"},
+        {C::displayBehavior, "displayBehavior"},
+        {C::pixelMovement, "pixelMovement"},
+        {C::windowMovement, "windowMovement"},
+        {C::windowSizing, "windowSizing"},
+    }};
 };
 
 } // namespace solvandra
+
+template <>
+struct std::hash<solvandra::LensStore::ShortcutAction> {
+    std::size_t operator()(solvandra::LensStore::ShortcutAction action) const noexcept
+    {
+        return std::hash<int>()(static_cast<int>(action));
+    }
+};

@@ -1,12 +1,81 @@
 #include "tools/lens/LensTool.h"
 
-#include "SolvandraTool/PlaceholderWindows.h"
 #include "platform/Diagnostics.h"
+#include "platform/Screens.h"
+#include "tools/lens/ColorPaletteWindow.h"
+#include "tools/lens/InfoWindow.h"
+#include "tools/lens/LensWindow.h"
 
 namespace solvandra {
 
+namespace {
+
+void show(AttachedWindow* panel, bool shown, FloatingWindow* parent)
+{
+    if (!panel)
+        return;
+    if (shown)
+        panel->attach(parent);
+    else
+        panel->detach();
+}
+
+} // namespace
+
+LensTool::LensTool(QUuid id) : ConnectedTool(id) {}
+
 LensTool::~LensTool() { printDeinit(typeid(*this)); }
 
-SolvandraTool::WindowList LensTool::createWindows() { return placeholderWindows(type()); }
+SolvandraTool::WindowList LensTool::createWindows()
+{
+    const auto screens = Screens::list();
+    if (screens.empty())
+        return {};
+    const Rect& screen = screens.front().frame;
+    const Rect frame(screen.origin.x + LensStore::initialWindowOffset.width,
+                     screen.origin.y + LensStore::initialWindowOffset.height, store->size->width, store->size->height);
+    mainWindow_ = std::make_shared<LensWindow>(frame, store);
+
+    paletteWindow_ = std::make_shared<ColorPaletteWindow>(store);
+    paletteWindow_->offset = paletteOffset;
+
+    infoWindow_ = std::make_shared<InfoWindow>(store);
+    infoWindow_->side = AnchorSide::top;
+    infoWindow_->offset = infoOffset;
+
+    store->window = mainWindow_;
+    store->paletteWindow = paletteWindow_;
+    store->infoWindow = infoWindow_;
+    return {mainWindow_, paletteWindow_, infoWindow_};
+}
+
+void LensTool::didOpen()
+{
+    if (infoWindow_)
+        infoWindow_->attach(mainWindow_.get());
+    if (paletteWindow_)
+        paletteWindow_->attach(mainWindow_.get());
+    subscribeToOverlayType();
+}
+
+void LensTool::subscribeToOverlayType()
+{
+    overlaySubscription_ = store->overlayType.sink([this](const OverlayType& type) { applyOverlayType(type); });
+}
+
+void LensTool::applyOverlayType(OverlayType type)
+{
+    show(infoWindow_.get(), type == OverlayType::info || type == OverlayType::all, mainWindow_.get());
+    show(paletteWindow_.get(), type == OverlayType::color || type == OverlayType::all, mainWindow_.get());
+}
+
+void LensTool::close()
+{
+    mainWindow_.reset();
+    paletteWindow_.reset();
+    infoWindow_.reset();
+    overlaySubscription_.cancel();
+    ConnectedTool::close();
+}
 
 } // namespace solvandra

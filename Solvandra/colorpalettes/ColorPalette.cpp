@@ -1,0 +1,65 @@
+#include "colorpalettes/ColorPalette.h"
+
+#include "common/Notifier.h"
+#include "common/SwatchNotice.h"
+#include "services/ColorTexts.h"
+
+#include <algorithm>
+
+namespace solvandra {
+
+ColorPalette::ColorPalette(QString name)
+    : name(std::move(name), &objectWillChange)
+    , colors({}, &objectWillChange)
+    , selectedColors({}, &objectWillChange)
+    , id_(QUuid::createUuid())
+{
+}
+
+std::shared_ptr<ColorPalette> ColorPalette::fromRecord(const PaletteRecord& record)
+{
+    auto palette = std::make_shared<ColorPalette>(QString::fromStdString(record.name));
+    std::vector<Color> read;
+    for (const auto& text : record.colors) {
+        const QString hex = QString::fromStdString(text);
+        if (hex.startsWith('#') && hex.size() == 7) {
+            if (const auto color = colorFromHexString(hex))
+                read.push_back(*color);
+        }
+    }
+    palette->colors = std::move(read);
+    return palette;
+}
+
+PaletteRecord ColorPalette::record() const
+{
+    PaletteRecord result{name.get().toStdString(), {}};
+    for (const auto& color : colors.get())
+        result.colors.push_back(("#" + hexString(color)).toStdString());
+    return result;
+}
+
+void ColorPalette::add(const Color& color)
+{
+    const auto& list = colors.get();
+    if (std::find(list.begin(), list.end(), color) != list.end()) {
+        const QString hex = "#" + hexString(color);
+        Notifier::shared().show(3, Notifier::iconNotice("lens-tool", swatchMessage(color, hex, "is already in your palette",
+                                                                                    SwatchOutline::gridLine)));
+        return;
+    }
+    colors.modify([&color](std::vector<Color>& list) { list.insert(list.begin(), color); });
+}
+
+void ColorPalette::removeColors(const std::vector<Color>& toRemove)
+{
+    colors.modify([&toRemove](std::vector<Color>& list) {
+        for (const auto& color : toRemove) {
+            const auto found = std::find(list.begin(), list.end(), color);
+            if (found != list.end())
+                list.erase(found);
+        }
+    });
+}
+
+} // namespace solvandra

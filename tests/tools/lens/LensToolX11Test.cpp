@@ -1,0 +1,270 @@
+// The real Lens on the test's X server (Xvfb with a compositing manager): real capture below the
+// lens window, the real pointer moved through XTEST, the desktop's clipboard.
+#include "tools/lens/LensTool.h"
+
+#include "platform/WindowCapture.h"
+#include "services/ColorTexts.h"
+#include "support/NoticeTesting.h"
+#include "support/RunLoop.h"
+#include "support/TestSettings.h"
+#include "tools/lens/ColorPaletteWindow.h"
+#include "tools/lens/InfoWindow.h"
+#include "tools/lens/LensInfoView.h"
+#include "tools/lens/LensWindow.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QWindow>
+
+#include <xcb/xcb.h>
+#include <xcb/xtest.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <vector>
+
+using namespace solvandra;
+
+namespace {
+
+// A plain top-level window of one colour, below our floating windows.
+class PaintedWindow : public QWidget {
+public:
+    PaintedWindow(QRect geometry, QColor colour) : colour_(colour)
+    {
+        setWindowFlags(Qt::FramelessWindowHint | Qt::Window);
+        setGeometry(geometry);
+        show();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), colour_); }
+
+private:
+    QColor colour_;
+};
+
+// The user's pointer, driven from a client of its own.
+class XTestPointer {
+public:
+    XTestPointer() : connection_(xcb_connect(nullptr, nullptr))
+    {
+        root_ = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data->root;
+    }
+    ~XTestPointer() { xcb_disconnect(connection_); }
+    void moveTo(QPoint to) { send(XCB_MOTION_NOTIFY, 0, to.x(), to.y()); }
+    void press() { send(XCB_BUTTON_PRESS, 1, 0, 0); }
+    void release() { send(XCB_BUTTON_RELEASE, 1, 0, 0); }
+
+private:
+    void send(uint8_t type, int detail, int x, int y)
+    {
+        xcb_test_fake_input(connection_, type, static_cast<uint8_t>(detail), XCB_CURRENT_TIME, root_,
+                            static_cast<int16_t>(x), static_cast<int16_t>(y), 0);
+        free(xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr));
+    }
+    xcb_connection_t* connection_;
+    xcb_window_t root_;
+};
+
+// Counts the image captures made below each window, passing every request on to the display.
+class CountingCapture final : public WindowCapture {
+public:
+    CountingCapture() : display_(WindowCapture::shared()) { WindowCapture::setShared(this); }
+    ~CountingCapture() override { WindowCapture::setShared(nullptr); }
+    QImage capture(const Rect& rect, std::uint32_t windowId, double scale, std::uint32_t windowOptions,
+                   std::uint32_t imageOptions) override
+    {
+        if (rect.width() > 1 || rect.height() > 1)
+            ++images[windowId];
+        return display_.capture(rect, windowId, scale, windowOptions, imageOptions);
+    }
+    bool isAvailable() override { return display_.isAvailable(); }
+    std::map<std::uint32_t, int> images;
+
+private:
+    WindowCapture& display_;
+};
+
+xcb_connection_t* connection() { return qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection(); }
+
+std::vector<WId> stackingOrder()
+{
+    xcb_connection_t* c = connection();
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    std::unique_ptr<xcb_query_tree_reply_t, decltype(&std::free)> tree(
+        xcb_query_tree_reply(c, xcb_query_tree(c, root), nullptr), &std::free);
+    std::vector<WId> result;
+    if (!tree)
+        return result;
+    const xcb_window_t* children = xcb_query_tree_children(tree.get());
+    for (int i = 0; i < xcb_query_tree_children_length(tree.get()); ++i)
+        result.push_back(children[i]);
+    return result;
+}
+
+bool isAbove(const QWidget& upper, const QWidget& lower)
+{
+    const auto order = stackingOrder();
+    const auto u = std::find(order.begin(), order.end(), upper.winId());
+    const auto l = std::find(order.begin(), order.end(), lower.winId());
+    return u != order.end() && l != order.end() && u > l;
+}
+
+bool exposed(QWidget* window)
+{
+    return test::runUntil([&] { return window->windowHandle() && window->windowHandle()->isExposed(); }, 3000);
+}
+
+void settle() { test::runUntil([] { return false; }, 150); }
+
+QRect qtFrame(const QWidget* window) { return window->frameGeometry(); }
+
+class LensToolX11Test : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(WindowCapture::shared().isAvailable()) << "no Composite/Render on this display";
+        // The panels fade in and out; the tests look at them once they stand.
+        LensStore::Keys::zoom().write(4);
+    }
+    test::ScopedSettings settings;
+    test::NoticeSettings notices{false};
+    XTestPointer pointer;
+};
+
+} // namespace
+
+TEST_F(LensToolX11Test, TheLensShowsTheColourBelowItsWindowInThePanelNeverItsOwnPixels)
+{
+    PaintedWindow blue(QRect(0, 0, 1280, 800), QColor(0x33, 0x66, 0xCC));
+    ASSERT_TRUE(exposed(&blue));
+    LensTool tool(QUuid::createUuid());
+    tool.open();
+    LensWindow* lens = tool.mainWindow();
+    ASSERT_TRUE(exposed(lens));
+    ASSERT_TRUE(exposed(tool.infoWindow()));
+    LensStore& store = *tool.store;
+
+    // The pointer over the middle of the lens window itself: what lies below it is the blue window.
+    const QRect frame = qtFrame(lens);
+    pointer.moveTo(frame.center());
+    ASSERT_TRUE(test::runUntil([&] { return store.relativeLocation().get() == Point{double(frame.center().x()), double(frame.center().y())}; }))
+        << "the lens did not follow the pointer";
+    ASSERT_TRUE(test::runUntil([&] { return hexString(store.color().get()) == "3366CC"; }))
+        << "colour " << hexString(store.color().get()).toStdString();
+    QComboBox* format = tool.infoWindow()->infoView()->formatPicker();
+    ASSERT_TRUE(test::runUntil([&] { return format->currentText() == "#3366CC"; })) << format->currentText().toStdString();
+
+    // On screen, the lens shows the blue of the window below it (away from the grid and the outline).
+    const QPoint inLens = frame.topLeft() + QPoint(231, 181);
+    const QImage screen = WindowCapture::shared().capture(Rect(inLens.x(), inLens.y(), 1, 1), 0, 1,
+                                                          WindowListOption::onScreenOnly,
+                                                          WindowImageOption::nominalResolution);
+    ASSERT_FALSE(screen.isNull());
+    EXPECT_EQ(screen.pixel(0, 0), qRgb(0x33, 0x66, 0xCC));
+
+    // Over the information panel (above the lens window) the colour is still what lies below.
+    pointer.moveTo(qtFrame(tool.infoWindow()).center());
+    settle();
+    ASSERT_TRUE(test::runUntil([&] {
+        return store.relativeLocation().get().y < frame.top() && hexString(store.color().get()) == "3366CC";
+    }));
+    tool.close();
+}
+
+TEST_F(LensToolX11Test, CopyingTheColourPutsItsHexTextOnTheClipboard)
+{
+    PaintedWindow red(QRect(0, 0, 1280, 800), QColor(0xCC, 0x22, 0x11));
+    ASSERT_TRUE(exposed(&red));
+    LensTool tool(QUuid::createUuid());
+    tool.open();
+    ASSERT_TRUE(exposed(tool.mainWindow()));
+    pointer.moveTo(QPoint(900, 200));
+    ASSERT_TRUE(test::runUntil([&] { return hexString(tool.store->color().get()) == "CC2211"; }));
+    // The key the Lens's shortcut file binds to copying the colour.
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_C, Qt::NoModifier, "c");
+    QApplication::sendEvent(tool.mainWindow(), &press);
+    EXPECT_TRUE(test::runUntil([] { return QGuiApplication::clipboard()->text() == "#CC2211"; }))
+        << QGuiApplication::clipboard()->text().toStdString();
+    tool.close();
+}
+
+TEST_F(LensToolX11Test, ALiveResizePausesTheLensesCaptureAndItResumesAfterwards)
+{
+    CountingCapture captures;
+    PaintedWindow grey(QRect(0, 0, 1280, 800), QColor(90, 90, 90));
+    ASSERT_TRUE(exposed(&grey));
+    LensTool resized(QUuid::createUuid());
+    resized.open();
+    LensTool other(QUuid::createUuid()); // the sentinel: it keeps capturing meanwhile
+    other.open();
+    other.mainWindow()->setFrameOrigin({700, 100});
+    ASSERT_TRUE(exposed(resized.mainWindow()));
+    ASSERT_TRUE(exposed(other.mainWindow()));
+    const auto count = [&](const LensTool& tool) { return captures.images[tool.mainWindow()->windowNumber()]; };
+    ASSERT_TRUE(test::runUntil([&] { return count(resized) > 3; }));
+
+    // The user takes the right edge of the lens window.
+    const QRect frame = qtFrame(resized.mainWindow());
+    const QPoint edge(frame.right() - 1, frame.center().y());
+    pointer.moveTo(edge);
+    settle();
+    pointer.press();
+    ASSERT_TRUE(test::runUntil([&] { return resized.mainWindow()->inLiveResize(); }));
+    const int paused = count(resized);
+    const int sentinel = count(other);
+    pointer.moveTo(edge + QPoint(60, 0));
+    ASSERT_TRUE(test::runUntil([&] { return resized.mainWindow()->width() == frame.width() + 60; }));
+    ASSERT_TRUE(test::runUntil([&] { return count(other) >= sentinel + 4; }));
+    EXPECT_EQ(count(resized), paused) << "the lens captured during the resize";
+    EXPECT_EQ(resized.store->size.get(), (Size{double(frame.width() + 60), double(frame.height())}));
+
+    pointer.release();
+    ASSERT_TRUE(test::runUntil([&] { return !resized.mainWindow()->inLiveResize(); }));
+    EXPECT_TRUE(test::runUntil([&] { return count(resized) >= paused + 3; })) << "the capture did not resume";
+    other.close();
+    resized.close();
+}
+
+TEST_F(LensToolX11Test, TheInformationAndPaletteWindowsStayAboveTheLensWindow)
+{
+    LensTool tool(QUuid::createUuid());
+    tool.open();
+    LensWindow* lens = tool.mainWindow();
+    ASSERT_TRUE(exposed(lens));
+    ASSERT_TRUE(exposed(tool.infoWindow()));
+    ASSERT_TRUE(exposed(tool.paletteWindow()));
+    settle();
+    EXPECT_TRUE(isAbove(*tool.infoWindow(), *lens));
+    EXPECT_TRUE(isAbove(*tool.paletteWindow(), *lens));
+
+    // Raised again (a click, the keyboard focus), moved, resized: the panels go with it, above it.
+    lens->makeKeyAndOrderFront();
+    settle();
+    EXPECT_TRUE(isAbove(*tool.infoWindow(), *lens));
+    EXPECT_TRUE(isAbove(*tool.paletteWindow(), *lens));
+    tool.store->handleShortcut(LensStore::ShortcutAction::moveWindowRightBy10);
+    tool.store->handleShortcut(LensStore::ShortcutAction::increaseWindowHeightBy10);
+    settle();
+    EXPECT_TRUE(isAbove(*tool.infoWindow(), *lens));
+    EXPECT_TRUE(isAbove(*tool.paletteWindow(), *lens));
+    EXPECT_EQ(tool.infoWindow()->frame().origin, (Point{lens->frame().minX(), lens->frame().maxY() + 1}));
+
+    // Cycled out and back in: above again.
+    tool.store->overlayType = OverlayType::none;
+    ASSERT_TRUE(test::runUntil([&] { return !tool.infoWindow()->isVisible(); }));
+    tool.store->overlayType = OverlayType::all;
+    ASSERT_TRUE(exposed(tool.infoWindow()));
+    settle();
+    EXPECT_TRUE(isAbove(*tool.infoWindow(), *lens));
+    EXPECT_TRUE(isAbove(*tool.paletteWindow(), *lens));
+    tool.close();
+}
