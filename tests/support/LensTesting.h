@@ -22,7 +22,7 @@ struct LensDesk {
     FakePointerSource pointer;
     FakeWindowCapture capture;
     FakePasteboard pasteboard;
-    NoticeSettings notices{true};
+    SharedSettings notices{true};
 
     LensDesk() { pointer.location = {640, 400}; }
 

@@ -33,7 +33,7 @@ TEST(CrosshairView, ArmsRunToTheCentrePixelAndATwoPointFrameSurroundsIt)
 
 TEST(CrosshairView, TheOutlineIsPrimaryInTheActiveWindowAndSecondaryOtherwise)
 {
-    test::NoticeSettings theme;
+    test::SharedSettings theme;
     Theme::shared().setMode(InterfaceMode::light);
     auto* view = new CrosshairView(ViewEnvironment{&Theme::shared(), false, true});
     view->setFixedSize(400, 300);

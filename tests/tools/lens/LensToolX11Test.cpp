@@ -136,7 +136,7 @@ protected:
         LensStore::Keys::zoom().write(4);
     }
     test::ScopedSettings settings;
-    test::NoticeSettings notices{false};
+    test::SharedSettings notices{false};
     XTestPointer pointer;
 };
 

@@ -172,7 +172,7 @@ TEST(LensView, SelectionModeShowsTheSelectionAndItsSizeBadge)
 
 TEST(LensView, TheBadgeAndSelectionUseTheAccentWhileTheWindowIsActive)
 {
-    test::NoticeSettings theme;
+    test::SharedSettings theme;
     Theme::shared().setMode(InterfaceMode::light);
     LensViewOnDesk lens;
     auto& store = *lens.store;
@@ -194,7 +194,7 @@ TEST(LensView, TheBadgeAndSelectionUseTheAccentWhileTheWindowIsActive)
 
 TEST(LensView, TheToggleBarSitsInTheTopRightCornerAndFollowsTheTheme)
 {
-    test::NoticeSettings theme;
+    test::SharedSettings theme;
     Theme::shared().setMode(InterfaceMode::light);
     LensViewOnDesk lens;
     lens.settle();

@@ -49,7 +49,7 @@ TEST(PixelGridView, LinesLieOnEveryPixelBoundaryOneDevicePixelThick)
 
 TEST(PixelGridView, TheGridIsDrawnInTheThemesGridLineColourAndFollowsTheMode)
 {
-    test::NoticeSettings theme;
+    test::SharedSettings theme;
     Theme::shared().setMode(InterfaceMode::light);
     auto* view = new PixelGridView(ViewEnvironment{&Theme::shared(), false, true});
     view->setFixedSize(400, 300);
