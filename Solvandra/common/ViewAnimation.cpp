@@ -50,7 +50,8 @@ double ViewAnimation::progress() const
 
 void ViewAnimation::step()
 {
-    if (startTime_ && Clock::shared().now() - *startTime_ >= duration_)
+    // Frames add up in floating point: the one that lands on the end ends it.
+    if (startTime_ && Clock::shared().now() - *startTime_ >= duration_ - 1e-6)
         stop();
     if (onStep_)
         onStep_();

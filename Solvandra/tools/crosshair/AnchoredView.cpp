@@ -25,12 +25,13 @@ void paintRectView(QPainter& painter, const Rect& rect, const QColor& color)
     QColor fill = color;
     fill.setAlphaF(color.alphaF() * 0.25);
     painter.fillRect(area, fill);
-    // A 1-point line on the rectangle's edge, as wide inside as outside.
+    // A 1-point line along the inside of the edge: crisp at every scale, and still seen on a
+    // rectangle that meets the window's edge.
     QPen pen(color, 1, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
     pen.setMiterLimit(10);
     painter.setPen(pen);
     painter.setBrush(Qt::NoBrush);
-    painter.drawRect(area);
+    painter.drawRect(area.adjusted(0.5, 0.5, -0.5, -0.5));
 }
 
 AnchoredView::AnchoredView(const ViewEnvironment& environment, QWidget* parent) : EnvironmentView(environment, parent)
