@@ -337,4 +337,15 @@ TEST_F(CrosshairViewsTest, OutlinesFollowTheToolsActivityAndOnlyThePendingCaptio
     settle();
     EXPECT_TRUE(test::sameColor(outline(), colors().secondaryControl, 40));
     EXPECT_EQ(kept->captions()[1]->background(), colors().secondaryControl);
+
+    // Another mode of the theme: everything takes its colours.
+    const InterfaceMode other = Theme::shared().mode().get() == InterfaceMode::light ? InterfaceMode::dark
+                                                                                     : InterfaceMode::light;
+    const QColor before = colors().secondaryControl;
+    Theme::shared().setMode(other);
+    ASSERT_NE(colors().secondaryControl, before);
+    settle();
+    settle();
+    EXPECT_TRUE(test::sameColor(outline(), colors().secondaryControl, 40));
+    EXPECT_EQ(kept->captions()[1]->background(), colors().secondaryControl);
 }
