@@ -85,7 +85,7 @@ protected:
     FakePointerSource pointer;
     FakeScreens screens{{FakeScreens::screen(leftFrame, 1, 72, "LEFT"), FakeScreens::screen(rightFrame, 1, 72, "RIGHT")}};
     FakeWindowCapture capture;
-    NoticeSettings notices;
+    SharedSettings notices;
     std::unique_ptr<CrosshairTool> tool;
 };
 
