@@ -1,0 +1,100 @@
+#include "tools/ruler/RulerWindow.h"
+
+#include "common/Theme.h"
+#include "keyboard/KeyCombo.h"
+#include "keyboard/QtKeyTranslation.h"
+#include "platform/Diagnostics.h"
+#include "platform/PointerSource.h"
+#include "platform/Screens.h"
+#include "services/MouseLocationPublisher.h"
+#include "services/ScreenService.h"
+#include "tools/ruler/RulerView.h"
+
+#include <QKeyEvent>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace solvandra {
+
+Rect RulerWindow::initialFrame()
+{
+    if (const auto screen = ScreenService::shared().screen(PointerSource::shared().mouseLocation()))
+        return screen->frame;
+    const auto screens = Screens::list();
+    return screens.empty() ? Rect{} : screens.front().frame;
+}
+
+RulerWindow::RulerWindow(std::shared_ptr<RulerStore> store)
+    : FloatingWindow(initialFrame())
+    , store_(std::move(store))
+{
+    setWindowTitle("Ruler");
+    store_->window = this;
+    setAcceptsMouseMovedEvents(std::fmod(store_->angle.get(), 90.0) == 0);
+    setStyleMask((styleMask() | WindowStyleMask::fullSizeContentView) & ~WindowStyleMask::resizable);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    view_ = new RulerView(ViewEnvironment{&Theme::shared()}, store_, this);
+    layout->addWidget(view_);
+    view_->clickRegionChanged = [this](const QRegion& region) { applyClickRegion(region); };
+    applyClickRegion(view_->clickRegion());
+    setFocus();
+}
+
+RulerWindow::~RulerWindow()
+{
+    mouseSubscription_.cancel();
+    if (store_->window == this)
+        store_->window = nullptr;
+    printDeinit(typeid(*this));
+}
+
+void RulerWindow::setWindowFrame(const Rect& newFrame)
+{
+    if (newFrame == frame())
+        return;
+    setFrame(newFrame);
+    repaint();
+}
+
+void RulerWindow::setAcceptsMouseMovedEvents(bool accepts)
+{
+    acceptsMouseMovedEvents_ = accepts;
+    if (!accepts) {
+        mouseSubscription_.cancel();
+        return;
+    }
+    if (mouseSubscription_.isActive())
+        return;
+    // The pointer anywhere on screen, not only over the ruler: the readout follows it across.
+    mouseSubscription_ = MouseLocationPublisher().sink([this](Point location) { mouseMoved(location); });
+}
+
+void RulerWindow::mouseMoved(Point screenLocation)
+{
+    const Rect f = frame();
+    store_->mouseMoved(Point{screenLocation.x - f.minX(), screenLocation.y - f.minY()});
+}
+
+void RulerWindow::keyPressEvent(QKeyEvent* event)
+{
+    // Every key ends here: bound keys act, the others are dropped.
+    event->accept();
+    const auto key = translateKeyEvent(*event);
+    if (!key)
+        return;
+    const auto& table = RulerStore::shortcuts().shortcuts;
+    const auto bound = table.find(KeyCombo::fromEvent(*key));
+    if (bound != table.end())
+        store_->handle(bound->second);
+}
+
+void RulerWindow::applyClickRegion(const QRegion& region)
+{
+    // Pending the platform's input-shape port.
+    (void)region;
+}
+
+} // namespace solvandra
