@@ -7,6 +7,7 @@
 #include "platform/GeometryJson.h"
 #include "platform/Screens.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace solvandra {
@@ -233,6 +234,26 @@ void RulerStore::moveWindowToScreen(Point containing)
             return;
         }
     }
+}
+
+void RulerStore::bringIntoWindow()
+{
+    if (!window)
+        return;
+    const Rect frame = window->windowFrame();
+    const Point anchor = rotationAnchor();
+    const double width = length + 2 * endInset;
+    const double height = handleHeight + bodyHeight;
+    double minX = anchor.x, maxX = anchor.x, minY = anchor.y, maxY = anchor.y;
+    for (const Point corner : {Point{width, 0}, Point{0, -height}, Point{width, -height}}) {
+        const Point p = rotation.apply(corner);
+        minX = std::min(minX, anchor.x + p.x);
+        maxX = std::max(maxX, anchor.x + p.x);
+        minY = std::min(minY, anchor.y + p.y);
+        maxY = std::max(maxY, anchor.y + p.y);
+    }
+    if (!Rect(minX, minY, maxX - minX, maxY - minY).intersects(Rect(0, 0, frame.width(), frame.height())))
+        location = Point{frame.width() / 2, frame.height() / 2};
 }
 
 void RulerStore::move(double dx, double dy)

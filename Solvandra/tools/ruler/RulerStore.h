@@ -138,6 +138,9 @@ public:
     void move(double dx, double dy);
     // Gives the window the frame of the first screen that contains the point (screen points).
     void moveWindowToScreen(Point containing);
+    // A ruler whose turned box lies wholly outside its window (a location kept from a larger
+    // screen) goes to the window's centre.
+    void bringIntoWindow();
     // Pointer motion at a point of the window (window points, y up from its bottom edge).
     void mouseMoved(Point locationInWindow);
     // Carries out a keyboard action.

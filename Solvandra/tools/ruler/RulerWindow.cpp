@@ -32,6 +32,7 @@ RulerWindow::RulerWindow(std::shared_ptr<RulerStore> store)
     setWindowTitle("Ruler");
     store_->window = this;
     setAcceptsMouseMovedEvents(std::fmod(store_->angle.get(), 90.0) == 0);
+    store_->bringIntoWindow();
     setStyleMask((styleMask() | WindowStyleMask::fullSizeContentView) & ~WindowStyleMask::resizable);
 
     auto* layout = new QVBoxLayout(this);
@@ -41,11 +42,24 @@ RulerWindow::RulerWindow(std::shared_ptr<RulerStore> store)
     view_->clickRegionChanged = [this](const QRegion& region) { applyClickRegion(region); };
     applyClickRegion(view_->clickRegion());
     setFocus();
+
+    // A ruler that moves, turns or resizes under a still pointer reads the pointer again, on the
+    // next pass, when the store holds the new geometry.
+    const auto reread = [this](const auto&) {
+        QMetaObject::invokeMethod(this, [this] {
+            if (acceptsMouseMovedEvents_)
+                mouseMoved(PointerSource::shared().mouseLocation());
+        }, Qt::QueuedConnection);
+    };
+    subscriptions_.push_back(store_->location.publisher().sink(reread));
+    subscriptions_.push_back(store_->length.publisher().sink(reread));
+    subscriptions_.push_back(store_->angle.publisher().sink(reread));
 }
 
 RulerWindow::~RulerWindow()
 {
     mouseSubscription_.cancel();
+    subscriptions_.clear();
     if (store_->window == this)
         store_->window = nullptr;
     printDeinit(typeid(*this));

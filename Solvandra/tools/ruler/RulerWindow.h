@@ -56,6 +56,7 @@ private:
     RulerView* view_ = nullptr;
     bool acceptsMouseMovedEvents_ = false;
     Cancellable mouseSubscription_;
+    std::vector<Cancellable> subscriptions_;
 };
 
 } // namespace solvandra
