@@ -34,6 +34,11 @@ public:
         windows_ = createWindows();
         if (windows_.empty())
             return;
+        // Window lists and scripts (xdotool, wmctrl) name a tool's windows by its title.
+        for (const auto& window : windows_) {
+            if (window->windowTitle().isEmpty())
+                window->setWindowTitle(ToolMetadata::of(type()).title);
+        }
         for (const auto& window : windows_)
             window->orderFront();
         windows_.front()->makeKeyAndOrderFront();
@@ -71,6 +76,8 @@ public:
     const std::shared_ptr<Store> store;
 
 protected:
+    // The windows, for tools that add and drop windows while open (the per-screen tools).
+    WindowList& mutableWindows() { return windows_; }
     // The windows to show, the one that takes the keyboard focus first.
     virtual WindowList createWindows() = 0;
     // Runs once the windows are shown.

@@ -2,6 +2,9 @@
 
 #include "app/MenuService.h"
 #include "app/PaletteContainer.h"
+#include "app/PaletteView.h"
+#include "app/ToolButton.h"
+#include "SolvandraTool/ToolMetadata.h"
 #include "keyboard/KeyCombo.h"
 #include "keyboard/QtKeyTranslation.h"
 #include "platform/Diagnostics.h"
@@ -10,11 +13,32 @@
 #include <QContextMenuEvent>
 #include <QGuiApplication>
 #include <QMenu>
-#include <QMouseEvent>
 #include <QScreen>
+#include <QTimer>
 #include <QVBoxLayout>
 
+#include <iostream>
+
 namespace solvandra {
+
+namespace {
+
+// End-to-end scripts cannot see inside a window: with SOLVANDRA_PRINT_LAYOUT set, the palette says
+// where its tool buttons lie, in window coordinates, once it is laid out after showing.
+void printToolButtons(const PaletteWindow& window)
+{
+    const PaletteView* view = window.container() ? window.container()->view() : nullptr;
+    if (!view)
+        return;
+    for (auto type : allCases<ToolType>()) {
+        const QWidget* button = view->toolButton(type);
+        const QPoint origin = button->mapTo(&window, QPoint(0, 0));
+        std::cout << "Palette button " << ToolMetadata::of(type).title.toStdString() << ": " << origin.x() << ","
+                  << origin.y() << " " << button->width() << "x" << button->height() << std::endl;
+    }
+}
+
+} // namespace
 
 PaletteWindow::PaletteWindow() : FloatingWindow(Rect{0, 0, 0, 0}) {}
 
@@ -24,6 +48,7 @@ std::unique_ptr<PaletteWindow> PaletteWindow::make(ToolBoxStore& store)
 {
     std::unique_ptr<PaletteWindow> window(new PaletteWindow());
     window->setWindowTitle("Tool Palette");
+    window->setMovableByWindowBackground(true);
     // The window is exactly as large as its content, and follows it when the layout changes.
     auto* layout = new QVBoxLayout(window.get());
     layout->setContentsMargins(0, 0, 0, 0);
@@ -45,6 +70,8 @@ bool PaletteWindow::event(QEvent* event)
         else if (event->type() == QEvent::WindowDeactivate)
             store_->isActive = false;
     }
+    if (event->type() == QEvent::Show && qEnvironmentVariableIsSet("SOLVANDRA_PRINT_LAYOUT"))
+        QTimer::singleShot(0, this, [this] { printToolButtons(*this); });
     return FloatingWindow::event(event);
 }
 
@@ -73,27 +100,6 @@ void PaletteWindow::closeEvent(QCloseEvent* event)
     FloatingWindow::closeEvent(event);
     if (store_)
         store_->isPaletteOpen = false;
-}
-
-void PaletteWindow::mousePressEvent(QMouseEvent* event)
-{
-    // Clicks that no control took land on the background, which moves the window.
-    if (event->button() == Qt::LeftButton)
-        dragOffset_ = event->globalPosition().toPoint() - frameGeometry().topLeft();
-    event->accept();
-}
-
-void PaletteWindow::mouseMoveEvent(QMouseEvent* event)
-{
-    if (dragOffset_ && (event->buttons() & Qt::LeftButton))
-        move(event->globalPosition().toPoint() - *dragOffset_);
-    event->accept();
-}
-
-void PaletteWindow::mouseReleaseEvent(QMouseEvent* event)
-{
-    dragOffset_.reset();
-    event->accept();
 }
 
 void PaletteWindow::contextMenuEvent(QContextMenuEvent* event)

@@ -29,9 +29,6 @@ protected:
     bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
@@ -40,7 +37,6 @@ private:
     // Absent while the window is being made: the handlers do nothing until then.
     ToolBoxStore* store_ = nullptr;
     PaletteContainer* container_ = nullptr;
-    std::optional<QPoint> dragOffset_;
 };
 
 } // namespace solvandra

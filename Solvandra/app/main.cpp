@@ -1,4 +1,5 @@
 #include "app/AppDelegate.h"
+#include "common/Icons.h"
 #include "platform/Bundle.h"
 #include "platform/DisplayConnection.h"
 #include "platform/QuitSignals.h"
@@ -31,6 +32,8 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName(Bundle::main().info("CFBundleName"));
     QApplication::setApplicationVersion(Bundle::main().info("CFBundleShortVersionString"));
     QApplication::setQuitOnLastWindowClosed(false);
+    // What window lists and switchers show for every window of the application.
+    QApplication::setWindowIcon(Icons::applicationIcon());
 
     QuitSignals signals;
     // exit(), not quit(): quit() closes every window before the quit sequence saves what is open.

@@ -1,11 +1,13 @@
 #include "common/FloatingWindow.h"
 
 #include "platform/Diagnostics.h"
+#include "platform/InputShape.h"
 #include "platform/ScreenCoordinates.h"
 #include "platform/x11/X11WindowHints.h"
 
 #include <QEvent>
 #include <QGuiApplication>
+#include <QMouseEvent>
 #include <QTimer>
 
 #include <algorithm>
@@ -107,8 +109,6 @@ void FloatingWindow::updateWindowFlags()
     Qt::WindowFlags flags = Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint;
     if (!canBecomeKeyWindow())
         flags |= Qt::WindowDoesNotAcceptFocus;
-    if (ignoresMouseEvents_)
-        flags |= Qt::WindowTransparentForInput;
     if (windowFlags() == flags)
         return;
     // Changing the flags of a shown window hides it; show it again where it was.
@@ -121,9 +121,42 @@ void FloatingWindow::updateWindowFlags()
 
 void FloatingWindow::setIgnoresMouseEvents(bool ignores)
 {
+    // Through the input shape rather than Qt's transparent-for-input flag, which would also
+    // keep the keys away and re-create the shown window.
     ignoresMouseEvents_ = ignores;
-    setAttribute(Qt::WA_TransparentForMouseEvents, ignores);
-    updateWindowFlags();
+    applyClickRegion();
+}
+
+void FloatingWindow::setClickRegion(std::function<ClickRegion()> content)
+{
+    clickRegionSource_ = std::move(content);
+    applyClickRegion();
+}
+
+ClickRegion FloatingWindow::clickRegion() const
+{
+    if (ignoresMouseEvents_)
+        return ClickRegion::none();
+    return clickRegionSource_ ? clickRegionSource_() : ClickRegion::all();
+}
+
+void FloatingWindow::applyClickRegion()
+{
+    // Before the native window exists there is nothing to shape; its creation applies it.
+    if (!testAttribute(Qt::WA_WState_Created))
+        return;
+    AppliedClickRegion wanted{winId(), devicePixelRatioF(), clickRegion()};
+    if (appliedClickRegion_ && appliedClickRegion_->window == wanted.window && appliedClickRegion_->scale == wanted.scale
+        && appliedClickRegion_->region == wanted.region)
+        return;
+    // A new native window starts with the default shape.
+    const bool fresh = !appliedClickRegion_ || appliedClickRegion_->window != wanted.window;
+    if (fresh && wanted.region.takesAll()) {
+        appliedClickRegion_ = std::move(wanted);
+        return;
+    }
+    if (InputShape::shared().apply(wanted.window, wanted.region, wanted.scale))
+        appliedClickRegion_ = std::move(wanted);
 }
 
 void FloatingWindow::setWindowLevel(int newLevel)
@@ -252,12 +285,46 @@ void FloatingWindow::restack()
     restacking() = false;
 }
 
+void FloatingWindow::mousePressEvent(QMouseEvent* event)
+{
+    // Only clicks that no control took arrive here: they land on the background.
+    if (!isMovableByWindowBackground_) {
+        QWidget::mousePressEvent(event);
+        return;
+    }
+    if (event->button() == Qt::LeftButton)
+        dragOffset_ = event->globalPosition().toPoint() - frameGeometry().topLeft();
+    event->accept();
+}
+
+void FloatingWindow::mouseMoveEvent(QMouseEvent* event)
+{
+    if (!isMovableByWindowBackground_) {
+        QWidget::mouseMoveEvent(event);
+        return;
+    }
+    if (dragOffset_ && (event->buttons() & Qt::LeftButton))
+        move(event->globalPosition().toPoint() - *dragOffset_);
+    event->accept();
+}
+
+void FloatingWindow::mouseReleaseEvent(QMouseEvent* event)
+{
+    dragOffset_.reset();
+    if (!isMovableByWindowBackground_) {
+        QWidget::mouseReleaseEvent(event);
+        return;
+    }
+    event->accept();
+}
+
 bool FloatingWindow::event(QEvent* event)
 {
     switch (event->type()) {
     case QEvent::Show: {
         // Before the window is mapped: the window manager reads the hints when it maps it.
         applyDesktopHints();
+        applyClickRegion();
         const bool handled = QWidget::event(event);
         // Mapping puts the window on top of everything; put the higher levels back above it.
         QTimer::singleShot(0, this, [this] {
@@ -268,6 +335,13 @@ bool FloatingWindow::event(QEvent* event)
     }
     case QEvent::ZOrderChange:
         restack();
+        break;
+    case QEvent::WinIdChange:
+        applyClickRegion();
+        break;
+    case QEvent::UpdateRequest:
+        // Before the content paints: the region follows what is about to be drawn.
+        applyClickRegion();
         break;
     default:
         break;

@@ -1,11 +1,14 @@
 #pragma once
 
+#include "platform/ClickRegion.h"
 #include "platform/Geometry.h"
 
 #include <QPointer>
 #include <QWidget>
 
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <vector>
 
 namespace solvandra {
@@ -83,9 +86,23 @@ public:
     bool isRestorable() const { return isRestorable_; }
     WindowAnimationBehavior animationBehavior() const { return animationBehavior_; }
     void setAnimationBehavior(WindowAnimationBehavior behavior) { animationBehavior_ = behavior; }
-    // Clicks and hovers pass through the window to what lies below.
+    // Clicks and hovers pass through the window to what lies below; key presses still reach
+    // it while it has the focus. Wins over the click region.
     bool ignoresMouseEvents() const { return ignoresMouseEvents_; }
     void setIgnoresMouseEvents(bool ignores);
+    // Dragging a part of the window that no control takes a click on moves the window.
+    bool isMovableByWindowBackground() const { return isMovableByWindowBackground_; }
+    void setMovableByWindowBackground(bool movable) { isMovableByWindowBackground_ = movable; }
+
+    // Which clicks the window takes: the region its content gives, in window points (origin at
+    // the top left, y down). The function is asked now and again before every repaint of the
+    // window, so a region that follows the content (a ruler turned, a guide dragged, a lens
+    // moved) stays in step as long as the content repaints when it moves; the window system is
+    // told only when the region changes. Without a function (the default) the window takes every
+    // click on its area.
+    void setClickRegion(std::function<ClickRegion()> content);
+    // The region the window takes clicks in now (none while it ignores mouse events).
+    ClickRegion clickRegion() const;
 
     // Child windows travel above their parent: raising the parent raises them after it.
     void addChildWindow(FloatingWindow* child);
@@ -95,12 +112,17 @@ public:
 
 protected:
     bool event(QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     // Brings the window flags in line with the focus and mouse answers above; subclasses whose
     // answers differ call it once they are configured.
     void updateWindowFlags();
 
 private:
     void applyDesktopHints();
+    // Tells the window system the click region when it differs from what it was last told.
+    void applyClickRegion();
     void bringToTop();
     // Raises this window's children after it, then the windows of a higher level after those.
     void restack();
@@ -113,7 +135,16 @@ private:
     bool isReleasedWhenClosed_ = true;
     bool isRestorable_ = true;
     bool ignoresMouseEvents_ = false;
+    bool isMovableByWindowBackground_ = false;
+    std::optional<QPoint> dragOffset_;
     WindowAnimationBehavior animationBehavior_ = WindowAnimationBehavior::automatic;
+    std::function<ClickRegion()> clickRegionSource_;
+    struct AppliedClickRegion {
+        WId window;
+        double scale;
+        ClickRegion region;
+    };
+    std::optional<AppliedClickRegion> appliedClickRegion_;
     QPointer<FloatingWindow> parent_;
     std::vector<QPointer<FloatingWindow>> children_;
 };

@@ -51,7 +51,8 @@ QSizeF Icons::naturalSize(const QString& name)
 
 namespace {
 
-QImage renderTemplate(const QString& name, const QColor& tint, double scale, QSizeF size)
+// The image at `size` points and `scale` pixels per point, in its own colours.
+QImage render(const QString& name, double scale, QSizeF size)
 {
     bool isSvg = false;
     const QByteArray data = imageData(name, &isSvg);
@@ -75,11 +76,20 @@ QImage renderTemplate(const QString& name, const QColor& tint, double scale, QSi
         renderer.render(&painter, QRectF(QPointF(0, 0), QSizeF(pixels)));
     else
         painter.drawImage(QRectF(QPointF(0, 0), QSizeF(pixels)), bitmap);
-    // Keep the artwork's coverage, replace its colours by the tint.
-    painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
-    painter.fillRect(image.rect(), tint);
     painter.end();
     image.setDevicePixelRatio(scale);
+    return image;
+}
+
+QImage renderTemplate(const QString& name, const QColor& tint, double scale, QSizeF size)
+{
+    QImage image = render(name, scale, size);
+    if (image.isNull())
+        return image;
+    // Keep the artwork's coverage, replace its colours by the tint.
+    QPainter painter(&image);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+    painter.fillRect(QRectF(QPointF(0, 0), QSizeF(image.size()) / image.devicePixelRatio()), tint);
     return image;
 }
 
@@ -105,6 +115,20 @@ QImage Icons::templateImage(const QString& name, const QColor& tint, double scal
         drawn.clear();
     drawn.insert(key, image);
     return image;
+}
+
+QImage Icons::image(const QString& name, double scale, QSizeF size) { return render(name, scale, size); }
+
+QIcon Icons::applicationIcon()
+{
+    QIcon icon;
+    for (int side : {16, 22, 24, 32, 48, 64, 128, 256}) {
+        const QImage drawn = render(applicationIconName, 1, QSizeF(side, side));
+        if (drawn.isNull())
+            return {};
+        icon.addPixmap(QPixmap::fromImage(drawn));
+    }
+    return icon;
 }
 
 } // namespace solvandra

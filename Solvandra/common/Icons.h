@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QIcon>
 #include <QImage>
 #include <QSizeF>
 #include <QString>
@@ -18,6 +19,16 @@ public:
     // per point, every drawn pixel in `tint` with the image's own coverage. A null image when the
     // bundle has no readable image of that name.
     static QImage templateImage(const QString& name, const QColor& tint, double scale = 1, QSizeF size = {});
+
+    // The image `name` in its own colours, at `size` points (its natural size when empty) and
+    // `scale` device pixels per point; a null image when the bundle has none of that name.
+    static QImage image(const QString& name, double scale = 1, QSizeF size = {});
+
+    // The application's icon, a full-colour bundle image.
+    static inline const QString applicationIconName = QStringLiteral("solvandra");
+    // The application's icon at the sizes desktops show in window lists and switchers; an empty
+    // icon when the bundle lacks the image.
+    static QIcon applicationIcon();
 };
 
 } // namespace solvandra

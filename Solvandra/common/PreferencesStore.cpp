@@ -75,9 +75,9 @@ void PreferencesStore::save() const
 const std::vector<PreferencesStore::Tab>& PreferencesStore::tabs()
 {
     static const std::vector<Tab> list{
-        {"Appearance", "preferences-appearance"},
-        {"Hotkeys", "preferences-hotkeys"},
-        {"Advanced", "preferences-advanced"},
+        {"Appearance", "appearance"},
+        {"Hotkeys", "hotkeys"},
+        {"Advanced", "advanced"},
         {"", "", true},
         {"About", "", false, true},
     };

@@ -29,6 +29,9 @@ QPalette themedPalette(const BaseColorTheme& color)
     palette.setColor(QPalette::Base, dark ? QColor::fromRgbF(0.15, 0.15, 0.15) : QColor(Qt::white));
     palette.setColor(QPalette::Highlight, color.primary);
     palette.setColor(QPalette::Link, color.link);
+    // A disabled control reads as such in both modes.
+    for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        palette.setColor(QPalette::Disabled, role, color.inactiveText);
     return palette;
 }
 

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+class QWidget;
+
 namespace solvandra {
 
 enum class AlertStyle { informational, warning, critical };
@@ -12,6 +14,9 @@ struct AlertContent {
     QString informativeText;
     QStringList buttons; // first is the default; none means a single "OK"
     AlertStyle style = AlertStyle::warning;
+    // The window the alert belongs to: it blocks that window only and stands above it, even when
+    // the window is kept above ordinary windows. None: the alert belongs to the application.
+    QWidget* window = nullptr;
 };
 
 // Modal alerts. runModal() returns the index of the chosen button (0 for the first).

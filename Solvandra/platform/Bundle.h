@@ -26,6 +26,8 @@ public:
     // Keys "CFBundleName", "CFBundleShortVersionString", "CFBundleVersion".
     const std::map<QString, QString>& infoDictionary() const { return info_; }
     QString info(const QString& key) const;
+    // Replaces the info dictionary that the build wrote (tests that need another version).
+    void useInfoDictionary(std::map<QString, QString> info) { info_ = std::move(info); }
 
     void useResourceDirectory(const QString& directory);
     QStringList resourceDirectories() const { return directories_; }

@@ -63,7 +63,11 @@ public:
     {
         if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
             return 0;
-        QMessageBox box;
+        QMessageBox box(content.window);
+        if (content.window) {
+            box.setWindowModality(Qt::WindowModal);
+            box.setWindowFlag(Qt::WindowStaysOnTopHint);
+        }
         box.setWindowTitle(Bundle::main().info("CFBundleName"));
         box.setText(content.messageText);
         box.setInformativeText(content.informativeText);

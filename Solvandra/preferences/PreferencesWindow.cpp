@@ -1,17 +1,52 @@
 #include "preferences/PreferencesWindow.h"
 
+#include "app/ToolBoxStore.h"
+#include "common/HostingView.h"
+#include "common/PreferencesStore.h"
 #include "platform/Diagnostics.h"
+#include "preferences/PreferencesView.h"
 
 #include <QCloseEvent>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QVBoxLayout>
 
 namespace solvandra {
 
 PreferencesWindow::PreferencesWindow(PreferencesStore& store, ToolBoxStore& toolBox)
-    : PlaceholderAppWindow("Preferences", "Preferences", store.isActive), store_(store), toolBox_(toolBox)
+    : FloatingWindow(Rect{0, 0, 0, 0}, WindowStyleMask::borderless), store_(store), toolBox_(toolBox)
 {
+    setWindowTitle("Preferences");
+    setMovableByWindowBackground(true);
+    setHasShadow(true);
+    setStyleMask((styleMask() | WindowStyleMask::closable) & ~WindowStyleMask::resizable);
+
+    // The window has no size of its own: it is as large as its content, and follows the content
+    // when another tab is shown.
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    auto* hosting = new ImmediatelyRespondingHostingView(this);
+    auto* hostingLayout = new QVBoxLayout(hosting);
+    hostingLayout->setContentsMargins(0, 0, 0, 0);
+    view_ = new PreferencesView(store_, toolBox_, hosting);
+    hostingLayout->addWidget(view_);
+    layout->addWidget(hosting);
+    adjustSize();
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->geometry().center() - rect().center());
 }
 
 PreferencesWindow::~PreferencesWindow() { printDeinit(typeid(*this)); }
+
+bool PreferencesWindow::event(QEvent* event)
+{
+    if (event->type() == QEvent::WindowActivate)
+        store_.isActive = true;
+    else if (event->type() == QEvent::WindowDeactivate)
+        store_.isActive = false;
+    return FloatingWindow::event(event);
+}
 
 void PreferencesWindow::closeEvent(QCloseEvent* event)
 {

@@ -1,26 +1,36 @@
 #pragma once
 
-#include "app/PlaceholderAppWindow.h"
-#include "common/PreferencesStore.h"
-#include "app/ToolBoxStore.h"
+#include "common/FloatingWindow.h"
 
 namespace solvandra {
 
-// The preferences window. It tells the store whether it is key; closing it by any means saves the
-// preferences and clears the toolbox's preferences flag.
-class PreferencesWindow final : public PlaceholderAppWindow {
+class PreferencesStore;
+class PreferencesView;
+class ToolBoxStore;
+
+// The preferences window: borderless with a shadow, exactly as large as its content, movable by
+// its background, never resized by the user, centred when made. It can take the keyboard focus
+// but never stands for the application's main window, and tells the store whether it is key.
+// Closing it by any means (its close dot, Escape) saves the preferences and clears the toolbox's
+// preferences flag.
+class PreferencesWindow final : public FloatingWindow {
 public:
     PreferencesWindow(PreferencesStore& store, ToolBoxStore& toolBox);
     ~PreferencesWindow() override;
 
+    bool canBecomeMainWindow() const override { return false; }
+
     PreferencesStore& store() const { return store_; }
+    PreferencesView* view() const { return view_; }
 
 protected:
+    bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
     PreferencesStore& store_;
     ToolBoxStore& toolBox_;
+    PreferencesView* view_ = nullptr;
 };
 
 } // namespace solvandra

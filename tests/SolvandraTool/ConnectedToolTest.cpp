@@ -57,22 +57,12 @@ protected:
     }
 };
 
-struct Preferences {
-    Preferences() : bringToFront(PreferencesStore::shared().bringToFront.get()), notices(PreferencesStore::shared().showNotifications.get()) {}
-    ~Preferences()
-    {
-        PreferencesStore::shared().bringToFront = bringToFront;
-        PreferencesStore::shared().showNotifications = notices;
-    }
-    bool bringToFront;
-    bool notices;
-};
 
 } // namespace
 
 TEST(ConnectedTool, OpeningShowsEveryWindowMakesTheFirstKeyThenRunsDidOpen)
 {
-    Preferences saved;
+    test::SharedSettings saved;
     test::FakeAppActivation activation;
     PreferencesStore::shared().bringToFront = true;
     RecordingTool tool(QUuid::createUuid(), 3);
@@ -98,7 +88,7 @@ TEST(ConnectedTool, WithoutWindowsNothingIsShownActivatedOrHooked)
 
 TEST(ConnectedTool, WithoutBringToFrontTheApplicationStaysWhereItIs)
 {
-    Preferences saved;
+    test::SharedSettings saved;
     test::FakeAppActivation activation;
     PreferencesStore::shared().bringToFront = false;
     RecordingTool tool(QUuid::createUuid(), 1);
@@ -125,7 +115,7 @@ TEST(ConnectedTool, ClosingSavesBeforeTearingDownAndReleasesTheWindows)
 
 TEST(ConnectedTool, ResettingTheRulerWritesItsDefaultsAndTellsTheUser)
 {
-    Preferences saved;
+    test::SharedSettings saved;
     test::ScopedSettings settings;
     RulerTool ruler(QUuid::createUuid());
     auto& notifier = Notifier::shared();
@@ -172,6 +162,7 @@ TEST(ToolClasses, EveryToolTypeMakesItsOwnToolThatOpensAndCloses)
         tool->open();
         ASSERT_EQ(tool->windows().size(), 1u);
         EXPECT_TRUE(tool->windows().front()->isVisible());
+        EXPECT_EQ(tool->windows().front()->windowTitle(), ToolMetadata::of(type).title);
         tool->close();
         EXPECT_TRUE(tool->windows().empty());
     }
@@ -192,7 +183,7 @@ struct RawValues<ProbeAction> {
 };
 } // namespace solvandra
 
-TEST(ShortcutsHelper, ReadsTheToolsFileOnceIntoATableAndItsInverse)
+TEST(ShortcutsHelper, ReadsTheToolsFileIntoATableAndItsInverse)
 {
     QTemporaryDir resources;
     QFile file(resources.filePath("probe.shortcuts.json"));

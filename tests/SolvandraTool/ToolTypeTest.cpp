@@ -1,5 +1,6 @@
 #include "SolvandraTool/ToolMetadata.h"
 #include "SolvandraTool/ToolType.h"
+#include "support/HotKeyDefaults.h"
 
 #include <gtest/gtest.h>
 
@@ -32,15 +33,14 @@ TEST(ToolMetadata, CatalogueTable)
         const char* shortTitle;
         const char* icon;
         int maxInstances;
-        std::uint16_t keyCode;
     };
     const Row rows[] = {
-        {ToolType::lens, "Lens", "Le", "lens-tool", 2, 18},
-        {ToolType::ruler, "Ruler", "Ru", "ruler-tool", 4, 19},
-        {ToolType::frame, "Frame", "Fr", "frame-tool", 1, 20},
-        {ToolType::guide, "Guide", "Gu", "guide-tool", 1, 21},
-        {ToolType::monocle, "Monocle", "Mo", "monocle-tool", 1, 23},
-        {ToolType::crosshair, "Crosshair", "Cr", "crosshair-tool", 1, 22},
+        {ToolType::lens, "Lens", "Le", "lens-tool", 2},
+        {ToolType::ruler, "Ruler", "Ru", "ruler-tool", 4},
+        {ToolType::frame, "Frame", "Fr", "frame-tool", 1},
+        {ToolType::guide, "Guide", "Gu", "guide-tool", 1},
+        {ToolType::monocle, "Monocle", "Mo", "monocle-tool", 1},
+        {ToolType::crosshair, "Crosshair", "Cr", "crosshair-tool", 1},
     };
     for (const Row& row : rows) {
         const ToolMetadata& metadata = ToolMetadata::of(row.type);
@@ -49,6 +49,6 @@ TEST(ToolMetadata, CatalogueTable)
         EXPECT_EQ(metadata.shortTitle, row.shortTitle);
         EXPECT_EQ(metadata.icon, row.icon);
         EXPECT_EQ(metadata.maxInstanceCount, row.maxInstances);
-        EXPECT_EQ(metadata.shortcut, KeyCombo(0x100000, row.keyCode));
+        EXPECT_EQ(metadata.shortcut, KeyCombo(modifier::command, test::digitKeyCode(row.type)));
     }
 }

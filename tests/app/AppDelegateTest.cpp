@@ -283,6 +283,42 @@ TEST_F(AppDelegateTest, theScreenshotCopiesThePaletteOnTheScreenUnderTheMouse)
     Notifier::shared().hide(); // the shared notice window must not stay up for the next test
 }
 
+TEST_F(AppDelegateTest, quittingLeavesEveryOpenToolsOwnSettingsInTheFile)
+{
+    auto& app = launch();
+    for (auto type : allCases<ToolType>())
+        toolBox->store.openTool(type);
+    toolBox->store.openTool(ToolType::lens);
+    const auto open = [this] {
+        std::size_t count = 0;
+        for (const auto& entry : toolBox->instances())
+            count += entry.second.size();
+        return count;
+    };
+    ASSERT_TRUE(test::runUntil([&] { return open() == 7; }));
+
+    // What each open tool's store writes when it saves, learnt on a scratch file.
+    std::map<QString, QVariant> expected;
+    for (const auto& [type, instances] : toolBox->instances()) {
+        if (!instances.empty())
+            expected.merge(test::settingsWrittenBy([&instances] { instances.front()->save(); }));
+    }
+    // The Ruler keeps its length so far; the other tools add their keys here as they get settings.
+    ASSERT_TRUE(expected.count("ruler.length"));
+    // None of it is in the file before the quit: only the quit sequence can put it there.
+    for (const auto& entry : expected)
+        UserDefaults::standard().remove(entry.first);
+    UserDefaults::standard().synchronize();
+
+    app.applicationWillTerminate();
+
+    const auto onDisk = test::settingsIn(settings.path());
+    for (const auto& [key, value] : expected) {
+        ASSERT_TRUE(onDisk.count(key)) << key.toStdString() << " was not saved at quit";
+        EXPECT_EQ(onDisk.at(key), value) << key.toStdString();
+    }
+}
+
 TEST_F(AppDelegateTest, quittingSavesTheThemeTheToolboxAndThePreferencesOnce)
 {
     auto& app = launch();

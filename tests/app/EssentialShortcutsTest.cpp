@@ -2,6 +2,7 @@
 
 #include "keyboard/HotKeys.h"
 #include "support/FakeHotKeyService.h"
+#include "support/HotKeyDefaults.h"
 #include "support/TestSettings.h"
 
 #include <gtest/gtest.h>
@@ -75,8 +76,8 @@ protected:
 
 TEST_F(EssentialHotkeysTest, globalTogglesShowTheHotKeyAsStoredNow)
 {
-    const ModifierFlags defaults = modifier::control | modifier::option | modifier::command;
-    EXPECT_EQ(EssentialShortcuts::keyCombos(Action::globalToggleMonocle), std::vector<KeyCombo>{KeyCombo(defaults, 23)});
+    EXPECT_EQ(EssentialShortcuts::keyCombos(Action::globalToggleMonocle),
+              std::vector<KeyCombo>{KeyCombo(test::controlOptionCommand, test::digitKeyCode(ToolType::monocle))});
 
     HotKeys::setShortcut("shortcut.monocle", HotKeyShortcut(46, modifier::option));
     EXPECT_EQ(EssentialShortcuts::keyCombos(Action::globalToggleMonocle),

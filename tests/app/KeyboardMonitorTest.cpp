@@ -3,6 +3,7 @@
 #include "app/ToolBoxStore.h"
 #include "keyboard/HotKeys.h"
 #include "support/FakeHotKeyService.h"
+#include "support/HotKeyDefaults.h"
 #include "support/TestSettings.h"
 
 #include <QApplication>
@@ -19,7 +20,8 @@ using namespace solvandra;
 
 namespace {
 
-constexpr ModifierFlags controlOptionCommand = modifier::control | modifier::option | modifier::command;
+using test::controlOptionCommand;
+using test::digitKeyCode;
 
 class KeyRecorder : public QWidget {
 public:
@@ -102,18 +104,18 @@ TEST_F(GlobalHotkeysTest, oneHotKeyPerToolWithTheDigitDefaults)
 {
     KeyboardMonitor::registerGlobalHotkeys(store);
 
-    const std::pair<const char*, std::uint16_t> expected[] = {{"shortcut.lens", 18},  {"shortcut.ruler", 19},
-                                                              {"shortcut.frame", 20}, {"shortcut.guide", 21},
-                                                              {"shortcut.monocle", 23}, {"shortcut.crosshair", 22}};
     ASSERT_EQ(service.registrations.size(), 6u);
-    for (const auto& [name, code] : expected)
-        EXPECT_EQ(service.registrations.at(name).combo, KeyCombo(controlOptionCommand, code)) << name;
+    for (auto type : allCases<ToolType>()) {
+        const QString name = "shortcut." + QString::fromStdString(rawValue(type));
+        ASSERT_TRUE(service.registrations.count(name)) << name.toStdString();
+        EXPECT_EQ(service.registrations.at(name).combo, KeyCombo(controlOptionCommand, digitKeyCode(type))) << name.toStdString();
+    }
 }
 
 TEST_F(GlobalHotkeysTest, theHotKeyOpensOneToolWhenNoneIsOpenAndClosesThemAllOtherwise)
 {
     KeyboardMonitor::registerGlobalHotkeys(store);
-    const KeyCombo lensKey(controlOptionCommand, 18);
+    const KeyCombo lensKey(controlOptionCommand, digitKeyCode(ToolType::lens));
 
     ASSERT_TRUE(service.release(lensKey));
     EXPECT_EQ(store.toolMap().at(ToolType::lens).size(), 1u);
@@ -124,7 +126,7 @@ TEST_F(GlobalHotkeysTest, theHotKeyOpensOneToolWhenNoneIsOpenAndClosesThemAllOth
     EXPECT_TRUE(store.toolMap().at(ToolType::lens).empty());
 
     // Other tools are not touched.
-    service.release(KeyCombo(controlOptionCommand, 22));
+    service.release(KeyCombo(controlOptionCommand, digitKeyCode(ToolType::crosshair)));
     EXPECT_EQ(store.toolMap().at(ToolType::crosshair).size(), 1u);
     EXPECT_TRUE(store.toolMap().at(ToolType::lens).empty());
 }

@@ -12,6 +12,7 @@
 #include "keyboard/KeyboardTestLayouts.h"
 #include "support/RunLoop.h"
 #include "support/TestSettings.h"
+#include "support/ViewTesting.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -168,7 +169,7 @@ TEST_F(PaletteWindowTest, ModeButtonShowsTheModeItSwitchesTo)
     EXPECT_EQ(tooltip(view()->modeButton()), "Switch to Light mode");
 }
 
-TEST_F(PaletteWindowTest, ColorPopoverListsSevenSwatchesAndStaysOpenAfterAChoice)
+TEST_F(PaletteWindowTest, ColorPopoverListsSevenSwatchesAndAClickedSwatchSetsTheTheme)
 {
     window->show();
     EXPECT_EQ(tooltip(view()->colorThemeButton()), "Change color theme");
@@ -177,7 +178,9 @@ TEST_F(PaletteWindowTest, ColorPopoverListsSevenSwatchesAndStaysOpenAfterAChoice
     Theme::shared().setMode(InterfaceMode::dark);
     EXPECT_EQ(swatch->color(), Theme::darkThemes().at(ColorType::red).primary);
 
-    view()->setColorPopupVisible(true);
+    const auto centre = [](QWidget* widget) { return widget->rect().center(); };
+    test::click(view()->colorThemeButton(), centre(view()->colorThemeButton()));
+    ASSERT_TRUE(view()->isColorPopupVisible());
     ASSERT_TRUE(view()->colorThemePopover());
     for (auto type : allCases<ColorType>()) {
         ASSERT_TRUE(view()->colorThemeSwatchButton(type));
@@ -186,11 +189,19 @@ TEST_F(PaletteWindowTest, ColorPopoverListsSevenSwatchesAndStaysOpenAfterAChoice
     auto* blue = static_cast<ColorSwatch*>(view()->colorThemeSwatchButton(ColorType::blue)->content());
     EXPECT_EQ(blue->color(), Theme::darkThemes().at(ColorType::blue).primary);
 
-    Theme::shared().setColorType(ColorType::blue); // what a click on the blue swatch does
+    // The user clicks the blue swatch itself: the theme turns blue and the popover stays open.
+    ButtonContainer* blueButton = view()->colorThemeSwatchButton(ColorType::blue);
+    test::click(blueButton, centre(blueButton));
     EXPECT_EQ(Theme::shared().colorType().get(), ColorType::blue);
+    EXPECT_EQ(swatch->color(), Theme::darkThemes().at(ColorType::blue).primary);
     EXPECT_TRUE(view()->isColorPopupVisible());
+    ASSERT_TRUE(view()->colorThemeSwatchButton(ColorType::blue));
     EXPECT_TRUE(view()->colorThemeSwatchButton(ColorType::blue)->isSelected());
     EXPECT_FALSE(view()->colorThemeSwatchButton(ColorType::red)->isSelected());
+    // Choosing the selected colour again sets it again and keeps the popover.
+    test::click(blueButton, centre(blueButton));
+    EXPECT_EQ(Theme::shared().colorType().get(), ColorType::blue);
+    EXPECT_TRUE(view()->isColorPopupVisible());
 
     // Dismissed by the platform (a click elsewhere): the flag follows.
     view()->colorThemePopover()->close();

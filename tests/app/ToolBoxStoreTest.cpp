@@ -1,9 +1,9 @@
 #include "SolvandraTool/ToolClasses.h"
 #include "common/PreferencesStore.h"
 #include "app/ToolBoxStore.h"
-#include "platform/Bundle.h"
 #include "support/FakeAppActivation.h"
 #include "support/RunLoop.h"
+#include "support/BundleTesting.h"
 #include "support/TestSettings.h"
 #include "tools/ruler/RulerTool.h"
 
@@ -184,6 +184,8 @@ TEST(ToolBoxStore, RestoreReadsTheSettingsAndReopensTheStoredToolsOnTheNextPass)
 TEST(ToolBoxStore, FirstLaunchAndUnreadableSettingsGiveTheDefaults)
 {
     test::ScopedSettings settings;
+    // Another running version: the stored default "2.1" is not the running version.
+    const test::ScopedBundleInfo running({{"CFBundleName", "Solvandra"}, {"CFBundleShortVersionString", "3.0"}});
     auto& defaults = UserDefaults::standard();
     defaults.set("toolbox.layout", "diagonal");
     defaults.set("toolbox.openTools", R"(["lens","hammer"])");
@@ -213,6 +215,7 @@ TEST(ToolBoxStore, RestoredToolsDoNotOpenWhenTheStoreIsGone)
 TEST(ToolBoxStore, SaveWritesTheStateTheOpenToolsInToolOrderAndTheRunningVersion)
 {
     test::ScopedSettings settings;
+    const test::ScopedBundleInfo running({{"CFBundleName", "Solvandra"}, {"CFBundleShortVersionString", "3.0"}});
     ToolBoxStore store;
     store.openTool(ToolType::ruler);
     store.openTool(ToolType::lens);
@@ -228,8 +231,7 @@ TEST(ToolBoxStore, SaveWritesTheStateTheOpenToolsInToolOrderAndTheRunningVersion
     EXPECT_EQ(defaults.object("toolbox.openTools")->toString(), R"(["lens","ruler"])");
     EXPECT_EQ(defaults.object("toolbox.showWelcome")->typeId(), QMetaType::Bool);
     EXPECT_FALSE(defaults.object("toolbox.showWelcome")->toBool());
-    EXPECT_EQ(defaults.object("toolbox.previousVersion")->toString(), Bundle::main().info("CFBundleShortVersionString"));
-    EXPECT_NE(Bundle::main().info("CFBundleShortVersionString"), "");
+    EXPECT_EQ(defaults.object("toolbox.previousVersion")->toString(), "3.0");
 }
 
 TEST(ToolBoxStore, CyclingTheLayoutTogglesItAndWritesItAtOnce)
@@ -247,6 +249,7 @@ TEST(ToolBoxStore, CyclingTheLayoutTogglesItAndWritesItAtOnce)
 TEST(ToolBoxStore, ResetAllLeavesAnOpenToolsSettingsAtTheirDefaultsAndRestoresTheToolbox)
 {
     test::ScopedSettings settings;
+    const test::ScopedBundleInfo running({{"CFBundleName", "Solvandra"}, {"CFBundleShortVersionString", "3.0"}});
     auto& defaults = UserDefaults::standard();
     ToolBoxStore store;
     ToolsFollowingEvents tools(store);
@@ -284,7 +287,7 @@ TEST(ToolBoxStore, ApplicationWindowsComeToTheFrontOnlyWithTheBringToFrontPrefer
 {
     test::FakeAppActivation activation;
     auto& preferences = PreferencesStore::shared();
-    const bool saved = preferences.bringToFront.get();
+    test::SharedSettings saved;
     ToolBoxStore store;
 
     preferences.bringToFront = true;
@@ -304,7 +307,6 @@ TEST(ToolBoxStore, ApplicationWindowsComeToTheFrontOnlyWithTheBringToFrontPrefer
     store.toggleShortcutViewer();
     store.openPreferences(0);
     EXPECT_EQ(activation.activations, 3);
-    preferences.bringToFront = saved;
     preferences.selectedTab = 0;
 }
 

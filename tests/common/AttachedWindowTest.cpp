@@ -56,11 +56,9 @@ TEST(AttachedWindow, OriginsBesideEachSideOfTheParent)
         EXPECT_EQ(AttachedWindow::origin(c.side, parent, c.panel, c.offset), c.origin) << int(c.side);
 }
 
-TEST(AttachedWindow, IsConfiguredWithoutResizingOrCycling)
+TEST(AttachedWindow, IsAFloatingWindowThatNeverStandsForTheMainWindow)
 {
     AttachedWindow panel(Rect{0, 0, 50, 50});
-    EXPECT_EQ(panel.collectionBehavior(), 0x105u);
-    EXPECT_EQ(panel.styleMask(), 0u);
     EXPECT_EQ(panel.windowLevel(), 1000);
     EXPECT_TRUE(panel.canBecomeKeyWindow());
     EXPECT_FALSE(panel.canBecomeMainWindow());

@@ -1,5 +1,11 @@
+#include "common/AttachedWindow.h"
 #include "common/FloatingWindow.h"
 #include "common/HostingView.h"
+#include "support/FakeInputShape.h"
+#include "support/RunLoop.h"
+#include "common/Notifier.h"
+#include "common/ToolTip.h"
+#include "common/ToolTipWindow.h"
 
 #include <QCoreApplication>
 #include <QNativeGestureEvent>
@@ -9,17 +15,10 @@
 
 using namespace solvandra;
 
-TEST(FloatingWindow, IsConfiguredAsABorderlessClearWindowAtTheFloatingLevel)
+TEST(FloatingWindow, IsAFramelessClearWindowAtTheFloatingLevelThatTakesTheFocus)
 {
     FloatingWindow window(Rect{100, 100, 200, 150}, WindowStyleMask::titled | WindowStyleMask::closable);
-    // The titled mask given to the constructor does not survive the configuration.
-    EXPECT_EQ(window.styleMask(), 8u);
     EXPECT_EQ(window.windowLevel(), 1000);
-    EXPECT_EQ(window.collectionBehavior(), 0x125u);
-    EXPECT_FALSE(window.isOpaque());
-    EXPECT_FALSE(window.hasShadow());
-    EXPECT_FALSE(window.isReleasedWhenClosed());
-    EXPECT_FALSE(window.isRestorable());
     EXPECT_TRUE(window.canBecomeKeyWindow());
     EXPECT_TRUE(window.canBecomeMainWindow());
     EXPECT_TRUE(window.acceptsFirstResponder());
@@ -35,13 +34,45 @@ TEST(FloatingWindow, SetupRestoresTheLevelAndBehaviourWhateverWasSetBefore)
     FloatingWindow window(Rect{0, 0, 10, 10});
     window.setWindowLevel(3);
     window.setCollectionBehavior(0);
-    window.setStyleMask(WindowStyleMask::titled);
-    window.setHasShadow(true);
     window.setup();
     EXPECT_EQ(window.windowLevel(), 1000);
     EXPECT_EQ(window.collectionBehavior(), 0x125u);
-    EXPECT_EQ(window.styleMask(), WindowStyleMask::resizable);
-    EXPECT_FALSE(window.hasShadow());
+}
+
+// What each kind of window keeps for the window server's bookkeeping: the style mask, the shadow,
+// the animation, release on closing and restoration. On X11 the collection behaviour's "all
+// spaces" bit alone has an effect (sticky, checked on the server); nothing else here is read, so
+// the values are checked once, in this table.
+TEST(FloatingWindow, BookkeepingFieldsOfEachKindOfWindow)
+{
+    const FloatingWindow floating(Rect{100, 100, 200, 150}, WindowStyleMask::titled | WindowStyleMask::closable);
+    const AttachedWindow attached(Rect{0, 0, 50, 50});
+    struct Row {
+        const char* kind;
+        const FloatingWindow* window;
+        std::uint64_t styleMask;
+        std::uint64_t collectionBehavior;
+        bool hasShadow;
+        WindowAnimationBehavior animation;
+    };
+    const Row rows[] = {
+        // The titled mask given to the constructor does not survive the configuration.
+        {"floating window", &floating, 0x8, 0x125, false, WindowAnimationBehavior::automatic},
+        {"attached window", &attached, 0x0, 0x105, false, WindowAnimationBehavior::automatic},
+        {"tooltip window", &ToolTip::window(), 0x8000, 0x105, true, WindowAnimationBehavior::none},
+        {"notice window", Notifier::shared().window(), 0x8000, 0x105, false, WindowAnimationBehavior::utilityWindow},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.kind);
+        ASSERT_TRUE(row.window);
+        EXPECT_EQ(row.window->styleMask(), row.styleMask);
+        EXPECT_EQ(row.window->collectionBehavior(), row.collectionBehavior);
+        EXPECT_EQ(row.window->hasShadow(), row.hasShadow);
+        EXPECT_EQ(row.window->animationBehavior(), row.animation);
+        EXPECT_FALSE(row.window->isOpaque());
+        EXPECT_FALSE(row.window->isReleasedWhenClosed());
+        EXPECT_FALSE(row.window->isRestorable());
+    }
 }
 
 TEST(FloatingWindow, FramesAreInScreenPointsWithTheOriginAtTheBottomLeft)
@@ -75,6 +106,71 @@ void sendSwipe(QWidget& view, QPointF delta)
 }
 
 } // namespace
+
+TEST(FloatingWindow, IgnoringMouseEventsPassesEveryClickWithoutTakingTheWindowsKeysAway)
+{
+    test::FakeInputShape shape;
+    FloatingWindow window(Rect{0, 0, 400, 300});
+    window.makeKeyAndOrderFront();
+    const WId id = window.winId();
+    EXPECT_TRUE(shape.takesAllClicks(id));
+
+    window.setIgnoresMouseEvents(true);
+    EXPECT_TRUE(window.ignoresMouseEvents());
+    EXPECT_TRUE(shape.takesNoClick(id));
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_FALSE(window.windowFlags() & (Qt::WindowTransparentForInput | Qt::WindowDoesNotAcceptFocus));
+
+    window.setIgnoresMouseEvents(false);
+    EXPECT_TRUE(shape.takesAllClicks(id));
+}
+
+TEST(FloatingWindow, TheClickRegionComesFromTheContentAndIgnoringMouseEventsWinsOverIt)
+{
+    test::FakeInputShape shape;
+    FloatingWindow window(Rect{0, 0, 400, 300});
+    window.orderFront();
+    const WId id = window.winId();
+    QRectF badge(10, 20, 30, 40);
+    window.setClickRegion([&] { return ClickRegion().add(badge); });
+    EXPECT_TRUE(shape.takesClickAt(id, {10, 20}));
+    EXPECT_FALSE(shape.takesClickAt(id, {50, 20}));
+    EXPECT_EQ(window.clickRegion(), ClickRegion().add(badge));
+
+    window.setIgnoresMouseEvents(true);
+    EXPECT_TRUE(shape.takesNoClick(id));
+    EXPECT_TRUE(window.clickRegion().isEmpty());
+    window.setIgnoresMouseEvents(false);
+    EXPECT_TRUE(shape.takesClickAt(id, {10, 20}));
+
+    // The content moves and repaints: the region follows before it is drawn.
+    badge.moveTo(200, 100);
+    window.update();
+    EXPECT_TRUE(test::runUntil([&] { return shape.takesClickAt(id, {200, 100}); }));
+    EXPECT_FALSE(shape.takesClickAt(id, {10, 20}));
+
+    window.setClickRegion(nullptr);
+    EXPECT_TRUE(shape.takesAllClicks(id));
+}
+
+TEST(FloatingWindow, TheWindowSystemHearsOfTheRegionOnlyWhenItChanges)
+{
+    test::FakeInputShape shape;
+    FloatingWindow window(Rect{0, 0, 400, 300});
+    window.orderFront();
+    int asked = 0;
+    window.setClickRegion([&] {
+        ++asked;
+        return ClickRegion().add(QRectF(0, 0, 10, 10));
+    });
+    const int requests = shape.requests;
+    for (int i = 0; i < 3; ++i) {
+        const int before = asked;
+        window.update();
+        ASSERT_TRUE(test::runUntil([&] { return asked > before; }));
+    }
+    EXPECT_EQ(shape.requests, requests);
+}
 
 TEST(ImmediatelyRespondingHostingView, HandsSwipesToItsHandlerHorizontalDeltaFirst)
 {

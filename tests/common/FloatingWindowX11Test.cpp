@@ -2,13 +2,13 @@
 #include "common/HostingView.h"
 #include "platform/x11/X11WindowHints.h"
 #include "support/RunLoop.h"
+#include "support/X11Testing.h"
 
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QVBoxLayout>
 
 #include <xcb/xcb.h>
-#include <xcb/xtest.h>
 
 #include <gtest/gtest.h>
 
@@ -21,15 +21,13 @@ using namespace solvandra;
 
 namespace {
 
-xcb_connection_t* connection()
-{
-    return qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
-}
-
-// The root's children, bottom to top: the stacking order of top-level windows without a window manager.
+// The root's children, bottom to top: the stacking order of top-level windows without a window
+// manager. Asked on Qt's connection after a round trip on it, so every restacking Qt was asked
+// for has been done.
 std::vector<WId> stackingOrder()
 {
-    xcb_connection_t* c = connection();
+    test::syncWithServer();
+    xcb_connection_t* c = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
     std::unique_ptr<xcb_query_tree_reply_t, decltype(&std::free)> tree(
         xcb_query_tree_reply(c, xcb_query_tree(c, root), nullptr), &std::free);
@@ -50,20 +48,13 @@ bool isAbove(const FloatingWindow& upper, const FloatingWindow& lower)
     return u != order.end() && l != order.end() && u > l;
 }
 
-bool exposed(QWidget& window)
-{
-    return test::runUntil([&] { return window.windowHandle() && window.windowHandle()->isExposed(); }, 3000);
-}
-
-void settle() { test::runUntil([] { return false; }, 150); }
-
 } // namespace
 
 TEST(FloatingWindowX11, StaysAboveOnEveryDesktopWithoutTaskbarEntryAndTakesTheFocus)
 {
     FloatingWindow window(Rect{100, 100, 200, 120});
     window.makeKeyAndOrderFront();
-    ASSERT_TRUE(exposed(window));
+    ASSERT_TRUE(test::exposed(window));
 
     const auto hints = x11::readWindowHints(window.winId());
     ASSERT_TRUE(hints);
@@ -80,11 +71,11 @@ TEST(FloatingWindowX11, HintsComeBackWhenTheWindowIsShownAgain)
 {
     FloatingWindow window(Rect{100, 100, 50, 50});
     window.orderFront();
-    ASSERT_TRUE(exposed(window));
+    ASSERT_TRUE(test::exposed(window));
     window.orderOut();
-    settle();
+    test::syncWithServer();
     window.orderFront();
-    ASSERT_TRUE(exposed(window));
+    ASSERT_TRUE(test::exposed(window));
     const auto hints = x11::readWindowHints(window.winId());
     ASSERT_TRUE(hints);
     EXPECT_TRUE(hints->above && hints->sticky && hints->skipTaskbar);
@@ -100,16 +91,14 @@ TEST(FloatingWindowX11, HigherLevelsStayAboveWhenALowerWindowIsRaised)
 
     tooltipLevel.orderFront();
     overlayLevel.orderFront();
-    ASSERT_TRUE(exposed(tooltipLevel) && exposed(overlayLevel));
+    ASSERT_TRUE(test::exposed(tooltipLevel) && test::exposed(overlayLevel));
     tool.orderFront();
-    ASSERT_TRUE(exposed(tool));
-    settle();
+    ASSERT_TRUE(test::exposed(tool));
     EXPECT_TRUE(isAbove(overlayLevel, tool));
     EXPECT_TRUE(isAbove(tooltipLevel, overlayLevel));
 
     tool.raise();
     overlayLevel.raise();
-    settle();
     EXPECT_TRUE(isAbove(tooltipLevel, overlayLevel));
     EXPECT_TRUE(isAbove(overlayLevel, tool));
 }
@@ -123,12 +112,10 @@ TEST(FloatingWindowX11, ChildWindowsAreRaisedWithTheirParent)
     child.orderFront();
     parent.addChildWindow(&child);
     other.orderFront();
-    ASSERT_TRUE(exposed(parent) && exposed(child) && exposed(other));
-    settle();
+    ASSERT_TRUE(test::exposed(parent) && test::exposed(child) && test::exposed(other));
     EXPECT_TRUE(isAbove(other, child));
 
     parent.raise();
-    settle();
     EXPECT_TRUE(isAbove(parent, other));
     EXPECT_TRUE(isAbove(child, parent));
 }
@@ -157,16 +144,11 @@ TEST(FloatingWindowX11, TheFirstClickIntoAnInactiveWindowReachesTheContent)
     auto* view = new PressRecorder;
     layout->addWidget(view);
     window.orderFront(); // shown, but not the active window
-    ASSERT_TRUE(exposed(window));
-    settle();
+    ASSERT_TRUE(test::exposed(window));
+    test::syncWithServer();
     ASSERT_NE(QGuiApplication::focusWindow(), window.windowHandle());
 
-    const QPoint centre = window.mapToGlobal(window.rect().center());
-    xcb_connection_t* c = connection();
-    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
-    xcb_test_fake_input(c, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, root, int16_t(centre.x()), int16_t(centre.y()), 0);
-    xcb_test_fake_input(c, XCB_BUTTON_PRESS, 1, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
-    xcb_test_fake_input(c, XCB_BUTTON_RELEASE, 1, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
-    xcb_flush(c);
+    test::XTestInput input;
+    input.click(window.mapToGlobal(window.rect().center()));
     EXPECT_TRUE(test::runUntil([&] { return view->presses == 1; }, 3000));
 }

@@ -8,7 +8,8 @@ TEST(Icons, EveryNamedImageIsATemplateDrawnInItsTint)
 {
     const char* names[] = {"status-item",  "lens-tool",      "ruler-tool", "frame-tool",        "guide-tool",
                            "monocle-tool", "crosshair-tool", "warning",    "layout-horizontal", "layout-vertical",
-                           "light-mode",   "dark-mode"};
+                           "light-mode",   "dark-mode",      "appearance", "hotkeys",           "advanced",
+                           "bookmarks",    "chat"};
     const QColor tint(200, 40, 90);
     for (const char* name : names) {
         SCOPED_TRACE(name);
@@ -35,4 +36,20 @@ TEST(Icons, AMissingImageGivesANullImage)
 {
     EXPECT_TRUE(Icons::naturalSize("no-such-image").isEmpty());
     EXPECT_TRUE(Icons::templateImage("no-such-image", Qt::black).isNull());
+}
+
+TEST(Icons, TheApplicationIconKeepsItsColoursAtEverySizeAWindowListAsksFor)
+{
+    const QImage image = Icons::image(Icons::applicationIconName, 2, QSizeF(32, 32)).convertToFormat(QImage::Format_ARGB32);
+    ASSERT_FALSE(image.isNull());
+    EXPECT_EQ(image.size(), QSize(64, 64));
+    // Opaque in the middle, clear in the rounded corner, and more than one colour.
+    EXPECT_EQ(image.pixelColor(32, 32).alpha(), 255);
+    EXPECT_EQ(image.pixelColor(0, 0).alpha(), 0);
+    EXPECT_NE(image.pixelColor(32, 32).rgb(), image.pixelColor(32, 60).rgb());
+
+    const QIcon icon = Icons::applicationIcon();
+    ASSERT_FALSE(icon.isNull());
+    for (int side : {16, 32, 48, 128, 256})
+        EXPECT_TRUE(icon.availableSizes().contains(QSize(side, side))) << side;
 }

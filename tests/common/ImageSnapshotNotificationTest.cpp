@@ -19,7 +19,7 @@ TEST(ImageSnapshotNotification, ShowsTheTintedIconTheOutlinedPictureAndTheCaptio
 {
     for (InterfaceMode mode : {InterfaceMode::light, InterfaceMode::dark}) {
         SCOPED_TRACE(int(mode));
-        test::NoticeSettings settings;
+        test::SharedSettings settings;
         Theme::shared().setMode(mode);
         const BaseColorTheme colors = Theme::shared().color().get();
         QImage picture(1600, 400, QImage::Format_ARGB32);

@@ -1,6 +1,7 @@
 #include "common/Notifier.h"
 #include "common/PreferencesStore.h"
 #include "support/RunLoop.h"
+#include "support/TestSettings.h"
 
 #include <QElapsedTimer>
 
@@ -8,26 +9,9 @@
 
 using namespace solvandra;
 
-namespace {
-
-struct NotificationsSetting {
-    explicit NotificationsSetting(bool on) : saved(PreferencesStore::shared().showNotifications.get())
-    {
-        PreferencesStore::shared().showNotifications = on;
-    }
-    ~NotificationsSetting()
-    {
-        PreferencesStore::shared().showNotifications = saved;
-        Notifier::shared().hide();
-    }
-    bool saved;
-};
-
-} // namespace
-
 TEST(Notifier, ANoticeShowsItsContentAndHidesAfterItsDuration)
 {
-    NotificationsSetting on(true);
+    test::SharedSettings settings;
     auto& notifier = Notifier::shared();
     notifier.show(0.05, Notifier::iconNotice("lens-tool", Notifier::labelledValue("Zoom set to", "4x")));
     ASSERT_TRUE(notifier.isShowing());
@@ -40,7 +24,7 @@ TEST(Notifier, ANoticeShowsItsContentAndHidesAfterItsDuration)
 
 TEST(Notifier, ANewNoticeReplacesTheShownOneAndRestartsTheTime)
 {
-    NotificationsSetting on(true);
+    test::SharedSettings settings;
     auto& notifier = Notifier::shared();
     QElapsedTimer clock;
     clock.start();
@@ -55,7 +39,7 @@ TEST(Notifier, ANewNoticeReplacesTheShownOneAndRestartsTheTime)
 
 TEST(Notifier, WithNoticesOffNothingIsShownAndAVisibleNoticeStays)
 {
-    NotificationsSetting on(true);
+    test::SharedSettings settings;
     auto& notifier = Notifier::shared();
     notifier.show(5, Notifier::iconNotice("frame-tool", QString("shown")));
     const int shown = notifier.shownCount();

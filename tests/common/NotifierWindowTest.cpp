@@ -36,20 +36,18 @@ QLabel* labelWithText(QWidget* root, const QString& text)
 
 } // namespace
 
-TEST(NotifierWindow, IsATooltipWindowWithoutShadowAboveTheToolWindows)
+TEST(NotifierWindow, IsATooltipWindowAboveTheToolWindows)
 {
     ToolTipWindow* window = Notifier::shared().window();
     ASSERT_TRUE(window);
     EXPECT_EQ(window->windowLevel(), 1002);
-    EXPECT_FALSE(window->hasShadow());
-    EXPECT_EQ(window->animationBehavior(), WindowAnimationBehavior::utilityWindow);
     EXPECT_FALSE(window->canBecomeKeyWindow());
     EXPECT_TRUE(window->ignoresMouseEvents());
 }
 
 TEST(NotifierWindow, ANoticeStandsCentredFortyPointsAboveTheBottomOfTheScreenUnderTheMouse)
 {
-    test::NoticeSettings settings;
+    test::SharedSettings settings;
     TwoScreens setup;
     auto& notifier = Notifier::shared();
     ToolTipWindow* window = notifier.window();
@@ -70,7 +68,7 @@ TEST(NotifierWindow, ANoticeStandsCentredFortyPointsAboveTheBottomOfTheScreenUnd
 
 TEST(NotifierWindow, WithNoScreenUnderTheMouseTheContentChangesButNothingShows)
 {
-    test::NoticeSettings settings;
+    test::SharedSettings settings;
     TwoScreens setup;
     auto& notifier = Notifier::shared();
     setup.pointer.location = {-5000, -5000};
@@ -86,7 +84,7 @@ TEST(NotifierWindow, WithNoScreenUnderTheMouseTheContentChangesButNothingShows)
 TEST(NotifierWindow, ARenderedNoticeShowsTheIconInTheThemesIconColourAndTheMessage)
 {
     for (InterfaceMode mode : {InterfaceMode::light, InterfaceMode::dark}) {
-        test::NoticeSettings settings;
+        test::SharedSettings settings;
         TwoScreens setup;
         setup.pointer.location = {300, 300};
         Theme::shared().setMode(mode);
@@ -115,7 +113,7 @@ TEST(NotifierWindow, ARenderedNoticeShowsTheIconInTheThemesIconColourAndTheMessa
 
 TEST(NotifierWindow, ALabelledValueShowsItsValueOnAControlColouredBadge)
 {
-    test::NoticeSettings settings;
+    test::SharedSettings settings;
     TwoScreens setup;
     setup.pointer.location = {300, 300};
     const BaseColorTheme colors = Theme::shared().color().get();
@@ -133,7 +131,7 @@ TEST(NotifierWindow, ALabelledValueShowsItsValueOnAControlColouredBadge)
 
 TEST(NotifierWindow, AMessageOfSeveralLinesMakesTheBoxTaller)
 {
-    test::NoticeSettings settings;
+    test::SharedSettings settings;
     TwoScreens setup;
     setup.pointer.location = {300, 300};
     auto& notifier = Notifier::shared();

@@ -35,7 +35,7 @@ bool showsText(QWidget* view, const QString& text)
 
 TEST(ThemeCycling, TheColourThemeStepsOnAndItsNoticeShowsTheNewTheme)
 {
-    test::NoticeSettings settings;
+    test::SharedSettings settings;
     auto& theme = Theme::shared();
     struct Case {
         ColorType from, to;
@@ -63,7 +63,7 @@ TEST(ThemeCycling, TheColourThemeStepsOnAndItsNoticeShowsTheNewTheme)
 
 TEST(ThemeCycling, TheModeSwitchesAndItsNoticeNamesTheNewMode)
 {
-    test::NoticeSettings settings;
+    test::SharedSettings settings;
     auto& theme = Theme::shared();
     theme.setColorType(ColorType::blue);
     theme.setMode(InterfaceMode::dark);
@@ -87,7 +87,7 @@ TEST(ThemeCycling, TheModeSwitchesAndItsNoticeNamesTheNewMode)
 
 TEST(ThemeCycling, WithNotificationsOffTheThemeStillChangesButNothingShows)
 {
-    test::NoticeSettings settings(false);
+    test::SharedSettings settings(false);
     auto& theme = Theme::shared();
     theme.setColorType(ColorType::green);
     theme.setMode(InterfaceMode::light);

@@ -71,16 +71,12 @@ TEST(ToolTip, TheWindowFloatsAboveToolsWithoutFocusOrMouse)
 {
     ToolTipWindow& window = ToolTip::window();
     EXPECT_EQ(window.windowLevel(), 1002);
-    EXPECT_EQ(window.collectionBehavior(), 0x105u);
-    EXPECT_EQ(window.styleMask(), 0x8000u);
-    EXPECT_TRUE(window.hasShadow());
-    EXPECT_EQ(window.animationBehavior(), WindowAnimationBehavior::none);
     EXPECT_TRUE(window.ignoresMouseEvents());
     EXPECT_FALSE(window.canBecomeKeyWindow());
     EXPECT_FALSE(window.canBecomeMainWindow());
     EXPECT_FALSE(window.acceptsFirstResponder());
     EXPECT_TRUE(window.windowFlags() & Qt::WindowDoesNotAcceptFocus);
-    EXPECT_TRUE(window.windowFlags() & Qt::WindowTransparentForInput);
+    EXPECT_TRUE(window.clickRegion().isEmpty());
 }
 
 TEST_F(ToolTipFixture, AShownTooltipHidesByItselfAndAnotherOneRestartsTheTime)

@@ -15,10 +15,18 @@ grep -q "needs an X11 display" "$work/err" || { echo "FAIL: no clear message:"; 
 
 "$app" >"$work/out" 2>"$work/err" &
 pid=$!
-sleep 2
+# A first launch shows the palette and opens one Lens, the last of its start-up work: the
+# application must still run once both are up.
+shown() { [ -n "$(xdotool search --all --onlyvisible --pid "$pid" --name "^$1\$" 2>/dev/null)" ]; }
+for _ in $(seq 1 200); do
+  shown "Tool Palette" && shown Lens && break
+  kill -0 "$pid" 2>/dev/null || break
+  sleep 0.05
+done
 if ! kill -0 "$pid" 2>/dev/null; then
   echo "FAIL: exited early"; cat "$work/err"; exit 1
 fi
+shown "Tool Palette" && shown Lens || { echo "FAIL: no palette and Lens on a first launch"; cat "$work/out" "$work/err"; exit 1; }
 kill -TERM "$pid"
 status=0
 wait "$pid" || status=$?

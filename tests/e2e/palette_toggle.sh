@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The real application shows its tool palette; a click on the palette's Lens button opens a Lens
-# (a second top-level window of the application appears) and a second click closes it again.
+# (a window titled "Lens" appears) and a second click closes it again.
 set -euo pipefail
 app="$1"
 work="$(mktemp -d)"
@@ -8,53 +8,52 @@ pid=""
 cleanup() { [ -n "$pid" ] && kill "$pid" 2>/dev/null; wait 2>/dev/null || true; rm -rf "$work"; }
 trap cleanup EXIT
 export HOME="$work" XDG_CONFIG_HOME="$work/config" SOLVANDRA_SETTINGS="$work/settings.conf"
+# The palette prints where its tool buttons lie.
+export SOLVANDRA_PRINT_LAYOUT=1
 unset QT_QPA_PLATFORM
 
-# A known start: no tool reopened from a last session, no tour, the palette shown horizontally.
+# A known start: no tool reopened from a last session, no tour, and the palette in the vertical
+# layout, which is not the default: a fixture the application could not read would show.
 cat >"$SOLVANDRA_SETTINGS" <<'INI'
 [General]
 toolbox.open=true
-toolbox.openTools=[]
+toolbox.openTools="[]"
 toolbox.showWelcome=false
-toolbox.layout=horizontal
+toolbox.layout="\"vertical\""
 INI
 
-visible_windows() { xdotool search --onlyvisible --pid "$pid" 2>/dev/null | sort -u || true; }
-count_windows() { visible_windows | grep -c . || true; }
-wait_for_count() {
-  local want="$1"
-  for _ in $(seq 1 100); do
-    [ "$(count_windows)" -eq "$want" ] && return 0
-    sleep 0.1
-  done
+fail() { echo "FAIL: $1"; echo "--- stdout"; cat "$work/out"; echo "--- stderr"; cat "$work/err"; exit 1; }
+# The application's visible windows whose title is exactly $1.
+windows_named() { xdotool search --all --onlyvisible --pid "$pid" --name "^$1\$" 2>/dev/null || true; }
+has_window() { [ -n "$(windows_named "$1")" ]; }
+no_window() { [ -z "$(windows_named "$1")" ]; }
+# Checks a condition every 50 ms, for at most 10 seconds.
+eventually() {
+  for _ in $(seq 1 200); do "$@" && return 0; sleep 0.05; done
   return 1
 }
+button_line() { grep -m1 "^Palette button Lens: " "$work/out" 2>/dev/null; }
 
 "$app" >"$work/out" 2>"$work/err" &
 pid=$!
-if ! wait_for_count 1; then
-  echo "FAIL: expected the palette as the one window, found $(count_windows)"; cat "$work/out" "$work/err"; exit 1
-fi
-palette="$(visible_windows | head -n1)"
+eventually has_window "Tool Palette" || fail "no palette window"
+eventually button_line >/dev/null || fail "the palette did not say where its Lens button is"
+palette="$(windows_named "Tool Palette" | head -n1)"
 # Out of the way of the tool windows, which open near the middle of the screen.
 xdotool windowmove --sync "$palette" 20 20
 eval "$(xdotool getwindowgeometry --shell "$palette")"
-if [ "$WIDTH" -le "$HEIGHT" ]; then
-  echo "FAIL: the palette is not horizontal (${WIDTH}x${HEIGHT})"; exit 1
-fi
+[ "$HEIGHT" -gt "$WIDTH" ] || fail "the palette is not vertical (${WIDTH}x${HEIGHT}): the settings fixture was not read"
 
-# The Lens button is the first tool button, right of the close, layout, colour and mode controls.
-lens_x=$((X + 118))
-lens_y=$((Y + 24))
-xdotool mousemove --sync "$lens_x" "$lens_y" click 1
-if ! wait_for_count 2; then
-  echo "FAIL: no Lens window after the click ($(count_windows) windows)"; cat "$work/out"; exit 1
-fi
-grep -q "Opening tool: Lens" "$work/out" || { echo "FAIL: no opening line"; cat "$work/out"; exit 1; }
+# "Palette button Lens: x,y wxh", in window coordinates.
+read -r bx by bw bh <<<"$(button_line | sed 's/^Palette button Lens: \([0-9]*\),\([0-9]*\) \([0-9]*\)x\([0-9]*\)$/\1 \2 \3 \4/')"
+[ -n "${bh:-}" ] || fail "unreadable button line: $(button_line)"
+xdotool mousemove "$((X + bx + bw / 2))" "$((Y + by + bh / 2))" click 1
+eventually has_window Lens || fail "no Lens window after the click"
+grep -q "^Opening tool: Lens$" "$work/out" || fail "no opening line"
 
-xdotool mousemove --sync "$lens_x" "$lens_y" click 1
-if ! wait_for_count 1; then
-  echo "FAIL: the Lens window stayed after the second click ($(count_windows) windows)"; cat "$work/out"; exit 1
-fi
-grep -q "Closing tool: Lens" "$work/out" || { echo "FAIL: no closing line"; cat "$work/out"; exit 1; }
+# The pointer is still over the button.
+xdotool click 1
+eventually no_window Lens || fail "the Lens window stayed after the second click"
+grep -q "^Closing tool: Lens$" "$work/out" || fail "no closing line"
+has_window "Tool Palette" || fail "the palette went away"
 echo "ok"

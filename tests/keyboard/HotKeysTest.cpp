@@ -2,6 +2,7 @@
 #include "keyboard/HotKeys.h"
 
 #include "support/FakeHotKeyService.h"
+#include "support/HotKeyDefaults.h"
 #include "support/TestSettings.h"
 
 #include "platform/UserDefaults.h"
@@ -14,7 +15,8 @@ using namespace solvandra;
 
 namespace {
 
-constexpr ModifierFlags controlOptionCommand = modifier::control | modifier::option | modifier::command;
+using test::controlOptionCommand;
+using test::digitKeyCode;
 
 class HotKeysTest : public ::testing::Test {
 protected:
@@ -37,10 +39,8 @@ protected:
 
 TEST_F(HotKeysTest, firstLaunchStoresTheSixDefaults)
 {
-    const std::pair<ToolType, int> expected[] = {{ToolType::lens, 18},   {ToolType::ruler, 19},
-                                                 {ToolType::frame, 20},  {ToolType::guide, 21},
-                                                 {ToolType::monocle, 23}, {ToolType::crosshair, 22}};
-    for (const auto& [type, code] : expected) {
+    for (auto type : allCases<ToolType>()) {
+        const int code = digitKeyCode(type);
         const auto name = hotkeyName(type);
         EXPECT_EQ(name.rawValue(), "shortcut." + QString::fromStdString(rawValue(type)));
         const auto json = storedJson(name.rawValue());
@@ -126,11 +126,11 @@ TEST_F(HotKeysTest, aNewShortcutTakesEffectForTheRegisteredAction)
 {
     int runs = 0;
     HotKeys::onKeyUp(hotkeyName(ToolType::monocle), [&runs] { ++runs; });
-    EXPECT_TRUE(service.release(KeyCombo(controlOptionCommand, 23)));
+    EXPECT_TRUE(service.release(KeyCombo(controlOptionCommand, digitKeyCode(ToolType::monocle))));
     EXPECT_EQ(runs, 1);
 
     EXPECT_TRUE(HotKeys::setShortcut("shortcut.monocle", HotKeyShortcut(46, modifier::option)));
-    EXPECT_FALSE(service.release(KeyCombo(controlOptionCommand, 23)));
+    EXPECT_FALSE(service.release(KeyCombo(controlOptionCommand, digitKeyCode(ToolType::monocle))));
     EXPECT_TRUE(service.release(KeyCombo(modifier::option, 46)));
     EXPECT_EQ(runs, 2);
 }

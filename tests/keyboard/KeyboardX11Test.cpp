@@ -4,17 +4,14 @@
 #include "keyboard/Keyboard.h"
 #include "keyboard/QtKeyTranslation.h"
 #include "keyboard/UsKeyLayout.h"
-#include "platform/x11/X11KeyHandles.h"
 #include "platform/x11/X11KeyLayout.h"
 #include "support/RunLoop.h"
+#include "support/X11Testing.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QProcess>
 #include <QWidget>
-
-#include <xcb/xcb.h>
-#include <xcb/xtest.h>
 
 #include <gtest/gtest.h>
 
@@ -52,8 +49,6 @@ protected:
     {
         ASSERT_EQ(QGuiApplication::platformName(), "xcb") << "run with QT_QPA_PLATFORM=xcb";
         ASSERT_TRUE(setLayout("us"));
-        connection.reset(xcb_connect(nullptr, nullptr));
-        ASSERT_FALSE(xcb_connection_has_error(connection.get()));
         probe.setGeometry(100, 100, 200, 120);
         probe.show();
         probe.activateWindow();
@@ -70,25 +65,8 @@ protected:
     // gives the combination the window made of the key's press.
     std::optional<KeyCombo> press(const std::vector<std::string>& modifiers, const std::string& key)
     {
-        std::string error;
-        const auto keymap = x11::loadCoreKeymap(&error);
-        EXPECT_TRUE(keymap) << error;
-        if (!keymap)
-            return std::nullopt;
-        const auto keycode = [&](const std::string& name) {
-            return static_cast<std::uint8_t>(xkb_keymap_key_by_name(keymap->keymap.get(), name.c_str()));
-        };
-        const auto fake = [&](std::uint8_t type, const std::string& name) {
-            xcb_test_fake_input(connection.get(), type, keycode(name), XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
-        };
         probe.events.clear();
-        for (const auto& name : modifiers)
-            fake(XCB_KEY_PRESS, name);
-        fake(XCB_KEY_PRESS, key);
-        fake(XCB_KEY_RELEASE, key);
-        for (auto name = modifiers.rbegin(); name != modifiers.rend(); ++name)
-            fake(XCB_KEY_RELEASE, *name);
-        xcb_flush(connection.get());
+        input.tap(modifiers, key);
         const std::size_t expected = 2 * (modifiers.size() + 1);
         test::runUntil([&] { return probe.events.size() >= expected; });
         for (const KeyEvent& event : probe.events) {
@@ -98,7 +76,7 @@ protected:
         return std::nullopt;
     }
 
-    x11::XcbConnection connection;
+    test::XTestInput input;
     KeyProbe probe;
 };
 

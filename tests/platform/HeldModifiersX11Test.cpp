@@ -1,38 +1,39 @@
 #include "platform/HeldModifiers.h"
 
+#include "support/X11Testing.h"
+
 #include <QGuiApplication>
-#include <QProcess>
 
 #include <gtest/gtest.h>
 
 using namespace solvandra;
 
-namespace {
-
-bool xdotool(const QStringList& arguments) { return QProcess::execute("xdotool", arguments) == 0; }
-
-} // namespace
-
 // The palette's "option alone" test needs the lock keys, which Qt's own modifier query leaves out.
 TEST(HeldModifiersX11, ReadsHeldKeysAndCapsLockFromTheServer)
 {
     ASSERT_EQ(QGuiApplication::platformName(), "xcb");
+    test::XTestInput input;
     EXPECT_FALSE(heldModifiers().alt);
 
-    ASSERT_TRUE(xdotool({"keydown", "alt"}));
+    input.keyDown("LALT");
     HeldModifiers held = heldModifiers();
     EXPECT_TRUE(held.alt);
     EXPECT_FALSE(held.ctrl);
+    EXPECT_FALSE(held.super);
     EXPECT_FALSE(held.capsLock);
 
-    ASSERT_TRUE(xdotool({"key", "Caps_Lock"}));
+    input.tap({}, "CAPS");
+    input.keyDown("LWIN");
     held = heldModifiers();
     EXPECT_TRUE(held.alt);
+    EXPECT_TRUE(held.super);
     EXPECT_TRUE(held.capsLock);
 
-    ASSERT_TRUE(xdotool({"key", "Caps_Lock"}));
-    ASSERT_TRUE(xdotool({"keyup", "alt"}));
+    input.keyUp("LWIN");
+    input.tap({}, "CAPS");
+    input.keyUp("LALT");
     held = heldModifiers();
     EXPECT_FALSE(held.alt);
+    EXPECT_FALSE(held.super);
     EXPECT_FALSE(held.capsLock);
 }

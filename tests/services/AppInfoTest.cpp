@@ -1,6 +1,7 @@
 #include "services/AppInfo.h"
 
 #include "platform/Bundle.h"
+#include "support/BundleTesting.h"
 
 #include <QApplication>
 #include <QWidget>
@@ -21,11 +22,17 @@ TEST(AppInfo, NameVersionAndFullVersionComeFromTheInfoDictionary)
     EXPECT_EQ(AppInfo::name(bare), "");
     EXPECT_EQ(AppInfo::fullVersion(bare), "2.1");
 
-    // The running application's own bundle.
-    EXPECT_EQ(AppInfo::name(), Bundle::main().info("CFBundleName").trimmed());
-    EXPECT_FALSE(AppInfo::name().isEmpty());
-    EXPECT_EQ(AppInfo::fullVersion(),
-              Bundle::main().info("CFBundleShortVersionString") + "." + Bundle::main().info("CFBundleVersion"));
+    // The build gives the running application's bundle all three.
+    EXPECT_EQ(AppInfo::name(), "Solvandra");
+    EXPECT_FALSE(AppInfo::version().isEmpty());
+    EXPECT_FALSE(Bundle::main().info("CFBundleVersion").isEmpty());
+
+    // Without arguments they read the main bundle.
+    const test::ScopedBundleInfo other({{"CFBundleName", "\tOther\n"}, {"CFBundleShortVersionString", "3.0"},
+                                        {"CFBundleVersion", "7"}});
+    EXPECT_EQ(AppInfo::name(), "Other");
+    EXPECT_EQ(AppInfo::version(), "3.0");
+    EXPECT_EQ(AppInfo::fullVersion(), "3.0.7");
 }
 
 TEST(AppInfo, RightsNoticeHasTwoLinesTheFirstWithTheYear)

@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
-
 using namespace solvandra;
 
 using Grade = ConformanceLevel::Grade;
@@ -41,7 +39,15 @@ TEST(ConformanceLevel, ContrastOfColourPairs)
     EXPECT_EQ(contrast(grey, grey), ConformanceLevel(1));
     EXPECT_EQ(contrast(white, grey).grade(), Grade::fail); // 2.85: below 3
 
-    // At 0.03928 the component is still divided, not raised to the power.
-    EXPECT_DOUBLE_EQ(relativeLuminance(Color::calibrated(0.03928, 0, 0)), 0.2126 * 0.03928 / 12.92);
-    EXPECT_DOUBLE_EQ(relativeLuminance(Color::calibrated(0.5, 0, 0)), 0.2126 * std::pow(0.555 / 1.055, 2.4));
+    // Known values: the primaries weigh 0.2126, 0.7152 and 0.0722; mid grey #808080 is 0.2159;
+    // #777777 on white just fails AA (4.48), #767676 just passes it (4.54).
+    const auto greyOf = [](int level) { return Color::calibrated(level / 255.0, level / 255.0, level / 255.0); };
+    EXPECT_NEAR(relativeLuminance(Color::calibrated(1, 0, 0)), 0.2126, 1e-4);
+    EXPECT_NEAR(relativeLuminance(Color::calibrated(0, 1, 0)), 0.7152, 1e-4);
+    EXPECT_NEAR(relativeLuminance(Color::calibrated(0, 0, 1)), 0.0722, 1e-4);
+    EXPECT_NEAR(relativeLuminance(greyOf(0x80)), 0.2159, 1e-4);
+    EXPECT_NEAR(contrast(greyOf(0x77), white).value(), 4.48, 0.01);
+    EXPECT_EQ(contrast(greyOf(0x77), white).grade(), Grade::aaLarge);
+    EXPECT_NEAR(contrast(greyOf(0x76), white).value(), 4.54, 0.01);
+    EXPECT_EQ(contrast(greyOf(0x76), white).grade(), Grade::aa);
 }

@@ -1,15 +1,15 @@
-// Pointer motion sent through XTEST on the test's X server reaches subscribers.
+// Pointer motion sent through XTEST on the test's X server reaches subscribers. What must not
+// arrive is checked once a later move (the sentinel) has arrived: a subscriber sees moves in the
+// order they were made, so nothing made before the sentinel can still be on its way.
 #include "services/MouseLocationPublisher.h"
 
 #include "support/RunLoop.h"
+#include "support/X11Testing.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
-#include <QWindow>
-
-#include <xcb/xcb.h>
-#include <xcb/xtest.h>
 
 #include <gtest/gtest.h>
 
@@ -19,92 +19,115 @@ using namespace solvandra;
 
 namespace {
 
-// Drives the pointer the way a user would, from a client of its own.
-class XTestPointer {
-public:
-    XTestPointer() : connection_(xcb_connect(nullptr, nullptr))
-    {
-        root_ = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data->root;
-    }
-    ~XTestPointer() { xcb_disconnect(connection_); }
-    void moveTo(int x, int y) { send(XCB_MOTION_NOTIFY, 0, x, y); }
-    void press(int button) { send(XCB_BUTTON_PRESS, button, 0, 0); }
-    void release(int button) { send(XCB_BUTTON_RELEASE, button, 0, 0); }
+class MouseLocationPublisherX11Test : public ::testing::Test {
+protected:
+    // Where a point of the root window is in screen points (origin bottom left, y up).
+    Point screenPoint(QPoint root) const { return {double(root.x()), double(height - root.y())}; }
 
-private:
-    void send(uint8_t type, int detail, int x, int y)
+    // Moves the pointer and waits until `seen` ends with the move.
+    ::testing::AssertionResult moveAndWait(QPoint to, const std::vector<Point>& seen)
     {
-        xcb_test_fake_input(connection_, type, static_cast<uint8_t>(detail), XCB_CURRENT_TIME, root_,
-                            static_cast<int16_t>(x), static_cast<int16_t>(y), 0);
-        free(xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr)); // wait for the server
+        input.moveTo(to);
+        const Point expected = screenPoint(to);
+        if (test::runUntil([&] { return !seen.empty() && seen.back() == expected; }))
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "the move to " << to.x() << "," << to.y() << " never arrived";
     }
-    xcb_connection_t* connection_;
-    xcb_window_t root_;
+
+    // A new subscription asks for motion on a connection of its own, which the server may not have
+    // read when the test's first move comes: move until a location arrives, then once more to a
+    // known point (after which no earlier move is on its way), and start from an empty list.
+    ::testing::AssertionResult listening(std::vector<Point>& seen)
+    {
+        for (int attempt = 0; attempt < 100 && seen.empty(); ++attempt) {
+            input.moveTo(attempt % 2 ? QPoint(2, 2) : QPoint(3, 3));
+            test::runUntil([&] { return !seen.empty(); }, 50);
+        }
+        auto result = moveAndWait({4, 4}, seen);
+        seen.clear();
+        return result;
+    }
+
+    const int height = QGuiApplication::primaryScreen()->geometry().height();
+    test::XTestInput input;
 };
-
-// Lets the events of the last move arrive, and a little longer for any duplicate.
-void settle() { test::runUntil([] { return false; }, 150); }
 
 } // namespace
 
-TEST(MouseLocationPublisherX11Test, EveryMoveArrivesOnceInScreenPointsAndNothingAfterCancel)
+TEST_F(MouseLocationPublisherX11Test, EveryMoveArrivesOnceInScreenPoints)
 {
-    const int height = QGuiApplication::primaryScreen()->geometry().height();
-    XTestPointer pointer;
-    pointer.moveTo(5, 5);
-    settle();
-
     std::vector<Point> seen;
     MouseLocationPublisher publisher;
     auto subscription = publisher.sink([&](Point p) { seen.push_back(p); });
+    ASSERT_TRUE(listening(seen));
 
-    const QPoint moves[] = {{100, 100}, {200, 150}, {640, 400}};
-    for (const QPoint& to : moves) {
-        const size_t before = seen.size();
-        pointer.moveTo(to.x(), to.y());
-        ASSERT_TRUE(test::runUntil([&] { return seen.size() > before; })) << to.x() << "," << to.y();
-        settle();
-        ASSERT_EQ(seen.size(), before + 1) << "more than one location for one move";
-        EXPECT_EQ(seen.back(), (Point{static_cast<double>(to.x()), static_cast<double>(height - to.y())}));
-    }
+    const QPoint moves[] = {{100, 100}, {200, 150}, {640, 400}, {650, 410}};
+    for (const QPoint& to : moves)
+        ASSERT_TRUE(moveAndWait(to, seen));
+    // The last move is the sentinel of the ones before it: each arrived exactly once.
+    std::vector<Point> expected;
+    for (const QPoint& to : moves)
+        expected.push_back(screenPoint(to));
+    EXPECT_EQ(seen, expected);
+}
 
-    // Over one of our own windows: still once per move.
+TEST_F(MouseLocationPublisherX11Test, MovesOverOurOwnWindowArriveOnceToo)
+{
     QWidget ours;
     ours.setGeometry(300, 300, 200, 200);
     ours.show();
-    ASSERT_TRUE(test::runUntil([&] { return ours.windowHandle() && ours.windowHandle()->isExposed(); }));
-    settle();
-    seen.clear();
-    pointer.moveTo(350, 350);
-    ASSERT_TRUE(test::runUntil([&] { return !seen.empty(); }));
-    pointer.moveTo(360, 370);
-    ASSERT_TRUE(test::runUntil([&] { return seen.size() >= 2; }));
-    settle();
-    EXPECT_EQ(seen, (std::vector<Point>{{350, static_cast<double>(height - 350)}, {360, static_cast<double>(height - 370)}}));
-    ours.hide();
-    settle();
+    ASSERT_TRUE(test::exposed(ours));
+    std::vector<Point> seen;
+    MouseLocationPublisher publisher;
+    auto subscription = publisher.sink([&](Point p) { seen.push_back(p); });
+    ASSERT_TRUE(listening(seen));
 
-    // Dragging with the right button delivers nothing; with the left button it does.
-    pointer.moveTo(700, 500);
-    settle();
+    // Into the window, within it, and a sentinel move within it again.
+    const QPoint moves[] = {{350, 350}, {360, 370}, {380, 390}};
+    for (const QPoint& to : moves)
+        ASSERT_TRUE(moveAndWait(to, seen));
+    EXPECT_EQ(seen, (std::vector<Point>{screenPoint(moves[0]), screenPoint(moves[1]), screenPoint(moves[2])}));
+}
+
+TEST_F(MouseLocationPublisherX11Test, ARightButtonDragDeliversNothingAndALeftButtonDragDoes)
+{
+    std::vector<Point> seen;
+    MouseLocationPublisher publisher;
+    auto subscription = publisher.sink([&](Point p) { seen.push_back(p); });
+    ASSERT_TRUE(listening(seen));
+    ASSERT_TRUE(moveAndWait({700, 500}, seen));
     seen.clear();
-    pointer.press(3);
-    pointer.moveTo(720, 520);
-    settle();
-    pointer.release(3);
-    EXPECT_TRUE(seen.empty());
-    pointer.press(1);
-    pointer.moveTo(740, 540);
-    EXPECT_TRUE(test::runUntil([&] { return !seen.empty(); }));
-    pointer.release(1);
-    settle();
-    ASSERT_EQ(seen.size(), 1u);
-    EXPECT_EQ(seen.back(), (Point{740, static_cast<double>(height - 540)}));
+
+    input.press(3);
+    input.moveTo({720, 520});
+    // The publisher reads the buttons when it handles a move: let it handle this one while the
+    // right button is still down.
+    QCoreApplication::processEvents();
+    input.release(3);
+    // The sentinel: a plain move, which is delivered.
+    ASSERT_TRUE(moveAndWait({730, 530}, seen));
+    EXPECT_EQ(seen, std::vector<Point>{screenPoint({730, 530})}) << "the right-button drag was delivered";
+
+    input.press(1);
+    ASSERT_TRUE(moveAndWait({740, 540}, seen));
+    input.release(1);
+    ASSERT_TRUE(moveAndWait({750, 550}, seen));
+    EXPECT_EQ(seen, (std::vector<Point>{screenPoint({730, 530}), screenPoint({740, 540}), screenPoint({750, 550})}));
+}
+
+TEST_F(MouseLocationPublisherX11Test, NothingArrivesAfterCancel)
+{
+    std::vector<Point> seen;
+    std::vector<Point> sentinel;
+    MouseLocationPublisher publisher;
+    auto subscription = publisher.sink([&](Point p) { seen.push_back(p); });
+    // A second subscriber hears the same moves: once it has the last one, so would the first.
+    auto watching = publisher.sink([&](Point p) { sentinel.push_back(p); });
+    ASSERT_TRUE(listening(seen));
 
     subscription.cancel();
     seen.clear();
-    pointer.moveTo(10, 10);
-    pointer.moveTo(20, 20);
-    settle();
+    input.moveTo({10, 10});
+    ASSERT_TRUE(moveAndWait({20, 20}, sentinel));
     EXPECT_TRUE(seen.empty());
 }

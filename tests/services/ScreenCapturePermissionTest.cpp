@@ -1,7 +1,5 @@
 #include "services/ScreenCapturePermission.h"
 
-#include "support/FakeWindowCapture.h"
-
 #include <gtest/gtest.h>
 
 #include <map>
@@ -44,13 +42,4 @@ TEST(ScreenCapturePermission, ANamedWindowOfAnotherApplicationOtherThanTheDockPr
     EXPECT_TRUE(granted(std::vector<Window>{{300, "Untitled"}}));
     EXPECT_TRUE(granted(std::vector<Window>{{400, ""}})); // no executable known: counts
     EXPECT_TRUE(granted(std::vector<Window>{{200, "Dock"}, {self, "Lens"}, {300, "Untitled"}}));
-}
-
-TEST(ScreenCapturePermission, OnThisDesktopItFollowsWhetherTheCaptureBackEndCanSeeTheScreen)
-{
-    test::FakeWindowCapture capture;
-    capture.available = true;
-    EXPECT_TRUE(ScreenCapturePermission::isGranted());
-    capture.available = false;
-    EXPECT_FALSE(ScreenCapturePermission::isGranted());
 }

@@ -3,6 +3,7 @@
 
 #include "platform/WindowCapture.h"
 #include "support/RunLoop.h"
+#include "support/X11Testing.h"
 
 #include <QGuiApplication>
 #include <QPainter>
@@ -178,7 +179,7 @@ TEST_F(ScreenServiceX11Test, AWindowThatNoLongerExistsGivesNoImage)
     {
         PaintedWindow window(QRect(10, 10, 20, 20), QColor(255, 0, 0));
         gone = window.id();
-        test::runUntil([] { return false; }, 100);
+        ASSERT_TRUE(test::exposed(window));
     }
     QGuiApplication::sync();
     EXPECT_TRUE(captureBelow(gone, QRect(0, 0, 50, 50)).isNull());

@@ -1,41 +1,14 @@
 #pragma once
 
-// Helpers for tests of the notifier, tooltips and theme notices: the notifications preference and
-// the theme's mode and colour held for one test, and pixel checks on rendered views.
-#include "common/Notifier.h"
-#include "common/PreferencesStore.h"
-#include "common/Theme.h"
+// Pixel checks on the rendered notices, tooltips and views; the settings they depend on are held
+// for one test with test::SharedSettings.
+#include "support/TestSettings.h"
 
 #include <QImage>
 #include <QRect>
 #include <QWidget>
 
 namespace solvandra::test {
-
-class NoticeSettings {
-public:
-    explicit NoticeSettings(bool notificationsOn = true)
-        : notices_(PreferencesStore::shared().showNotifications.get())
-        , mode_(Theme::shared().mode().get())
-        , color_(Theme::shared().colorType().get())
-    {
-        PreferencesStore::shared().showNotifications = notificationsOn;
-    }
-    ~NoticeSettings()
-    {
-        PreferencesStore::shared().showNotifications = notices_;
-        Theme::shared().setMode(mode_);
-        Theme::shared().setColorType(color_);
-        Notifier::shared().hide();
-    }
-    NoticeSettings(const NoticeSettings&) = delete;
-    NoticeSettings& operator=(const NoticeSettings&) = delete;
-
-private:
-    bool notices_;
-    InterfaceMode mode_;
-    ColorType color_;
-};
 
 // How many pixels of the image, inside `area` (all of it when empty), are opaque enough and within
 // `tolerance` of `color` in each channel.

@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QVBoxLayout>
 #include <QWidget>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -76,25 +77,27 @@ inline void hover(QWidget* widget, bool inside)
     }
 }
 
-// Presses and releases the left button at `point` of the widget that lies there (as the window
-// system would deliver it, passing the click up to the first parent that takes it).
+// Presses and releases the left button at `point` (in the widget's coordinates), delivered to the
+// widget's window as the window system delivers a click: Qt picks the widget that lies there
+// (skipping those transparent for the mouse), passes the press up to the first parent that
+// accepts it, and gives the release to the widget that took the press. The pointer does not move
+// first, so no enter or hover event comes with it. The window must exist (shown, or its handle made).
 inline void click(QWidget* widget, QPoint point)
 {
     QWidget* window = widget->window();
-    const QPoint inWindow = widget->mapTo(window, point);
-    QWidget* target = window->childAt(inWindow);
-    if (!target)
-        target = window;
-    for (QWidget* w = target; w; w = w->parentWidget()) {
-        if (w->testAttribute(Qt::WA_TransparentForMouseEvents))
-            target = w->parentWidget();
+    QWindow* handle = window->windowHandle();
+    if (!handle) {
+        ADD_FAILURE() << "click on a widget whose window has no handle yet";
+        return;
     }
-    const QPointF local = target->mapFrom(window, inWindow);
-    const QPointF global = target->mapToGlobal(local);
-    QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(target, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(target, &release);
+    const QPointF inWindow = widget->mapTo(window, QPointF(point));
+    const QPointF global = window->mapToGlobal(inWindow);
+    QMouseEvent press(QEvent::MouseButtonPress, inWindow, inWindow, global, Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(handle, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, inWindow, inWindow, global, Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(handle, &release);
 }
 
 } // namespace solvandra::test

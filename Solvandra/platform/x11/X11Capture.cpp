@@ -4,6 +4,7 @@
 #include "platform/x11/X11Capture.h"
 
 #include "platform/x11/X11Connection.h"
+#include "platform/x11/X11ShmSegment.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -11,9 +12,6 @@
 #include <xcb/composite.h>
 #include <xcb/render.h>
 #include <xcb/shm.h>
-
-#include <sys/ipc.h>
-#include <sys/shm.h>
 
 #include <cmath>
 #include <cstring>
@@ -25,55 +23,8 @@ namespace solvandra {
 namespace {
 
 using x11::Reply;
+using x11::ShmSegment;
 using x11::X11Connection;
-
-// A System V shared-memory segment attached to the server, for reading images without copying
-// them through the socket.
-class ShmSegment {
-public:
-    static std::unique_ptr<ShmSegment> create(const std::shared_ptr<X11Connection>& x, size_t size)
-    {
-        const int id = shmget(IPC_PRIVATE, size, IPC_CREAT | 0600);
-        if (id < 0)
-            return nullptr;
-        void* address = shmat(id, nullptr, 0);
-        if (address == reinterpret_cast<void*>(-1)) {
-            shmctl(id, IPC_RMID, nullptr);
-            return nullptr;
-        }
-        const xcb_shm_seg_t seg = xcb_generate_id(x->get());
-        Reply<xcb_generic_error_t> error(xcb_request_check(x->get(), xcb_shm_attach_checked(x->get(), seg, id, 0)));
-        // Marked for removal now: it goes away with the last detach, even if we crash.
-        shmctl(id, IPC_RMID, nullptr);
-        if (error) {
-            shmdt(address);
-            return nullptr;
-        }
-        return std::unique_ptr<ShmSegment>(new ShmSegment(x, seg, address, size));
-    }
-    ~ShmSegment()
-    {
-        xcb_shm_detach(x_->get(), seg_);
-        xcb_flush(x_->get());
-        shmdt(address_);
-    }
-    ShmSegment(const ShmSegment&) = delete;
-    ShmSegment& operator=(const ShmSegment&) = delete;
-
-    xcb_shm_seg_t seg() const { return seg_; }
-    const unsigned char* data() const { return static_cast<const unsigned char*>(address_); }
-    size_t size() const { return size_; }
-
-private:
-    ShmSegment(std::shared_ptr<X11Connection> x, xcb_shm_seg_t seg, void* address, size_t size)
-        : x_(std::move(x)), seg_(seg), address_(address), size_(size)
-    {
-    }
-    std::shared_ptr<X11Connection> x_;
-    xcb_shm_seg_t seg_;
-    void* address_;
-    size_t size_;
-};
 
 struct PictureFormat {
     xcb_render_pictformat_t id = 0;

@@ -1,0 +1,109 @@
+// Displays are RandR outputs: their identifiers stay put while the server runs, and each one
+// that is lit shows a rectangle of the root window through its CRTC.
+#include "platform/x11/X11Displays.h"
+
+#include "platform/x11/X11Connection.h"
+
+#include <xcb/randr.h>
+
+#include <vector>
+
+namespace solvandra {
+
+namespace {
+
+using x11::Reply;
+using x11::X11Connection;
+
+std::optional<X11DisplayArea> areaOf(xcb_connection_t* c, xcb_randr_output_t output)
+{
+    Reply<xcb_randr_get_output_info_reply_t> info(
+        xcb_randr_get_output_info_reply(c, xcb_randr_get_output_info(c, output, XCB_CURRENT_TIME), nullptr));
+    if (!info || info->connection != XCB_RANDR_CONNECTION_CONNECTED || !info->crtc)
+        return std::nullopt;
+    Reply<xcb_randr_get_crtc_info_reply_t> crtc(
+        xcb_randr_get_crtc_info_reply(c, xcb_randr_get_crtc_info(c, info->crtc, XCB_CURRENT_TIME), nullptr));
+    if (!crtc || crtc->width == 0 || crtc->height == 0)
+        return std::nullopt;
+    const auto* name = reinterpret_cast<const char*>(xcb_randr_get_output_info_name(info.get()));
+    return X11DisplayArea{crtc->x, crtc->y, crtc->width, crtc->height,
+                          QString::fromUtf8(name, xcb_randr_get_output_info_name_length(info.get()))};
+}
+
+std::vector<xcb_randr_output_t> outputs(const X11Connection& x)
+{
+    xcb_connection_t* c = x.get();
+    Reply<xcb_randr_get_screen_resources_current_reply_t> resources(xcb_randr_get_screen_resources_current_reply(
+        c, xcb_randr_get_screen_resources_current(c, x.root()), nullptr));
+    if (!resources)
+        return {};
+    const xcb_randr_output_t* list = xcb_randr_get_screen_resources_current_outputs(resources.get());
+    return {list, list + xcb_randr_get_screen_resources_current_outputs_length(resources.get())};
+}
+
+std::shared_ptr<X11Connection> openWithRandr()
+{
+    auto x = X11Connection::open();
+    if (!x || !x->hasExtension(&xcb_randr_id))
+        return nullptr;
+    Reply<xcb_randr_query_version_reply_t> version(
+        xcb_randr_query_version_reply(x->get(), xcb_randr_query_version(x->get(), 1, 5), nullptr));
+    if (!version)
+        return nullptr;
+    return x;
+}
+
+} // namespace
+
+std::optional<std::uint32_t> x11DisplayID(const QString& screenName)
+{
+    auto x = openWithRandr();
+    if (!x || screenName.isEmpty())
+        return std::nullopt;
+    xcb_connection_t* c = x->get();
+    const auto all = outputs(*x);
+    for (xcb_randr_output_t output : all) {
+        const auto area = areaOf(c, output);
+        if (area && area->name == screenName)
+            return output;
+    }
+    // A monitor that is not named after its output: accepted only where it covers one output
+    // exactly, so the recorded area is never another than the one the user framed.
+    const QByteArray name = screenName.toUtf8();
+    Reply<xcb_intern_atom_reply_t> atom(
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, 1, static_cast<uint16_t>(name.size()), name.constData()), nullptr));
+    if (!atom || !atom->atom)
+        return std::nullopt;
+    Reply<xcb_randr_get_monitors_reply_t> monitors(
+        xcb_randr_get_monitors_reply(c, xcb_randr_get_monitors(c, x->root(), 1), nullptr));
+    if (!monitors)
+        return std::nullopt;
+    for (auto it = xcb_randr_get_monitors_monitors_iterator(monitors.get()); it.rem; xcb_randr_monitor_info_next(&it)) {
+        const xcb_randr_monitor_info_t& monitor = *it.data;
+        if (monitor.name != atom->atom)
+            continue;
+        const xcb_randr_output_t* members = xcb_randr_monitor_info_outputs(it.data);
+        for (int i = 0; i < xcb_randr_monitor_info_outputs_length(it.data); ++i) {
+            const auto area = areaOf(c, members[i]);
+            if (area && area->x == monitor.x && area->y == monitor.y && area->width == monitor.width
+                && area->height == monitor.height)
+                return members[i];
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<X11DisplayArea> x11DisplayArea(std::uint32_t displayID)
+{
+    auto x = openWithRandr();
+    if (!x || !displayID)
+        return std::nullopt;
+    // Only the server's own outputs: an arbitrary number must not reach RandR as an output.
+    for (xcb_randr_output_t output : outputs(*x)) {
+        if (output == displayID)
+            return areaOf(x->get(), output);
+    }
+    return std::nullopt;
+}
+
+} // namespace solvandra

@@ -1,0 +1,87 @@
+// The palette's tool buttons on a real X server: the keys held while the user clicks come from
+// the server's modifier state, pressed here with XTEST, and the click lands on the real button.
+#include "app/PaletteContainer.h"
+#include "app/PaletteView.h"
+#include "app/PaletteWindow.h"
+#include "app/ToolButton.h"
+#include "support/RunLoop.h"
+#include "support/TestSettings.h"
+#include "support/X11Testing.h"
+
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace solvandra;
+
+namespace {
+
+class PaletteViewX11 : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(QProcess::execute("setxkbmap", {"us"}), 0);
+        store = std::make_unique<ToolBoxStore>();
+        window = PaletteWindow::make(*store);
+        window->orderFront();
+        ASSERT_TRUE(test::exposed(*window));
+    }
+
+    int count(ToolType type) const { return static_cast<int>(store->toolMap().at(type).size()); }
+
+    test::ScopedSettings settings;
+    test::XTestInput input;
+    std::unique_ptr<ToolBoxStore> store;
+    std::unique_ptr<PaletteWindow> window;
+};
+
+} // namespace
+
+TEST_F(PaletteViewX11, OptionAloneHeldWhileClickingAsksForOneMoreAndAnyOtherKeyMakesAPlainClick)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::string> keys; // XKB names, held during the click
+        bool capsLock;
+        int open;
+        int expected;
+    };
+    // Alt is option, Super is control, Ctrl is command.
+    const Case cases[] = {
+        {"option alone adds one", {"LALT"}, false, 1, 2},
+        {"the right option key too", {"RALT"}, false, 1, 2},
+        {"no key: a plain click closes", {}, false, 1, 0},
+        {"control is a plain click", {"LWIN"}, false, 1, 0},
+        {"command is a plain click", {"LCTL"}, false, 1, 0},
+        {"option with shift is a plain click", {"LALT", "LFSH"}, false, 1, 0},
+        {"option with caps lock on is a plain click", {"LALT"}, true, 1, 0},
+        {"control on a closed tool opens one", {"LWIN"}, false, 0, 1},
+    };
+    const QPoint lens = [&] {
+        const QWidget* button = window->container()->view()->toolButton(ToolType::lens);
+        return button->mapToGlobal(button->rect().center());
+    }();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        store->closeAllTools();
+        for (int i = 0; i < c.open; ++i)
+            store->openTool(ToolType::lens);
+        if (c.capsLock)
+            input.tap({}, "CAPS");
+        for (const auto& key : c.keys)
+            input.keyDown(key);
+        input.click(lens);
+        // The palette reads the keys when it handles the click: they stay down until then.
+        const bool handled = test::runUntil([&] { return count(ToolType::lens) != c.open; });
+        for (auto key = c.keys.rbegin(); key != c.keys.rend(); ++key)
+            input.keyUp(*key);
+        if (c.capsLock)
+            input.tap({}, "CAPS");
+        EXPECT_TRUE(handled) << "the click changed nothing";
+        EXPECT_EQ(count(ToolType::lens), c.expected);
+    }
+}

@@ -1,0 +1,149 @@
+#pragma once
+
+// For the tests that run on a real X server: keyboard and mouse input sent through XTEST, as a
+// user's hands would send it, and waits on the server instead of fixed sleeps.
+#include "platform/x11/X11KeyHandles.h"
+#include "support/RunLoop.h"
+
+#include <QGuiApplication>
+#include <QPoint>
+#include <QWidget>
+#include <QWindow>
+
+#include <xcb/xcb.h>
+#include <xcb/xtest.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace solvandra::test {
+
+// Waits until the window is mapped and exposed on the server.
+inline bool exposed(QWidget& window, int timeoutMs = 3000)
+{
+    return runUntil([&] { return window.windowHandle() && window.windowHandle()->isExposed(); }, timeoutMs);
+}
+
+// Makes a round trip on Qt's own connection after the work it had queued: when this returns, the
+// server has carried out every request Qt made so far (raising, focus, grabs) and Qt has handled
+// the events they caused. No time is waited beyond the round trip.
+inline void syncWithServer()
+{
+    QCoreApplication::sendPostedEvents();
+    QGuiApplication::sync();
+    QCoreApplication::sendPostedEvents();
+}
+
+// Keyboard and mouse from a client of the test's own, through XTEST. Every call returns once
+// the server has carried it out; keys and buttons still down are released at the end.
+class XTestInput {
+public:
+    XTestInput() : connection_(xcb_connect(nullptr, nullptr))
+    {
+        if (xcb_connection_has_error(connection_.get())) {
+            ADD_FAILURE() << "no X server for XTEST input";
+            return;
+        }
+        root_ = xcb_setup_roots_iterator(xcb_get_setup(connection_.get())).data->root;
+        std::string error;
+        keymap_ = x11::loadCoreKeymap(&error);
+        if (!keymap_)
+            ADD_FAILURE() << error;
+    }
+    ~XTestInput()
+    {
+        if (xcb_connection_has_error(connection_.get()))
+            return;
+        for (auto key = keysDown_.rbegin(); key != keysDown_.rend(); ++key)
+            send(XCB_KEY_RELEASE, *key);
+        for (auto button : buttonsDown_)
+            send(XCB_BUTTON_RELEASE, button);
+    }
+    XTestInput(const XTestInput&) = delete;
+    XTestInput& operator=(const XTestInput&) = delete;
+
+    // Keys by their XKB names: "AE01" is the 1 key, "AC01" the A key, "LCTL" the left Ctrl key.
+    // They are physical keys: the same whatever the layout.
+    xcb_keycode_t keycode(const std::string& name) const
+    {
+        const xkb_keycode_t code = keymap_ ? xkb_keymap_key_by_name(keymap_->keymap.get(), name.c_str()) : 0;
+        EXPECT_NE(code, 0u) << "no key named " << name;
+        return static_cast<xcb_keycode_t>(code);
+    }
+
+    void keyDown(const std::string& name)
+    {
+        const xcb_keycode_t code = keycode(name);
+        send(XCB_KEY_PRESS, code);
+        if (std::find(keysDown_.begin(), keysDown_.end(), code) == keysDown_.end())
+            keysDown_.push_back(code);
+    }
+    void keyUp(const std::string& name)
+    {
+        const xcb_keycode_t code = keycode(name);
+        send(XCB_KEY_RELEASE, code);
+        keysDown_.erase(std::remove(keysDown_.begin(), keysDown_.end(), code), keysDown_.end());
+    }
+    // The modifiers, then the key, go down and stay down.
+    void hold(const std::vector<std::string>& modifiers, const std::string& key)
+    {
+        for (const auto& name : modifiers)
+            keyDown(name);
+        keyDown(key);
+    }
+    // The key, then the modifiers in reverse order, come up.
+    void release(const std::vector<std::string>& modifiers, const std::string& key)
+    {
+        keyUp(key);
+        for (auto name = modifiers.rbegin(); name != modifiers.rend(); ++name)
+            keyUp(*name);
+    }
+    void tap(const std::vector<std::string>& modifiers, const std::string& key)
+    {
+        hold(modifiers, key);
+        release(modifiers, key);
+    }
+
+    // Points in root pixels, which are Qt's global coordinates on an unscaled screen.
+    void moveTo(QPoint point) { send(XCB_MOTION_NOTIFY, 0, point); }
+    void press(int button)
+    {
+        send(XCB_BUTTON_PRESS, static_cast<std::uint8_t>(button));
+        buttonsDown_.push_back(static_cast<std::uint8_t>(button));
+    }
+    void release(int button)
+    {
+        send(XCB_BUTTON_RELEASE, static_cast<std::uint8_t>(button));
+        buttonsDown_.erase(std::remove(buttonsDown_.begin(), buttonsDown_.end(), button), buttonsDown_.end());
+    }
+    void click(QPoint point, int button = 1)
+    {
+        moveTo(point);
+        press(button);
+        release(button);
+    }
+
+private:
+    void send(std::uint8_t type, std::uint8_t detail, QPoint point = {})
+    {
+        xcb_connection_t* c = connection_.get();
+        xcb_test_fake_input(c, type, detail, XCB_CURRENT_TIME, root_, static_cast<std::int16_t>(point.x()),
+                            static_cast<std::int16_t>(point.y()), 0);
+        // A round trip: the server has carried the input out when it answers.
+        std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+    }
+
+    x11::XcbConnection connection_;
+    xcb_window_t root_ = XCB_NONE;
+    std::optional<x11::CoreKeymap> keymap_;
+    std::vector<xcb_keycode_t> keysDown_;
+    std::vector<std::uint8_t> buttonsDown_;
+};
+
+} // namespace solvandra::test
