@@ -395,16 +395,15 @@ void RulerView::scheduleRefresh()
 void RulerView::refresh()
 {
     badge_ = RulerInfoView::layout(*store_, fonts());
-    const QTransform box = boxTransform();
-    QRegion region(box.map(QRectF(0, 0, boxWidth(store_->length), boxHeight)).toPolygon());
-    region += QRegion(box.map(RulerInfoView::badgeRect(badge_)).toPolygon());
-    region &= QRegion(rect());
-    if (region != clickRegion_) {
-        clickRegion_ = region;
-        if (clickRegionChanged)
-            clickRegionChanged(clickRegion_);
-    }
     update();
+}
+
+ClickRegion RulerView::clickRegion() const
+{
+    const QTransform box = boxTransform();
+    return ClickRegion()
+        .add(box.map(QPolygonF(QRectF(0, 0, boxWidth(store_->length), boxHeight))))
+        .add(box.map(QPolygonF(RulerInfoView::badgeRect(badge_))));
 }
 
 void RulerView::resizeEvent(QResizeEvent* event)

@@ -2,6 +2,7 @@
 
 #include "common/EnvironmentView.h"
 #include "platform/Cancellable.h"
+#include "platform/ClickRegion.h"
 #include "platform/Geometry.h"
 #include "platform/KeyEvent.h"
 #include "tools/ruler/CaliperResizeModifier.h"
@@ -9,7 +10,6 @@
 
 #include <QPainterPath>
 #include <QPointer>
-#include <QRegion>
 #include <QTransform>
 
 #include <functional>
@@ -48,11 +48,9 @@ public:
     static QTransform boxTransform(Point location, double angle, double length);
 
     Part part(QPointF point) const;
-    // The area that takes clicks: the turned box and its badge, in the view's points. Everything
-    // else lets clicks through to the windows below.
-    const QRegion& clickRegion() const { return clickRegion_; }
-    // Runs whenever the click region changes.
-    std::function<void(const QRegion&)> clickRegionChanged;
+    // The area that takes clicks: the turned box and its badge as drawn now, in the view's
+    // points. Everything else lets clicks through to the windows below.
+    ClickRegion clickRegion() const;
 
     // The move-or-turn gesture: the pointer now and its translation since the press, in the view's
     // points, with the modifier flags held now. The first change picks the operation, the second
@@ -97,7 +95,6 @@ private:
     AnimatedValue* angle_;
     AnimatedValue* jawOpacity_;
     RulerInfoView::Layout badge_;
-    QRegion clickRegion_;
     bool refreshPending_ = false;
 
     // The gesture in progress.

@@ -5,6 +5,7 @@
 #include "keyboard/QtKeyTranslation.h"
 #include "platform/Diagnostics.h"
 #include "platform/PointerSource.h"
+#include "platform/ScreenChanges.h"
 #include "platform/Screens.h"
 #include "services/MouseLocationPublisher.h"
 #include "services/ScreenService.h"
@@ -16,6 +17,20 @@
 #include <cmath>
 
 namespace solvandra {
+
+namespace {
+
+// The name of the first screen with this frame; empty when no screen has it.
+QString screenNameWithFrame(const Rect& frame)
+{
+    for (const auto& screen : Screens::list()) {
+        if (screen.frame == frame)
+            return screen.name;
+    }
+    return {};
+}
+
+} // namespace
 
 Rect RulerWindow::initialFrame()
 {
@@ -30,6 +45,7 @@ RulerWindow::RulerWindow(std::shared_ptr<RulerStore> store)
     , store_(std::move(store))
 {
     setWindowTitle("Ruler");
+    screenName_ = screenNameWithFrame(frame());
     store_->window = this;
     setAcceptsMouseMovedEvents(std::fmod(store_->angle.get(), 90.0) == 0);
     store_->bringIntoWindow();
@@ -39,8 +55,8 @@ RulerWindow::RulerWindow(std::shared_ptr<RulerStore> store)
     layout->setContentsMargins(0, 0, 0, 0);
     view_ = new RulerView(ViewEnvironment{&Theme::shared()}, store_, this);
     layout->addWidget(view_);
-    view_->clickRegionChanged = [this](const QRegion& region) { applyClickRegion(region); };
-    applyClickRegion(view_->clickRegion());
+    // Clicks outside the ruler and its badge go to the windows below.
+    setClickRegion([view = view_] { return view->clickRegion(); });
     setFocus();
 
     // A ruler that moves, turns or resizes under a still pointer reads the pointer again, on the
@@ -54,6 +70,7 @@ RulerWindow::RulerWindow(std::shared_ptr<RulerStore> store)
     subscriptions_.push_back(store_->location.publisher().sink(reread));
     subscriptions_.push_back(store_->length.publisher().sink(reread));
     subscriptions_.push_back(store_->angle.publisher().sink(reread));
+    subscriptions_.push_back(ScreenChanges::shared().screenParametersChanged().sink([this](const Void&) { followScreens(); }));
 }
 
 RulerWindow::~RulerWindow()
@@ -67,10 +84,31 @@ RulerWindow::~RulerWindow()
 
 void RulerWindow::setWindowFrame(const Rect& newFrame)
 {
+    screenName_ = screenNameWithFrame(newFrame);
     if (newFrame == frame())
         return;
     setFrame(newFrame);
     repaint();
+}
+
+void RulerWindow::followScreens()
+{
+    const auto screens = Screens::list();
+    std::optional<ScreenInfo> target;
+    for (const auto& screen : screens) {
+        if (!screenName_.isEmpty() && screen.name == screenName_) {
+            target = screen;
+            break;
+        }
+    }
+    if (!target)
+        target = ScreenService::shared().screen(PointerSource::shared().mouseLocation());
+    if (!target && !screens.empty())
+        target = screens.front();
+    if (!target)
+        return;
+    setWindowFrame(target->frame);
+    store_->bringIntoWindow();
 }
 
 void RulerWindow::setAcceptsMouseMovedEvents(bool accepts)
@@ -103,12 +141,6 @@ void RulerWindow::keyPressEvent(QKeyEvent* event)
     const auto bound = table.find(KeyCombo::fromEvent(*key));
     if (bound != table.end())
         store_->handle(bound->second);
-}
-
-void RulerWindow::applyClickRegion(const QRegion& region)
-{
-    // Pending the platform's input-shape port.
-    (void)region;
 }
 
 } // namespace solvandra

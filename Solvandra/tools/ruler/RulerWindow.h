@@ -46,15 +46,19 @@ public:
     // The frame a new ruler window takes: the screen under the mouse, else the primary screen.
     static Rect initialFrame();
 
+    // After the screens changed: the window takes its screen's new frame, or, when its screen is
+    // gone, the frame of the screen under the mouse (the primary one when none is); a ruler left
+    // outside comes into the window.
+    void followScreens();
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    void applyClickRegion(const QRegion& region);
-
     std::shared_ptr<RulerStore> store_;
     RulerView* view_ = nullptr;
     bool acceptsMouseMovedEvents_ = false;
+    QString screenName_; // of the screen the window covers
     Cancellable mouseSubscription_;
     std::vector<Cancellable> subscriptions_;
 };

@@ -27,7 +27,7 @@ namespace {
 
 struct Fixture {
     test::ScopedSettings settings;
-    test::NoticeSettings theme;
+    test::SharedSettings theme;
     test::FakeScreens screens{{test::FakeScreens::screen({0, 0, 800, 600})}};
     test::FakePointerSource pointer;
     std::shared_ptr<RulerStore> store = std::make_shared<RulerStore>();

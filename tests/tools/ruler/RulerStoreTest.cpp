@@ -442,7 +442,7 @@ TEST(RulerStoreActions, WidthAndMoveActions)
 TEST(RulerStoreActions, DisplayActionsSayWhatTheyChanged)
 {
     Env env;
-    test::NoticeSettings notices(true);
+    test::SharedSettings notices(true);
     RulerStore store;
     using A = RulerStore::ShortcutAction;
     const auto lastNotice = [] {
@@ -473,7 +473,7 @@ TEST(RulerStoreActions, DisplayActionsSayWhatTheyChanged)
     EXPECT_EQ(lastNotice(), (LabelledValue{"Calipers is", "ON"}));
 
     // With notices off the store still changes, and nothing is shown.
-    test::NoticeSettings off(false);
+    test::SharedSettings off(false);
     const int shown = Notifier::shared().shownCount();
     store.handle(A::toggleCalipers);
     EXPECT_FALSE(store.hasCalipers.get());

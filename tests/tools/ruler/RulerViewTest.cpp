@@ -26,7 +26,7 @@ namespace {
 // A ruler view the size of a small screen, shown, with the modifier keys of the test's choosing.
 struct Fixture {
     test::ScopedSettings settings;
-    test::NoticeSettings theme;
+    test::SharedSettings theme;
     test::FakeScreens screens{{test::FakeScreens::screen({0, 0, 800, 600})}};
     test::FakePointerSource pointer;
     std::shared_ptr<RulerStore> store = std::make_shared<RulerStore>();
@@ -183,17 +183,25 @@ TEST(RulerView, AClickOnTheIconOpensTheSettingsAndMovesNothing)
 TEST(RulerView, ClickRegionIsTheTurnedBoxAndTheBadge)
 {
     Fixture f;
-    const QRegion& region = f.view->clickRegion();
-    EXPECT_TRUE(region.contains(QPoint(400, 300)));
-    EXPECT_TRUE(region.contains(QPoint(240, 265)));
-    EXPECT_FALSE(region.contains(QPoint(400, 200)));
-    EXPECT_FALSE(region.contains(QPoint(600, 300)));
+    const ClickRegion region = f.view->clickRegion();
+    EXPECT_TRUE(region.contains(QPointF(400, 300)));
+    EXPECT_TRUE(region.contains(QPointF(240, 265)));
+    EXPECT_FALSE(region.contains(QPointF(400, 200)));
+    EXPECT_FALSE(region.contains(QPointF(600, 300)));
+
+    // A badge longer than a short ruler sticks out of its box and still takes clicks.
+    f.store->length = 20;
+    f.settle();
+    const QRectF badge = RulerInfoView::badgeRect(f.view->badgeLayout());
+    ASSERT_GT(badge.right(), 20 + 28);
+    EXPECT_TRUE(f.view->clickRegion().contains(f.inBox(badge.right() - 2, badge.center().y())));
+    f.store->length = 300;
 
     f.store->angle = 90; // hanging down from the anchor (236, 340)
     f.settle();
-    const QRegion& turned = f.view->clickRegion();
-    EXPECT_TRUE(turned.contains(QPoint(236 + 40, 340 + 150)));
-    EXPECT_FALSE(turned.contains(QPoint(400, 300)));
+    const ClickRegion turned = f.view->clickRegion();
+    EXPECT_TRUE(turned.contains(QPointF(236 + 40, 340 + 150)));
+    EXPECT_FALSE(turned.contains(QPointF(400, 300)));
     EXPECT_EQ(f.view->part(QPointF(400, 300)), RulerView::Part::none);
 }
 

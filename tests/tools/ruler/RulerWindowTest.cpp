@@ -1,5 +1,6 @@
 #include "tools/ruler/RulerWindow.h"
 
+#include "platform/ScreenChanges.h"
 #include "platform/UserDefaults.h"
 #include "support/FakePointerSource.h"
 #include "support/FakeScreens.h"
@@ -22,7 +23,7 @@ namespace {
 
 struct Env {
     test::ScopedSettings settings;
-    test::NoticeSettings notices{false};
+    test::SharedSettings notices{false};
     // The offscreen platform's one screen, as the window system places windows on it, and a
     // second one to its right.
     test::FakeScreens screens{{test::FakeScreens::screen({0, 0, 800, 600}), test::FakeScreens::screen({800, 0, 1024, 768})}};
@@ -123,4 +124,34 @@ TEST(RulerTool, OpensOneRulerWindowAndSavesWhenItCloses)
     EXPECT_TRUE(tool.windows().empty());
     EXPECT_EQ(tool.store->window, nullptr);
     EXPECT_EQ(UserDefaults::standard().object("ruler.angle")->toDouble(), 45);
+}
+
+TEST(RulerWindow, FollowsItsScreenThroughScreenChanges)
+{
+    Env env;
+    const auto left = test::FakeScreens::screen({0, 0, 800, 600}, 1, 72, "left");
+    const auto right = test::FakeScreens::screen({800, 0, 1024, 768}, 1, 72, "right");
+    env.screens.set({left, right});
+    env.pointer.location = {900, 100};
+    auto store = std::make_shared<RulerStore>();
+    RulerWindow window(store);
+    ASSERT_EQ(window.frame(), right.frame);
+
+    // Its screen changes size: the window takes the new frame.
+    auto wider = right;
+    wider.frame = {800, 0, 1280, 800};
+    env.screens.set({left, wider});
+    window.followScreens();
+    EXPECT_EQ(window.frame(), wider.frame);
+
+    // Its screen is unplugged: the screen under the mouse takes the ruler, inside its window.
+    store->location = Point{1100, 700};
+    env.screens.set({left});
+    env.pointer.location = {100, 100};
+    bool noticed = false;
+    auto sentinel = ScreenChanges::shared().screenParametersChanged().sink([&](const Void&) { noticed = true; });
+    ScreenChanges::shared().screensDidChange();
+    ASSERT_TRUE(test::runUntil([&] { return noticed; }));
+    EXPECT_EQ(window.frame(), left.frame);
+    EXPECT_EQ(store->location.get(), (Point{400, 300}));
 }
