@@ -232,6 +232,14 @@ void RulerSettingsView::applyColorScheme()
     palette.setColor(QPalette::PlaceholderText, colors.inactiveText);
     setPalette(palette);
     setFont(fonts().caption2Font);
+    // The unit picker reads as one segmented control: the chosen segment in the primary colour.
+    const QColor border = dark ? QColor(110, 110, 110) : QColor(170, 170, 170);
+    for (QAbstractButton* button : unitButtons_) {
+        button->setStyleSheet(QString("QPushButton { background: %1; color: %2; border: 1px solid %3; padding: 3px 12px; }"
+                                      "QPushButton:checked { background: %4; color: white; }")
+                                  .arg(palette.color(QPalette::Button).name(), colors.text.name(), border.name(),
+                                       colors.primary.name()));
+    }
     for (QLabel* label : {lengthLabel_, angleLabel_}) {
         QFont bold = fonts().caption2Font;
         bold.setBold(true);
