@@ -1,6 +1,8 @@
 #include "tools/ruler/RulerView.h"
 
+#include "common/Cursors.h"
 #include "common/Theme.h"
+#include "common/ToolTip.h"
 #include "platform/Animation.h"
 #include "support/FakePointerSource.h"
 #include "support/FakeScreens.h"
@@ -270,4 +272,21 @@ TEST(RulerView, ASpringBackIsDrawnOverTimeWhileTheStoreHoldsTheNewPlace)
     // Unanimated changes are drawn at once.
     f.store->location = Point{200, 200};
     EXPECT_EQ(f.view->boxTransform().map(QPointF(0, 0)), RulerView::boxTransform({200, 200}, 0, 300).map(QPointF(0, 0)));
+}
+
+TEST(RulerView, HoveringAHandleShowsTheResizeCursorAndTheIconItsTooltip)
+{
+    Fixture f;
+    const auto hoverAt = [&](QPointF at) { f.send(QEvent::MouseMove, at, Qt::NoButton); };
+    hoverAt(f.inBox(7, 50));
+    EXPECT_EQ(f.view->cursor().shape(), Cursors::resizeEastWest().shape());
+    EXPECT_EQ(f.view->cursor().pixmap().cacheKey(), Cursors::resizeEastWest().pixmap().cacheKey());
+    hoverAt(f.inBox(150, 50));
+    EXPECT_EQ(f.view->cursor().shape(), Qt::ArrowCursor);
+
+    const QRectF icon = RulerInfoView::iconRect(f.view->badgeLayout(), false);
+    hoverAt(f.inBox(icon.center().x(), icon.center().y()));
+    EXPECT_TRUE(ToolTip::isShown());
+    hoverAt(f.inBox(150, 50));
+    EXPECT_FALSE(ToolTip::isShown());
 }
