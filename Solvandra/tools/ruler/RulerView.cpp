@@ -401,9 +401,11 @@ void RulerView::refresh()
 ClickRegion RulerView::clickRegion() const
 {
     const QTransform box = boxTransform();
+    // Cut to the window: a long ruler reaches far beyond it, and only what shows takes clicks.
+    const QPolygonF window{QRectF(rect())};
     return ClickRegion()
-        .add(box.map(QPolygonF(QRectF(0, 0, boxWidth(store_->length), boxHeight))))
-        .add(box.map(QPolygonF(RulerInfoView::badgeRect(badge_))));
+        .add(box.map(QPolygonF(QRectF(0, 0, boxWidth(store_->length), boxHeight))).intersected(window))
+        .add(box.map(QPolygonF(RulerInfoView::badgeRect(badge_))).intersected(window));
 }
 
 void RulerView::resizeEvent(QResizeEvent* event)

@@ -12,6 +12,7 @@
 #include "support/ViewTesting.h"
 #include "tools/ruler/RulerSettingsView.h"
 #include "tools/ruler/RulerStore.h"
+#include "tools/ruler/RulerTestSupport.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -199,6 +200,19 @@ TEST(RulerView, ClickRegionIsTheTurnedBoxAndTheBadge)
     EXPECT_TRUE(f.view->clickRegion().contains(f.inBox(badge.right() - 2, badge.center().y())));
     f.store->length = 300;
 
+    // A very long ruler takes clicks only where it lies in the window.
+    f.store->length = RulerStore::maximumExtent;
+    f.store->location = Point{100 + (RulerStore::maximumExtent + 28) / 2, 300}; // the anchor at (100, 340)
+    f.store->angle = 45;
+    f.settle();
+    const auto rects = f.view->clickRegion().deviceRects(1);
+    ASSERT_FALSE(rects.empty());
+    for (const QRect& rect : rects)
+        EXPECT_TRUE(QRect(0, 0, 800, 600).contains(rect));
+    EXPECT_TRUE(f.view->clickRegion().contains(QPointF(100 + 200, 340 + 200 - 30)));
+    f.store->length = 300;
+    f.store->location = Point{400, 300};
+
     f.store->angle = 90; // hanging down from the anchor (236, 340)
     f.settle();
     const ClickRegion turned = f.view->clickRegion();
@@ -289,4 +303,21 @@ TEST(RulerView, HoveringAHandleShowsTheResizeCursorAndTheIconItsTooltip)
     EXPECT_TRUE(ToolTip::isShown());
     hoverAt(f.inBox(150, 50));
     EXPECT_FALSE(ToolTip::isShown());
+}
+
+TEST(RulerView, AMoveThatReachesAnotherScreenTakesTheWindowThere)
+{
+    Fixture f;
+    f.screens.set({test::FakeScreens::screen({0, 0, 800, 600}), test::FakeScreens::screen({800, 0, 1024, 768})});
+    test::FakeRulerWindow window(*f.store, {0, 0, 800, 600});
+    const QPointF start = f.inBox(100, 40);
+    f.press(start);
+    f.moveTo(start + QPointF(5, 0));
+    f.pointer.location = {790, 300};
+    f.moveTo(start + QPointF(10, 0));
+    EXPECT_EQ(window.frame, (Rect{0, 0, 800, 600}));
+    f.pointer.location = {810, 300};
+    f.moveTo(start + QPointF(30, 0));
+    EXPECT_EQ(window.frame, (Rect{800, 0, 1024, 768}));
+    f.release(start + QPointF(30, 0));
 }
