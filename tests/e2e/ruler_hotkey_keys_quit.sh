@@ -52,7 +52,7 @@ done
 kill -TERM "$pid"
 wait "$pid" || fail "the quit did not end cleanly"
 pid=""
-grep -q '^ruler.location="\[420.0,300.0\]"' "$SOLVANDRA_SETTINGS" || fail "the moved location was not saved"
+grep -q '^ruler.location="\[420,300\]"' "$SOLVANDRA_SETTINGS" || fail "the moved location was not saved"
 grep -q '^ruler.unit=.*inch' "$SOLVANDRA_SETTINGS" || fail "the unit was not saved"
 grep -q '^toolbox.openTools=.*ruler' "$SOLVANDRA_SETTINGS" || fail "the open Ruler was not recorded"
 

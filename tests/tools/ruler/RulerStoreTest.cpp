@@ -69,7 +69,7 @@ TEST(RulerStore, SavesItsSixSettingsAndReadsThemBack)
     auto& defaults = UserDefaults::standard();
     EXPECT_EQ(defaults.object("ruler.angle")->toDouble(), 270);
     EXPECT_EQ(defaults.object("ruler.unit")->toString(), "\"cm\"");
-    EXPECT_EQ(defaults.object("ruler.location")->toString(), "[50.0,60.0]");
+    EXPECT_EQ(defaults.object("ruler.location")->toString(), "[50,60]");
     RulerStore again;
     EXPECT_EQ(again.angle.get(), 270);
     EXPECT_TRUE(again.showInRadians.get());
