@@ -1,15 +1,15 @@
 // Pointer motion sent through XTEST on the test's X server reaches subscribers.
 #include "services/MouseLocationPublisher.h"
 
+#include "platform/PointerSource.h"
+
 #include "support/RunLoop.h"
+#include "support/XTestPointer.h"
 
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
 #include <QWindow>
-
-#include <xcb/xcb.h>
-#include <xcb/xtest.h>
 
 #include <gtest/gtest.h>
 
@@ -19,28 +19,7 @@ using namespace solvandra;
 
 namespace {
 
-// Drives the pointer the way a user would, from a client of its own.
-class XTestPointer {
-public:
-    XTestPointer() : connection_(xcb_connect(nullptr, nullptr))
-    {
-        root_ = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data->root;
-    }
-    ~XTestPointer() { xcb_disconnect(connection_); }
-    void moveTo(int x, int y) { send(XCB_MOTION_NOTIFY, 0, x, y); }
-    void press(int button) { send(XCB_BUTTON_PRESS, button, 0, 0); }
-    void release(int button) { send(XCB_BUTTON_RELEASE, button, 0, 0); }
-
-private:
-    void send(uint8_t type, int detail, int x, int y)
-    {
-        xcb_test_fake_input(connection_, type, static_cast<uint8_t>(detail), XCB_CURRENT_TIME, root_,
-                            static_cast<int16_t>(x), static_cast<int16_t>(y), 0);
-        free(xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr)); // wait for the server
-    }
-    xcb_connection_t* connection_;
-    xcb_window_t root_;
-};
+using test::XTestPointer;
 
 // Lets the events of the last move arrive, and a little longer for any duplicate.
 void settle() { test::runUntil([] { return false; }, 150); }
@@ -107,4 +86,22 @@ TEST(MouseLocationPublisherX11Test, EveryMoveArrivesOnceInScreenPointsAndNothing
     pointer.moveTo(20, 20);
     settle();
     EXPECT_TRUE(seen.empty());
+}
+
+// Tooltips, notices and the publisher itself ask where the pointer is while motion events may be
+// waiting on the connection: no move may get lost in that reply.
+TEST(MouseLocationPublisherX11Test, MovesArriveWhenThePointerIsAskedForRightAfterEach)
+{
+    const int height = QGuiApplication::primaryScreen()->geometry().height();
+    XTestPointer pointer;
+    std::vector<Point> seen;
+    MouseLocationPublisher publisher;
+    auto subscription = publisher.sink([&](Point p) { seen.push_back(p); });
+    for (int i = 0; i < 20; ++i) {
+        const int x = 40 + 10 * i, y = 60 + 5 * i;
+        pointer.moveTo(x, y);
+        EXPECT_EQ(PointerSource::shared().mouseLocation(), (Point{double(x), double(height - y)}));
+        ASSERT_TRUE(test::runUntil([&] { return seen.size() == size_t(i + 1); }, 2000)) << "move " << i << " lost";
+        EXPECT_EQ(seen.back(), (Point{double(x), double(height - y)}));
+    }
 }
