@@ -90,24 +90,61 @@ std::optional<MagnifiedImage> ScreenService::captureImage(const CaptureConfig& c
     return MagnifiedImage(std::move(captured), config.zoom, config.screenScale, config.pixelOffset);
 }
 
-std::optional<Color> ScreenService::pixelColor(Point at, std::uint32_t windowId, ColorSpaceType colorSpace) const
+namespace {
+
+// The capture of a 1 x 1 view at zoom 1: the pixel whose top-left corner is the point.
+CaptureConfig singlePixel(Point at)
 {
-    // The capture of a 1 x 1 view at zoom 1: the pixel whose top-left corner is the point.
     CaptureConfig single;
     single.center = at;
     single.size = {1, 1};
     single.zoom = 1;
-    const auto rect = captureRect(single);
-    if (!rect || !onSomeScreen(*rect))
-        return std::nullopt;
-    const QImage pixel = WindowCapture::shared().capture(
-        *rect, windowId, scaleAt(at), WindowListOption::onScreenBelowWindow,
-        WindowImageOption::nominalResolution | WindowImageOption::boundsIgnoreFraming | WindowImageOption::shouldBeOpaque);
-    if (pixel.isNull())
-        return std::nullopt;
-    const QRgb rgb = pixel.pixel(0, 0);
+    return single;
+}
+
+Color colorOf(QRgb rgb, ColorSpaceType colorSpace)
+{
     return convertDevicePixel(static_cast<uint8_t>(qRed(rgb)), static_cast<uint8_t>(qGreen(rgb)),
                               static_cast<uint8_t>(qBlue(rgb)), colorSpace);
+}
+
+} // namespace
+
+std::optional<Color> ScreenService::pixelColor(Point at, std::uint32_t windowId, ColorSpaceType colorSpace) const
+{
+    const auto rect = captureRect(singlePixel(at));
+    if (!rect || !onSomeScreen(*rect))
+        return std::nullopt;
+    const QImage pixel = WindowCapture::shared().capture(*rect, windowId, scaleAt(at), WindowListOption::onScreenBelowWindow,
+                                                         singlePixelOptions);
+    if (pixel.isNull())
+        return std::nullopt;
+    return colorOf(pixel.pixel(0, 0), colorSpace);
+}
+
+ScreenService::ImageAndColor ScreenService::captureImageAndColor(const CaptureConfig& config, ColorSpaceType colorSpace) const
+{
+    auto rect = captureRect(config);
+    if (rect && !onSomeScreen(*rect))
+        rect.reset();
+    auto pixelRect = captureRect(singlePixel(config.center));
+    if (pixelRect && !onSomeScreen(*pixelRect))
+        pixelRect.reset();
+    ImageAndColor result;
+    if (!rect || !pixelRect) {
+        if (rect)
+            result.image = captureImage(config);
+        if (pixelRect)
+            result.centerColor = pixelColor(config.center, config.windowId, colorSpace);
+        return result;
+    }
+    auto captured = WindowCapture::shared().captureWithPixel(*rect, *pixelRect, config.windowId, scaleAt(config.center),
+                                                            config.windowOptions, config.imageOptions);
+    if (!captured.image.isNull())
+        result.image = MagnifiedImage(std::move(captured.image), config.zoom, config.screenScale, config.pixelOffset);
+    if (captured.pixel)
+        result.centerColor = colorOf(*captured.pixel, colorSpace);
+    return result;
 }
 
 std::optional<ScreenInfo> ScreenService::screen(Point containing) const

@@ -37,6 +37,15 @@ public:
     // the pixel could not be read.
     std::optional<Color> pixelColor(Point at, std::uint32_t windowId, ColorSpaceType colorSpace = ColorSpaceType::native) const;
 
+    // A magnified capture with the colour of the pixel at its centre, as captureImage(config) and
+    // pixelColor(config.center, config.windowId, colorSpace) give them, from one read of the screen
+    // where both read the same pixels (the Lens's every frame).
+    struct ImageAndColor {
+        std::optional<MagnifiedImage> image;
+        std::optional<Color> centerColor;
+    };
+    ImageAndColor captureImageAndColor(const CaptureConfig& config, ColorSpaceType colorSpace) const;
+
     // What callers show when no colour could be read: opaque black.
     static Color fallbackPixelColor() { return Color::calibrated(0, 0, 0, 1); }
 
