@@ -3,6 +3,7 @@
 #include "platform/x11/X11Compositor.h"
 
 #include "platform/WindowCapture.h"
+#include "support/PlainWindows.h"
 #include "support/PrivateXServer.h"
 #include "support/RunLoop.h"
 
@@ -28,70 +29,11 @@ namespace {
 
 constexpr char childFlag[] = "SOLVANDRA_COMPOSITOR_CHILD";
 
-// A client of its own that makes plain windows the server paints itself (a background pixel),
-// so a change is on screen as soon as the server has handled it.
-class Client {
-public:
-    explicit Client(const QString& display = {})
-        : c_(xcb_connect(display.isEmpty() ? nullptr : display.toLocal8Bit().constData(), nullptr))
-    {
-        root_ = xcb_setup_roots_iterator(xcb_get_setup(c_)).data->root;
-    }
-    ~Client() { xcb_disconnect(c_); }
-    Client(const Client&) = delete;
-    Client& operator=(const Client&) = delete;
-
-    xcb_window_t create(PixelRect frame, uint32_t rgb, bool map = true)
-    {
-        const xcb_window_t window = xcb_generate_id(c_);
-        const uint32_t values[] = {rgb, 1}; // background pixel, override-redirect
-        xcb_create_window(c_, XCB_COPY_FROM_PARENT, window, root_, static_cast<int16_t>(frame.x), static_cast<int16_t>(frame.y),
-                          static_cast<uint16_t>(frame.width), static_cast<uint16_t>(frame.height), 0,
-                          XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, XCB_CW_BACK_PIXEL | XCB_CW_OVERRIDE_REDIRECT,
-                          values);
-        if (map)
-            xcb_map_window(c_, window);
-        sync();
-        return window;
-    }
-    void configure(xcb_window_t window, uint16_t mask, std::vector<uint32_t> values)
-    {
-        xcb_configure_window(c_, window, mask, values.data());
-        sync();
-    }
-    void unmap(xcb_window_t window)
-    {
-        xcb_unmap_window(c_, window);
-        sync();
-    }
-    void destroy(xcb_window_t window)
-    {
-        xcb_destroy_window(c_, window);
-        sync();
-    }
-    // Returns once the server has handled everything sent so far.
-    void sync() { std::free(xcb_get_input_focus_reply(c_, xcb_get_input_focus(c_), nullptr)); }
-    xcb_connection_t* get() const { return c_; }
-
-    // What the screen shows, through the socket.
-    QRgb rootPixel(int x, int y)
-    {
-        auto* image = xcb_get_image_reply(c_, xcb_get_image(c_, XCB_IMAGE_FORMAT_Z_PIXMAP, root_, static_cast<int16_t>(x),
-                                                            static_cast<int16_t>(y), 1, 1, ~0u),
-                                          nullptr);
-        QRgb pixel = 0;
-        if (image && xcb_get_image_data_length(image) >= 4)
-            pixel = *reinterpret_cast<const uint32_t*>(xcb_get_image_data(image)) | 0xff000000u;
-        std::free(image);
-        return pixel;
-    }
-
-private:
-    xcb_connection_t* c_;
-    xcb_window_t root_;
-};
+using test::PlainWindows;
 
 constexpr uint32_t red = 0xff0000, green = 0x00ff00, blue = 0x0000ff;
+
+QRect rect(const PixelRect& r) { return {r.x, r.y, r.width, r.height}; }
 
 // The one colour of a whole image, or nothing when it shows more than one.
 std::optional<uint32_t> uniformColour(const QImage& image)
@@ -121,21 +63,21 @@ TEST(X11CompositorX11, EveryWindowChangeShowsInTheVeryNextRead)
 {
     auto compositor = X11Compositor::create();
     ASSERT_TRUE(compositor);
-    Client client;
+    PlainWindows client;
     const PixelRect at{600, 420, 40, 40};
     const PixelRect beside{700, 420, 40, 40};
     const auto desktop = uniformColour(compositor->read(at, 0, 0));
     ASSERT_TRUE(desktop) << "something else is on the test screen";
     ASSERT_EQ(uniformColour(compositor->read(beside, 0, 0)), desktop);
 
-    const xcb_window_t first = client.create(at, red);
+    const xcb_window_t first = client.create(rect(at), red);
     EXPECT_EQ(uniformColour(compositor->read(at, 0, 0)), red) << "created";
 
     client.configure(first, XCB_CONFIG_WINDOW_X, {uint32_t(beside.x)});
     EXPECT_EQ(uniformColour(compositor->read(at, 0, 0)), desktop) << "moved away";
     EXPECT_EQ(uniformColour(compositor->read(beside, 0, 0)), red) << "moved here";
 
-    const xcb_window_t second = client.create(beside, blue);
+    const xcb_window_t second = client.create(rect(beside), blue);
     EXPECT_EQ(uniformColour(compositor->read(beside, 0, 0)), blue) << "created on top";
     client.configure(first, XCB_CONFIG_WINDOW_STACK_MODE, {XCB_STACK_MODE_ABOVE});
     EXPECT_EQ(uniformColour(compositor->read(beside, 0, 0)), red) << "raised";
@@ -155,7 +97,7 @@ TEST(X11CompositorX11, EveryWindowChangeShowsInTheVeryNextRead)
     client.destroy(first);
     EXPECT_EQ(uniformColour(compositor->read(beside, 0, 0)), blue) << "destroyed";
     // Below a window: the one under it, never the one above.
-    const xcb_window_t top = client.create(beside, green);
+    const xcb_window_t top = client.create(rect(beside), green);
     EXPECT_EQ(uniformColour(compositor->read(beside, second, WindowListOption::onScreenBelowWindow)), desktop);
     EXPECT_EQ(uniformColour(compositor->read(beside, top, WindowListOption::onScreenBelowWindow)), blue);
     client.destroy(second);
@@ -168,7 +110,7 @@ TEST(X11CompositorX11, AReadIsOneRoundTripWhateverTheNumberOfWindows)
 {
     auto compositor = X11Compositor::create();
     ASSERT_TRUE(compositor);
-    Client client;
+    PlainWindows client;
     const PixelRect lens{200, 150, 101, 75};
     const xcb_window_t below = client.create({180, 130, 80, 80}, red);
     const xcb_window_t ours = client.create({150, 100, 200, 150}, blue);
@@ -199,7 +141,7 @@ TEST(X11CompositorX11, ChildReadsAWindowOfKnownColour)
         GTEST_SKIP() << "runs only inside the shared-memory tests";
     auto compositor = compositorFromEnvironment();
     ASSERT_TRUE(compositor);
-    Client client;
+    PlainWindows client;
     client.create({0, 0, 300, 300}, red);
     // Large enough to reach past any header into the pixels of a segment that is not ours.
     const QImage image = compositor->read({0, 0, 300, 300}, 0, 0);
@@ -266,7 +208,7 @@ TEST(X11CompositorX11, ASystemVSegmentDoesNotOutliveAKilledReader)
     ASSERT_TRUE(test::runUntil([&] { return child.waitForReadyRead(50) && child.readAll().contains("ready"); }, 10000));
 
     // With the server held, the reader waits in the middle of attaching its segment.
-    Client holder(server.display());
+    PlainWindows holder(server.display());
     xcb_grab_server(holder.get());
     holder.sync();
     child.write("go\n");
