@@ -15,6 +15,27 @@ constexpr double largestCaptureSide = 1 << 15;
 
 bool finite(Point p) { return std::isfinite(p.x) && std::isfinite(p.y); }
 
+Point flipped(Point from, const std::vector<ScreenInfo>& screens)
+{
+    if (screens.empty())
+        return from;
+    return {from.x, screens.front().frame.maxY() - from.y};
+}
+
+std::optional<ScreenInfo> screenIn(const std::vector<ScreenInfo>& screens, Point containing)
+{
+    for (const auto& s : screens) {
+        if (s.frame.contains(containing))
+            return s;
+    }
+    // The mouse at the very top of a screen sits on its top edge, just outside its frame.
+    for (const auto& s : screens) {
+        if (s.frame.offsetBy(0, 1).contains(containing))
+            return s;
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 ScreenService& ScreenService::shared()
@@ -23,13 +44,7 @@ ScreenService& ScreenService::shared()
     return *service;
 }
 
-Point ScreenService::quartzPoint(Point from) const
-{
-    const auto screens = Screens::list();
-    if (screens.empty())
-        return from;
-    return {from.x, screens.front().frame.maxY() - from.y};
-}
+Point ScreenService::quartzPoint(Point from) const { return flipped(from, Screens::list()); }
 
 Rect ScreenService::oddCaptureSize(Rect rect, std::int64_t zoom)
 {
@@ -44,6 +59,11 @@ Rect ScreenService::oddCaptureSize(Rect rect, std::int64_t zoom)
 
 std::optional<Rect> ScreenService::captureRect(const CaptureConfig& config) const
 {
+    return captureRect(config, Screens::list());
+}
+
+std::optional<Rect> ScreenService::captureRect(const CaptureConfig& config, const std::vector<ScreenInfo>& screens) const
+{
     if (config.zoom < 1 || !finite(config.center) || !std::isfinite(config.size.width)
         || !std::isfinite(config.size.height))
         return std::nullopt;
@@ -54,13 +74,12 @@ std::optional<Rect> ScreenService::captureRect(const CaptureConfig& config) cons
     // The integral rectangle of (0, 0, cells): whole points covering every cell.
     const Rect integral(0, 0, std::ceil(cells.width), std::ceil(cells.height));
     const Size wh = oddCaptureSize(integral, config.zoom).size;
-    const Point q = quartzPoint(config.center);
+    const Point q = flipped(config.center, screens);
     return Rect(q.x + std::ceil(-wh.width / 2), q.y + std::ceil(-wh.height / 2), wh.width, wh.height);
 }
 
-bool ScreenService::onSomeScreen(const Rect& rect) const
+bool ScreenService::onSomeScreen(const Rect& rect, const std::vector<ScreenInfo>& screens) const
 {
-    const auto screens = Screens::list();
     if (screens.empty())
         return false;
     const double top = screens.front().frame.maxY();
@@ -72,18 +91,19 @@ bool ScreenService::onSomeScreen(const Rect& rect) const
     return false;
 }
 
-double ScreenService::scaleAt(Point screenPoint) const
+double ScreenService::scaleAt(Point screenPoint, const std::vector<ScreenInfo>& screens) const
 {
-    const auto found = screen(screenPoint);
+    const auto found = screenIn(screens, screenPoint);
     return found ? found->backingScaleFactor : 1;
 }
 
 std::optional<MagnifiedImage> ScreenService::captureImage(const CaptureConfig& config) const
 {
-    const auto rect = captureRect(config);
-    if (!rect || !onSomeScreen(*rect))
+    const auto screens = Screens::list();
+    const auto rect = captureRect(config, screens);
+    if (!rect || !onSomeScreen(*rect, screens))
         return std::nullopt;
-    QImage captured = WindowCapture::shared().capture(*rect, config.windowId, scaleAt(config.center),
+    QImage captured = WindowCapture::shared().capture(*rect, config.windowId, scaleAt(config.center, screens),
                                                       config.windowOptions, config.imageOptions);
     if (captured.isNull())
         return std::nullopt;
@@ -112,10 +132,11 @@ Color colorOf(QRgb rgb, ColorSpaceType colorSpace)
 
 std::optional<Color> ScreenService::pixelColor(Point at, std::uint32_t windowId, ColorSpaceType colorSpace) const
 {
-    const auto rect = captureRect(singlePixel(at));
-    if (!rect || !onSomeScreen(*rect))
+    const auto screens = Screens::list();
+    const auto rect = captureRect(singlePixel(at), screens);
+    if (!rect || !onSomeScreen(*rect, screens))
         return std::nullopt;
-    const QImage pixel = WindowCapture::shared().capture(*rect, windowId, scaleAt(at), WindowListOption::onScreenBelowWindow,
+    const QImage pixel = WindowCapture::shared().capture(*rect, windowId, scaleAt(at, screens), WindowListOption::onScreenBelowWindow,
                                                          singlePixelOptions);
     if (pixel.isNull())
         return std::nullopt;
@@ -124,11 +145,12 @@ std::optional<Color> ScreenService::pixelColor(Point at, std::uint32_t windowId,
 
 ScreenService::ImageAndColor ScreenService::captureImageAndColor(const CaptureConfig& config, ColorSpaceType colorSpace) const
 {
-    auto rect = captureRect(config);
-    if (rect && !onSomeScreen(*rect))
+    const auto screens = Screens::list();
+    auto rect = captureRect(config, screens);
+    if (rect && !onSomeScreen(*rect, screens))
         rect.reset();
-    auto pixelRect = captureRect(singlePixel(config.center));
-    if (pixelRect && !onSomeScreen(*pixelRect))
+    auto pixelRect = captureRect(singlePixel(config.center), screens);
+    if (pixelRect && !onSomeScreen(*pixelRect, screens))
         pixelRect.reset();
     ImageAndColor result;
     if (!rect || !pixelRect) {
@@ -138,7 +160,7 @@ ScreenService::ImageAndColor ScreenService::captureImageAndColor(const CaptureCo
             result.centerColor = pixelColor(config.center, config.windowId, colorSpace);
         return result;
     }
-    auto captured = WindowCapture::shared().captureWithPixel(*rect, *pixelRect, config.windowId, scaleAt(config.center),
+    auto captured = WindowCapture::shared().captureWithPixel(*rect, *pixelRect, config.windowId, scaleAt(config.center, screens),
                                                             config.windowOptions, config.imageOptions);
     if (!captured.image.isNull())
         result.image = MagnifiedImage(std::move(captured.image), config.zoom, config.screenScale, config.pixelOffset);
@@ -147,20 +169,7 @@ ScreenService::ImageAndColor ScreenService::captureImageAndColor(const CaptureCo
     return result;
 }
 
-std::optional<ScreenInfo> ScreenService::screen(Point containing) const
-{
-    const auto screens = Screens::list();
-    for (const auto& s : screens) {
-        if (s.frame.contains(containing))
-            return s;
-    }
-    // The mouse at the very top of a screen sits on its top edge, just outside its frame.
-    for (const auto& s : screens) {
-        if (s.frame.offsetBy(0, 1).contains(containing))
-            return s;
-    }
-    return std::nullopt;
-}
+std::optional<ScreenInfo> ScreenService::screen(Point containing) const { return screenIn(Screens::list(), containing); }
 
 double ScreenService::pointsPerInch() const
 {

@@ -67,8 +67,10 @@ public:
 
 private:
     ScreenService() = default;
-    bool onSomeScreen(const Rect& captureRect) const;
-    double scaleAt(Point screenPoint) const;
+    // With the screens read once per call.
+    std::optional<Rect> captureRect(const CaptureConfig& config, const std::vector<ScreenInfo>& screens) const;
+    bool onSomeScreen(const Rect& captureRect, const std::vector<ScreenInfo>& screens) const;
+    double scaleAt(Point screenPoint, const std::vector<ScreenInfo>& screens) const;
 };
 
 // The centre of the first device pixel of the point's whole-point cell, on the chosen axes.

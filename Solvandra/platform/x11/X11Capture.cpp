@@ -96,8 +96,11 @@ public:
         const QImage read = compositor_->read(area, windowId, windowOptions);
         if (read.isNull())
             return result;
-        const QImage block = read.copy(pixelArea.x - area.x, pixelArea.y - area.y, pixelArea.width, pixelArea.height);
-        result.pixel = finished(block, pixelRect, scale, singlePixelOptions).pixel(0, 0);
+        const int x = pixelArea.x - area.x, y = pixelArea.y - area.y;
+        if (pixelArea.width == 1 && pixelArea.height == 1)
+            result.pixel = read.pixel(x, y);
+        else // a point of several device pixels, made one as a capture of it alone makes it
+            result.pixel = finished(read.copy(x, y, pixelArea.width, pixelArea.height), pixelRect, scale, singlePixelOptions).pixel(0, 0);
         result.image = finished(read, rect, scale, imageOptions);
         return result;
     }

@@ -8,6 +8,63 @@
 
 namespace solvandra::x11 {
 
+namespace {
+
+// Four pixels at a time (GCC and Clang vector extension): the server's unused top byte made opaque.
+void copyOpaque(const unsigned char* from, uint32_t* to, int count)
+{
+    using Four = uint32_t __attribute__((vector_size(16)));
+    int x = 0;
+    for (; x + 4 <= count; x += 4) {
+        Four pixels;
+        std::memcpy(&pixels, from + std::size_t(x) * 4, sizeof pixels);
+        pixels |= 0xff000000u;
+        std::memcpy(to + x, &pixels, sizeof pixels);
+    }
+    for (; x < count; ++x) {
+        uint32_t pixel;
+        std::memcpy(&pixel, from + std::size_t(x) * 4, sizeof pixel);
+        to[x] = pixel | 0xff000000u;
+    }
+}
+
+// What is left of the rectangles once `cut` is taken out: at most four pieces of each.
+std::vector<PixelRect> subtracted(const std::vector<PixelRect>& rects, const PixelRect& cut)
+{
+    std::vector<PixelRect> left;
+    for (const PixelRect& r : rects) {
+        const PixelRect overlap = r.intersected(cut);
+        if (overlap.empty()) {
+            left.push_back(r);
+            continue;
+        }
+        if (overlap.y > r.y) // above
+            left.push_back({r.x, r.y, r.width, overlap.y - r.y});
+        if (overlap.y + overlap.height < r.y + r.height) // below
+            left.push_back({r.x, overlap.y + overlap.height, r.width, r.y + r.height - overlap.y - overlap.height});
+        if (overlap.x > r.x) // left, beside the overlap
+            left.push_back({r.x, overlap.y, overlap.x - r.x, overlap.height});
+        if (overlap.x + overlap.width < r.x + r.width) // right
+            left.push_back({overlap.x + overlap.width, overlap.y, r.x + r.width - overlap.x - overlap.width, overlap.height});
+    }
+    return left;
+}
+
+// The part of `rect` that none of `cuts` covers. Beyond a few dozen pieces drawing twice is
+// cheaper than cutting further.
+std::vector<PixelRect> subtracted(const PixelRect& rect, const std::vector<PixelRect>& cuts)
+{
+    std::vector<PixelRect> left{rect};
+    for (const PixelRect& cut : cuts) {
+        if (left.empty() || left.size() > 32)
+            break;
+        left = subtracted(left, cut);
+    }
+    return left;
+}
+
+} // namespace
+
 std::unique_ptr<X11Compositor> X11Compositor::create(ShmTransport transport)
 {
     auto x = X11Connection::open();
@@ -89,13 +146,14 @@ bool X11Compositor::start()
 
 void X11Compositor::processEvents()
 {
-    handlePending();
+    handlePending(true);
 }
 
-bool X11Compositor::handlePending()
+bool X11Compositor::handlePending(bool readSocket)
 {
     bool changed = false;
-    while (Reply<xcb_generic_event_t> event{xcb_poll_for_event(x_->get())}) {
+    xcb_connection_t* c = x_->get();
+    while (Reply<xcb_generic_event_t> event{readSocket ? xcb_poll_for_event(c) : xcb_poll_for_queued_event(c)}) {
         if (event->response_type != 0) {
             changed |= cache_.handle(*event);
             continue;
@@ -123,8 +181,9 @@ QImage X11Compositor::read(const PixelRect& area, xcb_window_t reference, std::u
     const bool relative = reference != 0 && (below || above);
     QImage image;
     // A window that changes while we compose shows up as events before our reply: then once more.
+    // Events still in the socket arrive with the reply; the socket notifier takes the rest in.
     for (int attempt = 0; attempt < 3; ++attempt) {
-        handlePending();
+        handlePending(false);
         if (cache_.needsFill())
             cache_.fill();
         const PixelRect visible = area.intersected(cache_.rootRect());
@@ -142,7 +201,7 @@ QImage X11Compositor::read(const PixelRect& area, xcb_window_t reference, std::u
         }
         naming_.clear();
         composeAndRead(visible, referenceIndex, windowOptions, image, area);
-        if (!handlePending())
+        if (!handlePending(false))
             break;
     }
     naming_.clear();
@@ -154,12 +213,19 @@ bool X11Compositor::composeAndRead(const PixelRect& visible, int referenceIndex,
 {
     xcb_connection_t* c = x_->get();
     ensureTarget(visible.width, visible.height);
-    const xcb_rectangle_t all{0, 0, static_cast<uint16_t>(visible.width), static_cast<uint16_t>(visible.height)};
-    xcb_render_fill_rectangles(c, XCB_RENDER_PICT_OP_SRC, targetPicture_, xcb_render_color_t{0, 0, 0, 0xffff}, 1, &all);
-    drawWallpaper(visible);
 
+    // From the top down: each window draws only what no opaque window above it hides, and
+    // once opaque windows hide the whole area nothing further down can show.
+    struct Shown {
+        TopLevel* window;
+        Format format;
+        std::vector<PixelRect> parts;
+    };
     auto& stack = cache_.stack();
-    for (int i = 0; i < int(stack.size()); ++i) {
+    std::vector<Shown> shown;
+    std::vector<PixelRect> opaqueAbove;
+    std::vector<PixelRect> open{visible}; // what nothing opaque covers yet
+    for (int i = int(stack.size()) - 1; i >= 0 && !open.empty(); --i) {
         if (referenceIndex >= 0) {
             if (i == referenceIndex) {
                 if (!(options & WindowListOption::includingWindow))
@@ -172,40 +238,76 @@ bool X11Compositor::composeAndRead(const PixelRect& visible, int referenceIndex,
         TopLevel& window = stack[size_t(i)];
         if (!window.mapped || (window.geometryKnown && !window.frame.intersects(visible)))
             continue;
-        if (!cache_.complete(window) || !window.inputOutput)
+        if (!cache_.complete(window) || !window.inputOutput || !window.frame.intersects(visible))
             continue;
-        const PixelRect part = window.frame.intersected(visible);
         const auto format = visualFormats_.find(window.visual);
-        if (part.empty() || format == visualFormats_.end())
+        if (format == visualFormats_.end())
             continue;
+        const PixelRect inside = window.frame.intersected(visible);
+        std::vector<PixelRect> parts = subtracted(inside, opaqueAbove);
+        if (parts.empty())
+            continue;
+        shown.push_back({&window, format->second, std::move(parts)});
+        if (!format->second.hasAlpha) {
+            opaqueAbove.push_back(inside);
+            if (open.size() <= 64) // past that, the desktop is drawn where windows then cover it
+                open = subtracted(open, inside);
+        }
+    }
+    // One opaque window under the whole area, in the pixel format we read (the common case under
+    // a Lens): its own pixmap holds the pixels, nothing needs composing.
+    xcb_drawable_t source = target_;
+    int16_t sourceX = 0;
+    int16_t sourceY = 0;
+    if (open.empty() && shown.size() == 1 && shown.front().format.id == rgb24_) {
+        TopLevel& window = *shown.front().window;
         if (window.picture == XCB_NONE)
-            nameContents(window, format->second);
-        xcb_render_composite(c, format->second.hasAlpha ? XCB_RENDER_PICT_OP_OVER : XCB_RENDER_PICT_OP_SRC, window.picture,
-                             XCB_NONE, targetPicture_, static_cast<int16_t>(part.x - window.frame.x),
-                             static_cast<int16_t>(part.y - window.frame.y), 0, 0, static_cast<int16_t>(part.x - visible.x),
-                             static_cast<int16_t>(part.y - visible.y), static_cast<uint16_t>(part.width),
-                             static_cast<uint16_t>(part.height));
+            nameContents(window, shown.front().format);
+        source = window.pixmap;
+        sourceX = static_cast<int16_t>(visible.x - window.frame.x);
+        sourceY = static_cast<int16_t>(visible.y - window.frame.y);
+    } else {
+        // The desktop where no window is: black, and the wallpaper over it.
+        for (const PixelRect& part : open) {
+            const PixelRect at{part.x - visible.x, part.y - visible.y, part.width, part.height};
+            const xcb_rectangle_t rectangle{static_cast<int16_t>(at.x), static_cast<int16_t>(at.y),
+                                            static_cast<uint16_t>(at.width), static_cast<uint16_t>(at.height)};
+            xcb_render_fill_rectangles(c, XCB_RENDER_PICT_OP_SRC, targetPicture_, xcb_render_color_t{0, 0, 0, 0xffff}, 1,
+                                       &rectangle);
+            drawWallpaper(part, visible);
+        }
+        for (auto it = shown.rbegin(); it != shown.rend(); ++it) {
+            TopLevel& window = *it->window;
+            if (window.picture == XCB_NONE)
+                nameContents(window, it->format);
+            for (const PixelRect& part : it->parts) {
+                xcb_render_composite(c, it->format.hasAlpha ? XCB_RENDER_PICT_OP_OVER : XCB_RENDER_PICT_OP_SRC, window.picture,
+                                     XCB_NONE, targetPicture_, static_cast<int16_t>(part.x - window.frame.x),
+                                     static_cast<int16_t>(part.y - window.frame.y), 0, 0,
+                                     static_cast<int16_t>(part.x - visible.x), static_cast<int16_t>(part.y - visible.y),
+                                     static_cast<uint16_t>(part.width), static_cast<uint16_t>(part.height));
+            }
+        }
     }
 
     const std::size_t bytes = std::size_t(visible.width) * std::size_t(visible.height) * 4;
     const unsigned char* data = nullptr;
     Reply<xcb_shm_get_image_reply_t> shared;
     Reply<xcb_get_image_reply_t> copied;
+    const auto width = static_cast<uint16_t>(visible.width);
+    const auto height = static_cast<uint16_t>(visible.height);
     if (SharedSegment* segment = shm_.segment(bytes)) {
         shared = x_->reply(xcb_shm_get_image_reply(
-            c, xcb_shm_get_image(c, target_, 0, 0, static_cast<uint16_t>(visible.width), static_cast<uint16_t>(visible.height),
-                                 ~0u, XCB_IMAGE_FORMAT_Z_PIXMAP, segment->seg(), 0),
+            c, xcb_shm_get_image(c, source, sourceX, sourceY, width, height, ~0u, XCB_IMAGE_FORMAT_Z_PIXMAP, segment->seg(), 0),
             nullptr));
         if (shared && shared->depth == 24)
             data = segment->data();
-        else
+        else if (source == target_)
             shm_.discard();
     }
     if (!data) {
         copied = x_->reply(xcb_get_image_reply(
-            c, xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, target_, 0, 0, static_cast<uint16_t>(visible.width),
-                             static_cast<uint16_t>(visible.height), ~0u),
-            nullptr));
+            c, xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, source, sourceX, sourceY, width, height, ~0u), nullptr));
         if (!copied || copied->depth != 24 || std::size_t(xcb_get_image_data_length(copied.get())) < bytes) {
             into = QImage();
             return false;
@@ -221,10 +323,9 @@ bool X11Compositor::composeAndRead(const PixelRect& visible, int referenceIndex,
     if (visible != area)
         into.fill(Qt::black);
     for (int y = 0; y < visible.height; ++y) {
-        const auto* from = reinterpret_cast<const uint32_t*>(data + std::size_t(y) * std::size_t(visible.width) * 4);
+        const unsigned char* from = data + std::size_t(y) * std::size_t(visible.width) * 4;
         auto* to = reinterpret_cast<uint32_t*>(into.scanLine(visible.y - area.y + y)) + (visible.x - area.x);
-        for (int x = 0; x < visible.width; ++x)
-            to[x] = from[x] | 0xff000000u;
+        copyOpaque(from, to, visible.width);
     }
     return true;
 }
@@ -246,7 +347,7 @@ void X11Compositor::ensureTarget(int width, int height)
     xcb_render_create_picture(c, targetPicture_, target_, rgb24_, 0, nullptr);
 }
 
-void X11Compositor::drawWallpaper(const PixelRect& visible)
+void X11Compositor::drawWallpaper(const PixelRect& part, const PixelRect& visible)
 {
     xcb_connection_t* c = x_->get();
     const xcb_pixmap_t wallpaper = cache_.wallpaper();
@@ -265,8 +366,9 @@ void X11Compositor::drawWallpaper(const PixelRect& visible)
     if (wallpaperPicture_ == XCB_NONE)
         return;
     xcb_render_composite(c, XCB_RENDER_PICT_OP_SRC, wallpaperPicture_, XCB_NONE, targetPicture_,
-                         static_cast<int16_t>(visible.x), static_cast<int16_t>(visible.y), 0, 0, 0, 0,
-                         static_cast<uint16_t>(visible.width), static_cast<uint16_t>(visible.height));
+                         static_cast<int16_t>(part.x), static_cast<int16_t>(part.y), 0, 0,
+                         static_cast<int16_t>(part.x - visible.x), static_cast<int16_t>(part.y - visible.y),
+                         static_cast<uint16_t>(part.width), static_cast<uint16_t>(part.height));
 }
 
 void X11Compositor::nameContents(TopLevel& window, const Format& format)

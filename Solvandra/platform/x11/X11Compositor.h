@@ -51,11 +51,11 @@ private:
 
     explicit X11Compositor(std::shared_ptr<X11Connection> x, ShmTransport transport);
     bool start();
-    bool handlePending();
+    bool handlePending(bool readSocket);
     bool composeAndRead(const PixelRect& visible, int referenceIndex, std::uint32_t windowOptions, QImage& into,
                         const PixelRect& area);
     void ensureTarget(int width, int height);
-    void drawWallpaper(const PixelRect& visible);
+    void drawWallpaper(const PixelRect& part, const PixelRect& visible);
     void nameContents(TopLevel& window, const Format& format);
 
     std::shared_ptr<X11Connection> x_;

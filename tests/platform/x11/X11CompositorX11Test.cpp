@@ -8,6 +8,7 @@
 #include "support/RunLoop.h"
 
 #include <QFile>
+#include <QPainter>
 #include <QProcess>
 #include <QRegularExpression>
 
@@ -105,6 +106,41 @@ TEST(X11CompositorX11, EveryWindowChangeShowsInTheVeryNextRead)
     EXPECT_EQ(uniformColour(compositor->read(beside, 0, 0)), desktop);
 }
 
+// Windows overlapping each other and the edges of the area, each drawn only where no opaque
+// window above hides it: the read equals the windows painted bottom to top.
+TEST(X11CompositorX11, OverlappingWindowsComposeAsTheyAreStacked)
+{
+    auto compositor = X11Compositor::create();
+    ASSERT_TRUE(compositor);
+    PlainWindows client;
+    const PixelRect area{60, 460, 260, 160};
+    const auto desktop = uniformColour(compositor->read(area, 0, 0));
+    ASSERT_TRUE(desktop) << "something else is on the test screen";
+    const std::pair<QRect, uint32_t> windows[] = {
+        {{40, 440, 120, 90}, red},     {{100, 480, 150, 60}, green}, {{200, 500, 140, 140}, blue},
+        {{130, 470, 40, 130}, 0xffff00}, {{90, 590, 200, 50}, 0x00ffff},
+    };
+    std::vector<xcb_window_t> made;
+    QImage expected(area.width, area.height, QImage::Format_RGB32);
+    expected.fill(QColor::fromRgb(*desktop));
+    QPainter painter(&expected);
+    for (const auto& [frame, colour] : windows) {
+        made.push_back(client.create(frame, colour));
+        painter.fillRect(frame.translated(-area.x, -area.y), QColor::fromRgb(colour));
+    }
+    painter.end();
+    const QImage read = compositor->read(area, 0, 0);
+    ASSERT_EQ(read.size(), expected.size());
+    int wrong = 0;
+    for (int y = 0; y < area.height; ++y) {
+        for (int x = 0; x < area.width; ++x)
+            wrong += (read.pixel(x, y) & 0xffffffu) != (expected.pixel(x, y) & 0xffffffu);
+    }
+    EXPECT_EQ(wrong, 0);
+    for (xcb_window_t window : made)
+        client.destroy(window);
+}
+
 // What a capture asks of the server is the pixels, once, however many windows there are.
 TEST(X11CompositorX11, AReadIsOneRoundTripWhateverTheNumberOfWindows)
 {
@@ -188,6 +224,19 @@ TEST(X11CompositorX11, ReadsComeBackRightWhenTheServerIsInAnotherIpcNamespace)
         EXPECT_TRUE(child.passed) << child.output.toStdString();
         EXPECT_TRUE(child.output.contains(QString("transport: ") + used)) << child.output.toStdString();
     }
+}
+
+// A server without MIT-SHM (a remote one, in effect): every read goes through the socket.
+TEST(X11CompositorX11, WithoutSharedMemoryReadsGoThroughTheSocket)
+{
+    test::PrivateXServer server({{"-screen", "0", "640x480x24", "+extension", "Composite", "-extension", "MIT-SHM"}});
+    if (!server.isReady())
+        GTEST_SKIP() << server.failure().toStdString();
+    QProcessEnvironment environment;
+    environment.insert("QT_QPA_PLATFORM", "offscreen");
+    const auto child = server.runChildTest("X11CompositorX11.ChildReadsAWindowOfKnownColour", childFlag, environment);
+    EXPECT_TRUE(child.passed) << child.output.toStdString();
+    EXPECT_TRUE(child.output.contains("transport: socket")) << child.output.toStdString();
 }
 
 // A reader killed while the server attaches its System V segment must not leave the segment
