@@ -21,6 +21,7 @@
 #include <sys/shm.h>
 
 #include <chrono>
+#include <algorithm>
 #include <cstdio>
 #include <thread>
 #include <ctime>
@@ -71,8 +72,10 @@ struct Desk {
         }
         const QPoint middle = screen.center();
         lens = std::make_unique<SolidWindow>(QRect(middle - QPoint(210, 160), QSize(420, 320)), Qt::gray);
-        for (int i = 0; i < 50; ++i)
-            QCoreApplication::processEvents();
+        // Until every window has painted and the compositing manager has shown them all.
+        const auto settled = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+        while (std::chrono::steady_clock::now() < settled)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         centre = {double(middle.x()), double(screen.height() - middle.y())};
     }
     std::uint32_t lensId() const { return static_cast<std::uint32_t>(lens->winId()); }
@@ -159,7 +162,7 @@ public:
     void settle()
     {
         std::free(xcb_get_input_focus_reply(c_, xcb_get_input_focus(c_), nullptr));
-        std::this_thread::sleep_for(std::chrono::milliseconds(count_ ? 150 : 0));
+        std::this_thread::sleep_for(std::chrono::milliseconds(count_ ? 100 : 0));
     }
 
 private:
@@ -223,6 +226,23 @@ private:
     std::string schedstat_;
 };
 
+// The median of per-round ratios: one busy moment of a shared machine moves it little.
+double medianRatio(const std::vector<Spent>& over, const std::vector<Spent>& under, double Spent::*what,
+                   double Spent::*andWhat = nullptr)
+{
+    std::vector<double> ratios;
+    for (size_t i = 0; i < over.size() && i < under.size(); ++i) {
+        const double a = over[i].*what + (andWhat ? over[i].*andWhat : 0);
+        const double b = under[i].*what + (andWhat ? under[i].*andWhat : 0);
+        if (b > 0)
+            ratios.push_back(a / b);
+    }
+    if (ratios.empty())
+        return 0;
+    std::nth_element(ratios.begin(), ratios.begin() + long(ratios.size() / 2), ratios.end());
+    return ratios[ratios.size() / 2];
+}
+
 void report(benchmark::State& state, const char* name, const Spent& spent, int count)
 {
     state.counters[std::string(name) + "_us"] = spent.wall / count / 1000;
@@ -278,18 +298,22 @@ void lensFrameAgainstRootGrab(benchmark::State& state)
     ScreenService::shared().captureImageAndColor(config, ColorSpaceType::srgb); // takes the new windows in
     constexpr int rounds = 40, block = 50;
     Spent frames, grabs;
+    std::vector<Spent> frameRounds, grabRounds;
     for (auto _ : state) {
         for (int round = 0; round < rounds; ++round) {
-            frames += meter.measure(block, [&] {
+            frameRounds.push_back(meter.measure(block, [&] {
                 benchmark::DoNotOptimize(ScreenService::shared().captureImageAndColor(config, ColorSpaceType::srgb));
-            });
-            grabs += meter.measure(block, [&] { root.grab(*rect); });
+            }));
+            grabRounds.push_back(meter.measure(block, [&] { root.grab(*rect); }));
+            frames += frameRounds.back();
+            grabs += grabRounds.back();
         }
     }
     const int count = int(state.iterations()) * rounds * block;
     report(state, "frame", frames, count);
     report(state, "rootgrab", grabs, count);
-    state.counters["ratio"] = frames.wall / grabs.wall;
+    state.counters["ratio"] = medianRatio(frameRounds, grabRounds, &Spent::wall);
+    state.counters["cpu_ratio"] = medianRatio(frameRounds, grabRounds, &Spent::cpu, &Spent::server);
 }
 BENCHMARK(lensFrameAgainstRootGrab)->Arg(0)->Arg(100)->Iterations(1)->Unit(benchmark::kMillisecond);
 
@@ -299,24 +323,28 @@ void moreWindows(benchmark::State& state)
 {
     const auto config = request(400, 300, 4);
     const Meter meter;
-    constexpr int rounds = 20, block = 100;
+    constexpr int rounds = 30, block = 100;
     Spent without, with;
+    std::vector<Spent> withoutRounds, withRounds;
     const auto frame = [&] { benchmark::DoNotOptimize(ScreenService::shared().captureImageAndColor(config, ColorSpaceType::srgb)); };
     for (auto _ : state) {
         for (int round = 0; round < rounds; ++round) {
-            without += meter.measure(block, frame);
+            withoutRounds.push_back(meter.measure(block, frame));
             {
                 const ExtraWindows extra(100);
                 frame(); // takes them in
-                with += meter.measure(block, frame);
+                withRounds.push_back(meter.measure(block, frame));
             }
             frame(); // takes their going in
+            without += withoutRounds.back();
+            with += withRounds.back();
         }
     }
     const int count = int(state.iterations()) * rounds * block;
     report(state, "without", without, count);
     report(state, "with100", with, count);
-    state.counters["ratio"] = with.wall / without.wall;
+    state.counters["ratio"] = medianRatio(withRounds, withoutRounds, &Spent::wall);
+    state.counters["cpu_ratio"] = medianRatio(withRounds, withoutRounds, &Spent::cpu, &Spent::server);
 }
 BENCHMARK(moreWindows)->Iterations(1)->Unit(benchmark::kMillisecond);
 

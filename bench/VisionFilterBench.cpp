@@ -43,7 +43,7 @@ static void filterImage(benchmark::State& state)
 {
     filter(state, gradient(int(state.range(0)), int(state.range(1))), QThread::idealThreadCount());
 }
-BENCHMARK(filterImage)->Args({400, 400})->Args({400, 300})->Unit(benchmark::kMillisecond);
+BENCHMARK(filterImage)->Args({400, 400})->Args({400, 300})->UseRealTime()->Unit(benchmark::kMillisecond);
 
 static void filterImageOneThread(benchmark::State& state)
 {
