@@ -111,7 +111,10 @@ private:
         // Window changes are taken in as they come, so a capture finds little to catch up on.
         if (QCoreApplication::instance()) {
             notifier_ = std::make_unique<QSocketNotifier>(compositor_->fileDescriptor(), QSocketNotifier::Read);
-            QObject::connect(notifier_.get(), &QSocketNotifier::activated, [this] { compositor_->processEvents(); });
+            QObject::connect(notifier_.get(), &QSocketNotifier::activated, [this] {
+                if (!compositor_->processEvents())
+                    notifier_->setEnabled(false); // the server is gone: its socket stays readable for ever
+            });
         }
     }
 

@@ -144,9 +144,10 @@ bool X11Compositor::start()
     return true;
 }
 
-void X11Compositor::processEvents()
+bool X11Compositor::processEvents()
 {
     handlePending(true);
+    return !xcb_connection_has_error(x_->get());
 }
 
 bool X11Compositor::handlePending(bool readSocket)

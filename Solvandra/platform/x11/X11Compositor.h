@@ -34,8 +34,9 @@ public:
     // Whether reads can work at all: the server's pixels come in a form we understand.
     bool canRead() const { return readable_; }
 
-    // Takes in the events that have arrived (the capture does it too, before each read).
-    void processEvents();
+    // Takes in the events that have arrived (the capture does it too, before each read); false
+    // once the connection is broken.
+    bool processEvents();
     int fileDescriptor() const { return xcb_get_file_descriptor(x_->get()); }
 
     PixelRect rootRect() const { return cache_.rootRect(); }

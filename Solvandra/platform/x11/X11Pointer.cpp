@@ -90,7 +90,11 @@ private:
     X11PointerSource(std::shared_ptr<X11Connection> x, int opcode) : x_(std::move(x)), opcode_(opcode)
     {
         notifier_ = std::make_unique<QSocketNotifier>(xcb_get_file_descriptor(x_->get()), QSocketNotifier::Read);
-        QObject::connect(notifier_.get(), &QSocketNotifier::activated, [this] { readEvents(); });
+        QObject::connect(notifier_.get(), &QSocketNotifier::activated, [this] {
+            readEvents();
+            if (xcb_connection_has_error(x_->get()))
+                notifier_->setEnabled(false); // the server is gone: its socket stays readable for ever
+        });
         if (opcode_ < 0) {
             poll_.setInterval(pollingIntervalMs);
             QObject::connect(&poll_, &QTimer::timeout, [this] { pollMotion(); });
