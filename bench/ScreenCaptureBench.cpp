@@ -1,20 +1,33 @@
-// Lens-sized captures below a window on a real X server, beside a plain grab of the root window
-// of the same rectangle. Run under an X server with a compositing manager (see bench/README.md);
-// without a display there is nothing to measure and the program says so.
+// Lens-sized captures below a window on a real X server, beside a shared-memory grab of the root
+// window over the same rectangle (what ffmpeg's x11grab does: the cost of reading those pixels
+// at all). Run under an X server with a compositing manager (see bench/README.md); without a
+// display there is nothing to measure and the program says so. The run ends with the ratios.
 #include "platform/WindowCapture.h"
 #include "services/ScreenService.h"
 
 #include <QApplication>
 #include <QGuiApplication>
 #include <QPainter>
-#include <QPixmap>
 #include <QScreen>
 #include <QWidget>
 
 #include <benchmark/benchmark.h>
 
+#include <xcb/shm.h>
+#include <xcb/xcb.h>
+
+#include <sys/ipc.h>
+#include <sys/socket.h>
+#include <sys/shm.h>
+
+#include <chrono>
+#include <algorithm>
 #include <cstdio>
+#include <thread>
+#include <ctime>
+#include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 using namespace solvandra;
@@ -59,8 +72,10 @@ struct Desk {
         }
         const QPoint middle = screen.center();
         lens = std::make_unique<SolidWindow>(QRect(middle - QPoint(210, 160), QSize(420, 320)), Qt::gray);
-        for (int i = 0; i < 50; ++i)
-            QCoreApplication::processEvents();
+        // Until every window has painted and the compositing manager has shown them all.
+        const auto settled = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+        while (std::chrono::steady_clock::now() < settled)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         centre = {double(middle.x()), double(screen.height() - middle.y())};
     }
     std::uint32_t lensId() const { return static_cast<std::uint32_t>(lens->winId()); }
@@ -79,6 +94,162 @@ CaptureConfig request(double width, double height, std::int64_t zoom)
     return config;
 }
 
+// A grab of the root window through a System V segment, as ffmpeg's x11grab makes it: one
+// connection, one segment, one request per frame.
+class RootGrab {
+public:
+    RootGrab() : c_(xcb_connect(nullptr, nullptr))
+    {
+        root_ = xcb_setup_roots_iterator(xcb_get_setup(c_)).data->root;
+        id_ = shmget(IPC_PRIVATE, 32 << 20, IPC_CREAT | 0600);
+        address_ = shmat(id_, nullptr, 0);
+        seg_ = xcb_generate_id(c_);
+        std::free(xcb_request_check(c_, xcb_shm_attach_checked(c_, seg_, static_cast<uint32_t>(id_), 0)));
+        shmctl(id_, IPC_RMID, nullptr);
+    }
+    ~RootGrab()
+    {
+        xcb_shm_detach(c_, seg_);
+        xcb_disconnect(c_);
+        shmdt(address_);
+    }
+    bool grab(const Rect& rect)
+    {
+        auto* reply = xcb_shm_get_image_reply(
+            c_, xcb_shm_get_image(c_, root_, int16_t(rect.minX()), int16_t(rect.minY()), uint16_t(rect.width()),
+                                  uint16_t(rect.height()), ~0u, XCB_IMAGE_FORMAT_Z_PIXMAP, seg_, 0),
+            nullptr);
+        const bool ok = reply != nullptr;
+        std::free(reply);
+        return ok;
+    }
+
+private:
+    xcb_connection_t* c_;
+    xcb_window_t root_;
+    int id_;
+    void* address_;
+    xcb_shm_seg_t seg_;
+};
+
+// 100 more top-level windows, mapped, none of them in the captured area.
+class ExtraWindows {
+public:
+    explicit ExtraWindows(int count) : c_(xcb_connect(nullptr, nullptr)), count_(count)
+    {
+        const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c_)).data;
+        for (int i = 0; i < count; ++i) {
+            const xcb_window_t window = xcb_generate_id(c_);
+            const uint32_t values[] = {0x336699u + uint32_t(i), 1};
+            xcb_create_window(c_, XCB_COPY_FROM_PARENT, window, screen->root, int16_t((i % 25) * 20), int16_t(4 + (i / 25) * 20),
+                              16, 16, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT,
+                              XCB_CW_BACK_PIXEL | XCB_CW_OVERRIDE_REDIRECT, values);
+            xcb_map_window(c_, window);
+            windows_.push_back(window);
+        }
+        settle();
+    }
+    ~ExtraWindows()
+    {
+        for (xcb_window_t window : windows_)
+            xcb_destroy_window(c_, window);
+        settle();
+        xcb_disconnect(c_);
+    }
+
+    // Until the server has handled it all and the compositing manager has repainted, so that
+    // what follows measures the capture only.
+    void settle()
+    {
+        std::free(xcb_get_input_focus_reply(c_, xcb_get_input_focus(c_), nullptr));
+        std::this_thread::sleep_for(std::chrono::milliseconds(count_ ? 100 : 0));
+    }
+
+private:
+    xcb_connection_t* c_;
+    int count_;
+    std::vector<xcb_window_t> windows_;
+};
+
+// Time spent: wall clock, this thread's CPU, and the X server's CPU (from the scheduler's
+// account of the process at the other end of a connection's socket).
+struct Spent {
+    double wall = 0, cpu = 0, server = 0; // nanoseconds
+    Spent& operator+=(const Spent& o)
+    {
+        wall += o.wall;
+        cpu += o.cpu;
+        server += o.server;
+        return *this;
+    }
+};
+
+class Meter {
+public:
+    Meter()
+    {
+        xcb_connection_t* c = xcb_connect(nullptr, nullptr);
+        ucred peer{};
+        socklen_t length = sizeof peer;
+        if (getsockopt(xcb_get_file_descriptor(c), SOL_SOCKET, SO_PEERCRED, &peer, &length) == 0)
+            schedstat_ = "/proc/" + std::to_string(peer.pid) + "/schedstat";
+        xcb_disconnect(c);
+    }
+    // Runs the work `count` times and says what it cost.
+    template <class Work>
+    Spent measure(int count, Work work) const
+    {
+        const Spent before = now();
+        for (int i = 0; i < count; ++i)
+            work();
+        const Spent after = now();
+        return {after.wall - before.wall, after.cpu - before.cpu, after.server - before.server};
+    }
+
+private:
+    Spent now() const
+    {
+        Spent spent;
+        timespec t{};
+        clock_gettime(CLOCK_MONOTONIC, &t);
+        spent.wall = double(t.tv_sec) * 1e9 + double(t.tv_nsec);
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        spent.cpu = double(t.tv_sec) * 1e9 + double(t.tv_nsec);
+        if (std::FILE* file = std::fopen(schedstat_.c_str(), "r")) {
+            unsigned long long ns = 0;
+            if (std::fscanf(file, "%llu", &ns) == 1)
+                spent.server = double(ns);
+            std::fclose(file);
+        }
+        return spent;
+    }
+    std::string schedstat_;
+};
+
+// The median of per-round ratios: one busy moment of a shared machine moves it little.
+double medianRatio(const std::vector<Spent>& over, const std::vector<Spent>& under, double Spent::*what,
+                   double Spent::*andWhat = nullptr)
+{
+    std::vector<double> ratios;
+    for (size_t i = 0; i < over.size() && i < under.size(); ++i) {
+        const double a = over[i].*what + (andWhat ? over[i].*andWhat : 0);
+        const double b = under[i].*what + (andWhat ? under[i].*andWhat : 0);
+        if (b > 0)
+            ratios.push_back(a / b);
+    }
+    if (ratios.empty())
+        return 0;
+    std::nth_element(ratios.begin(), ratios.begin() + long(ratios.size() / 2), ratios.end());
+    return ratios[ratios.size() / 2];
+}
+
+void report(benchmark::State& state, const char* name, const Spent& spent, int count)
+{
+    state.counters[std::string(name) + "_us"] = spent.wall / count / 1000;
+    state.counters[std::string(name) + "_cpu_us"] = spent.cpu / count / 1000;
+    state.counters[std::string(name) + "_xserver_us"] = spent.server / count / 1000;
+}
+
 void lensCapture(benchmark::State& state)
 {
     const auto config = request(400, 300, state.range(0));
@@ -93,18 +264,20 @@ void lensCapture(benchmark::State& state)
 }
 BENCHMARK(lensCapture)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMicrosecond);
 
-// The same rectangle straight from the root window (what the screen shows, windows above
-// included): the floor that any capture is measured against.
-void rootGrab(benchmark::State& state)
+// The same rectangle from the root window through shared memory (what the screen shows, windows
+// above included): the floor that any capture is measured against.
+void rootShmGrab(benchmark::State& state)
 {
     const auto rect = ScreenService::shared().captureRect(request(400, 300, state.range(0)));
-    QScreen* screen = QGuiApplication::primaryScreen();
+    RootGrab root;
     for (auto _ : state) {
-        QPixmap pixmap = screen->grabWindow(0, int(rect->minX()), int(rect->minY()), int(rect->width()), int(rect->height()));
-        benchmark::DoNotOptimize(pixmap);
+        if (!root.grab(*rect)) {
+            state.SkipWithError("no image");
+            break;
+        }
     }
 }
-BENCHMARK(rootGrab)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMicrosecond);
+BENCHMARK(rootShmGrab)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMicrosecond);
 
 void pixelColour(benchmark::State& state)
 {
@@ -113,16 +286,67 @@ void pixelColour(benchmark::State& state)
 }
 BENCHMARK(pixelColour)->Unit(benchmark::kMicrosecond);
 
-// One Lens frame: the magnified capture at zoom 4 and the centre colour.
-void lensFrame(benchmark::State& state)
+// One Lens frame against the shared-memory grab of the same 101 x 75 pixels of the root, in
+// alternating blocks so that the load of a shared machine falls on both alike.
+void lensFrameAgainstRootGrab(benchmark::State& state)
+{
+    const ExtraWindows extra(int(state.range(0)));
+    const auto config = request(400, 300, 4);
+    const auto rect = ScreenService::shared().captureRect(config);
+    RootGrab root;
+    const Meter meter;
+    ScreenService::shared().captureImageAndColor(config, ColorSpaceType::srgb); // takes the new windows in
+    constexpr int rounds = 40, block = 50;
+    Spent frames, grabs;
+    std::vector<Spent> frameRounds, grabRounds;
+    for (auto _ : state) {
+        for (int round = 0; round < rounds; ++round) {
+            frameRounds.push_back(meter.measure(block, [&] {
+                benchmark::DoNotOptimize(ScreenService::shared().captureImageAndColor(config, ColorSpaceType::srgb));
+            }));
+            grabRounds.push_back(meter.measure(block, [&] { root.grab(*rect); }));
+            frames += frameRounds.back();
+            grabs += grabRounds.back();
+        }
+    }
+    const int count = int(state.iterations()) * rounds * block;
+    report(state, "frame", frames, count);
+    report(state, "rootgrab", grabs, count);
+    state.counters["ratio"] = medianRatio(frameRounds, grabRounds, &Spent::wall);
+    state.counters["cpu_ratio"] = medianRatio(frameRounds, grabRounds, &Spent::cpu, &Spent::server);
+}
+BENCHMARK(lensFrameAgainstRootGrab)->Arg(0)->Arg(100)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// Lens frames with 100 more top-level windows (none in the captured area) against frames without
+// them, in alternating blocks.
+void moreWindows(benchmark::State& state)
 {
     const auto config = request(400, 300, 4);
+    const Meter meter;
+    constexpr int rounds = 30, block = 100;
+    Spent without, with;
+    std::vector<Spent> withoutRounds, withRounds;
+    const auto frame = [&] { benchmark::DoNotOptimize(ScreenService::shared().captureImageAndColor(config, ColorSpaceType::srgb)); };
     for (auto _ : state) {
-        benchmark::DoNotOptimize(ScreenService::shared().captureImage(config));
-        benchmark::DoNotOptimize(ScreenService::shared().pixelColor(desk->centre, desk->lensId(), ColorSpaceType::srgb));
+        for (int round = 0; round < rounds; ++round) {
+            withoutRounds.push_back(meter.measure(block, frame));
+            {
+                const ExtraWindows extra(100);
+                frame(); // takes them in
+                withRounds.push_back(meter.measure(block, frame));
+            }
+            frame(); // takes their going in
+            without += withoutRounds.back();
+            with += withRounds.back();
+        }
     }
+    const int count = int(state.iterations()) * rounds * block;
+    report(state, "without", without, count);
+    report(state, "with100", with, count);
+    state.counters["ratio"] = medianRatio(withRounds, withoutRounds, &Spent::wall);
+    state.counters["cpu_ratio"] = medianRatio(withRounds, withoutRounds, &Spent::cpu, &Spent::server);
 }
-BENCHMARK(lensFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(moreWindows)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // A 200 x 200 view at zoom 8, drawn magnified as the Lens view draws it.
 void zoom8CaptureAndDraw(benchmark::State& state)
@@ -137,6 +361,36 @@ void zoom8CaptureAndDraw(benchmark::State& state)
     }
 }
 BENCHMARK(zoom8CaptureAndDraw)->Unit(benchmark::kMicrosecond);
+
+// The console report, keeping each benchmark's wall time (the median when repeated) for the ratios.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            if (run.error_occurred)
+                continue;
+            const std::string name = run.run_name.str();
+            if (run.aggregate_name == "median" || (run.aggregate_name.empty() && !medians_.count(name)))
+                times_[name] = run.GetAdjustedRealTime();
+            if (run.aggregate_name == "median")
+                medians_[name] = true;
+        }
+    }
+    void ratio(const char* what, const std::string& over, const std::string& under) const
+    {
+        const auto a = times_.find(over);
+        const auto b = times_.find(under);
+        if (a != times_.end() && b != times_.end() && b->second > 0)
+            std::printf("%-58s %6.2f  (%s %.1f us / %s %.1f us)\n", what, a->second / b->second, over.c_str(), a->second,
+                        under.c_str(), b->second);
+    }
+
+private:
+    std::map<std::string, double> times_;
+    std::map<std::string, bool> medians_;
+};
 
 } // namespace
 
@@ -155,7 +409,12 @@ int main(int argc, char** argv)
     Desk windows;
     desk = &windows;
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    std::puts("");
+    reporter.ratio("capture zoom 1 / root grab (400 x 300):", "lensCapture/1", "rootShmGrab/1");
+    reporter.ratio("capture zoom 4 / root grab (101 x 75):", "lensCapture/4", "rootShmGrab/4");
+    reporter.ratio("capture zoom 16 / root grab (25 x 19):", "lensCapture/16", "rootShmGrab/16");
     desk = nullptr;
     return 0;
 }

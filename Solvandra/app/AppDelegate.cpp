@@ -129,10 +129,23 @@ void AppDelegate::startApplication()
     KeyboardMonitor::registerGlobalHotkeys(toolBox_.store);
     subscribeToStore();
 
-    if (!screenCapturePermission())
+    const bool newVersion = toolBox_.store.previousVersion != AppInfo::version();
+    if (screenCapturePermission()) {
+        if (newVersion)
+            toolBox_.openTour();
+        return;
+    }
+    // The alert runs from the event loop, not before it: a quit asked for while a modal alert
+    // waits (SIGTERM at log-out) ends every running loop, and one not running yet would miss it.
+    // The tour follows the alert, as it does when the alert blocks.
+    std::weak_ptr<int> alive = lifetime_;
+    mainqueue::async([this, alive, newVersion] {
+        if (!alive.lock())
+            return;
         showScreenRecordingAlert();
-    if (toolBox_.store.previousVersion != AppInfo::version())
-        toolBox_.openTour();
+        if (newVersion)
+            toolBox_.openTour();
+    });
 }
 
 void AppDelegate::subscribeToStore()

@@ -36,6 +36,18 @@ WindowCapture& displayCapture()
 
 } // namespace
 
+WindowCapture::ImageAndPixel WindowCapture::captureWithPixel(const Rect& rect, const Rect& pixelRect,
+                                                             std::uint32_t windowId, double scale,
+                                                             std::uint32_t windowOptions, std::uint32_t imageOptions)
+{
+    ImageAndPixel result;
+    result.image = capture(rect, windowId, scale, windowOptions, imageOptions);
+    const QImage pixel = capture(pixelRect, windowId, scale, WindowListOption::onScreenBelowWindow, singlePixelOptions);
+    if (!pixel.isNull())
+        result.pixel = pixel.pixel(0, 0);
+    return result;
+}
+
 WindowCapture& WindowCapture::shared() { return installed() ? *installed() : displayCapture(); }
 
 void WindowCapture::setShared(WindowCapture* capture) { installed() = capture; }

@@ -5,6 +5,7 @@
 #include <QImage>
 
 #include <cstdint>
+#include <optional>
 
 namespace solvandra {
 
@@ -28,6 +29,10 @@ struct WindowImageOption {
     static constexpr std::uint32_t nominalResolution = 16;
 };
 
+// How the colour of one pixel is captured.
+constexpr std::uint32_t singlePixelOptions =
+    WindowImageOption::nominalResolution | WindowImageOption::boundsIgnoreFraming | WindowImageOption::shouldBeOpaque;
+
 // Images of the on-screen windows relative to one window.
 //
 // rect is in capture coordinates: points, x as in screen coordinates, y measured down from the
@@ -46,6 +51,16 @@ public:
 
     virtual QImage capture(const Rect& rect, std::uint32_t windowId, double scale, std::uint32_t windowOptions,
                            std::uint32_t imageOptions) = 0;
+
+    struct ImageAndPixel {
+        QImage image;              // as capture() gives it for rect
+        std::optional<QRgb> pixel; // as a capture of pixelRect alone would give it
+    };
+    // A capture of rect, and the one pixel of pixelRect (a 1 x 1 rect) below the same window at
+    // nominal resolution, as a capture of that pixel alone would show it. A back end that can
+    // take the pixel from the same read does so; this one captures twice.
+    virtual ImageAndPixel captureWithPixel(const Rect& rect, const Rect& pixelRect, std::uint32_t windowId, double scale,
+                                           std::uint32_t windowOptions, std::uint32_t imageOptions);
 
     // Whether this back end can see other applications' windows at all.
     virtual bool isAvailable() = 0;

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 namespace solvandra {
@@ -151,10 +152,24 @@ Color convertDevicePixel(uint8_t red, uint8_t green, uint8_t blue, ColorSpaceTyp
 {
     if (target == ColorSpaceType::native)
         return {Color::Space::display, red / 255.0, green / 255.0, blue / 255.0};
-    const uint8_t pixel[3] = {red, green, blue};
+    // The Lens converts its centre pixel fifteen times a second, mostly the same one: the last
+    // conversion is kept (per thread, for the same display profile).
+    struct Last {
+        std::array<uint8_t, 3> pixel;
+        ColorSpaceType target;
+        int generation;
+        Color color;
+    };
+    thread_local std::optional<Last> last;
+    const int generation = DisplayProfile::generation();
+    const std::array<uint8_t, 3> pixel{red, green, blue};
+    if (last && last->pixel == pixel && last->target == target && last->generation == generation)
+        return last->color;
     float converted[3];
-    convertDevicePixels(pixel, 1, target, converted);
-    return {colorSpace(target), converted[0], converted[1], converted[2]};
+    convertDevicePixels(pixel.data(), 1, target, converted);
+    const Color color(colorSpace(target), converted[0], converted[1], converted[2]);
+    last = Last{pixel, target, generation, color};
+    return color;
 }
 
 QString displayProfileDescription()

@@ -15,6 +15,27 @@ constexpr double largestCaptureSide = 1 << 15;
 
 bool finite(Point p) { return std::isfinite(p.x) && std::isfinite(p.y); }
 
+Point flipped(Point from, const std::vector<ScreenInfo>& screens)
+{
+    if (screens.empty())
+        return from;
+    return {from.x, screens.front().frame.maxY() - from.y};
+}
+
+std::optional<ScreenInfo> screenIn(const std::vector<ScreenInfo>& screens, Point containing)
+{
+    for (const auto& s : screens) {
+        if (s.frame.contains(containing))
+            return s;
+    }
+    // The mouse at the very top of a screen sits on its top edge, just outside its frame.
+    for (const auto& s : screens) {
+        if (s.frame.offsetBy(0, 1).contains(containing))
+            return s;
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 ScreenService& ScreenService::shared()
@@ -23,13 +44,7 @@ ScreenService& ScreenService::shared()
     return *service;
 }
 
-Point ScreenService::quartzPoint(Point from) const
-{
-    const auto screens = Screens::list();
-    if (screens.empty())
-        return from;
-    return {from.x, screens.front().frame.maxY() - from.y};
-}
+Point ScreenService::quartzPoint(Point from) const { return flipped(from, Screens::list()); }
 
 Rect ScreenService::oddCaptureSize(Rect rect, std::int64_t zoom)
 {
@@ -44,6 +59,11 @@ Rect ScreenService::oddCaptureSize(Rect rect, std::int64_t zoom)
 
 std::optional<Rect> ScreenService::captureRect(const CaptureConfig& config) const
 {
+    return captureRect(config, Screens::list());
+}
+
+std::optional<Rect> ScreenService::captureRect(const CaptureConfig& config, const std::vector<ScreenInfo>& screens) const
+{
     if (config.zoom < 1 || !finite(config.center) || !std::isfinite(config.size.width)
         || !std::isfinite(config.size.height))
         return std::nullopt;
@@ -54,13 +74,12 @@ std::optional<Rect> ScreenService::captureRect(const CaptureConfig& config) cons
     // The integral rectangle of (0, 0, cells): whole points covering every cell.
     const Rect integral(0, 0, std::ceil(cells.width), std::ceil(cells.height));
     const Size wh = oddCaptureSize(integral, config.zoom).size;
-    const Point q = quartzPoint(config.center);
+    const Point q = flipped(config.center, screens);
     return Rect(q.x + std::ceil(-wh.width / 2), q.y + std::ceil(-wh.height / 2), wh.width, wh.height);
 }
 
-bool ScreenService::onSomeScreen(const Rect& rect) const
+bool ScreenService::onSomeScreen(const Rect& rect, const std::vector<ScreenInfo>& screens) const
 {
-    const auto screens = Screens::list();
     if (screens.empty())
         return false;
     const double top = screens.front().frame.maxY();
@@ -72,58 +91,85 @@ bool ScreenService::onSomeScreen(const Rect& rect) const
     return false;
 }
 
-double ScreenService::scaleAt(Point screenPoint) const
+double ScreenService::scaleAt(Point screenPoint, const std::vector<ScreenInfo>& screens) const
 {
-    const auto found = screen(screenPoint);
+    const auto found = screenIn(screens, screenPoint);
     return found ? found->backingScaleFactor : 1;
 }
 
 std::optional<MagnifiedImage> ScreenService::captureImage(const CaptureConfig& config) const
 {
-    const auto rect = captureRect(config);
-    if (!rect || !onSomeScreen(*rect))
+    const auto screens = Screens::list();
+    const auto rect = captureRect(config, screens);
+    if (!rect || !onSomeScreen(*rect, screens))
         return std::nullopt;
-    QImage captured = WindowCapture::shared().capture(*rect, config.windowId, scaleAt(config.center),
+    QImage captured = WindowCapture::shared().capture(*rect, config.windowId, scaleAt(config.center, screens),
                                                       config.windowOptions, config.imageOptions);
     if (captured.isNull())
         return std::nullopt;
     return MagnifiedImage(std::move(captured), config.zoom, config.screenScale, config.pixelOffset);
 }
 
-std::optional<Color> ScreenService::pixelColor(Point at, std::uint32_t windowId, ColorSpaceType colorSpace) const
+namespace {
+
+// The capture of a 1 x 1 view at zoom 1: the pixel whose top-left corner is the point.
+CaptureConfig singlePixel(Point at)
 {
-    // The capture of a 1 x 1 view at zoom 1: the pixel whose top-left corner is the point.
     CaptureConfig single;
     single.center = at;
     single.size = {1, 1};
     single.zoom = 1;
-    const auto rect = captureRect(single);
-    if (!rect || !onSomeScreen(*rect))
-        return std::nullopt;
-    const QImage pixel = WindowCapture::shared().capture(
-        *rect, windowId, scaleAt(at), WindowListOption::onScreenBelowWindow,
-        WindowImageOption::nominalResolution | WindowImageOption::boundsIgnoreFraming | WindowImageOption::shouldBeOpaque);
-    if (pixel.isNull())
-        return std::nullopt;
-    const QRgb rgb = pixel.pixel(0, 0);
+    return single;
+}
+
+Color colorOf(QRgb rgb, ColorSpaceType colorSpace)
+{
     return convertDevicePixel(static_cast<uint8_t>(qRed(rgb)), static_cast<uint8_t>(qGreen(rgb)),
                               static_cast<uint8_t>(qBlue(rgb)), colorSpace);
 }
 
-std::optional<ScreenInfo> ScreenService::screen(Point containing) const
+} // namespace
+
+std::optional<Color> ScreenService::pixelColor(Point at, std::uint32_t windowId, ColorSpaceType colorSpace) const
 {
     const auto screens = Screens::list();
-    for (const auto& s : screens) {
-        if (s.frame.contains(containing))
-            return s;
-    }
-    // The mouse at the very top of a screen sits on its top edge, just outside its frame.
-    for (const auto& s : screens) {
-        if (s.frame.offsetBy(0, 1).contains(containing))
-            return s;
-    }
-    return std::nullopt;
+    const auto rect = captureRect(singlePixel(at), screens);
+    if (!rect || !onSomeScreen(*rect, screens))
+        return std::nullopt;
+    const QImage pixel = WindowCapture::shared().capture(*rect, windowId, scaleAt(at, screens), WindowListOption::onScreenBelowWindow,
+                                                         singlePixelOptions);
+    if (pixel.isNull())
+        return std::nullopt;
+    return colorOf(pixel.pixel(0, 0), colorSpace);
 }
+
+ScreenService::ImageAndColor ScreenService::captureImageAndColor(const CaptureConfig& config, ColorSpaceType colorSpace) const
+{
+    const auto screens = Screens::list();
+    auto rect = captureRect(config, screens);
+    if (rect && !onSomeScreen(*rect, screens))
+        rect.reset();
+    auto pixelRect = captureRect(singlePixel(config.center), screens);
+    if (pixelRect && !onSomeScreen(*pixelRect, screens))
+        pixelRect.reset();
+    ImageAndColor result;
+    if (!rect || !pixelRect) {
+        if (rect)
+            result.image = captureImage(config);
+        if (pixelRect)
+            result.centerColor = pixelColor(config.center, config.windowId, colorSpace);
+        return result;
+    }
+    auto captured = WindowCapture::shared().captureWithPixel(*rect, *pixelRect, config.windowId, scaleAt(config.center, screens),
+                                                            config.windowOptions, config.imageOptions);
+    if (!captured.image.isNull())
+        result.image = MagnifiedImage(std::move(captured.image), config.zoom, config.screenScale, config.pixelOffset);
+    if (captured.pixel)
+        result.centerColor = colorOf(*captured.pixel, colorSpace);
+    return result;
+}
+
+std::optional<ScreenInfo> ScreenService::screen(Point containing) const { return screenIn(Screens::list(), containing); }
 
 double ScreenService::pointsPerInch() const
 {

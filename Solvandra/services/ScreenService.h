@@ -37,6 +37,15 @@ public:
     // the pixel could not be read.
     std::optional<Color> pixelColor(Point at, std::uint32_t windowId, ColorSpaceType colorSpace = ColorSpaceType::native) const;
 
+    // A magnified capture with the colour of the pixel at its centre, as captureImage(config) and
+    // pixelColor(config.center, config.windowId, colorSpace) give them, from one read of the screen
+    // where both read the same pixels (the Lens's every frame).
+    struct ImageAndColor {
+        std::optional<MagnifiedImage> image;
+        std::optional<Color> centerColor;
+    };
+    ImageAndColor captureImageAndColor(const CaptureConfig& config, ColorSpaceType colorSpace) const;
+
     // What callers show when no colour could be read: opaque black.
     static Color fallbackPixelColor() { return Color::calibrated(0, 0, 0, 1); }
 
@@ -58,8 +67,10 @@ public:
 
 private:
     ScreenService() = default;
-    bool onSomeScreen(const Rect& captureRect) const;
-    double scaleAt(Point screenPoint) const;
+    // With the screens read once per call.
+    std::optional<Rect> captureRect(const CaptureConfig& config, const std::vector<ScreenInfo>& screens) const;
+    bool onSomeScreen(const Rect& captureRect, const std::vector<ScreenInfo>& screens) const;
+    double scaleAt(Point screenPoint, const std::vector<ScreenInfo>& screens) const;
 };
 
 // The centre of the first device pixel of the point's whole-point cell, on the chosen axes.

@@ -123,6 +123,10 @@ TEST_F(AppDelegateTest, aMissingPermissionAlertsAndANewVersionOpensTheTourAfterI
 {
     ToolBoxStore::Keys::previousVersion().write("0.9");
     launch(false);
+    // Shown from the running loop, where a quit asked for meanwhile still ends the application.
+    EXPECT_TRUE(alert.shown.empty());
+    EXPECT_FALSE(toolBox->store.isTourOpen.get());
+    test::runOnePass();
 
     ASSERT_EQ(alert.shown.size(), 1u);
     EXPECT_EQ(alert.shown[0].messageText, "Screen Recording Permission required");

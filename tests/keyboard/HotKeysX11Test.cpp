@@ -203,3 +203,82 @@ TEST_F(HotKeysX11, theLensHotKeyOpensOneLensOnReleaseAndClosesItNextTime)
     sentinel();
     EXPECT_EQ(lenses(), 0u);
 }
+
+// Scroll Lock mapped to Mod3 (as some users and level-5 layouts have it) and locked on: the hot
+// key must still reach us, as it does with Caps Lock and Num Lock.
+TEST_F(HotKeysX11, theHotKeyWorksWhileAnotherLockModifierIsOn)
+{
+    const auto lockedMask = [this] {
+        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection.get())).data->root;
+        auto* pointer = xcb_query_pointer_reply(connection.get(), xcb_query_pointer(connection.get(), root), nullptr);
+        const uint16_t mask = pointer ? pointer->mask : 0;
+        std::free(pointer);
+        return mask;
+    };
+    ASSERT_EQ(QProcess::execute("xmodmap", {"-e", "add mod3 = Scroll_Lock"}), 0);
+    service->regrabAll(); // the mapping notice would do it on a later pass
+    tap({}, "SCLK");
+    const bool locked = (lockedMask() & XCB_MOD_MASK_3) != 0;
+    tap(controlOptionCommand, "AE01");
+    const bool acted = test::runUntil([this] { return lensRuns == 1; });
+    tap({}, "SCLK");
+    QProcess::execute("xmodmap", {"-e", "clear mod3"});
+    ASSERT_TRUE(locked) << "Scroll Lock did not lock Mod3 on this server";
+    EXPECT_TRUE(acted);
+}
+
+// A keymap change queues a re-grab for a later pass; a service destroyed before that pass must
+// take the re-grab with it (it would run on freed memory and grab keys for nobody).
+TEST_F(HotKeysX11, aServiceDestroyedWithARegrabQueuedLeavesNoGrabBehind)
+{
+    // Filters run last-installed first: ours goes in before the service's, so the service has
+    // queued its re-grab when ours destroys it.
+    struct DestroyOnKeymapChange : QAbstractNativeEventFilter {
+        std::function<void()> destroy;
+        std::uint8_t xkbEvent = 0;
+        bool nativeEventFilter(const QByteArray&, void* message, qintptr*) override
+        {
+            const auto* event = static_cast<const xcb_generic_event_t*>(message);
+            const std::uint8_t type = event->response_type & 0x7f;
+            const std::uint8_t xkbKind = reinterpret_cast<const std::uint8_t*>(event)[1]; // new keyboard 0, map 1
+            if (destroy && (type == XCB_MAPPING_NOTIFY || (xkbEvent && type == xkbEvent && xkbKind <= 1)))
+                std::exchange(destroy, nullptr)();
+            return false;
+        }
+    } filter;
+    const char xkbName[] = "XKEYBOARD";
+    if (auto* xkb = xcb_query_extension_reply(connection.get(), xcb_query_extension(connection.get(), sizeof xkbName - 1, xkbName),
+                                              nullptr)) {
+        filter.xkbEvent = xkb->present ? xkb->first_event : 0;
+        std::free(xkb);
+    }
+    HotKeys::removeAll();
+    HotKeyService::setShared(nullptr);
+    service.reset();
+    QCoreApplication::instance()->installNativeEventFilter(&filter);
+    service = x11::X11HotKeyService::create();
+    HotKeyService::setShared(service.get());
+    HotKeys::onKeyUp(hotkeyName(ToolType::lens), [this] { ++lensRuns; });
+    bool destroyed = false;
+    filter.destroy = [&] {
+        HotKeyService::setShared(nullptr);
+        service.reset();
+        destroyed = true;
+    };
+
+    ASSERT_EQ(QProcess::execute("setxkbmap", {"us"}), 0);
+    ASSERT_TRUE(test::runUntil([&] { return destroyed; }));
+    bool later = false; // queued after the re-grab: once it runs, the re-grab's pass is over
+    QMetaObject::invokeMethod(QCoreApplication::instance(), [&] { later = true; }, Qt::QueuedConnection);
+    ASSERT_TRUE(test::runUntil([&] { return later; }));
+    QCoreApplication::instance()->removeNativeEventFilter(&filter);
+
+    // Nothing of ours holds the combination: another client takes it.
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection.get())).data->root;
+    auto* error = xcb_request_check(connection.get(), xcb_grab_key_checked(connection.get(), 0, root,
+        XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_1 | XCB_MOD_MASK_4, keycode("AE01"), XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
+    EXPECT_EQ(error, nullptr) << "a grab was left behind";
+    std::free(error);
+    xcb_ungrab_key(connection.get(), keycode("AE01"), root, XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_1 | XCB_MOD_MASK_4);
+    xcb_flush(connection.get());
+}

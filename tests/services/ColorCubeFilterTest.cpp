@@ -1,8 +1,13 @@
 #include "services/ColorCubeFilter.h"
 
+#include "services/VisionService.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 
 using namespace solvandra;
@@ -70,4 +75,111 @@ TEST(ColorCubeFilter, OpaqueImagesStayOpaqueAndOtherFormatsAreRead)
     EXPECT_TRUE(filter.apply(QImage()).isNull());
     const ColorCubeFilter broken(std::make_shared<ColorCube>(ColorCube{64, std::vector<float>(10)}));
     EXPECT_EQ(broken.apply(opaque), opaque); // a cube that is not whole changes nothing
+}
+
+namespace {
+
+// The filter as first written, one pixel at a time in plain float arithmetic: the oracle that
+// the fast filter must match bit for bit.
+QImage referenceApply(const ColorCube& cube, const QImage& image)
+{
+    const int n = cube.dimension;
+    const bool opaque = image.format() == QImage::Format_RGB32;
+    const QImage source = opaque ? image : image.convertToFormat(QImage::Format_ARGB32);
+    QImage result(source.size(), source.format());
+    struct Step {
+        int lower;
+        float fraction;
+    };
+    std::array<Step, 256> steps;
+    for (int v = 0; v < 256; ++v) {
+        const float position = float(v) * float(n - 1) / 255.0f;
+        const int lower = std::min(int(position), n - 2);
+        steps[size_t(v)] = {lower, position - float(lower)};
+    }
+    using Lanes = float __attribute__((vector_size(16)));
+    const auto load = [](const float* entry) {
+        Lanes lanes;
+        std::memcpy(&lanes, entry, sizeof lanes);
+        return lanes;
+    };
+    const auto lerp = [](Lanes from, Lanes to, float fraction) { return from + (to - from) * fraction; };
+    const auto toByte = [](float value) { return std::clamp(int(value * 255.0f + 0.5f), 0, 255); };
+    const size_t greenStride = size_t(n) * 4;
+    const size_t blueStride = size_t(n) * n * 4;
+    for (int y = 0; y < source.height(); ++y) {
+        const auto* in = reinterpret_cast<const QRgb*>(source.constScanLine(y));
+        auto* out = reinterpret_cast<QRgb*>(result.scanLine(y));
+        for (int x = 0; x < source.width(); ++x) {
+            const QRgb pixel = in[x];
+            const Step& r = steps[size_t(qRed(pixel))];
+            const Step& g = steps[size_t(qGreen(pixel))];
+            const Step& b = steps[size_t(qBlue(pixel))];
+            const float* c000 = cube.entries.data() + size_t(r.lower) * 4 + g.lower * greenStride + b.lower * blueStride;
+            const float* c001 = c000 + blueStride;
+            const Lanes x00 = lerp(load(c000), load(c000 + 4), r.fraction);
+            const Lanes x10 = lerp(load(c000 + greenStride), load(c000 + greenStride + 4), r.fraction);
+            const Lanes x01 = lerp(load(c001), load(c001 + 4), r.fraction);
+            const Lanes x11 = lerp(load(c001 + greenStride), load(c001 + greenStride + 4), r.fraction);
+            const Lanes mapped = lerp(lerp(x00, x10, g.fraction), lerp(x01, x11, g.fraction), b.fraction);
+            out[x] = qRgba(toByte(mapped[0]), toByte(mapped[1]), toByte(mapped[2]), opaque ? 255 : qAlpha(pixel));
+        }
+    }
+    return result;
+}
+
+// Every colour whose components are multiples of `step`, as one image.
+QImage everyColour(int step)
+{
+    const int levels = (255 + step) / step;
+    QImage image(levels * levels, levels, QImage::Format_RGB32);
+    for (int b = 0; b < levels; ++b)
+        for (int g = 0; g < levels; ++g)
+            for (int r = 0; r < levels; ++r)
+                image.setPixel(g * levels + r, b, qRgb(std::min(255, r * step), std::min(255, g * step), std::min(255, b * step)));
+    return image;
+}
+
+} // namespace
+
+TEST(ColorCubeFilter, EverySimulationGivesExactlyTheResultsOfTheReferenceFilter)
+{
+    // All 16.7 million colours for two simulations, every third level of each for the others.
+    for (VisionSimulationType type : allCases<VisionSimulationType>()) {
+        if (type == VisionSimulationType::normal)
+            continue;
+        SCOPED_TRACE(rawValue(type));
+        const auto cube = VisionService::cachedCube(type);
+        const bool everything = type == VisionSimulationType::tritanopia || type == VisionSimulationType::protanomaly;
+        const QImage colours = everything ? everyColour(1) : everyColour(3);
+        const QImage filtered = ColorCubeFilter(cube).apply(colours);
+        const QImage expected = referenceApply(*cube, colours);
+        ASSERT_EQ(filtered.format(), expected.format());
+        ASSERT_EQ(filtered.size(), expected.size());
+        int differing = 0;
+        for (int y = 0; y < expected.height(); ++y)
+            differing += std::memcmp(filtered.constScanLine(y), expected.constScanLine(y), size_t(expected.width()) * 4) != 0;
+        EXPECT_EQ(differing, 0) << "rows differing from the reference";
+    }
+}
+
+TEST(ColorCubeFilter, MagnifiedTranslucentAndLargeImagesMatchTheReferenceToo)
+{
+    const auto cube = VisionService::cachedCube(VisionSimulationType::dueteranomaly);
+    const ColorCubeFilter filter(cube);
+    // A capture magnified four times (runs of equal pixels and equal rows), an odd width, alpha.
+    QImage captured(101, 75, QImage::Format_ARGB32);
+    for (int y = 0; y < captured.height(); ++y)
+        for (int x = 0; x < captured.width(); ++x)
+            captured.setPixel(x, y, qRgba((x * 37) % 256, (y * 91) % 256, (x * y) % 256, (x + y) % 3 ? 255 : 128));
+    const QImage magnified = captured.scaled(404, 300, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    EXPECT_EQ(filter.apply(magnified), referenceApply(*cube, magnified));
+    EXPECT_EQ(filter.apply(captured.convertToFormat(QImage::Format_RGB32)),
+              referenceApply(*cube, captured.convertToFormat(QImage::Format_RGB32)));
+    // Large enough to be filtered in bands on several threads.
+    QImage large(1021, 777, QImage::Format_RGB32);
+    for (int y = 0; y < large.height(); ++y)
+        for (int x = 0; x < large.width(); ++x)
+            large.setPixel(x, y, qRgb(x * 255 / 1021, y * 255 / 777, (x * 7 + y * 13) % 256));
+    EXPECT_EQ(filter.apply(large), referenceApply(*cube, large));
 }

@@ -3,6 +3,8 @@
 // order they were made, so nothing made before the sentinel can still be on its way.
 #include "services/MouseLocationPublisher.h"
 
+#include "platform/PointerSource.h"
+
 #include "support/RunLoop.h"
 #include "support/X11Testing.h"
 
@@ -130,4 +132,22 @@ TEST_F(MouseLocationPublisherX11Test, NothingArrivesAfterCancel)
     input.moveTo({10, 10});
     ASSERT_TRUE(moveAndWait({20, 20}, sentinel));
     EXPECT_TRUE(seen.empty());
+}
+
+// Tooltips, notices and the publisher itself ask where the pointer is while motion events may be
+// waiting on the connection: no move may get lost in that reply.
+TEST(MouseLocationPublisherX11Test, MovesArriveWhenThePointerIsAskedForRightAfterEach)
+{
+    const int height = QGuiApplication::primaryScreen()->geometry().height();
+    test::XTestInput pointer;
+    std::vector<Point> seen;
+    MouseLocationPublisher publisher;
+    auto subscription = publisher.sink([&](Point p) { seen.push_back(p); });
+    for (int i = 0; i < 20; ++i) {
+        const int x = 40 + 10 * i, y = 60 + 5 * i;
+        pointer.moveTo({x, y});
+        EXPECT_EQ(PointerSource::shared().mouseLocation(), (Point{double(x), double(height - y)}));
+        ASSERT_TRUE(test::runUntil([&] { return seen.size() == size_t(i + 1); }, 2000)) << "move " << i << " lost";
+        EXPECT_EQ(seen.back(), (Point{double(x), double(height - y)}));
+    }
 }

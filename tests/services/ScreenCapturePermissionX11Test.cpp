@@ -43,10 +43,12 @@ TEST(ScreenCapturePermissionX11, GrantedOnADisplayWithComposite)
     EXPECT_TRUE(ScreenCapturePermission::isGranted());
 }
 
+constexpr char withoutCompositeChild[] = "SOLVANDRA_WITHOUT_COMPOSITE_CHILD";
+
 // Runs in a child process on the server without Composite (see below); skipped everywhere else.
 TEST(ScreenCapturePermissionX11, ChildOnADisplayWithoutComposite)
 {
-    if (!test::isChildRun())
+    if (!qEnvironmentVariableIsSet(withoutCompositeChild))
         GTEST_SKIP() << "runs only inside ScreenCapturePermissionX11.NotGrantedOnADisplayWithoutComposite";
     ASSERT_EQ(QGuiApplication::platformName(), "xcb");
     ASSERT_FALSE(serverHas("Composite")) << "the child's server has Composite after all";
@@ -55,8 +57,11 @@ TEST(ScreenCapturePermissionX11, ChildOnADisplayWithoutComposite)
 
 TEST(ScreenCapturePermissionX11, NotGrantedOnADisplayWithoutComposite)
 {
-    test::PrivateXServer server({"-screen", "0", "640x480x24", "-extension", "Composite"});
-    ASSERT_TRUE(server.isReady()) << server.log().toStdString();
-    const auto run = server.runTest("ScreenCapturePermissionX11.ChildOnADisplayWithoutComposite");
+    test::PrivateXServer server({{"-screen", "0", "640x480x24", "-extension", "Composite"}});
+    ASSERT_TRUE(server.isReady()) << server.failure().toStdString();
+    QProcessEnvironment xcb;
+    xcb.insert("QT_QPA_PLATFORM", "xcb");
+    const auto run = server.runChildTest("ScreenCapturePermissionX11.ChildOnADisplayWithoutComposite",
+                                         withoutCompositeChild, xcb);
     EXPECT_TRUE(run.passed) << run.output.toStdString();
 }

@@ -19,13 +19,13 @@ namespace {
 
 constexpr std::uint32_t lensWindow = 42;
 
-CaptureConfig lensRequest(Point center, Size size, std::int64_t zoom)
+CaptureConfig lensRequest(Point center, Size size, std::int64_t zoom, std::uint32_t windowId = lensWindow)
 {
     CaptureConfig config;
     config.center = center;
     config.size = size;
     config.zoom = zoom;
-    config.windowId = lensWindow;
+    config.windowId = windowId;
     return config;
 }
 
@@ -291,4 +291,35 @@ TEST_F(ScreenServiceTest, PixelColourReadsTheOnePixelAtThePointBelowTheWindow)
     EXPECT_FALSE(service.pixelColor({100, 700}, 12345));
     EXPECT_FALSE(service.pixelColor({NAN, 700}, lensWindow));
     EXPECT_EQ(ScreenService::fallbackPixelColor(), Color::calibrated(0, 0, 0, 1));
+}
+
+TEST_F(ScreenServiceTest, ALensFrameIsTheImageAndTheCentreColourOfTheTwoSeparateCaptures)
+{
+    capture.windows.clear();
+    capture.addWindow(7, Rect(400, 300, 200, 200), QColor(255, 0, 0));
+    capture.addWindow(8, Rect(500, 400, 1, 1), QColor(0, 255, 0));
+    capture.addWindow(lensWindow, Rect(300, 200, 400, 400), QColor(0, 0, 255));
+    capture.addWindow(9, Rect(0, 0, 1440, 900), QColor(255, 255, 255));
+    for (ColorSpaceType space : {ColorSpaceType::native, ColorSpaceType::srgb}) {
+        SCOPED_TRACE(rawValue(space));
+        const auto config = lensRequest({500, 500}, {20, 20}, 4);
+        const auto frame = service.captureImageAndColor(config, space);
+        ASSERT_TRUE(frame.image);
+        ASSERT_TRUE(frame.centerColor);
+        EXPECT_EQ(frame.image->render(), service.captureImage(config)->render());
+        EXPECT_EQ(*frame.centerColor, *service.pixelColor(config.center, lensWindow, space));
+        EXPECT_EQ(frame.centerColor->greenComponent(), 1.0);
+    }
+
+    // Each part on its own where only one of them can be had.
+    const auto pixelOffScreen = service.captureImageAndColor(lensRequest({-3, 500}, {400, 300}, 1), ColorSpaceType::native);
+    EXPECT_TRUE(pixelOffScreen.image);
+    EXPECT_FALSE(pixelOffScreen.centerColor);
+    auto noZoom = lensRequest({500, 500}, {20, 20}, 0);
+    const auto unusable = service.captureImageAndColor(noZoom, ColorSpaceType::native);
+    EXPECT_FALSE(unusable.image);
+    EXPECT_TRUE(unusable.centerColor);
+    const auto gone = service.captureImageAndColor(lensRequest({500, 500}, {20, 20}, 4, 12345), ColorSpaceType::native);
+    EXPECT_FALSE(gone.image);
+    EXPECT_FALSE(gone.centerColor);
 }

@@ -218,3 +218,33 @@ TEST_F(ScreenServiceX11Test, PixelColourOfAWindowBelowOursReadsItsExactComponent
     ASSERT_TRUE(beside);
     EXPECT_EQ(beside->redComponent() + beside->greenComponent() + beside->blueComponent(), 0);
 }
+
+TEST_F(ScreenServiceX11Test, ALensFramesImageAndCentreColourAreThoseOfTheirSeparateCaptures)
+{
+    QImage pattern(9, 9, QImage::Format_RGB32);
+    for (int y = 0; y < 9; ++y) {
+        for (int x = 0; x < 9; ++x)
+            pattern.setPixel(x, y, qRgb(x * 28, y * 28, (x + y) % 2 ? 255 : 0));
+    }
+    PaintedWindow below(QRect(300, 500, 9, 9), pattern);
+    PaintedWindow ours(QRect(250, 450, 100, 100), QColor(0, 0, 255));
+    ASSERT_TRUE(test::runUntil([&] { return captureBelow(ours.id(), QRect(300, 500, 9, 9)) == pattern; }));
+
+    const Point centres[] = {{304, double(screenHeight - 504)}, {300, double(screenHeight - 500)}, {306.5, double(screenHeight - 502.25)}};
+    for (const Point centre : centres) {
+        for (std::int64_t zoom : {1, 2, 3, 4, 16}) {
+            SCOPED_TRACE(testing::Message() << centre.x << "," << centre.y << " zoom " << zoom);
+            CaptureConfig config;
+            config.center = centre;
+            config.size = {36, 28};
+            config.zoom = zoom;
+            config.windowId = ours.id();
+            const auto frame = ScreenService::shared().captureImageAndColor(config, ColorSpaceType::srgb);
+            const auto image = ScreenService::shared().captureImage(config);
+            const auto colour = ScreenService::shared().pixelColor(centre, ours.id(), ColorSpaceType::srgb);
+            ASSERT_TRUE(frame.image && image && frame.centerColor && colour);
+            EXPECT_EQ(frame.image->captured(), image->captured());
+            EXPECT_EQ(*frame.centerColor, *colour);
+        }
+    }
+}

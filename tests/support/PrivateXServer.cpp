@@ -1,47 +1,42 @@
 #include "support/PrivateXServer.h"
 
 #include <QCoreApplication>
-#include <QProcessEnvironment>
+#include <QElapsedTimer>
 #include <QStandardPaths>
-
-#include <gtest/gtest.h>
 
 namespace solvandra::test {
 
-namespace {
-
-constexpr char childVariable[] = "SOLVANDRA_TEST_CHILD";
-
-QString currentTestName()
-{
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    return info ? QString("%1.%2").arg(info->test_suite_name(), info->name()) : QString();
-}
-
-} // namespace
-
-PrivateXServer::PrivateXServer(const QStringList& options)
+PrivateXServer::PrivateXServer(const Options& options)
 {
     const QString xvfb = QStandardPaths::findExecutable("Xvfb");
     if (xvfb.isEmpty()) {
-        log_ = "Xvfb is not installed";
+        failure_ = "Xvfb is not installed";
         return;
     }
-    // The server writes its display number to our end of its standard output once it takes
-    // connections; what it logs goes to standard error.
-    server_.start(xvfb, QStringList{"-displayfd", "1", "-nolisten", "tcp"} + options);
+    // The display number comes on standard output; the server's own messages on standard error.
+    QStringList arguments{"-displayfd", "1"};
+    arguments << options.arguments << "-nolisten" << "tcp";
+    if (options.ownIpcNamespace)
+        server_.start("unshare", QStringList{"--ipc", xvfb} + arguments);
+    else
+        server_.start(xvfb, arguments);
     if (!server_.waitForStarted(5000)) {
-        log_ = server_.errorString();
+        failure_ = "Xvfb did not start";
         return;
     }
+    QElapsedTimer timer;
+    timer.start();
     QByteArray number;
-    while (!number.contains('\n') && server_.waitForReadyRead(20000))
+    while (!number.contains('\n') && timer.elapsed() < 15000) {
+        if (!server_.waitForReadyRead(500) && server_.state() != QProcess::Running)
+            break;
         number += server_.readAllStandardOutput();
-    log_ = QString::fromLocal8Bit(server_.readAllStandardError());
-    bool ok = false;
-    const int value = number.trimmed().toInt(&ok);
-    if (ok)
-        display_ = QString(":%1").arg(value);
+    }
+    if (!number.contains('\n')) {
+        failure_ = "Xvfb gave no display: " + QString::fromLocal8Bit(server_.readAllStandardError());
+        return;
+    }
+    display_ = ":" + QString::fromLatin1(number.trimmed());
 }
 
 PrivateXServer::~PrivateXServer()
@@ -49,34 +44,49 @@ PrivateXServer::~PrivateXServer()
     if (server_.state() == QProcess::NotRunning)
         return;
     server_.terminate();
-    if (!server_.waitForFinished(3000))
+    if (!server_.waitForFinished(5000)) {
         server_.kill();
-    server_.waitForFinished(3000);
+        server_.waitForFinished(3000);
+    }
 }
 
-PrivateXServer::TestRun PrivateXServer::runTest(const QString& name) const
+bool PrivateXServer::run(const QString& program, const QStringList& arguments) const
+{
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("DISPLAY", display_);
+    process.setProcessEnvironment(environment);
+    process.start(program, arguments);
+    return process.waitForFinished(20000) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+}
+
+PrivateXServer::ChildResult PrivateXServer::runChildTest(const QString& filter, const char* flag,
+                                                         QProcessEnvironment extra, bool ownIpcNamespace) const
 {
     QProcess child;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("DISPLAY", display_);
-    environment.insert("QT_QPA_PLATFORM", "xcb");
-    environment.insert(childVariable, name);
+    environment.insert(flag, "1");
+    for (const QString& key : extra.keys())
+        environment.insert(key, extra.value(key));
     child.setProcessEnvironment(environment);
     child.setProcessChannelMode(QProcess::MergedChannels);
-    child.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=" + name});
-    TestRun run;
+    const QStringList arguments{"--gtest_filter=" + filter};
+    if (ownIpcNamespace)
+        child.start("unshare", QStringList{"--ipc", QCoreApplication::applicationFilePath()} + arguments);
+    else
+        child.start(QCoreApplication::applicationFilePath(), arguments);
+    ChildResult result;
     if (!child.waitForFinished(60000)) {
         child.kill();
         child.waitForFinished(3000);
-        run.output = "the child test did not finish\n";
+        result.output = "the child test did not finish";
+        return result;
     }
-    run.output += QString::fromLocal8Bit(child.readAll());
-    run.skipped = run.output.contains("[  SKIPPED ] 1 test");
-    run.passed = child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0
-        && run.output.contains("[  PASSED  ] 1 test") && !run.skipped;
-    return run;
+    result.output = QString::fromLocal8Bit(child.readAll());
+    result.skipped = result.output.contains("[  SKIPPED ] 1 test");
+    result.passed = child.exitCode() == 0 && result.output.contains("[  PASSED  ] 1 test") && !result.skipped;
+    return result;
 }
-
-bool isChildRun() { return qEnvironmentVariable(childVariable) == currentTestName() && !currentTestName().isEmpty(); }
 
 } // namespace solvandra::test

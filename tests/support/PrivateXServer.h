@@ -1,44 +1,48 @@
 #pragma once
 
-// An X server of a test's own, and a way to run one test of the test program on it.
+// An X server of a test's own (Xvfb), for what the shared test server cannot show: other screen
+// layouts, missing extensions, another IPC namespace. Xvfb picks a free display itself
+// (-displayfd), so any number of test runs can share a machine.
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
 
 namespace solvandra::test {
 
-// Xvfb with the given options (screens, extensions), on a display number the server picks
-// itself among the free ones (-displayfd), so it never collides with another server on the
-// machine. Stopped when it goes.
 class PrivateXServer {
 public:
-    explicit PrivateXServer(const QStringList& options);
+    struct Options {
+        QStringList arguments;          // Xvfb's, after the display and before -nolisten
+        bool ownIpcNamespace = false;   // run it in an IPC namespace of its own (unshare --ipc)
+    };
+    explicit PrivateXServer(const Options& options);
     ~PrivateXServer();
     PrivateXServer(const PrivateXServer&) = delete;
     PrivateXServer& operator=(const PrivateXServer&) = delete;
 
     bool isReady() const { return !display_.isEmpty(); }
-    // ":N"; empty when the server did not start.
-    QString display() const { return display_; }
-    // What the server said while starting (for a failure message).
-    QString log() const { return log_; }
+    QString display() const { return display_; } // ":N"
+    QString failure() const { return failure_; }  // why it is not ready
 
-    struct TestRun {
+    // Runs a command against this server (DISPLAY set); true when it exits with 0.
+    bool run(const QString& program, const QStringList& arguments) const;
+
+    struct ChildResult {
         bool passed = false;
         bool skipped = false;
         QString output;
     };
-    // Runs the test named "Suite.Name" of this test program in a child process on this server.
-    // The child test sees isChildRun() true; everywhere else it should skip.
-    TestRun runTest(const QString& name) const;
+    // Runs one test of this test program in a child process on this server, with `flag` set in
+    // its environment (the child test skips itself without it), optionally in an IPC namespace of
+    // its own.
+    ChildResult runChildTest(const QString& filter, const char* flag, QProcessEnvironment extra = {},
+                             bool ownIpcNamespace = false) const;
 
 private:
     QProcess server_;
     QString display_;
-    QString log_;
+    QString failure_;
 };
-
-// Whether this process is the child that PrivateXServer::runTest started for this very test.
-bool isChildRun();
 
 } // namespace solvandra::test

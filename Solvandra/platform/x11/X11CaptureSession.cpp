@@ -6,7 +6,7 @@
 #include "platform/Screens.h"
 #include "platform/x11/X11Connection.h"
 #include "platform/x11/X11Displays.h"
-#include "platform/x11/X11ShmSegment.h"
+#include "platform/x11/X11SharedMemory.h"
 
 #include <QCoreApplication>
 
@@ -29,7 +29,9 @@ namespace solvandra {
 namespace {
 
 using x11::Reply;
-using x11::ShmSegment;
+using x11::SharedMemory;
+using x11::SharedSegment;
+using x11::ShmTransport;
 using x11::X11Connection;
 using Clock = std::chrono::steady_clock;
 
@@ -101,7 +103,8 @@ private:
 // One grabbed picture of the area: in shared memory the server writes into, or (a remote display)
 // copied from the socket. Kept in a pool and filled again once the encoder is done with it.
 struct Shot {
-    std::unique_ptr<ShmSegment> shm;
+    std::unique_ptr<SharedMemory> memory;
+    SharedSegment* shm = nullptr; // the memory's segment of this picture's size, when it has one
     std::vector<std::uint8_t> copy;
     std::uint8_t* data() { return shm ? shm->data() : copy.data(); }
 };
@@ -143,10 +146,9 @@ public:
         xcb_connection_t* c = x_->get();
         const PixelArea& a = settings_.area;
         const size_t bytes = static_cast<size_t>(a.width) * a.height * 4;
-        if (!shot.shm && shot.copy.empty() && useShm_) {
-            shot.shm = ShmSegment::create(x_, bytes);
-            useShm_ = shot.shm != nullptr; // a remote display: through the socket from now on
-        }
+        if (!shot.memory)
+            shot.memory = std::make_unique<SharedMemory>(x_, ShmTransport::automatic);
+        shot.shm = shot.memory->segment(bytes); // none: through the socket this time
         if (!shot.shm && shot.copy.size() != bytes)
             shot.copy.resize(bytes);
         if (shot.shm) {
@@ -252,7 +254,6 @@ private:
 
     std::shared_ptr<X11Connection> x_;
     CaptureSettings settings_;
-    bool useShm_ = true;
     bool hasXFixes_ = false;
 };
 

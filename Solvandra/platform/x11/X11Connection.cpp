@@ -1,5 +1,7 @@
 #include "platform/x11/X11Connection.h"
 
+#include <sys/socket.h>
+
 namespace solvandra::x11 {
 
 std::shared_ptr<X11Connection> X11Connection::open()
@@ -28,6 +30,14 @@ bool X11Connection::hasExtension(xcb_extension_t* extension) const
 {
     const xcb_query_extension_reply_t* data = xcb_get_extension_data(connection_, extension);
     return data && data->present;
+}
+
+bool X11Connection::isLocal() const
+{
+    sockaddr_storage address{};
+    socklen_t length = sizeof address;
+    return getsockname(xcb_get_file_descriptor(connection_), reinterpret_cast<sockaddr*>(&address), &length) == 0
+        && address.ss_family == AF_UNIX;
 }
 
 int X11Connection::discardErrors()

@@ -3,6 +3,7 @@
 // A connection of our own to the X server, closed when the last owner lets go.
 #include <xcb/xcb.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <memory>
 
@@ -30,6 +31,22 @@ public:
     // Whether the server offers the extension (its data must be linked in).
     bool hasExtension(xcb_extension_t* extension) const;
 
+    // Owns a reply that was waited for: every call is one round trip to the server, counted.
+    template <class T>
+    Reply<T> reply(T* reply)
+    {
+        ++roundTrips_;
+        return Reply<T>(reply);
+    }
+    // Waits for the server to handle a checked request: its error, or nothing. One round trip.
+    Reply<xcb_generic_error_t> check(xcb_void_cookie_t cookie) { return reply(xcb_request_check(connection_, cookie)); }
+    std::uint64_t roundTrips() const { return roundTrips_; }
+    // For a batch of replies waited for together.
+    void countRoundTrip() { ++roundTrips_; }
+
+    // Whether the connection runs over a local socket, which can pass file descriptors.
+    bool isLocal() const;
+
     // Drops the errors of requests whose replies nobody waits for (a window that vanished
     // meanwhile); returns how many there were. Events go too: this connection selects none
     // unless its owner reads them itself.
@@ -39,6 +56,7 @@ private:
     X11Connection(xcb_connection_t* connection, const xcb_screen_t* screen) : connection_(connection), screen_(screen) {}
     xcb_connection_t* connection_;
     const xcb_screen_t* screen_;
+    std::uint64_t roundTrips_ = 0;
 };
 
 } // namespace solvandra::x11

@@ -6,7 +6,10 @@ namespace solvandra::x11 {
 
 std::optional<HeldModifiers> queryHeldModifiers()
 {
-    static const std::shared_ptr<X11Connection> connection = X11Connection::open();
+    // Made on first use; one that failed, or broke since, is made again on the next call.
+    static std::shared_ptr<X11Connection> connection;
+    if (!connection || xcb_connection_has_error(connection->get()))
+        connection = X11Connection::open();
     if (!connection)
         return std::nullopt;
     xcb_connection_t* c = connection->get();

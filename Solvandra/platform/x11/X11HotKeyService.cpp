@@ -54,6 +54,7 @@ struct Grab {
     std::function<void()> action;
     std::uint16_t modifiers = 0;
     std::vector<xcb_keycode_t> keycodes; // what is grabbed now
+    std::uint16_t locks = 0;             // with every combination of these lock bits
     std::optional<xcb_keycode_t> pressedKeycode;
 };
 
@@ -66,10 +67,12 @@ struct X11HotKeyService::Impl final : QAbstractNativeEventFilter {
     bool hasXkb = false;
 
     std::map<QString, Grab> grabs;
-    // X keycodes of each virtual key code, and the modifier bit of Num Lock, from the keymap.
+    // X keycodes of each virtual key code, and the modifier bits that lock keys set, from the keymap.
     std::array<std::vector<xcb_keycode_t>, 128> keycodes;
-    std::uint16_t numLockMask = XCB_MOD_MASK_2;
+    std::uint16_t lockMask = XCB_MOD_MASK_LOCK | XCB_MOD_MASK_2;
     bool regrabQueued = false;
+    // The queued re-grab goes with the service.
+    QObject timers;
 
     ~Impl() override
     {
@@ -91,7 +94,7 @@ struct X11HotKeyService::Impl final : QAbstractNativeEventFilter {
             std::cerr << "Global hot keys: " << error << std::endl;
             return;
         }
-        std::vector<xcb_keycode_t> numLockKeys;
+        std::vector<xcb_keycode_t> lockKeys;
         xkb_keymap* map = keymap->keymap.get();
         for (xkb_keycode_t keycode = xkb_keymap_min_keycode(map); keycode <= xkb_keymap_max_keycode(map) && keycode < 256;
              ++keycode) {
@@ -99,40 +102,76 @@ struct X11HotKeyService::Impl final : QAbstractNativeEventFilter {
                 if (const auto code = keyCodeForKeyName(name); code && *code < keycodes.size())
                     keycodes[*code].push_back(static_cast<xcb_keycode_t>(keycode));
             }
-            const xkb_keysym_t* syms = nullptr;
-            const int count = xkb_keymap_key_get_syms_by_level(map, keycode, 0, 0, &syms);
-            for (int i = 0; i < count; ++i) {
-                if (syms[i] == XKB_KEY_Num_Lock)
-                    numLockKeys.push_back(static_cast<xcb_keycode_t>(keycode));
-            }
+            if (isLockKey(map, keycode))
+                lockKeys.push_back(static_cast<xcb_keycode_t>(keycode));
         }
-        numLockMask = findNumLockMask(numLockKeys);
+        lockMask = findLockMask(lockKeys);
     }
 
-    // The modifier bit the server gives Num Lock; Mod2 on every common keymap.
-    std::uint16_t findNumLockMask(const std::vector<xcb_keycode_t>& numLockKeys) const
+    // Keys that stay on once pressed: Caps, Num and Scroll Lock, the level-3 and level-5 locks.
+    static bool isLockKey(xkb_keymap* map, xkb_keycode_t keycode)
     {
+        const xkb_level_index_t levels = xkb_keymap_num_levels_for_key(map, keycode, 0);
+        for (xkb_level_index_t level = 0; level < levels; ++level) {
+            const xkb_keysym_t* syms = nullptr;
+            const int count = xkb_keymap_key_get_syms_by_level(map, keycode, 0, level, &syms);
+            for (int i = 0; i < count; ++i) {
+                switch (syms[i]) {
+                case XKB_KEY_Caps_Lock:
+                case XKB_KEY_Shift_Lock:
+                case XKB_KEY_Num_Lock:
+                case XKB_KEY_Scroll_Lock:
+                case XKB_KEY_ISO_Level3_Lock:
+                case XKB_KEY_ISO_Level5_Lock:
+                case XKB_KEY_Kana_Lock:
+                    return true;
+                default:
+                    break;
+                }
+            }
+        }
+        return false;
+    }
+
+    // The modifier bits that the server gives lock keys (Lock always; Num Lock's Mod2 and, with
+    // some layouts or a user's xmodmap, Mod3 or Mod5), except those a combination itself uses.
+    std::uint16_t findLockMask(const std::vector<xcb_keycode_t>& lockKeys) const
+    {
+        std::uint16_t mask = XCB_MOD_MASK_LOCK;
         Reply<xcb_get_modifier_mapping_reply_t> reply(
             xcb_get_modifier_mapping_reply(connection, xcb_get_modifier_mapping(connection), nullptr));
         if (!reply)
-            return XCB_MOD_MASK_2;
+            return mask | XCB_MOD_MASK_2;
         const xcb_keycode_t* map = xcb_get_modifier_mapping_keycodes(reply.get());
         const int perModifier = reply->keycodes_per_modifier;
         for (int mod = 0; mod < 8; ++mod) {
             for (int i = 0; i < perModifier; ++i) {
                 const xcb_keycode_t keycode = map[mod * perModifier + i];
-                for (auto numLock : numLockKeys) {
-                    if (keycode != 0 && keycode == numLock)
-                        return static_cast<std::uint16_t>(1u << mod);
-                }
+                if (keycode != 0 && std::find(lockKeys.begin(), lockKeys.end(), keycode) != lockKeys.end())
+                    mask |= static_cast<std::uint16_t>(1u << mod);
             }
         }
-        return XCB_MOD_MASK_2;
+        return mask & ~comboMask;
     }
 
-    std::array<std::uint16_t, 4> lockVariants() const
+    // Every combination of the lock bits, none included: the grab must hold whichever are on.
+    static std::vector<std::uint16_t> lockVariants(std::uint16_t locks)
     {
-        return {0, XCB_MOD_MASK_LOCK, numLockMask, static_cast<std::uint16_t>(XCB_MOD_MASK_LOCK | numLockMask)};
+        std::vector<std::uint16_t> bits;
+        for (int mod = 0; mod < 8; ++mod) {
+            if (locks & (1u << mod))
+                bits.push_back(static_cast<std::uint16_t>(1u << mod));
+        }
+        std::vector<std::uint16_t> variants;
+        for (unsigned subset = 0; subset < (1u << bits.size()); ++subset) {
+            std::uint16_t variant = 0;
+            for (size_t i = 0; i < bits.size(); ++i) {
+                if (subset & (1u << i))
+                    variant |= bits[i];
+            }
+            variants.push_back(variant);
+        }
+        return variants;
     }
 
     // Grabs the combination with every lock state; all or nothing.
@@ -145,8 +184,9 @@ struct X11HotKeyService::Impl final : QAbstractNativeEventFilter {
         if (codes.empty())
             return false;
         std::vector<xcb_void_cookie_t> cookies;
+        entry.locks = lockMask;
         for (auto keycode : codes) {
-            for (auto locks : lockVariants()) {
+            for (auto locks : lockVariants(entry.locks)) {
                 cookies.push_back(xcb_grab_key_checked(connection, 0, root, entry.modifiers | locks, keycode,
                     XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
             }
@@ -156,15 +196,20 @@ struct X11HotKeyService::Impl final : QAbstractNativeEventFilter {
         if (entry.pressedKeycode && std::find(codes.begin(), codes.end(), *entry.pressedKeycode) == codes.end())
             entry.pressedKeycode.reset();
         bool taken = false;
+        int otherError = 0;
         for (auto cookie : cookies) {
             Reply<xcb_generic_error_t> error(xcb_request_check(connection, cookie));
             if (error && error->error_code == badAccess)
                 taken = true;
+            else if (error)
+                otherError = error->error_code;
         }
-        if (!taken)
+        if (!taken && !otherError)
             return true;
-        std::cerr << "Hot key " << entry.combo.description.toStdString() << " (" << name.toStdString()
-                  << ") is held by another application; it stays off." << std::endl;
+        std::cerr << "Hot key " << entry.combo.description.toStdString() << " (" << name.toStdString() << ") "
+                  << (taken ? std::string("is held by another application")
+                            : "could not be grabbed (X error " + std::to_string(otherError) + ")")
+                  << "; it stays off." << std::endl;
         ungrab(entry);
         return false;
     }
@@ -172,7 +217,7 @@ struct X11HotKeyService::Impl final : QAbstractNativeEventFilter {
     void ungrab(Grab& entry)
     {
         for (auto keycode : entry.keycodes) {
-            for (auto locks : lockVariants())
+            for (auto locks : lockVariants(entry.locks))
                 xcb_ungrab_key(connection, keycode, root, entry.modifiers | locks);
         }
         entry.keycodes.clear();
@@ -192,7 +237,7 @@ struct X11HotKeyService::Impl final : QAbstractNativeEventFilter {
             return;
         regrabQueued = true;
         // Several notifications arrive for one change; the mapping is read once they are through.
-        QTimer::singleShot(0, QCoreApplication::instance(), [this, owner] {
+        QTimer::singleShot(0, &timers, [this, owner] {
             regrabQueued = false;
             owner->regrabAll();
         });
@@ -265,8 +310,17 @@ std::unique_ptr<X11HotKeyService> X11HotKeyService::create()
         return nullptr;
     auto impl = std::make_unique<Impl>();
     impl->connection = native->connection();
-    const xcb_setup_t* setup = xcb_get_setup(impl->connection);
-    const xcb_screen_iterator_t screens = xcb_setup_roots_iterator(setup);
+    // The root of the display's own screen (":0.1" is the second), as Qt's connection uses it.
+    char* host = nullptr;
+    int display = 0;
+    int screenNumber = 0;
+    if (xcb_parse_display(nullptr, &host, &display, &screenNumber))
+        std::free(host);
+    else
+        screenNumber = 0;
+    xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(impl->connection));
+    for (int i = 0; i < screenNumber && screens.rem > 1; ++i)
+        xcb_screen_next(&screens);
     if (!screens.rem)
         return nullptr;
     impl->root = screens.data->root;
@@ -293,7 +347,7 @@ X11HotKeyService::~X11HotKeyService() = default;
 bool X11HotKeyService::registerHotKey(const QString& name, const HotKeyCombination& combo, std::function<void()> onKeyUp)
 {
     unregisterHotKey(name);
-    Grab entry{combo, std::move(onKeyUp), modifierMask(combo.modifiers), {}, std::nullopt};
+    Grab entry{combo, std::move(onKeyUp), modifierMask(combo.modifiers), {}, 0, std::nullopt};
     const bool grabbed = impl_->grab(name, entry);
     if (grabbed)
         impl_->grabs.emplace(name, std::move(entry));

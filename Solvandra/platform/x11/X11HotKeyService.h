@@ -6,11 +6,13 @@
 
 namespace solvandra::x11 {
 
-// Global hot keys on X11: passive key grabs on the root window through Qt's own connection,
-// read back in a native event filter. Each combination is grabbed once per state of the lock
-// keys (none, caps lock, num lock, both), so the keys work whatever the lock lights show. The
-// action runs on key release; a held key's auto-repeat does not run it again. The grabs follow
-// keyboard-mapping changes. A combination another client holds gives one line on standard error.
+// Global hot keys on X11: passive key grabs on the root window of the display's screen through
+// Qt's own connection, read back in a native event filter. Each combination is grabbed once per
+// state of the lock keys (every combination of the modifier bits that the keymap gives Caps Lock,
+// Num Lock, Scroll Lock and the level-3 and level-5 locks), so the keys work whatever the lock
+// lights show. The action runs on key release; a held key's auto-repeat does not run it again.
+// The grabs follow keyboard-mapping changes. A combination another client holds, or that the
+// server refuses, gives one line on standard error.
 class X11HotKeyService final : public HotKeyService {
 public:
     // None when the application does not run on an X11 display.

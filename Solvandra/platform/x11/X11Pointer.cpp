@@ -7,10 +7,13 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QSocketNotifier>
+#include <QTimer>
 #include <QWindow>
 
 #include <xcb/xinput.h>
 
+#include <deque>
+#include <iostream>
 #include <map>
 #include <optional>
 #include <unordered_set>
@@ -22,6 +25,9 @@ namespace {
 
 using x11::Reply;
 using x11::X11Connection;
+
+// How often the pointer is looked at where the server cannot report its motion.
+constexpr int pollingIntervalMs = 15;
 
 // Root pixels to Qt's global coordinates: each screen keeps its top-left corner and scales the rest.
 QPointF logicalFromRoot(QPointF root)
@@ -38,26 +44,28 @@ QPointF logicalFromRoot(QPointF root)
 
 class X11PointerSource final : public PointerSource {
 public:
-    static std::unique_ptr<X11PointerSource> create()
+    static std::unique_ptr<X11PointerSource> create(PointerMotion motion)
     {
         auto x = X11Connection::open();
-        if (!x || !x->hasExtension(&xcb_input_id))
+        if (!x)
             return nullptr;
-        Reply<xcb_input_xi_query_version_reply_t> version(
-            xcb_input_xi_query_version_reply(x->get(), xcb_input_xi_query_version(x->get(), 2, 2), nullptr));
-        // Raw events reach the root without a grab from XInput 2.1 on.
-        if (!version || version->major_version < 2 || (version->major_version == 2 && version->minor_version < 1))
-            return nullptr;
-        const int opcode = xcb_get_extension_data(x->get(), &xcb_input_id)->major_opcode;
+        int opcode = -1;
+        if (motion == PointerMotion::rawEvents && x->hasExtension(&xcb_input_id)) {
+            Reply<xcb_input_xi_query_version_reply_t> version(
+                xcb_input_xi_query_version_reply(x->get(), xcb_input_xi_query_version(x->get(), 2, 2), nullptr));
+            // Raw events reach the root without a grab from XInput 2.1 on.
+            if (version && (version->major_version > 2 || (version->major_version == 2 && version->minor_version >= 1)))
+                opcode = xcb_get_extension_data(x->get(), &xcb_input_id)->major_opcode;
+        }
         return std::unique_ptr<X11PointerSource>(new X11PointerSource(std::move(x), opcode));
     }
 
     Point mouseLocation() override
     {
-        const auto pointer = queryPointer();
-        if (!pointer)
-            return {};
-        return ScreenCoordinates::current().fromQt(logicalFromRoot(QPointF(pointer->root_x, pointer->root_y)));
+        if (const auto pointer = queryPointer(); pointer && pointer->same_screen)
+            last_ = ScreenCoordinates::current().fromQt(logicalFromRoot(QPointF(pointer->root_x, pointer->root_y)));
+        // A failed query (the server busy going away) keeps the last place the pointer was seen.
+        return last_;
     }
 
     Token addGlobalMonitor(Handler handler) override
@@ -65,7 +73,7 @@ public:
         const Token token = local_.reserveToken();
         global_.emplace(token, std::move(handler));
         if (global_.size() == 1)
-            selectRawMotion(true);
+            watchMotion(true);
         return token;
     }
 
@@ -74,7 +82,7 @@ public:
     void removeMonitor(Token token) override
     {
         if (global_.erase(token) && global_.empty())
-            selectRawMotion(false);
+            watchMotion(false);
         local_.remove(token);
     }
 
@@ -82,49 +90,115 @@ private:
     X11PointerSource(std::shared_ptr<X11Connection> x, int opcode) : x_(std::move(x)), opcode_(opcode)
     {
         notifier_ = std::make_unique<QSocketNotifier>(xcb_get_file_descriptor(x_->get()), QSocketNotifier::Read);
-        QObject::connect(notifier_.get(), &QSocketNotifier::activated, [this] { readEvents(); });
+        QObject::connect(notifier_.get(), &QSocketNotifier::activated, [this] {
+            readEvents();
+            if (xcb_connection_has_error(x_->get()))
+                notifier_->setEnabled(false); // the server is gone: its socket stays readable for ever
+        });
+        if (opcode_ < 0) {
+            poll_.setInterval(pollingIntervalMs);
+            QObject::connect(&poll_, &QTimer::timeout, [this] { pollMotion(); });
+        }
+    }
+
+    // Every reply may bring events that xcb read off the socket while it waited: those no longer
+    // wake the socket notifier, so they are taken here and handled on the next pass.
+    template <class T>
+    Reply<T> afterReply(T* reply)
+    {
+        while (xcb_generic_event_t* event = xcb_poll_for_queued_event(x_->get()))
+            pending_.emplace_back(event);
+        if (!pending_.empty() && !reading_ && !readQueued_) {
+            readQueued_ = true;
+            QMetaObject::invokeMethod(notifier_.get(), [this] { readEvents(); }, Qt::QueuedConnection);
+        }
+        return Reply<T>(reply);
     }
 
     Reply<xcb_query_pointer_reply_t> queryPointer(xcb_window_t window = XCB_WINDOW_NONE)
     {
-        return Reply<xcb_query_pointer_reply_t>(xcb_query_pointer_reply(
-            x_->get(), xcb_query_pointer(x_->get(), window ? window : x_->root()), nullptr));
+        return afterReply(xcb_query_pointer_reply(x_->get(), xcb_query_pointer(x_->get(), window ? window : x_->root()), nullptr));
     }
 
-    void selectRawMotion(bool on)
+    void watchMotion(bool on)
     {
+        if (opcode_ < 0) {
+            if (on) {
+                if (!pollingNoted_)
+                    std::cerr << "Solvandra: this X server has no XInput 2.1; following the pointer by polling." << std::endl;
+                pollingNoted_ = true;
+                lastPolled_.reset();
+                if (const auto pointer = queryPointer(); pointer && pointer->same_screen)
+                    lastPolled_ = std::pair<int, int>{pointer->root_x, pointer->root_y};
+                poll_.start();
+            } else {
+                poll_.stop();
+            }
+            return;
+        }
         struct {
             xcb_input_event_mask_t header;
             uint32_t bits;
         } mask{{XCB_INPUT_DEVICE_ALL_MASTER, 1}, on ? uint32_t(XCB_INPUT_XI_EVENT_MASK_RAW_MOTION) : 0u};
-        xcb_input_xi_select_events(x_->get(), x_->root(), 1, &mask.header);
-        xcb_flush(x_->get());
+        // Checked: motion from the moment the monitor is added counts, so wait until the server has it.
+        const xcb_void_cookie_t cookie = xcb_input_xi_select_events_checked(x_->get(), x_->root(), 1, &mask.header);
+        afterReply(xcb_request_check(x_->get(), cookie));
     }
 
     void readEvents()
     {
-        while (Reply<xcb_generic_event_t> event{xcb_poll_for_event(x_->get())}) {
+        readQueued_ = false;
+        reading_ = true;
+        for (;;) {
+            Reply<xcb_generic_event_t> event;
+            if (!pending_.empty()) {
+                event = std::move(pending_.front());
+                pending_.pop_front();
+            } else {
+                event.reset(xcb_poll_for_event(x_->get()));
+            }
+            if (!event)
+                break;
             if ((event->response_type & 0x7f) != XCB_GE_GENERIC)
                 continue;
             const auto* generic = reinterpret_cast<const xcb_ge_generic_event_t*>(event.get());
             if (generic->extension == opcode_ && generic->event_type == XCB_INPUT_RAW_MOTION)
                 motion();
         }
+        reading_ = false;
+    }
+
+    // Without raw motion events: a look at the pointer every few milliseconds, and a motion
+    // whenever it has moved.
+    void pollMotion()
+    {
+        const auto pointer = queryPointer();
+        if (!pointer || !pointer->same_screen)
+            return;
+        const std::pair<int, int> at{pointer->root_x, pointer->root_y};
+        const bool moved = lastPolled_ && *lastPolled_ != at;
+        lastPolled_ = at;
+        if (moved)
+            motion(pointer.get());
     }
 
     // Motion anywhere; the local monitors already see what happens in our own windows.
-    void motion()
+    void motion(const xcb_query_pointer_reply_t* known = nullptr)
     {
         if (global_.empty())
             return;
-        const auto pointer = queryPointer();
-        if (!pointer)
+        Reply<xcb_query_pointer_reply_t> asked;
+        if (!known) {
+            asked = queryPointer();
+            known = asked.get();
+        }
+        if (!known)
             return;
-        const uint16_t buttons = pointer->mask;
+        const uint16_t buttons = known->mask;
         const bool left = buttons & XCB_KEY_BUT_MASK_BUTTON_1;
         if (!left && (buttons & (XCB_KEY_BUT_MASK_BUTTON_2 | XCB_KEY_BUT_MASK_BUTTON_3)))
             return; // a right or middle drag
-        if (QGuiApplication::mouseButtons() != Qt::NoButton || isOurs(pointer->child))
+        if (QGuiApplication::mouseButtons() != Qt::NoButton || isOurs(known->child))
             return;
         std::vector<Token> tokens;
         for (const auto& entry : global_)
@@ -138,8 +212,9 @@ private:
         }
     }
 
-    // Whether the root's child under the pointer is one of our windows that takes mouse
-    // events, or a window manager's frame around one.
+    // Whether the pointer is over one of our windows that take mouse events: the window under
+    // it all the way down from the root's child, however many frames a window manager wraps
+    // around our windows.
     bool isOurs(xcb_window_t child)
     {
         if (child == XCB_WINDOW_NONE)
@@ -151,21 +226,33 @@ private:
         }
         if (ours.empty())
             return false;
-        if (ours.count(child))
-            return true;
-        const auto inner = queryPointer(child);
-        return inner && ours.count(inner->child);
+        for (int depth = 0; depth < 32 && child != XCB_WINDOW_NONE; ++depth) {
+            if (ours.count(child))
+                return true;
+            const auto inner = queryPointer(child);
+            if (!inner)
+                return false;
+            child = inner->child;
+        }
+        return false;
     }
 
     std::shared_ptr<X11Connection> x_;
-    int opcode_;
+    int opcode_; // XInput's, or -1 where motion is polled
     std::unique_ptr<QSocketNotifier> notifier_;
+    std::deque<Reply<xcb_generic_event_t>> pending_;
+    bool reading_ = false;
+    bool readQueued_ = false;
+    QTimer poll_;
+    std::optional<std::pair<int, int>> lastPolled_;
+    bool pollingNoted_ = false;
+    Point last_;
     std::map<Token, Handler> global_;
     LocalPointerMonitors local_;
 };
 
 } // namespace
 
-std::unique_ptr<PointerSource> makeX11PointerSource() { return X11PointerSource::create(); }
+std::unique_ptr<PointerSource> makeX11PointerSource(PointerMotion motion) { return X11PointerSource::create(motion); }
 
 } // namespace solvandra

@@ -6,8 +6,12 @@
 
 namespace solvandra {
 
-// The X11 pointer: XInput2 raw motion on the root as the trigger, a pointer query for the
-// position. Nothing when the display lacks XInput2.
-std::unique_ptr<PointerSource> makeX11PointerSource();
+// How the X11 pointer learns of motion: XInput 2.1 raw motion on the root where the server has
+// it, otherwise by looking at the pointer every few milliseconds (said once on standard error).
+enum class PointerMotion { rawEvents, polling };
+
+// The X11 pointer: motion as above, a pointer query for the position. Nothing when the display
+// cannot be reached.
+std::unique_ptr<PointerSource> makeX11PointerSource(PointerMotion motion = PointerMotion::rawEvents);
 
 } // namespace solvandra

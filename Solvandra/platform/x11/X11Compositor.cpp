@@ -1,0 +1,384 @@
+#include "platform/x11/X11Compositor.h"
+
+#include "platform/WindowCapture.h"
+
+#include <xcb/composite.h>
+
+#include <cstring>
+
+namespace solvandra::x11 {
+
+namespace {
+
+// Four pixels at a time (GCC and Clang vector extension): the server's unused top byte made opaque.
+void copyOpaque(const unsigned char* from, uint32_t* to, int count)
+{
+    using Four = uint32_t __attribute__((vector_size(16)));
+    int x = 0;
+    for (; x + 4 <= count; x += 4) {
+        Four pixels;
+        std::memcpy(&pixels, from + std::size_t(x) * 4, sizeof pixels);
+        pixels |= 0xff000000u;
+        std::memcpy(to + x, &pixels, sizeof pixels);
+    }
+    for (; x < count; ++x) {
+        uint32_t pixel;
+        std::memcpy(&pixel, from + std::size_t(x) * 4, sizeof pixel);
+        to[x] = pixel | 0xff000000u;
+    }
+}
+
+// What is left of the rectangles once `cut` is taken out: at most four pieces of each.
+std::vector<PixelRect> subtracted(const std::vector<PixelRect>& rects, const PixelRect& cut)
+{
+    std::vector<PixelRect> left;
+    for (const PixelRect& r : rects) {
+        const PixelRect overlap = r.intersected(cut);
+        if (overlap.empty()) {
+            left.push_back(r);
+            continue;
+        }
+        if (overlap.y > r.y) // above
+            left.push_back({r.x, r.y, r.width, overlap.y - r.y});
+        if (overlap.y + overlap.height < r.y + r.height) // below
+            left.push_back({r.x, overlap.y + overlap.height, r.width, r.y + r.height - overlap.y - overlap.height});
+        if (overlap.x > r.x) // left, beside the overlap
+            left.push_back({r.x, overlap.y, overlap.x - r.x, overlap.height});
+        if (overlap.x + overlap.width < r.x + r.width) // right
+            left.push_back({overlap.x + overlap.width, overlap.y, r.x + r.width - overlap.x - overlap.width, overlap.height});
+    }
+    return left;
+}
+
+// The part of `rect` that none of `cuts` covers. Beyond a few dozen pieces drawing twice is
+// cheaper than cutting further.
+std::vector<PixelRect> subtracted(const PixelRect& rect, const std::vector<PixelRect>& cuts)
+{
+    std::vector<PixelRect> left{rect};
+    for (const PixelRect& cut : cuts) {
+        if (left.empty() || left.size() > 32)
+            break;
+        left = subtracted(left, cut);
+    }
+    return left;
+}
+
+} // namespace
+
+std::unique_ptr<X11Compositor> X11Compositor::create(ShmTransport transport)
+{
+    auto x = X11Connection::open();
+    if (!x || !x->hasExtension(&xcb_composite_id) || !x->hasExtension(&xcb_render_id))
+        return nullptr;
+    xcb_connection_t* c = x->get();
+    const auto version = x->reply(xcb_composite_query_version_reply(c, xcb_composite_query_version(c, 0, 4), nullptr));
+    // Naming window pixmaps came with Composite 0.2.
+    if (!version || (version->major_version == 0 && version->minor_version < 2))
+        return nullptr;
+    if (!x->reply(xcb_render_query_version_reply(c, xcb_render_query_version(c, 0, 11), nullptr)))
+        return nullptr;
+    auto compositor = std::unique_ptr<X11Compositor>(new X11Compositor(std::move(x), transport));
+    if (!compositor->start())
+        return nullptr;
+    return compositor;
+}
+
+X11Compositor::X11Compositor(std::shared_ptr<X11Connection> x, ShmTransport transport)
+    : x_(x), cache_(x), shm_(x, transport)
+{
+}
+
+X11Compositor::~X11Compositor()
+{
+    xcb_connection_t* c = x_->get();
+    if (targetPicture_ != XCB_NONE)
+        xcb_render_free_picture(c, targetPicture_);
+    if (target_ != XCB_NONE)
+        xcb_free_pixmap(c, target_);
+    if (wallpaperPicture_ != XCB_NONE)
+        xcb_render_free_picture(c, wallpaperPicture_);
+    xcb_flush(c);
+}
+
+bool X11Compositor::start()
+{
+    xcb_connection_t* c = x_->get();
+    const auto formats = x_->reply(xcb_render_query_pict_formats_reply(c, xcb_render_query_pict_formats(c), nullptr));
+    if (!formats)
+        return false;
+    std::unordered_map<xcb_render_pictformat_t, Format> byId;
+    for (auto it = xcb_render_query_pict_formats_formats_iterator(formats.get()); it.rem; xcb_render_pictforminfo_next(&it)) {
+        const xcb_render_pictforminfo_t& f = *it.data;
+        if (f.type != XCB_RENDER_PICT_TYPE_DIRECT)
+            continue;
+        byId[f.id] = {f.id, f.direct.alpha_mask != 0};
+        if (f.depth == 24 && f.direct.red_shift == 16 && f.direct.red_mask == 0xff && f.direct.green_shift == 8
+            && f.direct.green_mask == 0xff && f.direct.blue_shift == 0 && f.direct.blue_mask == 0xff
+            && f.direct.alpha_mask == 0)
+            rgb24_ = f.id;
+    }
+    for (auto s = xcb_render_query_pict_formats_screens_iterator(formats.get()); s.rem; xcb_render_pictscreen_next(&s)) {
+        for (auto d = xcb_render_pictscreen_depths_iterator(s.data); d.rem; xcb_render_pictdepth_next(&d)) {
+            for (auto v = xcb_render_pictdepth_visuals_iterator(d.data); v.rem; xcb_render_pictvisual_next(&v)) {
+                if (auto found = byId.find(v.data->format); found != byId.end())
+                    visualFormats_[v.data->visual] = found->second;
+            }
+        }
+    }
+    if (rgb24_ == 0)
+        return false;
+    // We read depth-24 images as 32-bit little-endian pixels; a server that stores them otherwise
+    // gives nothing we could show, and says so through canRead().
+    const xcb_setup_t* setup = xcb_get_setup(c);
+    bool depth24In32 = false;
+    for (auto f = xcb_setup_pixmap_formats_iterator(setup); f.rem; xcb_format_next(&f)) {
+        if (f.data->depth == 24)
+            depth24In32 = f.data->bits_per_pixel == 32 && f.data->scanline_pad == 32;
+    }
+    readable_ = depth24In32 && setup->image_byte_order == XCB_IMAGE_ORDER_LSB_FIRST;
+    // Every top-level window keeps its contents off screen from now on; a compositing manager
+    // usually does this already, and ours adds to its redirection harmlessly.
+    xcb_composite_redirect_subwindows(c, x_->root(), XCB_COMPOSITE_REDIRECT_AUTOMATIC);
+    cache_.fill();
+    cache_.wallpaper();
+    return true;
+}
+
+bool X11Compositor::processEvents()
+{
+    handlePending(true);
+    return !xcb_connection_has_error(x_->get());
+}
+
+bool X11Compositor::handlePending(bool readSocket)
+{
+    bool changed = false;
+    xcb_connection_t* c = x_->get();
+    while (Reply<xcb_generic_event_t> event{readSocket ? xcb_poll_for_event(c) : xcb_poll_for_queued_event(c)}) {
+        if (event->response_type != 0) {
+            changed |= cache_.handle(*event);
+            continue;
+        }
+        // An error: the requests that name a window's contents fail when it went away or changed
+        // meanwhile; its next read names them anew. Other errors concern windows already gone.
+        for (const auto& [sequence, window] : naming_) {
+            if (sequence != event->full_sequence)
+                continue;
+            if (const int index = cache_.indexOf(window); index >= 0)
+                cache_.forgetContents(cache_.stack()[size_t(index)]);
+            changed = true;
+        }
+    }
+    xcb_flush(x_->get()); // what the events made us ask for
+    return changed;
+}
+
+QImage X11Compositor::read(const PixelRect& area, xcb_window_t reference, std::uint32_t windowOptions)
+{
+    if (!readable_ || area.empty())
+        return {};
+    const bool below = windowOptions & WindowListOption::onScreenBelowWindow;
+    const bool above = windowOptions & WindowListOption::onScreenAboveWindow;
+    const bool relative = reference != 0 && (below || above);
+    QImage image;
+    // A window that changes while we compose shows up as events before our reply: then once more.
+    // Events still in the socket arrive with the reply; the socket notifier takes the rest in.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        handlePending(false);
+        if (cache_.needsFill())
+            cache_.fill();
+        const PixelRect visible = area.intersected(cache_.rootRect());
+        if (visible.empty())
+            return {};
+        int referenceIndex = -1;
+        if (relative) {
+            const xcb_window_t topLevel = cache_.topLevelOf(reference);
+            referenceIndex = topLevel == XCB_WINDOW_NONE ? -1 : cache_.indexOf(topLevel);
+            if (referenceIndex < 0) {
+                if (cache_.needsFill())
+                    continue;
+                return {}; // the window no longer exists
+            }
+        }
+        naming_.clear();
+        composeAndRead(visible, referenceIndex, windowOptions, image, area);
+        if (!handlePending(false))
+            break;
+    }
+    naming_.clear();
+    return image;
+}
+
+bool X11Compositor::composeAndRead(const PixelRect& visible, int referenceIndex, std::uint32_t options, QImage& into,
+                                   const PixelRect& area)
+{
+    xcb_connection_t* c = x_->get();
+    ensureTarget(visible.width, visible.height);
+
+    // From the top down: each window draws only what no opaque window above it hides, and
+    // once opaque windows hide the whole area nothing further down can show.
+    struct Shown {
+        TopLevel* window;
+        Format format;
+        std::vector<PixelRect> parts;
+    };
+    auto& stack = cache_.stack();
+    std::vector<Shown> shown;
+    std::vector<PixelRect> opaqueAbove;
+    std::vector<PixelRect> open{visible}; // what nothing opaque covers yet
+    for (int i = int(stack.size()) - 1; i >= 0 && !open.empty(); --i) {
+        if (referenceIndex >= 0) {
+            if (i == referenceIndex) {
+                if (!(options & WindowListOption::includingWindow))
+                    continue;
+            } else if (((options & WindowListOption::onScreenBelowWindow) && i > referenceIndex)
+                       || ((options & WindowListOption::onScreenAboveWindow) && i < referenceIndex)) {
+                continue;
+            }
+        }
+        TopLevel& window = stack[size_t(i)];
+        if (!window.mapped || (window.geometryKnown && !window.frame.intersects(visible)))
+            continue;
+        if (!cache_.complete(window) || !window.inputOutput || !window.frame.intersects(visible))
+            continue;
+        const auto format = visualFormats_.find(window.visual);
+        if (format == visualFormats_.end())
+            continue;
+        const PixelRect inside = window.frame.intersected(visible);
+        std::vector<PixelRect> parts = subtracted(inside, opaqueAbove);
+        if (parts.empty())
+            continue;
+        shown.push_back({&window, format->second, std::move(parts)});
+        if (!format->second.hasAlpha) {
+            opaqueAbove.push_back(inside);
+            if (open.size() <= 64) // past that, the desktop is drawn where windows then cover it
+                open = subtracted(open, inside);
+        }
+    }
+    // One opaque window under the whole area, in the pixel format we read (the common case under
+    // a Lens): its own pixmap holds the pixels, nothing needs composing.
+    xcb_drawable_t source = target_;
+    int16_t sourceX = 0;
+    int16_t sourceY = 0;
+    if (open.empty() && shown.size() == 1 && shown.front().format.id == rgb24_) {
+        TopLevel& window = *shown.front().window;
+        if (window.picture == XCB_NONE)
+            nameContents(window, shown.front().format);
+        source = window.pixmap;
+        sourceX = static_cast<int16_t>(visible.x - window.frame.x);
+        sourceY = static_cast<int16_t>(visible.y - window.frame.y);
+    } else {
+        // The desktop where no window is: black, and the wallpaper over it.
+        for (const PixelRect& part : open) {
+            const PixelRect at{part.x - visible.x, part.y - visible.y, part.width, part.height};
+            const xcb_rectangle_t rectangle{static_cast<int16_t>(at.x), static_cast<int16_t>(at.y),
+                                            static_cast<uint16_t>(at.width), static_cast<uint16_t>(at.height)};
+            xcb_render_fill_rectangles(c, XCB_RENDER_PICT_OP_SRC, targetPicture_, xcb_render_color_t{0, 0, 0, 0xffff}, 1,
+                                       &rectangle);
+            drawWallpaper(part, visible);
+        }
+        for (auto it = shown.rbegin(); it != shown.rend(); ++it) {
+            TopLevel& window = *it->window;
+            if (window.picture == XCB_NONE)
+                nameContents(window, it->format);
+            for (const PixelRect& part : it->parts) {
+                xcb_render_composite(c, it->format.hasAlpha ? XCB_RENDER_PICT_OP_OVER : XCB_RENDER_PICT_OP_SRC, window.picture,
+                                     XCB_NONE, targetPicture_, static_cast<int16_t>(part.x - window.frame.x),
+                                     static_cast<int16_t>(part.y - window.frame.y), 0, 0,
+                                     static_cast<int16_t>(part.x - visible.x), static_cast<int16_t>(part.y - visible.y),
+                                     static_cast<uint16_t>(part.width), static_cast<uint16_t>(part.height));
+            }
+        }
+    }
+
+    const std::size_t bytes = std::size_t(visible.width) * std::size_t(visible.height) * 4;
+    const unsigned char* data = nullptr;
+    Reply<xcb_shm_get_image_reply_t> shared;
+    Reply<xcb_get_image_reply_t> copied;
+    const auto width = static_cast<uint16_t>(visible.width);
+    const auto height = static_cast<uint16_t>(visible.height);
+    if (SharedSegment* segment = shm_.segment(bytes)) {
+        shared = x_->reply(xcb_shm_get_image_reply(
+            c, xcb_shm_get_image(c, source, sourceX, sourceY, width, height, ~0u, XCB_IMAGE_FORMAT_Z_PIXMAP, segment->seg(), 0),
+            nullptr));
+        if (shared && shared->depth == 24)
+            data = segment->data();
+        else if (source == target_)
+            shm_.discard();
+    }
+    if (!data) {
+        copied = x_->reply(xcb_get_image_reply(
+            c, xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, source, sourceX, sourceY, width, height, ~0u), nullptr));
+        if (!copied || copied->depth != 24 || std::size_t(xcb_get_image_data_length(copied.get())) < bytes) {
+            into = QImage();
+            return false;
+        }
+        data = xcb_get_image_data(copied.get());
+    }
+
+    // Depth 24 in 32 bits per pixel, least significant byte first: Qt's RGB32 once the unused
+    // top byte says opaque. Off the root stays black.
+    into = QImage(area.width, area.height, QImage::Format_RGB32);
+    if (into.isNull())
+        return false;
+    if (visible != area)
+        into.fill(Qt::black);
+    for (int y = 0; y < visible.height; ++y) {
+        const unsigned char* from = data + std::size_t(y) * std::size_t(visible.width) * 4;
+        auto* to = reinterpret_cast<uint32_t*>(into.scanLine(visible.y - area.y + y)) + (visible.x - area.x);
+        copyOpaque(from, to, visible.width);
+    }
+    return true;
+}
+
+void X11Compositor::ensureTarget(int width, int height)
+{
+    if (target_ != XCB_NONE && targetWidth_ >= width && targetHeight_ >= height)
+        return;
+    xcb_connection_t* c = x_->get();
+    if (targetPicture_ != XCB_NONE)
+        xcb_render_free_picture(c, targetPicture_);
+    if (target_ != XCB_NONE)
+        xcb_free_pixmap(c, target_);
+    targetWidth_ = std::max(width, targetWidth_);
+    targetHeight_ = std::max(height, targetHeight_);
+    target_ = xcb_generate_id(c);
+    xcb_create_pixmap(c, 24, target_, x_->root(), static_cast<uint16_t>(targetWidth_), static_cast<uint16_t>(targetHeight_));
+    targetPicture_ = xcb_generate_id(c);
+    xcb_render_create_picture(c, targetPicture_, target_, rgb24_, 0, nullptr);
+}
+
+void X11Compositor::drawWallpaper(const PixelRect& part, const PixelRect& visible)
+{
+    xcb_connection_t* c = x_->get();
+    const xcb_pixmap_t wallpaper = cache_.wallpaper();
+    if (wallpaper != wallpaper_) {
+        if (wallpaperPicture_ != XCB_NONE)
+            xcb_render_free_picture(c, wallpaperPicture_);
+        wallpaperPicture_ = XCB_NONE;
+        wallpaper_ = wallpaper;
+        const auto format = visualFormats_.find(x_->screen().root_visual);
+        if (wallpaper_ != XCB_NONE && format != visualFormats_.end()) {
+            wallpaperPicture_ = xcb_generate_id(c);
+            const uint32_t repeat = XCB_RENDER_REPEAT_NORMAL;
+            xcb_render_create_picture(c, wallpaperPicture_, wallpaper_, format->second.id, XCB_RENDER_CP_REPEAT, &repeat);
+        }
+    }
+    if (wallpaperPicture_ == XCB_NONE)
+        return;
+    xcb_render_composite(c, XCB_RENDER_PICT_OP_SRC, wallpaperPicture_, XCB_NONE, targetPicture_,
+                         static_cast<int16_t>(part.x), static_cast<int16_t>(part.y), 0, 0,
+                         static_cast<int16_t>(part.x - visible.x), static_cast<int16_t>(part.y - visible.y),
+                         static_cast<uint16_t>(part.width), static_cast<uint16_t>(part.height));
+}
+
+void X11Compositor::nameContents(TopLevel& window, const Format& format)
+{
+    xcb_connection_t* c = x_->get();
+    window.pixmap = xcb_generate_id(c);
+    naming_.emplace_back(xcb_composite_name_window_pixmap(c, window.id, window.pixmap).sequence, window.id);
+    window.picture = xcb_generate_id(c);
+    naming_.emplace_back(xcb_render_create_picture(c, window.picture, window.pixmap, format.id, 0, nullptr).sequence, window.id);
+}
+
+} // namespace solvandra::x11

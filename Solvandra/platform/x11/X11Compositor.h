@@ -1,0 +1,83 @@
+#pragma once
+
+// Images of the windows below a window, composed the way the screen shows them: the Composite
+// extension keeps every top-level window's contents in a pixmap of its own, Render stacks the
+// wallpaper and those pixmaps, bottom to top, into one picture, and that picture is read back
+// once through shared memory. The windows' places and stacking come from a cache kept current
+// by events, so a capture is one round trip to the server.
+#include "platform/x11/X11SharedMemory.h"
+#include "platform/x11/X11WindowCache.h"
+
+#include <QImage>
+
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+namespace solvandra::x11 {
+
+class X11Compositor {
+public:
+    // Nothing when the display cannot be reached or lacks Composite 0.2 or Render.
+    static std::unique_ptr<X11Compositor> create(ShmTransport transport = ShmTransport::automatic);
+    ~X11Compositor();
+    X11Compositor(const X11Compositor&) = delete;
+    X11Compositor& operator=(const X11Compositor&) = delete;
+
+    // The windows that the window-list options choose relative to `reference` (0: every
+    // window), composed within `area` (root pixels): an RGB32 image of the area's size, black
+    // where it lies off the root. Null when the area lies wholly off the root, the reference
+    // window no longer exists, or the pixels could not be read.
+    QImage read(const PixelRect& area, xcb_window_t reference, std::uint32_t windowOptions);
+
+    // Whether reads can work at all: the server's pixels come in a form we understand.
+    bool canRead() const { return readable_; }
+
+    // Takes in the events that have arrived (the capture does it too, before each read); false
+    // once the connection is broken.
+    bool processEvents();
+    int fileDescriptor() const { return xcb_get_file_descriptor(x_->get()); }
+
+    PixelRect rootRect() const { return cache_.rootRect(); }
+    const char* transport() const { return shm_.transport(); }
+    // Round trips to the server so far.
+    std::uint64_t roundTrips() const { return x_->roundTrips(); }
+
+private:
+    struct Format {
+        xcb_render_pictformat_t id = 0;
+        bool hasAlpha = false;
+    };
+
+    explicit X11Compositor(std::shared_ptr<X11Connection> x, ShmTransport transport);
+    bool start();
+    bool handlePending(bool readSocket);
+    bool composeAndRead(const PixelRect& visible, int referenceIndex, std::uint32_t windowOptions, QImage& into,
+                        const PixelRect& area);
+    void ensureTarget(int width, int height);
+    void drawWallpaper(const PixelRect& part, const PixelRect& visible);
+    void nameContents(TopLevel& window, const Format& format);
+
+    std::shared_ptr<X11Connection> x_;
+    X11WindowCache cache_;
+    SharedMemory shm_;
+    bool readable_ = false;
+    xcb_render_pictformat_t rgb24_ = 0;
+    std::unordered_map<xcb_visualid_t, Format> visualFormats_;
+
+    // The picture everything is composed into, kept between reads and grown when needed.
+    xcb_pixmap_t target_ = XCB_NONE;
+    xcb_render_picture_t targetPicture_ = XCB_NONE;
+    int targetWidth_ = 0;
+    int targetHeight_ = 0;
+
+    xcb_pixmap_t wallpaper_ = XCB_NONE;
+    xcb_render_picture_t wallpaperPicture_ = XCB_NONE;
+
+    // Requests of the read in progress that name a window's contents, by sequence number: an
+    // error for one means the window changed under us.
+    std::vector<std::pair<std::uint32_t, xcb_window_t>> naming_;
+};
+
+} // namespace solvandra::x11

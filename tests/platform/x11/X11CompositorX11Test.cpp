@@ -1,0 +1,297 @@
+// The compositor against real X servers: what a read shows after windows change, what it costs
+// in round trips, and where its shared memory comes from.
+#include "platform/x11/X11Compositor.h"
+
+#include "platform/WindowCapture.h"
+#include "support/PlainWindows.h"
+#include "support/PrivateXServer.h"
+#include "support/RunLoop.h"
+
+#include <QFile>
+#include <QPainter>
+#include <QProcess>
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+using namespace solvandra;
+using x11::PixelRect;
+using x11::ShmTransport;
+using x11::X11Compositor;
+
+namespace {
+
+constexpr char childFlag[] = "SOLVANDRA_COMPOSITOR_CHILD";
+
+using test::PlainWindows;
+
+constexpr uint32_t red = 0xff0000, green = 0x00ff00, blue = 0x0000ff;
+
+QRect rect(const PixelRect& r) { return {r.x, r.y, r.width, r.height}; }
+
+// The one colour of a whole image, or nothing when it shows more than one.
+std::optional<uint32_t> uniformColour(const QImage& image)
+{
+    if (image.isNull())
+        return std::nullopt;
+    const QRgb first = image.pixel(0, 0);
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (image.pixel(x, y) != first)
+                return std::nullopt;
+        }
+    }
+    return first & 0xffffffu;
+}
+
+std::unique_ptr<X11Compositor> compositorFromEnvironment()
+{
+    const QByteArray transport = qgetenv("SOLVANDRA_SHM_TRANSPORT");
+    return X11Compositor::create(transport == "systemV" ? ShmTransport::systemV : ShmTransport::automatic);
+}
+
+} // namespace
+
+// The compositor learns of windows from events only; a read right after a change must show it.
+TEST(X11CompositorX11, EveryWindowChangeShowsInTheVeryNextRead)
+{
+    auto compositor = X11Compositor::create();
+    ASSERT_TRUE(compositor);
+    PlainWindows client;
+    const PixelRect at{600, 420, 40, 40};
+    const PixelRect beside{700, 420, 40, 40};
+    const auto desktop = uniformColour(compositor->read(at, 0, 0));
+    ASSERT_TRUE(desktop) << "something else is on the test screen";
+    ASSERT_EQ(uniformColour(compositor->read(beside, 0, 0)), desktop);
+
+    const xcb_window_t first = client.create(rect(at), red);
+    EXPECT_EQ(uniformColour(compositor->read(at, 0, 0)), red) << "created";
+
+    client.configure(first, XCB_CONFIG_WINDOW_X, {uint32_t(beside.x)});
+    EXPECT_EQ(uniformColour(compositor->read(at, 0, 0)), desktop) << "moved away";
+    EXPECT_EQ(uniformColour(compositor->read(beside, 0, 0)), red) << "moved here";
+
+    const xcb_window_t second = client.create(rect(beside), blue);
+    EXPECT_EQ(uniformColour(compositor->read(beside, 0, 0)), blue) << "created on top";
+    client.configure(first, XCB_CONFIG_WINDOW_STACK_MODE, {XCB_STACK_MODE_ABOVE});
+    EXPECT_EQ(uniformColour(compositor->read(beside, 0, 0)), red) << "raised";
+    client.configure(first, XCB_CONFIG_WINDOW_STACK_MODE, {XCB_STACK_MODE_BELOW});
+    EXPECT_EQ(uniformColour(compositor->read(beside, 0, 0)), blue) << "lowered";
+    client.configure(first, XCB_CONFIG_WINDOW_STACK_MODE, {XCB_STACK_MODE_ABOVE});
+
+    client.configure(first, XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, {120, 60});
+    EXPECT_EQ(uniformColour(compositor->read({beside.x, beside.y, 120, 60}, 0, 0)), red) << "resized";
+
+    client.unmap(first);
+    EXPECT_EQ(uniformColour(compositor->read(beside, 0, 0)), blue) << "unmapped";
+    xcb_map_window(client.get(), first);
+    client.sync();
+    EXPECT_EQ(uniformColour(compositor->read(beside, 0, 0)), red) << "mapped again";
+
+    client.destroy(first);
+    EXPECT_EQ(uniformColour(compositor->read(beside, 0, 0)), blue) << "destroyed";
+    // Below a window: the one under it, never the one above.
+    const xcb_window_t top = client.create(rect(beside), green);
+    EXPECT_EQ(uniformColour(compositor->read(beside, second, WindowListOption::onScreenBelowWindow)), desktop);
+    EXPECT_EQ(uniformColour(compositor->read(beside, top, WindowListOption::onScreenBelowWindow)), blue);
+    client.destroy(second);
+    client.destroy(top);
+    EXPECT_EQ(uniformColour(compositor->read(beside, 0, 0)), desktop);
+}
+
+// Windows overlapping each other and the edges of the area, each drawn only where no opaque
+// window above hides it: the read equals the windows painted bottom to top.
+TEST(X11CompositorX11, OverlappingWindowsComposeAsTheyAreStacked)
+{
+    auto compositor = X11Compositor::create();
+    ASSERT_TRUE(compositor);
+    PlainWindows client;
+    const PixelRect area{60, 460, 260, 160};
+    const auto desktop = uniformColour(compositor->read(area, 0, 0));
+    ASSERT_TRUE(desktop) << "something else is on the test screen";
+    const std::pair<QRect, uint32_t> windows[] = {
+        {{40, 440, 120, 90}, red},     {{100, 480, 150, 60}, green}, {{200, 500, 140, 140}, blue},
+        {{130, 470, 40, 130}, 0xffff00}, {{90, 590, 200, 50}, 0x00ffff},
+    };
+    std::vector<xcb_window_t> made;
+    QImage expected(area.width, area.height, QImage::Format_RGB32);
+    expected.fill(QColor::fromRgb(*desktop));
+    QPainter painter(&expected);
+    for (const auto& [frame, colour] : windows) {
+        made.push_back(client.create(frame, colour));
+        painter.fillRect(frame.translated(-area.x, -area.y), QColor::fromRgb(colour));
+    }
+    painter.end();
+    const QImage read = compositor->read(area, 0, 0);
+    ASSERT_EQ(read.size(), expected.size());
+    int wrong = 0;
+    for (int y = 0; y < area.height; ++y) {
+        for (int x = 0; x < area.width; ++x)
+            wrong += (read.pixel(x, y) & 0xffffffu) != (expected.pixel(x, y) & 0xffffffu);
+    }
+    EXPECT_EQ(wrong, 0);
+    for (xcb_window_t window : made)
+        client.destroy(window);
+}
+
+// What a capture asks of the server is the pixels, once, however many windows there are.
+TEST(X11CompositorX11, AReadIsOneRoundTripWhateverTheNumberOfWindows)
+{
+    auto compositor = X11Compositor::create();
+    ASSERT_TRUE(compositor);
+    PlainWindows client;
+    const PixelRect lens{200, 150, 101, 75};
+    const xcb_window_t below = client.create({180, 130, 80, 80}, red);
+    const xcb_window_t ours = client.create({150, 100, 200, 150}, blue);
+    const auto roundTripsOfTenReads = [&] {
+        compositor->read(lens, ours, WindowListOption::onScreenBelowWindow); // settles anything new
+        const auto before = compositor->roundTrips();
+        for (int i = 0; i < 10; ++i)
+            EXPECT_FALSE(compositor->read(lens, ours, WindowListOption::onScreenBelowWindow).isNull());
+        return compositor->roundTrips() - before;
+    };
+    EXPECT_EQ(roundTripsOfTenReads(), 10u);
+
+    std::vector<xcb_window_t> others;
+    for (int i = 0; i < 100; ++i)
+        others.push_back(client.create({(i % 20) * 30, 600 + (i / 20) * 30, 25, 25}, green));
+    EXPECT_EQ(roundTripsOfTenReads(), 10u) << "with 100 more windows elsewhere";
+    EXPECT_EQ(compositor->read({180, 130, 10, 10}, ours, WindowListOption::onScreenBelowWindow).pixel(5, 5) & 0xffffffu, red);
+    for (xcb_window_t window : others)
+        xcb_destroy_window(client.get(), window);
+    client.destroy(ours);
+    client.destroy(below);
+}
+
+// Runs inside the two tests below, in a process of its own; skipped everywhere else.
+TEST(X11CompositorX11, ChildReadsAWindowOfKnownColour)
+{
+    if (!qEnvironmentVariableIsSet(childFlag))
+        GTEST_SKIP() << "runs only inside the shared-memory tests";
+    auto compositor = compositorFromEnvironment();
+    ASSERT_TRUE(compositor);
+    PlainWindows client;
+    client.create({0, 0, 300, 300}, red);
+    // Large enough to reach past any header into the pixels of a segment that is not ours.
+    const QImage image = compositor->read({0, 0, 300, 300}, 0, 0);
+    std::cout << "transport: " << compositor->transport() << std::endl;
+    EXPECT_EQ(uniformColour(image), red);
+    // Beside the window the desktop is still black: nothing was written into the memory behind
+    // the screen.
+    for (int x = 300; x < 640; x += 20)
+        ASSERT_EQ(client.rootPixel(x, 0) & 0xffffffu, 0u) << "the server's own memory was written at " << x << ",0";
+}
+
+TEST(X11CompositorX11, ChildReadsUntilKilled)
+{
+    if (!qEnvironmentVariableIsSet(childFlag))
+        GTEST_SKIP() << "runs only inside the shared-memory tests";
+    auto compositor = compositorFromEnvironment();
+    ASSERT_TRUE(compositor);
+    std::cout << "ready" << std::endl;
+    std::string go;
+    std::getline(std::cin, go);
+    compositor->read({0, 0, 64, 64}, 0, 0);
+    std::cout << "read" << std::endl;
+}
+
+// A container sharing the host's X socket: the server lives in another IPC namespace, where a
+// System V id names somebody else's segment (here the server's own frame buffer). Reads must
+// come back right, and nobody's memory may be written.
+TEST(X11CompositorX11, ReadsComeBackRightWhenTheServerIsInAnotherIpcNamespace)
+{
+    test::PrivateXServer server({{"-screen", "0", "640x480x24", "+extension", "Composite", "-shmem"}, true});
+    if (!server.isReady())
+        GTEST_SKIP() << server.failure().toStdString();
+    // Passing our memory's descriptor works anywhere; a System V id is proved wrong, and the
+    // socket serves instead.
+    const std::pair<const char*, const char*> cases[] = {{"automatic", "file descriptor"}, {"systemV", "socket"}};
+    for (const auto& [transport, used] : cases) {
+        SCOPED_TRACE(transport);
+        QProcessEnvironment environment;
+        environment.insert("SOLVANDRA_SHM_TRANSPORT", transport);
+        environment.insert("QT_QPA_PLATFORM", "offscreen");
+        const auto child = server.runChildTest("X11CompositorX11.ChildReadsAWindowOfKnownColour", childFlag, environment, true);
+        if (child.output.contains("unshare: "))
+            GTEST_SKIP() << "no IPC namespaces here: " << child.output.toStdString();
+        EXPECT_TRUE(child.passed) << child.output.toStdString();
+        EXPECT_TRUE(child.output.contains(QString("transport: ") + used)) << child.output.toStdString();
+    }
+}
+
+// A server without MIT-SHM (a remote one, in effect): every read goes through the socket.
+TEST(X11CompositorX11, WithoutSharedMemoryReadsGoThroughTheSocket)
+{
+    test::PrivateXServer server({{"-screen", "0", "640x480x24", "+extension", "Composite", "-extension", "MIT-SHM"}});
+    if (!server.isReady())
+        GTEST_SKIP() << server.failure().toStdString();
+    QProcessEnvironment environment;
+    environment.insert("QT_QPA_PLATFORM", "offscreen");
+    const auto child = server.runChildTest("X11CompositorX11.ChildReadsAWindowOfKnownColour", childFlag, environment);
+    EXPECT_TRUE(child.passed) << child.output.toStdString();
+    EXPECT_TRUE(child.output.contains("transport: socket")) << child.output.toStdString();
+}
+
+// A reader killed while the server attaches its System V segment must not leave the segment
+// behind: it is marked for removal before the server is asked to attach it.
+TEST(X11CompositorX11, ASystemVSegmentDoesNotOutliveAKilledReader)
+{
+    test::PrivateXServer server({{"-screen", "0", "640x480x24", "+extension", "Composite"}, false});
+    if (!server.isReady())
+        GTEST_SKIP() << server.failure().toStdString();
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("DISPLAY", server.display());
+    environment.insert("QT_QPA_PLATFORM", "offscreen");
+    environment.insert("SOLVANDRA_SHM_TRANSPORT", "systemV");
+    environment.insert(childFlag, "1");
+    child.setProcessEnvironment(environment);
+    child.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=X11CompositorX11.ChildReadsUntilKilled"});
+    ASSERT_TRUE(test::runUntil([&] { return child.waitForReadyRead(50) && child.readAll().contains("ready"); }, 10000));
+
+    // With the server held, the reader waits in the middle of attaching its segment.
+    PlainWindows holder(server.display());
+    xcb_grab_server(holder.get());
+    holder.sync();
+    child.write("go\n");
+    child.waitForBytesWritten(1000);
+
+    // /proc/sysvipc/shm: key shmid perms size cpid ...; perms carry 01000 once marked for removal.
+    const auto segmentOf = [](qint64 pid) -> std::optional<std::pair<long, bool>> {
+        QFile table("/proc/sysvipc/shm");
+        if (!table.open(QIODevice::ReadOnly))
+            return std::nullopt;
+        table.readLine();
+        while (!table.atEnd()) {
+            const QStringList fields = QString::fromLatin1(table.readLine()).simplified().split(' ');
+            if (fields.size() > 4 && fields[4].toLongLong() == pid)
+                return std::pair<long, bool>{fields[1].toLong(), (fields[2].toLong(nullptr, 8) & 01000) != 0};
+        }
+        return std::nullopt;
+    };
+    std::optional<std::pair<long, bool>> segment;
+    const bool appeared = test::runUntil([&] { return (segment = segmentOf(child.processId())).has_value(); }, 10000);
+    const bool marked = appeared && test::runUntil([&] {
+        segment = segmentOf(child.processId());
+        return segment && segment->second;
+    }, 2000);
+    ::kill(pid_t(child.processId()), SIGKILL);
+    child.waitForFinished(5000);
+    xcb_ungrab_server(holder.get());
+    holder.sync();
+    ASSERT_TRUE(appeared) << "the reader made no System V segment";
+    EXPECT_TRUE(marked) << "the segment was not marked for removal while the server attached it";
+    const auto stillThere = [id = segment->first] {
+        QFile table("/proc/sysvipc/shm");
+        return table.open(QIODevice::ReadOnly)
+            && QString::fromLatin1(table.readAll()).split('\n').filter(QRegularExpression("^\\s*\\d+\\s+" + QString::number(id) + "\\s")).size() > 0;
+    };
+    EXPECT_TRUE(test::runUntil([&] { return !stillThere(); }, 5000)) << "segment " << segment->first << " was left behind";
+}

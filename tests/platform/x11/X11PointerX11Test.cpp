@@ -1,0 +1,102 @@
+// The X11 pointer source on the test's X server: which monitor sees a motion, and motion
+// without raw events.
+#include "platform/x11/X11Pointer.h"
+
+#include "platform/ScreenCoordinates.h"
+#include "support/RunLoop.h"
+#include "support/XTestPointer.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
+#include <QWindow>
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+using namespace solvandra;
+
+namespace {
+
+Point screenPoint(int x, int y) { return ScreenCoordinates::current().fromQt(QPointF(x, y)); }
+
+} // namespace
+
+// A window manager may wrap a client in more than one frame; motion over our window there is the
+// local monitor's alone, or a subscriber gets each location twice.
+TEST(X11PointerX11, MotionOverOurWindowInsideTwoFramesIsLocalOnly)
+{
+    auto source = makeX11PointerSource();
+    ASSERT_TRUE(source);
+    test::XTestPointer pointer;
+    pointer.moveTo(5, 5);
+
+    auto ours = std::make_unique<QWidget>();
+    ours->setGeometry(300, 300, 200, 200);
+    ours->show();
+    ASSERT_TRUE(test::runUntil([&] { return ours->windowHandle() && ours->windowHandle()->isExposed(); }));
+
+    xcb_connection_t* c = pointer.connection();
+    const xcb_window_t outer = xcb_generate_id(c);
+    const xcb_window_t inner = xcb_generate_id(c);
+    xcb_create_window(c, XCB_COPY_FROM_PARENT, outer, pointer.root(), 290, 290, 220, 220, 0,
+                      XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, 0, nullptr);
+    xcb_create_window(c, XCB_COPY_FROM_PARENT, inner, outer, 5, 5, 210, 210, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+                      XCB_COPY_FROM_PARENT, 0, nullptr);
+    xcb_map_window(c, inner);
+    xcb_map_window(c, outer);
+    xcb_reparent_window(c, static_cast<xcb_window_t>(ours->winId()), inner, 5, 5);
+    pointer.sync();
+    std::vector<Point> global; // where the pointer was at each global motion
+    int local = 0;
+    const auto globalToken = source->addGlobalMonitor([&] { global.push_back(source->mouseLocation()); });
+    const auto localToken = source->addLocalMonitor([&] { ++local; });
+    pointer.moveTo(60, 60);
+    ASSERT_TRUE(test::runUntil([&] { return !global.empty(); }));
+    global.clear();
+
+    pointer.moveTo(380, 330);
+    EXPECT_TRUE(test::runUntil([&] { return local >= 1; })) << "our window saw no motion";
+    // Over the desktop: the global monitor's turn, after every earlier motion has been handled.
+    pointer.moveTo(50, 50);
+    EXPECT_TRUE(test::runUntil([&] { return !global.empty() && global.back() == screenPoint(50, 50); }));
+    EXPECT_EQ(local, 1);
+    EXPECT_EQ(global.size(), 1u) << "motion over our own window reached the global monitor too";
+
+    source->removeMonitor(globalToken);
+    source->removeMonitor(localToken);
+    // The window manager goes: our window back on the root, then the frames away.
+    xcb_reparent_window(c, static_cast<xcb_window_t>(ours->winId()), pointer.root(), 300, 300);
+    xcb_destroy_window(c, outer);
+    pointer.sync();
+    ours.reset();
+}
+
+TEST(X11PointerX11, WithoutRawMotionThePointerIsPolledAndThatIsSaidOnce)
+{
+    auto source = makeX11PointerSource(PointerMotion::polling);
+    ASSERT_TRUE(source);
+    test::XTestPointer pointer;
+    pointer.moveTo(10, 10);
+
+    int moves = 0;
+    ::testing::internal::CaptureStderr();
+    source->removeMonitor(source->addGlobalMonitor([] {}));
+    const auto token = source->addGlobalMonitor([&] { ++moves; });
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("XInput 2.1"), std::string::npos) << said;
+    EXPECT_EQ(said.find("XInput 2.1"), said.rfind("XInput 2.1")) << "said more than once: " << said;
+
+    pointer.moveTo(100, 120);
+    ASSERT_TRUE(test::runUntil([&] { return moves == 1; }));
+    EXPECT_EQ(source->mouseLocation(), screenPoint(100, 120));
+    pointer.moveTo(130, 140);
+    EXPECT_TRUE(test::runUntil([&] { return moves == 2; }));
+
+    source->removeMonitor(token);
+    pointer.moveTo(160, 170);
+    pointer.moveTo(10, 10);
+    test::runUntil([] { return false; }, 100);
+    EXPECT_EQ(moves, 2);
+}
