@@ -62,7 +62,8 @@ protected:
     void TearDown() override
     {
         HotKeys::removeAll();
-        service->unregisterHotKey("test.sentinel");
+        if (service) // a test may have destroyed it
+            service->unregisterHotKey("test.sentinel");
         HotKeyService::setShared(nullptr);
         service.reset();
         QProcess::execute("setxkbmap", {"us"});
@@ -209,19 +210,19 @@ TEST_F(HotKeysX11, theLensHotKeyOpensOneLensOnReleaseAndClosesItNextTime)
 TEST_F(HotKeysX11, theHotKeyWorksWhileAnotherLockModifierIsOn)
 {
     const auto lockedMask = [this] {
-        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection.get())).data->root;
-        auto* pointer = xcb_query_pointer_reply(connection.get(), xcb_query_pointer(connection.get(), root), nullptr);
+        const xcb_window_t root = input.root();
+        auto* pointer = xcb_query_pointer_reply(input.connection(), xcb_query_pointer(input.connection(), root), nullptr);
         const uint16_t mask = pointer ? pointer->mask : 0;
         std::free(pointer);
         return mask;
     };
     ASSERT_EQ(QProcess::execute("xmodmap", {"-e", "add mod3 = Scroll_Lock"}), 0);
     service->regrabAll(); // the mapping notice would do it on a later pass
-    tap({}, "SCLK");
+    input.tap({}, "SCLK");
     const bool locked = (lockedMask() & XCB_MOD_MASK_3) != 0;
-    tap(controlOptionCommand, "AE01");
+    input.tap(controlOptionCommand, "AE01");
     const bool acted = test::runUntil([this] { return lensRuns == 1; });
-    tap({}, "SCLK");
+    input.tap({}, "SCLK");
     QProcess::execute("xmodmap", {"-e", "clear mod3"});
     ASSERT_TRUE(locked) << "Scroll Lock did not lock Mod3 on this server";
     EXPECT_TRUE(acted);
@@ -247,7 +248,7 @@ TEST_F(HotKeysX11, aServiceDestroyedWithARegrabQueuedLeavesNoGrabBehind)
         }
     } filter;
     const char xkbName[] = "XKEYBOARD";
-    if (auto* xkb = xcb_query_extension_reply(connection.get(), xcb_query_extension(connection.get(), sizeof xkbName - 1, xkbName),
+    if (auto* xkb = xcb_query_extension_reply(input.connection(), xcb_query_extension(input.connection(), sizeof xkbName - 1, xkbName),
                                               nullptr)) {
         filter.xkbEvent = xkb->present ? xkb->first_event : 0;
         std::free(xkb);
@@ -274,11 +275,11 @@ TEST_F(HotKeysX11, aServiceDestroyedWithARegrabQueuedLeavesNoGrabBehind)
     QCoreApplication::instance()->removeNativeEventFilter(&filter);
 
     // Nothing of ours holds the combination: another client takes it.
-    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection.get())).data->root;
-    auto* error = xcb_request_check(connection.get(), xcb_grab_key_checked(connection.get(), 0, root,
-        XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_1 | XCB_MOD_MASK_4, keycode("AE01"), XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
+    const xcb_window_t root = input.root();
+    auto* error = xcb_request_check(input.connection(), xcb_grab_key_checked(input.connection(), 0, root,
+        XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_1 | XCB_MOD_MASK_4, input.keycode("AE01"), XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
     EXPECT_EQ(error, nullptr) << "a grab was left behind";
     std::free(error);
-    xcb_ungrab_key(connection.get(), keycode("AE01"), root, XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_1 | XCB_MOD_MASK_4);
-    xcb_flush(connection.get());
+    xcb_ungrab_key(input.connection(), input.keycode("AE01"), root, XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_1 | XCB_MOD_MASK_4);
+    xcb_flush(input.connection());
 }

@@ -136,16 +136,14 @@ TEST_F(MouseLocationPublisherX11Test, NothingArrivesAfterCancel)
 
 // Tooltips, notices and the publisher itself ask where the pointer is while motion events may be
 // waiting on the connection: no move may get lost in that reply.
-TEST(MouseLocationPublisherX11Test, MovesArriveWhenThePointerIsAskedForRightAfterEach)
+TEST_F(MouseLocationPublisherX11Test, MovesArriveWhenThePointerIsAskedForRightAfterEach)
 {
-    const int height = QGuiApplication::primaryScreen()->geometry().height();
-    test::XTestInput pointer;
     std::vector<Point> seen;
     MouseLocationPublisher publisher;
     auto subscription = publisher.sink([&](Point p) { seen.push_back(p); });
     for (int i = 0; i < 20; ++i) {
         const int x = 40 + 10 * i, y = 60 + 5 * i;
-        pointer.moveTo({x, y});
+        input.moveTo({x, y});
         EXPECT_EQ(PointerSource::shared().mouseLocation(), (Point{double(x), double(height - y)}));
         ASSERT_TRUE(test::runUntil([&] { return seen.size() == size_t(i + 1); }, 2000)) << "move " << i << " lost";
         EXPECT_EQ(seen.back(), (Point{double(x), double(height - y)}));

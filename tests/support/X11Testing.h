@@ -129,6 +129,10 @@ public:
         release(button);
     }
 
+    // The input's own connection to the server, for a test's direct requests.
+    xcb_connection_t* connection() const { return connection_.get(); }
+    xcb_window_t root() const { return root_; }
+
 private:
     void send(std::uint8_t type, std::uint8_t detail, QPoint point = {})
     {
