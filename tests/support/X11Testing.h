@@ -112,12 +112,12 @@ public:
 
     // Points in root pixels, which are Qt's global coordinates on an unscaled screen.
     void moveTo(QPoint point) { send(XCB_MOTION_NOTIFY, 0, point); }
-    void press(int button)
+    void press(int button = 1)
     {
         send(XCB_BUTTON_PRESS, static_cast<std::uint8_t>(button));
         buttonsDown_.push_back(static_cast<std::uint8_t>(button));
     }
-    void release(int button)
+    void release(int button = 1)
     {
         send(XCB_BUTTON_RELEASE, static_cast<std::uint8_t>(button));
         buttonsDown_.erase(std::remove(buttonsDown_.begin(), buttonsDown_.end(), button), buttonsDown_.end());
@@ -132,6 +132,8 @@ public:
     // The input's own connection to the server, for a test's direct requests.
     xcb_connection_t* connection() const { return connection_.get(); }
     xcb_window_t root() const { return root_; }
+    // Waits until the server has handled every request sent on that connection.
+    void sync() { std::free(xcb_get_input_focus_reply(connection(), xcb_get_input_focus(connection()), nullptr)); }
 
 private:
     void send(std::uint8_t type, std::uint8_t detail, QPoint point = {})

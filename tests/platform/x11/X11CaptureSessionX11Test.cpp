@@ -10,6 +10,7 @@
 #include "support/FileSizeLimit.h"
 #include "support/MovieProbe.h"
 #include "support/RunLoop.h"
+#include "support/X11Testing.h"
 #include "tools/frame/ScreenRecorder.h"
 
 #include <QDir>
@@ -50,35 +51,6 @@ protected:
 
 private:
     QColor colour_;
-};
-
-// Drives the pointer the way a user would, from a client of its own.
-class XTestPointer {
-public:
-    XTestPointer() : connection_(xcb_connect(nullptr, nullptr))
-    {
-        root_ = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data->root;
-    }
-    ~XTestPointer()
-    {
-        if (pressed_)
-            release();
-        xcb_disconnect(connection_);
-    }
-    void moveTo(QPoint p) { send(XCB_MOTION_NOTIFY, 0, p.x(), p.y()); }
-    void press() { send(XCB_BUTTON_PRESS, 1, 0, 0), pressed_ = true; }
-    void release() { send(XCB_BUTTON_RELEASE, 1, 0, 0), pressed_ = false; }
-
-private:
-    void send(uint8_t type, int detail, int x, int y)
-    {
-        xcb_test_fake_input(connection_, type, static_cast<uint8_t>(detail), XCB_CURRENT_TIME, root_,
-                            static_cast<int16_t>(x), static_cast<int16_t>(y), 0);
-        free(xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr)); // wait for the server
-    }
-    xcb_connection_t* connection_;
-    xcb_window_t root_ = 0;
-    bool pressed_ = false;
 };
 
 int distance(QColor a, QColor b)
@@ -156,7 +128,7 @@ TEST_F(X11CaptureSessionTest, recordsWhatTheScreenShowsUnderTheFrameAtItsSizeRat
     const QRect area(100, 120, 320, 240);
     SolidWindow window(area, colour);
     ASSERT_TRUE(screenShows(area.center(), colour));
-    XTestPointer().moveTo({900, 600}); // the pointer away from the area
+    test::XTestInput().moveTo({900, 600}); // the pointer away from the area
 
     const QString file = dir.filePath("movie.mov");
     record(configurationFor(area, file), 2000);
@@ -182,7 +154,7 @@ TEST_F(X11CaptureSessionTest, drawsThePointerAndARingWhileAButtonIsPressedOnlyWh
     const QRect area(200, 150, 240, 180);
     SolidWindow window(area, colour);
     ASSERT_TRUE(screenShows(area.center(), colour));
-    XTestPointer pointer;
+    test::XTestInput pointer;
     pointer.moveTo(area.center());
     pointer.press();
     const QPoint centre(area.width() / 2, area.height() / 2); // in the movie

@@ -4,7 +4,7 @@
 
 #include "platform/ScreenCoordinates.h"
 #include "support/RunLoop.h"
-#include "support/XTestPointer.h"
+#include "support/X11Testing.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -29,8 +29,8 @@ TEST(X11PointerX11, MotionOverOurWindowInsideTwoFramesIsLocalOnly)
 {
     auto source = makeX11PointerSource();
     ASSERT_TRUE(source);
-    test::XTestPointer pointer;
-    pointer.moveTo(5, 5);
+    test::XTestInput pointer;
+    pointer.moveTo({5, 5});
 
     auto ours = std::make_unique<QWidget>();
     ours->setGeometry(300, 300, 200, 200);
@@ -52,14 +52,14 @@ TEST(X11PointerX11, MotionOverOurWindowInsideTwoFramesIsLocalOnly)
     int local = 0;
     const auto globalToken = source->addGlobalMonitor([&] { global.push_back(source->mouseLocation()); });
     const auto localToken = source->addLocalMonitor([&] { ++local; });
-    pointer.moveTo(60, 60);
+    pointer.moveTo({60, 60});
     ASSERT_TRUE(test::runUntil([&] { return !global.empty(); }));
     global.clear();
 
-    pointer.moveTo(380, 330);
+    pointer.moveTo({380, 330});
     EXPECT_TRUE(test::runUntil([&] { return local >= 1; })) << "our window saw no motion";
     // Over the desktop: the global monitor's turn, after every earlier motion has been handled.
-    pointer.moveTo(50, 50);
+    pointer.moveTo({50, 50});
     EXPECT_TRUE(test::runUntil([&] { return !global.empty() && global.back() == screenPoint(50, 50); }));
     EXPECT_EQ(local, 1);
     EXPECT_EQ(global.size(), 1u) << "motion over our own window reached the global monitor too";
@@ -77,8 +77,8 @@ TEST(X11PointerX11, WithoutRawMotionThePointerIsPolledAndThatIsSaidOnce)
 {
     auto source = makeX11PointerSource(PointerMotion::polling);
     ASSERT_TRUE(source);
-    test::XTestPointer pointer;
-    pointer.moveTo(10, 10);
+    test::XTestInput pointer;
+    pointer.moveTo({10, 10});
 
     int moves = 0;
     ::testing::internal::CaptureStderr();
@@ -88,15 +88,15 @@ TEST(X11PointerX11, WithoutRawMotionThePointerIsPolledAndThatIsSaidOnce)
     EXPECT_NE(said.find("XInput 2.1"), std::string::npos) << said;
     EXPECT_EQ(said.find("XInput 2.1"), said.rfind("XInput 2.1")) << "said more than once: " << said;
 
-    pointer.moveTo(100, 120);
+    pointer.moveTo({100, 120});
     ASSERT_TRUE(test::runUntil([&] { return moves == 1; }));
     EXPECT_EQ(source->mouseLocation(), screenPoint(100, 120));
-    pointer.moveTo(130, 140);
+    pointer.moveTo({130, 140});
     EXPECT_TRUE(test::runUntil([&] { return moves == 2; }));
 
     source->removeMonitor(token);
-    pointer.moveTo(160, 170);
-    pointer.moveTo(10, 10);
+    pointer.moveTo({160, 170});
+    pointer.moveTo({10, 10});
     test::runUntil([] { return false; }, 100);
     EXPECT_EQ(moves, 2);
 }

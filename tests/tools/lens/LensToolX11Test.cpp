@@ -6,6 +6,7 @@
 #include "services/ColorTexts.h"
 #include "support/NoticeTesting.h"
 #include "support/RunLoop.h"
+#include "support/X11Testing.h"
 #include "support/TestSettings.h"
 #include "tools/lens/ColorPaletteWindow.h"
 #include "tools/lens/InfoWindow.h"
@@ -49,29 +50,6 @@ protected:
 
 private:
     QColor colour_;
-};
-
-// The user's pointer, driven from a client of its own.
-class XTestPointer {
-public:
-    XTestPointer() : connection_(xcb_connect(nullptr, nullptr))
-    {
-        root_ = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data->root;
-    }
-    ~XTestPointer() { xcb_disconnect(connection_); }
-    void moveTo(QPoint to) { send(XCB_MOTION_NOTIFY, 0, to.x(), to.y()); }
-    void press() { send(XCB_BUTTON_PRESS, 1, 0, 0); }
-    void release() { send(XCB_BUTTON_RELEASE, 1, 0, 0); }
-
-private:
-    void send(uint8_t type, int detail, int x, int y)
-    {
-        xcb_test_fake_input(connection_, type, static_cast<uint8_t>(detail), XCB_CURRENT_TIME, root_,
-                            static_cast<int16_t>(x), static_cast<int16_t>(y), 0);
-        free(xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr));
-    }
-    xcb_connection_t* connection_;
-    xcb_window_t root_;
 };
 
 // Counts the image captures made below each window, passing every request on to the display.
@@ -137,7 +115,7 @@ protected:
     }
     test::ScopedSettings settings;
     test::SharedSettings notices{false};
-    XTestPointer pointer;
+    test::XTestInput pointer;
 };
 
 } // namespace
