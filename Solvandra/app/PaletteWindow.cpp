@@ -4,7 +4,6 @@
 #include "app/PaletteContainer.h"
 #include "keyboard/KeyCombo.h"
 #include "keyboard/QtKeyTranslation.h"
-#include "platform/Diagnostics.h"
 
 #include <QCloseEvent>
 #include <QContextMenuEvent>
@@ -18,7 +17,7 @@ namespace solvandra {
 
 PaletteWindow::PaletteWindow() : FloatingWindow(Rect{0, 0, 0, 0}) {}
 
-PaletteWindow::~PaletteWindow() { printDeinit(typeid(*this)); }
+PaletteWindow::~PaletteWindow() = default;
 
 std::unique_ptr<PaletteWindow> PaletteWindow::make(ToolBoxStore& store)
 {

@@ -77,7 +77,14 @@ FloatingWindow::~FloatingWindow()
     }
     auto& order = stackingOrder();
     order.erase(std::remove(order.begin(), order.end(), this), order.end());
-    printDeinit(typeid(*this));
+}
+
+void FloatingWindow::operator delete(FloatingWindow* window, std::destroying_delete_t)
+{
+    printDeinit(typeid(*window));
+    void* whole = dynamic_cast<void*>(window);
+    window->~FloatingWindow();
+    ::operator delete(whole);
 }
 
 void FloatingWindow::setup()

@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include <cstdint>
+#include <new>
 #include <vector>
 
 namespace solvandra {
@@ -48,6 +49,11 @@ public:
     // The style mask given here does not survive: setup() replaces it.
     FloatingWindow(const Rect& contentRect, std::uint64_t styleMask);
     ~FloatingWindow() override;
+
+    // Releasing a window writes one "deinit: " line naming its most derived class. Only the
+    // deleting side still sees the whole object (a destructor sees its own class alone), so
+    // subclasses write no line of their own.
+    static void operator delete(FloatingWindow* window, std::destroying_delete_t);
 
     // Configures the window; the constructor runs it, and running it again restores the
     // configuration. A subclass that adjusts it calls this first.

@@ -1,6 +1,5 @@
 #include "preferences/PreferencesWindow.h"
 
-#include "platform/Diagnostics.h"
 
 #include <QCloseEvent>
 
@@ -11,7 +10,7 @@ PreferencesWindow::PreferencesWindow(PreferencesStore& store, ToolBoxStore& tool
 {
 }
 
-PreferencesWindow::~PreferencesWindow() { printDeinit(typeid(*this)); }
+PreferencesWindow::~PreferencesWindow() = default;
 
 void PreferencesWindow::closeEvent(QCloseEvent* event)
 {
