@@ -1,5 +1,6 @@
 #include "platform/DisplayProfile.h"
 #include "services/ColorConversion.h"
+#include "services/ColorTexts.h"
 
 #include <lcms2.h>
 
@@ -98,6 +99,26 @@ TEST_F(ColorConversion, AMissingOrUnusableDisplayProfileMeansSrgb)
                          128 / 255.0);
         EXPECT_EQ(description(ColorSpaceType::native), "Native");
     }
+}
+
+TEST_F(ColorConversion, ReadingAnUnprofiledDisplayInSrgbKeepsTheCapturedValues)
+{
+    // Such a display shows sRGB: every 8-bit value reads back as itself, in texts too.
+    std::vector<uint8_t> pixels;
+    for (int value = 0; value < 256; ++value) {
+        const auto v = uint8_t(value);
+        const Color color = convertDevicePixel(v, uint8_t(255 - value), v, ColorSpaceType::srgb);
+        EXPECT_EQ(color.space(), Color::Space::sRGB);
+        EXPECT_EQ(color.redComponent(), value / 255.0);
+        EXPECT_EQ(color.greenComponent(), (255 - value) / 255.0);
+        EXPECT_EQ(hexString(color), QString::asprintf("%02X%02X%02X", value, 255 - value, value));
+        pixels.insert(pixels.end(), {v, v, v});
+    }
+    EXPECT_EQ(hexString(convertDevicePixel(7, 128, 161, ColorSpaceType::srgb)), "0780A1");
+    std::vector<float> out(pixels.size());
+    convertDevicePixels(pixels.data(), 256, ColorSpaceType::srgb, out.data());
+    for (std::size_t i = 0; i < pixels.size(); ++i)
+        EXPECT_EQ(out[i], pixels[i] / 255.0f) << i;
 }
 
 TEST_F(ColorConversion, ABatchOfPixelsConvertsLikeSinglePixels)
