@@ -51,6 +51,34 @@ void appendWithChildren(FloatingWindow* window, std::vector<FloatingWindow*>& se
         appendWithChildren(child, sequence);
 }
 
+// After the key window went: gives the focus to the topmost visible window of ours that can take
+// it, in the order the server stacks them (the order they were last raised where it can't tell).
+void focusTopmostWindow()
+{
+    // A window of ours took the focus meanwhile (one just made key): it keeps it.
+    if (const QWindow* focus = QGuiApplication::focusWindow(); focus && focus->isVisible())
+        return;
+    std::vector<FloatingWindow*> candidates;
+    for (auto* window : stackingOrder()) {
+        if (window->isVisible() && window->canBecomeKeyWindow()
+            && !window->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus))
+            candidates.push_back(window);
+    }
+    if (candidates.empty())
+        return;
+    FloatingWindow* topmost = candidates.back();
+    std::vector<WId> ids;
+    for (auto* window : candidates)
+        ids.push_back(window->winId());
+    if (const auto order = x11::stackingOrder(ids); order && !order->empty()) {
+        for (auto* window : candidates) {
+            if (window->winId() == order->back())
+                topmost = window;
+        }
+    }
+    topmost->activateWindow();
+}
+
 } // namespace
 
 FloatingWindow::FloatingWindow(const Rect& frame)
@@ -158,6 +186,15 @@ void FloatingWindow::applyDesktopHints()
         hints.desktop = x11::allDesktops;
     }
     x11::applyWindowHints(winId(), hints);
+}
+
+void FloatingWindow::setVisible(bool visible)
+{
+    const bool resignsKey = !visible && isVisible() && isActiveWindow();
+    QWidget::setVisible(visible);
+    // On a later pass: the window that closed this one may still be showing another.
+    if (resignsKey)
+        QTimer::singleShot(0, qApp, [] { focusTopmostWindow(); });
 }
 
 void FloatingWindow::orderFront()

@@ -63,6 +63,10 @@ public:
     virtual bool canBecomeMainWindow() const { return true; }
     virtual bool acceptsFirstResponder() const { return true; }
 
+    // Hiding the window that has the keyboard focus (closing it, ordering it out) passes the
+    // focus on to the topmost remaining window of ours that can take it.
+    void setVisible(bool visible) override;
+
     // Shows the window above the others without giving it the keyboard focus.
     void orderFront();
     // Shows the window above the others and gives it the keyboard focus (when it can take it).
