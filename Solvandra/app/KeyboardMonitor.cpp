@@ -33,7 +33,8 @@ protected:
     {
         if (event->type() != QEvent::KeyPress || !receiver->isWindowType())
             return false;
-        if (QApplication::activeModalWidget() || keepsOwnEscape(receiver))
+        // An open menu or popover takes its keys first: Escape closes the innermost one.
+        if (QApplication::activePopupWidget() || QApplication::activeModalWidget() || keepsOwnEscape(receiver))
             return false;
         const auto translated = translateKeyEvent(*static_cast<QKeyEvent*>(event));
         return translated && KeyboardMonitor::handleKeyDown(*translated);

@@ -1,0 +1,124 @@
+// The application as a user drives it with the keyboard and the mouse on a real X server: which
+// window has the focus after a close, and what Escape closes while menus and popovers are open.
+#include "app/AppDelegate.h"
+
+#include "app/MenuService.h"
+#include "app/PaletteContainer.h"
+#include "app/PaletteView.h"
+#include "app/PaletteWindow.h"
+#include "app/ToolBox.h"
+#include "common/PreferencesStore.h"
+#include "keyboard/HotKeys.h"
+#include "platform/x11/X11WindowHints.h"
+#include "services/AppInfo.h"
+#include "support/FakeDesktopServices.h"
+#include "support/FakeHotKeyService.h"
+#include "support/RunLoop.h"
+#include "support/TestSettings.h"
+#include "support/XTestInput.h"
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QProcess>
+#include <QWindow>
+
+#include <gtest/gtest.h>
+
+using namespace solvandra;
+
+namespace {
+
+class AppDelegateX11 : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        QProcess::execute("setxkbmap", {"us"});
+        ASSERT_TRUE(input.isReady());
+        ToolBoxStore::Keys::openTools().write({});
+        ToolBoxStore::Keys::open().write(true);
+        ToolBoxStore::Keys::showWelcome().write(false);
+        ToolBoxStore::Keys::previousVersion().write(AppInfo::version());
+        PreferencesStore::shared().bringToFront = false;
+        toolBox = std::make_unique<ToolBox>();
+        delegate = std::make_unique<AppDelegate>(*toolBox);
+        delegate->screenCapturePermission = [] { return true; };
+        delegate->applicationDidFinishLaunching();
+        ASSERT_TRUE(test::runUntil([this] { return palette() && isKey(palette()); }));
+    }
+    void TearDown() override
+    {
+        delegate.reset();
+        toolBox.reset();
+        HotKeys::removeAll();
+        test::runOnePass();
+    }
+
+    PaletteWindow* palette() const { return dynamic_cast<PaletteWindow*>(toolBox->paletteWindow()); }
+    // The window has the keyboard focus on the server, and the application knows it.
+    static bool isKey(QWidget* window)
+    {
+        return x11::inputFocusWindow() == window->winId() && QApplication::activeWindow() == window;
+    }
+    void escape() { input.tap({"ESC"}); }
+
+    test::ScopedSettings settings;
+    test::FakeAlert alert;
+    test::FakeHotKeyService hotKeys;
+    test::XTestInput input;
+    std::unique_ptr<ToolBox> toolBox;
+    std::unique_ptr<AppDelegate> delegate;
+};
+
+} // namespace
+
+TEST_F(AppDelegateX11, EscapeClosesTheKeyWindowAndTheNextEscapeTheOneThatGotTheFocus)
+{
+    toolBox->store.openTool(ToolType::ruler);
+    ASSERT_TRUE(test::runUntil([this] { return !toolBox->instances().at(ToolType::ruler).empty(); }));
+    QWidget* ruler = toolBox->instances().at(ToolType::ruler).front()->windows().front().get();
+    ASSERT_TRUE(test::runUntil([&] { return isKey(ruler); }));
+
+    escape();
+    ASSERT_TRUE(test::runUntil([this] { return toolBox->instances().at(ToolType::ruler).empty(); }));
+    EXPECT_TRUE(test::runUntil([this] { return isKey(palette()); })) << "focus on " << x11::inputFocusWindow();
+    EXPECT_EQ(toolBox->store.activeTool.get(), std::nullopt);
+
+    escape();
+    EXPECT_TRUE(test::runUntil([this] { return !toolBox->store.isPaletteOpen.get(); }));
+}
+
+TEST_F(AppDelegateX11, EscapeClosesTheInnermostPopupFirst)
+{
+    // The colour popover: Escape closes it and leaves the palette open.
+    PaletteView* view = palette()->container()->view();
+    view->setColorPopupVisible(true);
+    ASSERT_TRUE(test::runUntil([view] { return view->colorThemePopover() && view->colorThemePopover()->isVisible(); }));
+    escape();
+    ASSERT_TRUE(test::runUntil([view] { return !view->isColorPopupVisible(); }));
+    EXPECT_TRUE(toolBox->store.isPaletteOpen.get());
+
+    // The palette's context menu (a right click on its background), with the popover open below it.
+    view->setColorPopupVisible(true);
+    ASSERT_TRUE(test::runUntil([view] { return view->colorThemePopover() && view->colorThemePopover()->isVisible(); }));
+    QMenu* menu = MenuService::shared().mainQMenu();
+    ASSERT_TRUE(menu);
+    QMetaObject::invokeMethod(palette(), [this] {
+        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(2, 2), palette()->mapToGlobal(QPoint(2, 2)));
+        QApplication::sendEvent(palette(), &event);
+    }, Qt::QueuedConnection);
+    ASSERT_TRUE(test::runUntil([menu] { return menu->isVisible(); }));
+    escape();
+    ASSERT_TRUE(test::runUntil([menu] { return !menu->isVisible(); }));
+    EXPECT_TRUE(view->isColorPopupVisible());
+    EXPECT_TRUE(toolBox->store.isPaletteOpen.get());
+
+    escape();
+    ASSERT_TRUE(test::runUntil([view] { return !view->isColorPopupVisible(); }));
+    EXPECT_TRUE(toolBox->store.isPaletteOpen.get());
+
+    // No popup left: Escape reaches the keyboard monitor and closes the palette.
+    ASSERT_TRUE(test::runUntil([this] { return isKey(palette()); }));
+    escape();
+    EXPECT_TRUE(test::runUntil([this] { return !toolBox->store.isPaletteOpen.get(); }));
+}
