@@ -16,6 +16,7 @@
 #include "platform/SoftwareUpdater.h"
 #include "platform/UserDefaults.h"
 #include "platform/Workspace.h"
+#include "platform/x11/X11WindowHints.h"
 #include "services/AppInfo.h"
 #include "services/ScreenCapturePermission.h"
 #include "services/ScreenService.h"
@@ -39,10 +40,30 @@ AppDelegate*& installed()
     return delegate;
 }
 
-// One image of the given windows as they lie on the desktop, at the finest pixel density among
-// them; empty when nothing could be drawn.
-QImage imageOfWindows(const std::vector<QWidget*>& windows)
+// The windows bottom to top as the server stacks them; where it cannot tell, popups above the
+// other windows, as popups always open on top.
+std::vector<QWidget*> inStackingOrder(std::vector<QWidget*> windows)
 {
+    std::vector<WId> ids;
+    for (auto* window : windows)
+        ids.push_back(window->winId());
+    if (const auto order = x11::stackingOrder(ids)) {
+        const auto rank = [&order](QWidget* window) {
+            return std::find(order->begin(), order->end(), window->winId()) - order->begin();
+        };
+        std::stable_sort(windows.begin(), windows.end(), [&rank](QWidget* a, QWidget* b) { return rank(a) < rank(b); });
+    } else {
+        std::stable_partition(windows.begin(), windows.end(),
+                              [](QWidget* window) { return window->windowType() != Qt::Popup; });
+    }
+    return windows;
+}
+
+// One image of the given windows as they lie on the desktop, composed in their stacking order, at
+// the finest pixel density among them; empty when nothing could be drawn.
+QImage imageOfWindows(const std::vector<QWidget*>& unordered)
+{
+    const std::vector<QWidget*> windows = inStackingOrder(unordered);
     QRect bounds;
     double scale = 1;
     for (auto* window : windows) {

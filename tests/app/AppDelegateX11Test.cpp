@@ -19,6 +19,9 @@
 
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QCursor>
+#include <QImage>
+#include <QPainter>
 #include <QMenu>
 #include <QProcess>
 #include <QWindow>
@@ -121,4 +124,40 @@ TEST_F(AppDelegateX11, EscapeClosesTheInnermostPopupFirst)
     ASSERT_TRUE(test::runUntil([this] { return isKey(palette()); }));
     escape();
     EXPECT_TRUE(test::runUntil([this] { return !toolBox->store.isPaletteOpen.get(); }));
+}
+
+TEST_F(AppDelegateX11, TakeScreenshotComposesThePaletteAndItsOpenColourPopoverInStackingOrder)
+{
+    test::FakePasteboard pasteboard;
+    PaletteView* view = palette()->container()->view();
+    view->setColorPopupVisible(true);
+    ASSERT_TRUE(test::runUntil([view] { return view->colorThemePopover() && view->colorThemePopover()->isVisible(); }));
+    QWidget* popover = view->colorThemePopover();
+    // Over the palette's tool buttons, so that the order of the two shows.
+    popover->move(palette()->geometry().topLeft() + QPoint(palette()->width() / 3, palette()->height() / 4));
+    ASSERT_TRUE(test::runUntil([this, popover] { return x11::stackingOrder({palette()->winId(), popover->winId()})->size() == 2; }));
+    input.moveTo(palette()->geometry().center()); // the screen under the mouse is the palette's
+    ASSERT_TRUE(test::runUntil([this] { return QCursor::pos() == palette()->geometry().center(); }));
+
+    delegate->screenshotActiveWindow();
+    ASSERT_FALSE(pasteboard.png.isEmpty());
+    const QImage shot = QImage::fromData(pasteboard.png).convertToFormat(QImage::Format_ARGB32);
+    const QRect bounds = palette()->geometry().united(popover->geometry());
+    ASSERT_EQ(shot.size(), bounds.size()); // both windows, at one pixel per point
+
+    // The popover opens over the palette: where they overlap, it is drawn over the palette.
+    const QRect overlap = palette()->geometry() & popover->geometry();
+    ASSERT_FALSE(overlap.isEmpty());
+    const auto composed = [&](QWidget* lower, QWidget* upper) {
+        QImage image(bounds.size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        for (QWidget* window : {lower, upper})
+            painter.drawPixmap(window->geometry().topLeft() - bounds.topLeft(), window->grab());
+        painter.end();
+        return image.convertToFormat(QImage::Format_ARGB32);
+    };
+    const QImage popoverOnTop = composed(palette(), popover);
+    ASSERT_NE(popoverOnTop, composed(popover, palette()));
+    EXPECT_EQ(shot, popoverOnTop);
 }
