@@ -13,6 +13,8 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace solvandra {
 
 PaletteWindow::PaletteWindow() : FloatingWindow(Rect{0, 0, 0, 0}) {}
@@ -38,6 +40,12 @@ std::unique_ptr<PaletteWindow> PaletteWindow::make(ToolBoxStore& store)
 
 bool PaletteWindow::event(QEvent* event)
 {
+    // A layout change re-fits the window around its top left corner: it may now reach past the
+    // bottom or the right edge.
+    if (event->type() == QEvent::Resize && isVisible()) {
+        const QScreen* at = QGuiApplication::screenAt(geometry().topLeft());
+        keepOnScreen(at ? at : screen());
+    }
     if (store_) {
         if (event->type() == QEvent::WindowActivate)
             store_->isActive = true;
@@ -84,8 +92,13 @@ void PaletteWindow::mousePressEvent(QMouseEvent* event)
 
 void PaletteWindow::mouseMoveEvent(QMouseEvent* event)
 {
-    if (dragOffset_ && (event->buttons() & Qt::LeftButton))
-        move(event->globalPosition().toPoint() - *dragOffset_);
+    if (dragOffset_ && (event->buttons() & Qt::LeftButton)) {
+        const QPoint pointer = event->globalPosition().toPoint();
+        move(pointer - *dragOffset_);
+        // It follows the pointer from screen to screen, never past the edges of the one under it.
+        const QScreen* at = QGuiApplication::screenAt(pointer);
+        keepOnScreen(at ? at : screen());
+    }
     event->accept();
 }
 
@@ -101,6 +114,20 @@ void PaletteWindow::contextMenuEvent(QContextMenuEvent* event)
     if (QMenu* menu = MenuService::shared().mainQMenu())
         menu->popup(event->globalPos());
     event->accept();
+}
+
+void PaletteWindow::keepOnScreen(const QScreen* screen)
+{
+    if (!screen)
+        return;
+    // Fully inside the visible area, as windows are kept clear of the screen's edges and panels;
+    // a palette larger than the area keeps its top left corner in it.
+    const QRect area = screen->availableGeometry();
+    const QRect frame = geometry();
+    const int x = std::max(area.left(), std::min(frame.left(), area.right() + 1 - frame.width()));
+    const int y = std::max(area.top(), std::min(frame.top(), area.bottom() + 1 - frame.height()));
+    if (x != frame.left() || y != frame.top())
+        move(x, y);
 }
 
 } // namespace solvandra

@@ -5,6 +5,8 @@
 
 #include <memory>
 
+class QScreen;
+
 namespace solvandra {
 
 class PaletteContainer;
@@ -36,6 +38,8 @@ protected:
 
 private:
     PaletteWindow();
+    // Moves the window the least needed to have its frame on the screen's visible area.
+    void keepOnScreen(const QScreen* screen);
 
     // Absent while the window is being made: the handlers do nothing until then.
     ToolBoxStore* store_ = nullptr;
