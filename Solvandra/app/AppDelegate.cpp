@@ -101,6 +101,7 @@ AppDelegate::AppDelegate(ToolBox& toolBox)
 
 AppDelegate::~AppDelegate()
 {
+    UserDefaults::standard().setFailureHandler({});
     // The preference effects are this delegate's; they end with it.
     if (preferences_)
         preferences_->subscriptions.clear();
@@ -139,6 +140,8 @@ void AppDelegate::startApplication()
     menus.installMainMenu();
     statusItem_ = menus.makeStatusItem();
 
+    watchSettingsFile();
+
     auto& preferences = PreferencesStore::shared();
     preferences.load();
     setupPreferenceSubscriptions(preferences);
@@ -154,6 +157,33 @@ void AppDelegate::startApplication()
         showScreenRecordingAlert();
     if (toolBox_.store.previousVersion != AppInfo::version())
         toolBox_.openTour();
+}
+
+void AppDelegate::watchSettingsFile()
+{
+    std::weak_ptr<int> alive = lifetime_;
+    auto& defaults = UserDefaults::standard();
+    // Reported once per run. Not while quitting: the application is going, and the line on
+    // standard error says what was lost.
+    defaults.setFailureHandler([this, alive](const QString& path, const QString& reason) {
+        mainqueue::async([this, alive, path, reason] {
+            if (alive.lock() && !saved_)
+                showSettingsAlert(path, reason);
+        });
+    });
+    defaults.checkWritable();
+}
+
+void AppDelegate::showSettingsAlert(const QString& path, const QString& reason)
+{
+    AlertContent content;
+    content.style = AlertStyle::warning;
+    content.messageText = "Settings could not be saved";
+    content.buttons = {"OK"};
+    content.informativeText = AppInfo::name() + " cannot write its settings to " + path + " (" + reason
+        + ").\n\nIt keeps running, but what changes in this session (the palette, the open tools, the theme and "
+          "the preferences) will not be there at the next launch.";
+    Alert::shared().runModal(content);
 }
 
 void AppDelegate::subscribeToStore()

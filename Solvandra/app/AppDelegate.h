@@ -86,6 +86,9 @@ private:
     void updateDockIcon(bool show, PreferencesStore& store);
     void showNotificationsChanged(bool show, const PreferencesStore& store);
     void showScreenRecordingAlert();
+    // Tells the user once when the settings file cannot be written.
+    void watchSettingsFile();
+    void showSettingsAlert(const QString& path, const QString& reason);
     void saveState();
     // The key window, or the window of the application that had it last.
     static QWidget* activeWindow();

@@ -1,8 +1,13 @@
 #include "platform/UserDefaults.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QTimer>
+
+#include <iostream>
 
 namespace solvandra {
 
@@ -17,6 +22,25 @@ QString defaultPath()
     if (config.isEmpty())
         config = QDir::homePath() + "/.config";
     return config + "/Solvandra/Solvandra.conf";
+}
+
+// Why the settings file cannot be written, as far as the file system tells.
+QString unwritableReason(const QString& path)
+{
+    const QFileInfo file(path);
+    if (file.isDir())
+        return QStringLiteral("it is a folder");
+    if (file.exists() && !file.isWritable())
+        return QStringLiteral("the file is read-only");
+    QString folder = file.absolutePath();
+    while (!QFileInfo::exists(folder) && QFileInfo(folder).absolutePath() != folder)
+        folder = QFileInfo(folder).absolutePath();
+    const QFileInfo existing(folder);
+    if (!existing.isDir())
+        return existing.absoluteFilePath() + " is not a folder";
+    if (!existing.isWritable())
+        return "the folder " + existing.absoluteFilePath() + " is not writable";
+    return QStringLiteral("the file could not be written");
 }
 
 } // namespace
@@ -34,6 +58,8 @@ void UserDefaults::usePath(const QString& path)
     if (settings_)
         settings_->sync();
     settings_ = std::make_unique<QSettings>(path, QSettings::IniFormat);
+    // Another file: its failures are its own.
+    failed_ = false;
 }
 
 QString UserDefaults::path() const { return settings_->fileName(); }
@@ -46,14 +72,65 @@ std::optional<QVariant> UserDefaults::object(const QString& key) const
     return value;
 }
 
-void UserDefaults::set(const QString& key, const QVariant& value) { settings_->setValue(key, value); }
+void UserDefaults::set(const QString& key, const QVariant& value)
+{
+    settings_->setValue(key, value);
+    scheduleSynchronize();
+}
 
-void UserDefaults::remove(const QString& key) { settings_->remove(key); }
+void UserDefaults::remove(const QString& key)
+{
+    settings_->remove(key);
+    scheduleSynchronize();
+}
 
 bool UserDefaults::contains(const QString& key) const { return settings_->contains(key); }
 
-void UserDefaults::clear() { settings_->clear(); }
+void UserDefaults::clear()
+{
+    settings_->clear();
+    scheduleSynchronize();
+}
 
-void UserDefaults::synchronize() { settings_->sync(); }
+bool UserDefaults::synchronize()
+{
+    settings_->sync();
+    if (settings_->status() == QSettings::NoError)
+        return true;
+    reportFailure();
+    return false;
+}
+
+bool UserDefaults::checkWritable()
+{
+    if (settings_->isWritable())
+        return true;
+    reportFailure();
+    return false;
+}
+
+void UserDefaults::scheduleSynchronize()
+{
+    // Many changes in one pass make one write.
+    if (synchronizeScheduled_ || !QCoreApplication::instance())
+        return;
+    synchronizeScheduled_ = true;
+    QTimer::singleShot(0, QCoreApplication::instance(), [this] {
+        synchronizeScheduled_ = false;
+        synchronize();
+    });
+}
+
+void UserDefaults::reportFailure()
+{
+    if (failed_)
+        return;
+    failed_ = true;
+    const QString file = path();
+    const QString reason = unwritableReason(file);
+    std::cerr << "Settings could not be saved to " << file.toStdString() << ": " << reason.toStdString() << std::endl;
+    if (failureHandler_)
+        failureHandler_(file, reason);
+}
 
 } // namespace solvandra

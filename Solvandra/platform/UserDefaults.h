@@ -3,6 +3,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -26,12 +27,29 @@ public:
     void remove(const QString& key);
     bool contains(const QString& key) const;
     void clear();
-    // Writes pending changes to disk now (at quit, so nothing is lost).
-    void synchronize();
+    // Writes pending changes to disk now (at quit, so nothing is lost). Every change is also
+    // written on a later pass of the run loop. A write that fails is reported (see below);
+    // answers whether the file holds every change.
+    bool synchronize();
+
+    // Whether changes can be written to the file at all; a failure is reported as a failed write.
+    bool checkWritable();
+
+    // A failed write is reported once per run: one line on standard error with the path and the
+    // reason, then the handler, when there is one (the application tells the user).
+    using FailureHandler = std::function<void(const QString& path, const QString& reason)>;
+    void setFailureHandler(FailureHandler handler) { failureHandler_ = std::move(handler); }
+    bool hasFailed() const { return failed_; }
 
 private:
     UserDefaults();
+    void scheduleSynchronize();
+    void reportFailure();
+
     std::unique_ptr<QSettings> settings_;
+    bool synchronizeScheduled_ = false;
+    bool failed_ = false;
+    FailureHandler failureHandler_;
 };
 
 } // namespace solvandra
