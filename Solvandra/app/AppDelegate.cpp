@@ -126,6 +126,17 @@ void AppDelegate::applicationWillTerminate()
     saveState();
 }
 
+void AppDelegate::applicationShouldHandleReopen()
+{
+    AppActivation::unhide();
+    auto& store = toolBox_.store;
+    if (!store.isPaletteOpen.get())
+        store.isPaletteOpen = true; // the toolbox shows it on the next pass, key and in front
+    else if (auto* palette = dynamic_cast<FloatingWindow*>(toolBox_.paletteWindow()))
+        palette->makeKeyAndOrderFront();
+    AppActivation::shared().activate();
+}
+
 Menu AppDelegate::applicationDockMenu() const { return MenuService::shared().makeDockMenu(); }
 
 AppDelegate::TouchBar AppDelegate::makeTouchBar()
@@ -149,6 +160,11 @@ void AppDelegate::startApplication()
     preferences.isFirstTime = false;
 
     toolBox_.start();
+    // Where the desktop shows no status item, nothing else would bring the application back: a
+    // launch that restores no window shows the palette.
+    if (!(statusItem_ && statusItem_->isShown()) && !toolBox_.store.isPaletteOpen.get()
+        && ToolBoxStore::Keys::openTools().read().empty())
+        toolBox_.store.isPaletteOpen = true;
     KeyboardMonitor::start([this] { closeActiveWindow(); });
     KeyboardMonitor::registerGlobalHotkeys(toolBox_.store);
     subscribeToStore();

@@ -45,6 +45,9 @@ public:
     // Saves the theme, the first instance of every open tool type, the toolbox and the
     // preferences, in that order; runs once.
     void applicationWillTerminate();
+    // A later launch asked for the application: it comes forward with its hidden windows and
+    // shows the palette.
+    void applicationShouldHandleReopen();
     // The application keeps running with no window.
     static bool applicationShouldTerminateAfterLastWindowClosed() { return false; }
     Menu applicationDockMenu() const;

@@ -3,6 +3,7 @@
 #include "app/ToolBoxStore.h"
 #include "keyboard/EscapeKey.h"
 #include "keyboard/QtKeyTranslation.h"
+#include "platform/AppActivation.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -68,7 +69,11 @@ void KeyboardMonitor::keepOwnEscape(QWindow* window, bool keep) { solvandra::kee
 void KeyboardMonitor::registerGlobalHotkeys(ToolBoxStore& store)
 {
     for (auto type : allCases<ToolType>())
-        HotKeys::onKeyUp(hotkeyName(type), [&store, type] { toggleTool(store, type); });
+        HotKeys::onKeyUp(hotkeyName(type), [&store, type] {
+            // A hot key activates the application: what "Hide" took away comes back first.
+            AppActivation::unhide();
+            toggleTool(store, type);
+        });
 }
 
 void KeyboardMonitor::toggleTool(ToolBoxStore& store, ToolType type)

@@ -151,6 +151,7 @@ TEST_F(AppDelegateTest, theTouchBarIsMadeAnewOnEveryChangeOfTheActiveToolOrTheTo
 TEST_F(AppDelegateTest, menuValidationMarksOpenAndActiveTools)
 {
     auto& app = launch();
+    toolBox->store.isPaletteOpen = false; // shown at launch, as there is no tray here
     toolBox->store.openTool(ToolType::lens);
 
     MenuItem lens;
@@ -339,4 +340,19 @@ TEST_F(AppDelegateTest, SettingsThatCannotBeSavedAreReportedOnceAndTheApplicatio
     const std::string errors = testing::internal::GetCapturedStderr();
     EXPECT_NE(errors.find("Settings could not be saved to " + path.toStdString() + ": "), std::string::npos) << errors;
     EXPECT_EQ(errors.find("Settings could not be saved"), errors.rfind("Settings could not be saved")) << errors;
+}
+
+TEST_F(AppDelegateTest, WithoutATrayALaunchThatRestoresNoWindowShowsThePalette)
+{
+    // The offscreen desktop has no tray, so the status item is not shown.
+    launch();
+    ASSERT_FALSE(delegate->statusItem() && delegate->statusItem()->isShown());
+    EXPECT_TRUE(toolBox->store.isPaletteOpen.get());
+    EXPECT_FALSE(ToolBoxStore::Keys::open().read()); // nothing is written before quitting
+    TearDown();
+
+    // A launch that reopens a tool leaves the palette as it was stored.
+    ToolBoxStore::Keys::openTools().write({ToolType::ruler});
+    launch();
+    EXPECT_FALSE(toolBox->store.isPaletteOpen.get());
 }
