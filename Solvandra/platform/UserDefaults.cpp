@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTimer>
@@ -47,6 +48,8 @@ QString unwritableReason(const QString& path)
 
 UserDefaults::UserDefaults() { usePath(defaultPath()); }
 
+UserDefaults::~UserDefaults() = default;
+
 UserDefaults& UserDefaults::standard()
 {
     static UserDefaults defaults;
@@ -58,14 +61,36 @@ void UserDefaults::usePath(const QString& path)
     if (settings_)
         settings_->sync();
     settings_ = std::make_unique<QSettings>(path, QSettings::IniFormat);
-    // Another file: its failures are its own.
+    // Another file: its failures and its owner are its own.
     failed_ = false;
+    owner_.reset();
+    readOnly_ = false;
+    unsaved_.clear();
+}
+
+bool UserDefaults::claimFile()
+{
+    // Beside the file, named apart from the lock QSettings takes while it writes.
+    owner_ = std::make_unique<QLockFile>(path() + ".owner");
+    owner_->setStaleLockTime(0); // held for the whole run; stale only once its process is gone
+    if (owner_->tryLock(0) || owner_->error() != QLockFile::LockFailedError) {
+        // Taken, or no lock can be made there: then the file cannot be written either, and the
+        // first write says so.
+        return true;
+    }
+    owner_.reset();
+    readOnly_ = true;
+    std::cerr << "Another Solvandra (on another display) uses the settings in " << path().toStdString()
+              << ": the changes of this one will not be saved." << std::endl;
+    return false;
 }
 
 QString UserDefaults::path() const { return settings_->fileName(); }
 
 std::optional<QVariant> UserDefaults::object(const QString& key) const
 {
+    if (const auto kept = unsaved_.find(key); kept != unsaved_.end())
+        return kept->second;
     QVariant value = settings_->value(key);
     if (!value.isValid())
         return std::nullopt;
@@ -74,26 +99,43 @@ std::optional<QVariant> UserDefaults::object(const QString& key) const
 
 void UserDefaults::set(const QString& key, const QVariant& value)
 {
+    if (readOnly_) {
+        unsaved_[key] = value;
+        return;
+    }
     settings_->setValue(key, value);
     scheduleSynchronize();
 }
 
 void UserDefaults::remove(const QString& key)
 {
+    if (readOnly_) {
+        unsaved_[key] = std::nullopt;
+        return;
+    }
     settings_->remove(key);
     scheduleSynchronize();
 }
 
-bool UserDefaults::contains(const QString& key) const { return settings_->contains(key); }
+bool UserDefaults::contains(const QString& key) const { return object(key).has_value(); }
 
 void UserDefaults::clear()
 {
+    if (readOnly_) {
+        for (const QString& key : settings_->allKeys())
+            unsaved_[key] = std::nullopt;
+        for (auto& [key, value] : unsaved_)
+            value = std::nullopt;
+        return;
+    }
     settings_->clear();
     scheduleSynchronize();
 }
 
 bool UserDefaults::synchronize()
 {
+    if (readOnly_)
+        return false;
     settings_->sync();
     if (settings_->status() == QSettings::NoError)
         return true;

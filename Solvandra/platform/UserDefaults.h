@@ -4,9 +4,11 @@
 #include <QVariant>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 
+class QLockFile;
 class QSettings;
 
 namespace solvandra {
@@ -35,6 +37,12 @@ public:
     // Whether changes can be written to the file at all; a failure is reported as a failed write.
     bool checkWritable();
 
+    // Takes the file for this process until it ends. While another running process has it (the
+    // same user on another display), this one reads the file but keeps its own changes in memory,
+    // so that two processes never write one settings file; answers false then.
+    bool claimFile();
+    bool isReadOnly() const { return readOnly_; }
+
     // A failed write is reported once per run: one line on standard error with the path and the
     // reason, then the handler, when there is one (the application tells the user).
     using FailureHandler = std::function<void(const QString& path, const QString& reason)>;
@@ -43,10 +51,15 @@ public:
 
 private:
     UserDefaults();
+    ~UserDefaults();
     void scheduleSynchronize();
     void reportFailure();
 
     std::unique_ptr<QSettings> settings_;
+    std::unique_ptr<QLockFile> owner_;
+    // The changes of a process that may not write the file: a value, or none for a removal.
+    bool readOnly_ = false;
+    std::map<QString, std::optional<QVariant>> unsaved_;
     bool synchronizeScheduled_ = false;
     bool failed_ = false;
     FailureHandler failureHandler_;
