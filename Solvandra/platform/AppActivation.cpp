@@ -72,8 +72,9 @@ void AppActivation::hide()
         return;
     hidden() = true;
     for (QWidget* widget : QApplication::topLevelWidgets()) {
-        // Menus and popovers close rather than wait.
-        if (!widget->isVisible() || widget->windowType() == Qt::Popup)
+        // Menus and popovers close rather than wait. The status item's icon lives in the
+        // desktop's tray, not among the application's windows: it stays, as the way back.
+        if (!widget->isVisible() || widget->windowType() == Qt::Popup || widget->inherits("QSystemTrayIconSys"))
             continue;
         hiddenWindows().emplace_back(widget);
         widget->hide();
