@@ -56,10 +56,9 @@ Profile makeTargetProfile(ColorSpaceType type)
     return {};
 }
 
-// The display's profile when it is a usable RGB profile.
-Profile openDisplayProfile()
+// A display's profile when it is a usable RGB profile.
+Profile openDisplayProfile(const QByteArray& bytes = DisplayProfile::data())
 {
-    const QByteArray bytes = DisplayProfile::data();
     if (bytes.isEmpty())
         return {};
     Profile profile(cmsOpenProfileFromMem(bytes.constData(), cmsUInt32Number(bytes.size())));
@@ -173,9 +172,11 @@ Color convertDevicePixel(uint8_t red, uint8_t green, uint8_t blue, ColorSpaceTyp
     return {colorSpace(target), converted[0], converted[1], converted[2]};
 }
 
-QString displayProfileDescription()
+QString displayProfileDescription() { return displayProfileDescription(0); }
+
+QString displayProfileDescription(int screen)
 {
-    Profile profile = openDisplayProfile();
+    Profile profile = openDisplayProfile(DisplayProfile::data(screen));
     if (!profile)
         return {};
     const cmsUInt32Number size = cmsGetProfileInfo(profile.get(), cmsInfoDescription, "en", "US", nullptr, 0);

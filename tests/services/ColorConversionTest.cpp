@@ -1,6 +1,8 @@
 #include "platform/DisplayProfile.h"
 #include "services/ColorConversion.h"
 #include "services/ColorTexts.h"
+#include "support/FakePointerSource.h"
+#include "support/FakeScreens.h"
 
 #include <lcms2.h>
 
@@ -133,4 +135,26 @@ TEST_F(ColorConversion, ABatchOfPixelsConvertsLikeSinglePixels)
         EXPECT_FLOAT_EQ(out[3 * i + 2], float(single.blueComponent()));
     }
     EXPECT_NEAR(out[3], 1.0, 1e-3); // sRGB red is linear red
+}
+
+TEST_F(ColorConversion, TheNativeNameFollowsTheScreenUnderTheMouse)
+{
+    test::FakeScreens screens({test::FakeScreens::screen(Rect{0, 0, 1000, 800}, 1, 72, "left"),
+                               test::FakeScreens::screen(Rect{1000, 0, 1000, 800}, 1, 72, "right")});
+    test::FakePointerSource pointer;
+    useDisplayProfile(adobeLikeDisplayProfile("Left Monitor"));
+
+    // Only the display's own profile: it names every screen.
+    pointer.location = {1500, 400};
+    EXPECT_EQ(description(ColorSpaceType::native), "Left Monitor");
+
+    // The second screen carries a profile of its own.
+    DisplayProfile::setOverride(1, adobeLikeDisplayProfile("Right Monitor"));
+    EXPECT_EQ(description(ColorSpaceType::native), "Right Monitor");
+    pointer.location = {500, 400};
+    EXPECT_EQ(description(ColorSpaceType::native), "Left Monitor");
+
+    // No screen under the mouse: no profile to name.
+    pointer.location = {-5000, -5000};
+    EXPECT_EQ(description(ColorSpaceType::native), "Native");
 }
