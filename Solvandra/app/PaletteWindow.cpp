@@ -2,6 +2,7 @@
 
 #include "app/MenuService.h"
 #include "app/PaletteContainer.h"
+#include "common/ButtonContainer.h"
 #include "keyboard/KeyCombo.h"
 #include "keyboard/QtKeyTranslation.h"
 
@@ -10,7 +11,9 @@
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QScreen>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -111,8 +114,22 @@ void PaletteWindow::mouseReleaseEvent(QMouseEvent* event)
 void PaletteWindow::contextMenuEvent(QContextMenuEvent* event)
 {
     // An X11 application without windows of its own has no menu bar: the main menu is here.
-    if (QMenu* menu = MenuService::shared().mainQMenu())
+    if (QMenu* menu = MenuService::shared().mainQMenu()) {
+        // The menu takes the pointer: the buttons see no leave, and learn where it went when
+        // the menu has gone.
+        QPointer<PaletteWindow> window(this);
+        QObject::connect(menu, &QMenu::aboutToHide, this, [window] {
+            QTimer::singleShot(0, window, [window] {
+                if (!window)
+                    return;
+                for (auto* widget : window->findChildren<QWidget*>()) {
+                    if (auto* button = dynamic_cast<ButtonContainer*>(widget))
+                        button->updateHover();
+                }
+            });
+        }, Qt::SingleShotConnection);
         menu->popup(event->globalPos());
+    }
     event->accept();
 }
 

@@ -7,6 +7,8 @@
 #include "app/PaletteView.h"
 #include "app/PaletteWindow.h"
 #include "app/ToolBox.h"
+#include "common/ButtonContainer.h"
+#include "common/ImageButton.h"
 #include "common/PreferencesStore.h"
 #include "keyboard/HotKeys.h"
 #include "platform/x11/X11WindowHints.h"
@@ -160,4 +162,20 @@ TEST_F(AppDelegateX11, TakeScreenshotComposesThePaletteAndItsOpenColourPopoverIn
     const QImage popoverOnTop = composed(palette(), popover);
     ASSERT_NE(popoverOnTop, composed(popover, palette()));
     EXPECT_EQ(shot, popoverOnTop);
+}
+
+TEST_F(AppDelegateX11, NoHoverOutlineStaysOnAButtonAfterItsContextMenuIsDismissed)
+{
+    ButtonContainer* button = palette()->container()->view()->layoutButton();
+    const QPoint over = button->mapToGlobal(button->rect().center());
+    input.moveTo(over);
+    ASSERT_TRUE(test::runUntil([button] { return button->isHovering(); }));
+
+    input.click(over, 3);
+    QMenu* menu = MenuService::shared().mainQMenu();
+    ASSERT_TRUE(test::runUntil([menu] { return menu->isVisible(); }));
+    // Dismissed with a click far from the palette and the menu.
+    input.click(palette()->geometry().bottomRight() + QPoint(300, 200));
+    ASSERT_TRUE(test::runUntil([menu] { return !menu->isVisible(); }));
+    EXPECT_TRUE(test::runUntil([button] { return !button->isHovering(); }));
 }
