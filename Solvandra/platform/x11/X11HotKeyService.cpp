@@ -164,7 +164,7 @@ struct X11HotKeyService::Impl final : QAbstractNativeEventFilter {
         if (!taken)
             return true;
         std::cerr << "Hot key " << entry.combo.description.toStdString() << " (" << name.toStdString()
-                  << ") is held by another application; it stays off." << std::endl;
+                  << ") is already grabbed by another X client; it stays off." << std::endl;
         ungrab(entry);
         return false;
     }
