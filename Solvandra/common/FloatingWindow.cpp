@@ -4,6 +4,7 @@
 #include "platform/ScreenCoordinates.h"
 #include "platform/x11/X11WindowHints.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QTimer>
@@ -292,6 +293,13 @@ void FloatingWindow::restack()
         moveToTop(window);
         if (window->isVisible() && canRaise())
             window->raise();
+    }
+    // An open menu or popover stays above the windows it was opened from.
+    if (canRaise()) {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (widget->isVisible() && widget->windowType() == Qt::Popup)
+                widget->raise();
+        }
     }
     restacking() = false;
 }

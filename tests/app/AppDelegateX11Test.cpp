@@ -30,6 +30,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace solvandra;
 
 namespace {
@@ -138,8 +140,25 @@ TEST_F(AppDelegateX11, TakeScreenshotComposesThePaletteAndItsOpenColourPopoverIn
     // Over the palette's tool buttons, so that the order of the two shows.
     popover->move(palette()->geometry().topLeft() + QPoint(palette()->width() / 3, palette()->height() / 4));
     ASSERT_TRUE(test::runUntil([this, popover] { return x11::stackingOrder({palette()->winId(), popover->winId()})->size() == 2; }));
-    input.moveTo(palette()->geometry().center()); // the screen under the mouse is the palette's
-    ASSERT_TRUE(test::runUntil([this] { return QCursor::pos() == palette()->geometry().center(); }));
+    // The mouse on the palette's screen, clear of both windows: no button shows a hover outline
+    // that could come or go between the screenshot and the images compared with it.
+    const QPoint clear = palette()->geometry().united(popover->geometry()).bottomRight() + QPoint(40, 40);
+    input.moveTo(clear);
+    const auto buttons = [&] {
+        std::vector<ButtonContainer*> found;
+        for (QWidget* window : {static_cast<QWidget*>(palette()), popover}) {
+            for (QWidget* widget : window->findChildren<QWidget*>()) {
+                if (auto* button = dynamic_cast<ButtonContainer*>(widget))
+                    found.push_back(button);
+            }
+        }
+        return found;
+    };
+    ASSERT_TRUE(test::runUntil([&] {
+        const auto shown = buttons();
+        return QCursor::pos() == clear
+            && std::none_of(shown.begin(), shown.end(), [](ButtonContainer* b) { return b->isHovering(); });
+    }));
 
     delegate->screenshotActiveWindow();
     ASSERT_FALSE(pasteboard.png.isEmpty());
