@@ -16,6 +16,7 @@
 #include "platform/SoftwareUpdater.h"
 #include "platform/UserDefaults.h"
 #include "platform/Workspace.h"
+#include "platform/x11/X11WindowHints.h"
 #include "services/AppInfo.h"
 #include "services/ScreenCapturePermission.h"
 #include "services/ScreenService.h"
@@ -39,10 +40,30 @@ AppDelegate*& installed()
     return delegate;
 }
 
-// One image of the given windows as they lie on the desktop, at the finest pixel density among
-// them; empty when nothing could be drawn.
-QImage imageOfWindows(const std::vector<QWidget*>& windows)
+// The windows bottom to top as the server stacks them; where it cannot tell, popups above the
+// other windows, as popups always open on top.
+std::vector<QWidget*> inStackingOrder(std::vector<QWidget*> windows)
 {
+    std::vector<WId> ids;
+    for (auto* window : windows)
+        ids.push_back(window->winId());
+    if (const auto order = x11::stackingOrder(ids)) {
+        const auto rank = [&order](QWidget* window) {
+            return std::find(order->begin(), order->end(), window->winId()) - order->begin();
+        };
+        std::stable_sort(windows.begin(), windows.end(), [&rank](QWidget* a, QWidget* b) { return rank(a) < rank(b); });
+    } else {
+        std::stable_partition(windows.begin(), windows.end(),
+                              [](QWidget* window) { return window->windowType() != Qt::Popup; });
+    }
+    return windows;
+}
+
+// One image of the given windows as they lie on the desktop, composed in their stacking order, at
+// the finest pixel density among them; empty when nothing could be drawn.
+QImage imageOfWindows(const std::vector<QWidget*>& unordered)
+{
+    const std::vector<QWidget*> windows = inStackingOrder(unordered);
     QRect bounds;
     double scale = 1;
     for (auto* window : windows) {
@@ -80,6 +101,7 @@ AppDelegate::AppDelegate(ToolBox& toolBox)
 
 AppDelegate::~AppDelegate()
 {
+    UserDefaults::standard().setFailureHandler({});
     // The preference effects are this delegate's; they end with it.
     if (preferences_)
         preferences_->subscriptions.clear();
@@ -104,6 +126,17 @@ void AppDelegate::applicationWillTerminate()
     saveState();
 }
 
+void AppDelegate::applicationShouldHandleReopen()
+{
+    AppActivation::unhide();
+    auto& store = toolBox_.store;
+    if (!store.isPaletteOpen.get())
+        store.isPaletteOpen = true; // the toolbox shows it on the next pass, key and in front
+    else if (auto* palette = dynamic_cast<FloatingWindow*>(toolBox_.paletteWindow()))
+        palette->makeKeyAndOrderFront();
+    AppActivation::shared().activate();
+}
+
 Menu AppDelegate::applicationDockMenu() const { return MenuService::shared().makeDockMenu(); }
 
 AppDelegate::TouchBar AppDelegate::makeTouchBar()
@@ -118,6 +151,8 @@ void AppDelegate::startApplication()
     menus.installMainMenu();
     statusItem_ = menus.makeStatusItem();
 
+    watchSettingsFile();
+
     auto& preferences = PreferencesStore::shared();
     preferences.load();
     setupPreferenceSubscriptions(preferences);
@@ -125,6 +160,11 @@ void AppDelegate::startApplication()
     preferences.isFirstTime = false;
 
     toolBox_.start();
+    // Where the desktop shows no status item, nothing else would bring the application back: a
+    // launch that restores no window shows the palette.
+    if (!(statusItem_ && statusItem_->isShown()) && !toolBox_.store.isPaletteOpen.get()
+        && ToolBoxStore::Keys::openTools().read().empty())
+        toolBox_.store.isPaletteOpen = true;
     KeyboardMonitor::start([this] { closeActiveWindow(); });
     KeyboardMonitor::registerGlobalHotkeys(toolBox_.store);
     subscribeToStore();
@@ -146,6 +186,33 @@ void AppDelegate::startApplication()
         if (newVersion)
             toolBox_.openTour();
     });
+}
+
+void AppDelegate::watchSettingsFile()
+{
+    std::weak_ptr<int> alive = lifetime_;
+    auto& defaults = UserDefaults::standard();
+    // Reported once per run. Not while quitting: the application is going, and the line on
+    // standard error says what was lost.
+    defaults.setFailureHandler([this, alive](const QString& path, const QString& reason) {
+        mainqueue::async([this, alive, path, reason] {
+            if (alive.lock() && !saved_)
+                showSettingsAlert(path, reason);
+        });
+    });
+    defaults.checkWritable();
+}
+
+void AppDelegate::showSettingsAlert(const QString& path, const QString& reason)
+{
+    AlertContent content;
+    content.style = AlertStyle::warning;
+    content.messageText = "Settings could not be saved";
+    content.buttons = {"OK"};
+    content.informativeText = AppInfo::name() + " cannot write its settings to " + path + " (" + reason
+        + ").\n\nIt keeps running, but what changes in this session (the palette, the open tools, the theme and "
+          "the preferences) will not be there at the next launch.";
+    Alert::shared().runModal(content);
 }
 
 void AppDelegate::subscribeToStore()

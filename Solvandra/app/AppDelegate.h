@@ -45,6 +45,9 @@ public:
     // Saves the theme, the first instance of every open tool type, the toolbox and the
     // preferences, in that order; runs once.
     void applicationWillTerminate();
+    // A later launch asked for the application: it comes forward with its hidden windows and
+    // shows the palette.
+    void applicationShouldHandleReopen();
     // The application keeps running with no window.
     static bool applicationShouldTerminateAfterLastWindowClosed() { return false; }
     Menu applicationDockMenu() const;
@@ -86,6 +89,9 @@ private:
     void updateDockIcon(bool show, PreferencesStore& store);
     void showNotificationsChanged(bool show, const PreferencesStore& store);
     void showScreenRecordingAlert();
+    // Tells the user once when the settings file cannot be written.
+    void watchSettingsFile();
+    void showSettingsAlert(const QString& path, const QString& reason);
     void saveState();
     // The key window, or the window of the application that had it last.
     static QWidget* activeWindow();

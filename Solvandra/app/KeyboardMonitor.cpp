@@ -3,6 +3,7 @@
 #include "app/ToolBoxStore.h"
 #include "keyboard/EscapeKey.h"
 #include "keyboard/QtKeyTranslation.h"
+#include "platform/AppActivation.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -33,7 +34,8 @@ protected:
     {
         if (event->type() != QEvent::KeyPress || !receiver->isWindowType())
             return false;
-        if (QApplication::activeModalWidget() || keepsOwnEscape(receiver))
+        // An open menu or popover takes its keys first: Escape closes the innermost one.
+        if (QApplication::activePopupWidget() || QApplication::activeModalWidget() || keepsOwnEscape(receiver))
             return false;
         const auto translated = translateKeyEvent(*static_cast<QKeyEvent*>(event));
         return translated && KeyboardMonitor::handleKeyDown(*translated);
@@ -67,7 +69,11 @@ void KeyboardMonitor::keepOwnEscape(QWindow* window, bool keep) { solvandra::kee
 void KeyboardMonitor::registerGlobalHotkeys(ToolBoxStore& store)
 {
     for (auto type : allCases<ToolType>())
-        HotKeys::onKeyUp(hotkeyName(type), [&store, type] { toggleTool(store, type); });
+        HotKeys::onKeyUp(hotkeyName(type), [&store, type] {
+            // A hot key activates the application: what "Hide" took away comes back first.
+            AppActivation::unhide();
+            toggleTool(store, type);
+        });
 }
 
 void KeyboardMonitor::toggleTool(ToolBoxStore& store, ToolType type)

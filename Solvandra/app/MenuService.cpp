@@ -3,11 +3,13 @@
 #include "SolvandraTool/ToolMetadata.h"
 #include "common/Icons.h"
 #include "keyboard/Keyboard.h"
+#include "platform/AppActivation.h"
 #include "platform/Bundle.h"
 
 #include <BuildInfo.h>
 
 #include <QApplication>
+#include <QCursor>
 #include <QIcon>
 #include <QPalette>
 #include <QPixmap>
@@ -113,8 +115,11 @@ void applyState(QAction* action, const MenuItem& base, const MenuItem& state)
 }
 
 // Renders a menu model. With application-wide keys, the key equivalents work while any window
-// that carries the menu's action is active; otherwise they are only shown.
-void render(const MenuService& service, const Menu& menu, QMenu* target, Qt::ShortcutContext keyContext)
+// that carries the menu's action is active; otherwise they are only shown. A menu that is used
+// from outside the application (the status item's) activates it: its items bring the hidden
+// windows back before they act.
+void render(const MenuService& service, const Menu& menu, QMenu* target, Qt::ShortcutContext keyContext,
+            bool activates = false)
 {
     target->setTitle(menu.title);
     for (const auto& entry : menu.items) {
@@ -124,7 +129,7 @@ void render(const MenuService& service, const Menu& menu, QMenu* target, Qt::Sho
         }
         if (entry.submenu) {
             auto* submenu = target->addMenu(entry.title);
-            render(service, *entry.submenu, submenu, keyContext);
+            render(service, *entry.submenu, submenu, keyContext, activates);
             continue;
         }
         auto* action = target->addAction(entry.title);
@@ -137,7 +142,9 @@ void render(const MenuService& service, const Menu& menu, QMenu* target, Qt::Sho
                 action->setIcon(image);
         }
         applyState(action, entry, entry);
-        QObject::connect(action, &QAction::triggered, action, [&service, entry, action] {
+        QObject::connect(action, &QAction::triggered, action, [&service, entry, action, activates] {
+            if (activates)
+                AppActivation::unhide();
             // A checkable action flips itself on a click; the responder decides the mark.
             applyState(action, entry, service.validated(entry));
             service.send(entry);
@@ -156,31 +163,6 @@ void carryMenu(QWidget* widget, QMenu* menu)
 {
     if (widget && menu && widget->isWindow() && !qobject_cast<QMenu*>(widget) && !widget->actions().contains(menu->menuAction()))
         widget->addAction(menu->menuAction());
-}
-
-// Hidden by "Hide": shown again when the user reaches the application through its status item.
-std::vector<QPointer<QWidget>>& hiddenWindows()
-{
-    static std::vector<QPointer<QWidget>> windows;
-    return windows;
-}
-
-void hideApplication()
-{
-    for (auto* widget : QApplication::topLevelWidgets()) {
-        if (widget->isVisible() && !qobject_cast<QMenu*>(widget)) {
-            hiddenWindows().emplace_back(widget);
-            widget->hide();
-        }
-    }
-}
-
-void unhideApplication()
-{
-    for (const auto& widget : std::exchange(hiddenWindows(), {})) {
-        if (widget)
-            widget->show();
-    }
 }
 
 // The platform's copy goes to the focused control, or the nearest of its parents that can copy.
@@ -202,7 +184,7 @@ StatusItem::StatusItem(Menu menu) : menu_(std::move(menu)), toolTip_(MenuService
 {
     imagePath_ = Bundle::main().path("status-item", "svg").value_or(QString());
     qmenu_ = std::make_unique<QMenu>();
-    render(MenuService::shared(), menu_, qmenu_.get(), Qt::WidgetShortcut);
+    render(MenuService::shared(), menu_, qmenu_.get(), Qt::WidgetShortcut, true);
     if (!QSystemTrayIcon::isSystemTrayAvailable()) {
         static bool told = false;
         if (!std::exchange(told, true))
@@ -214,13 +196,23 @@ StatusItem::StatusItem(Menu menu) : menu_(std::move(menu)), toolTip_(MenuService
     tray_->setIcon(templateIcon("status-item", QApplication::palette().color(QPalette::WindowText)));
     tray_->setToolTip(toolTip_);
     tray_->setContextMenu(qmenu_.get());
-    QObject::connect(tray_.get(), &QSystemTrayIcon::activated, tray_.get(), [](QSystemTrayIcon::ActivationReason) {
-        unhideApplication();
+    QObject::connect(tray_.get(), &QSystemTrayIcon::activated, tray_.get(), [this](QSystemTrayIcon::ActivationReason reason) {
+        activated(reason == QSystemTrayIcon::Trigger);
     });
     tray_->show();
 }
 
 StatusItem::~StatusItem() = default;
+
+void StatusItem::activated(bool primaryClick)
+{
+    // Reaching the application through its status item activates it: hidden windows come back.
+    AppActivation::unhide();
+    // A click opens the menu whichever button it was; the desktop opens it itself on the
+    // secondary button.
+    if (primaryClick && !qmenu_->isVisible())
+        qmenu_->popup(QCursor::pos());
+}
 
 bool StatusItem::isShown() const { return tray_ && tray_->isVisible(); }
 
@@ -425,7 +417,7 @@ void MenuService::send(const MenuItem& item) const
         copyInFocus();
         break;
     case MenuAction::hide:
-        hideApplication();
+        AppActivation::hide();
         break;
     case MenuAction::terminate:
         // exit(), not quit(): quit() closes every window first, and the palette would then be

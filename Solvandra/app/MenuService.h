@@ -145,6 +145,9 @@ public:
     int behavior() const { return removalAllowed; }
     // Whether the item is on screen: false where the desktop has no tray.
     bool isShown() const;
+    // The user clicked the item: the application comes forward and, for the primary button, the
+    // menu opens (the secondary button opens it through the desktop).
+    void activated(bool primaryClick);
 
 private:
     Menu menu_;

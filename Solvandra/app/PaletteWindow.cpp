@@ -5,9 +5,9 @@
 #include "app/PaletteView.h"
 #include "app/ToolButton.h"
 #include "SolvandraTool/ToolMetadata.h"
+#include "common/ButtonContainer.h"
 #include "keyboard/KeyCombo.h"
 #include "keyboard/QtKeyTranslation.h"
-#include "platform/Diagnostics.h"
 
 #include <QCloseEvent>
 #include <QContextMenuEvent>
@@ -17,6 +17,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <iostream>
 
 namespace solvandra {
@@ -42,7 +43,7 @@ void printToolButtons(const PaletteWindow& window)
 
 PaletteWindow::PaletteWindow() : FloatingWindow(Rect{0, 0, 0, 0}) {}
 
-PaletteWindow::~PaletteWindow() { printDeinit(typeid(*this)); }
+PaletteWindow::~PaletteWindow() = default;
 
 std::unique_ptr<PaletteWindow> PaletteWindow::make(ToolBoxStore& store)
 {
@@ -64,6 +65,12 @@ std::unique_ptr<PaletteWindow> PaletteWindow::make(ToolBoxStore& store)
 
 bool PaletteWindow::event(QEvent* event)
 {
+    // A layout change re-fits the window around its top left corner: it may now reach past the
+    // bottom or the right edge.
+    if (event->type() == QEvent::Resize && isVisible()) {
+        const QScreen* at = QGuiApplication::screenAt(geometry().topLeft());
+        keepOnScreen(at ? at : screen());
+    }
     if (store_) {
         if (event->type() == QEvent::WindowActivate)
             store_->isActive = true;
@@ -102,12 +109,47 @@ void PaletteWindow::closeEvent(QCloseEvent* event)
         store_->isPaletteOpen = false;
 }
 
+void PaletteWindow::didDragByBackground(QPoint pointer)
+{
+    // It follows the pointer from screen to screen, never past the edges of the one under it.
+    const QScreen* at = QGuiApplication::screenAt(pointer);
+    keepOnScreen(at ? at : screen());
+}
+
 void PaletteWindow::contextMenuEvent(QContextMenuEvent* event)
 {
     // An X11 application without windows of its own has no menu bar: the main menu is here.
-    if (QMenu* menu = MenuService::shared().mainQMenu())
+    if (QMenu* menu = MenuService::shared().mainQMenu()) {
+        // The menu takes the pointer: the buttons see no leave, and learn where it went when
+        // the menu has gone.
+        QPointer<PaletteWindow> window(this);
+        QObject::connect(menu, &QMenu::aboutToHide, this, [window] {
+            QTimer::singleShot(0, window, [window] {
+                if (!window)
+                    return;
+                for (auto* widget : window->findChildren<QWidget*>()) {
+                    if (auto* button = dynamic_cast<ButtonContainer*>(widget))
+                        button->updateHover();
+                }
+            });
+        }, Qt::SingleShotConnection);
         menu->popup(event->globalPos());
+    }
     event->accept();
+}
+
+void PaletteWindow::keepOnScreen(const QScreen* screen)
+{
+    if (!screen)
+        return;
+    // Fully inside the visible area, as windows are kept clear of the screen's edges and panels;
+    // a palette larger than the area keeps its top left corner in it.
+    const QRect area = screen->availableGeometry();
+    const QRect frame = geometry();
+    const int x = std::max(area.left(), std::min(frame.left(), area.right() + 1 - frame.width()));
+    const int y = std::max(area.top(), std::min(frame.top(), area.bottom() + 1 - frame.height()));
+    if (x != frame.left() || y != frame.top())
+        move(x, y);
 }
 
 } // namespace solvandra

@@ -5,6 +5,8 @@
 
 #include <memory>
 
+class QScreen;
+
 namespace solvandra {
 
 class PaletteContainer;
@@ -30,9 +32,12 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void didDragByBackground(QPoint pointer) override;
 
 private:
     PaletteWindow();
+    // Moves the window the least needed to have its frame on the screen's visible area.
+    void keepOnScreen(const QScreen* screen);
 
     // Absent while the window is being made: the handlers do nothing until then.
     ToolBoxStore* store_ = nullptr;

@@ -190,6 +190,12 @@ void ToolBox::handleToolEvent(const ToolEventType& event)
         auto& list = instances_.at(event.type);
         for (auto it = list.begin(); it != list.end(); ++it) {
             if ((*it)->id() == event.id) {
+                // Its window had the focus: the instance resigns now, while it still owns the
+                // window; the focus then moves on, and the active tool follows it.
+                if (keyWindow_ && tool(keyWindow_.data()) == it->get()) {
+                    windowDidResignKey(keyWindow_);
+                    keyWindow_ = nullptr;
+                }
                 (*it)->close();
                 list.erase(it);
                 break;

@@ -6,12 +6,17 @@
 #include "common/EnumCycling.h"
 #include "platform/AppActivation.h"
 #include "platform/Bundle.h"
+#include "platform/DefaultsJson.h"
 #include "platform/MainQueue.h"
 
 #include <algorithm>
 #include <iostream>
 
 namespace solvandra {
+
+// The toolbox's settings stored as JSON.
+template struct DefaultsCoding<PaletteLayoutType>;
+template struct DefaultsCoding<std::vector<ToolType>>;
 
 const DefaultsKey<PaletteLayoutType>& ToolBoxStore::Keys::layout()
 {

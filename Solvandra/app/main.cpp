@@ -3,6 +3,7 @@
 #include "platform/Bundle.h"
 #include "platform/DisplayConnection.h"
 #include "platform/QuitSignals.h"
+#include "platform/SingleInstance.h"
 #include "platform/UserDefaults.h"
 
 #include <QApplication>
@@ -35,6 +36,19 @@ int main(int argc, char* argv[])
     // What window lists and switchers show for every window of the application.
     QApplication::setWindowIcon(Icons::applicationIcon());
 
+    // One application per user and display: a later launch hands over to the running one.
+    SingleInstance instance(SingleInstance::keyForDisplay(qEnvironmentVariable("DISPLAY")));
+    if (!instance.claim()) {
+        if (instance.handOver()) {
+            std::cout << "Solvandra is already running on this display: it was brought to the front." << std::endl;
+            return 0;
+        }
+        std::cerr << "Solvandra is already running on this display but does not answer." << std::endl;
+        return 1;
+    }
+    // The same user's Solvandra on another display may have the settings file already.
+    UserDefaults::standard().claimFile();
+
     QuitSignals signals;
     // exit(), not quit(): quit() closes every window before the quit sequence saves what is open.
     QObject::connect(&signals, &QuitSignals::quitRequested, &app, [] { QCoreApplication::exit(0); });
@@ -43,6 +57,9 @@ int main(int argc, char* argv[])
     AppDelegate delegate;
     delegate.applicationDidFinishLaunching();
     QObject::connect(&app, &QCoreApplication::aboutToQuit, [] { UserDefaults::standard().synchronize(); });
+    QObject::connect(&instance, &SingleInstance::activationRequested, &app, [&delegate] { delegate.applicationShouldHandleReopen(); });
+    // Losing the X server ends the process at once: the quit sequence's saving runs first.
+    onDisplayLost([&delegate] { delegate.applicationWillTerminate(); });
 
     return app.exec();
 }

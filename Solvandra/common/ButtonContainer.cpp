@@ -5,6 +5,7 @@
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QMouseEvent>
+#include <QCursor>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -84,6 +85,15 @@ void ButtonContainer::paintEvent(QPaintEvent*)
         painter.setBrush(Qt::NoBrush);
         painter.drawRoundedRect(QRectF(rect()), Theme::cornerRadius + 2, Theme::cornerRadius + 2);
     }
+}
+
+void ButtonContainer::updateHover()
+{
+    const bool hovering = isVisible() && rect().contains(mapFromGlobal(QCursor::pos()));
+    if (hovering == isHovering_)
+        return;
+    isHovering_ = hovering;
+    update();
 }
 
 void ButtonContainer::enterEvent(QEnterEvent*)

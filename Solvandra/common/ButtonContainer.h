@@ -31,6 +31,9 @@ public:
     void setBaseColor(QColor color);
     void setAction(std::function<void()> action) { action_ = std::move(action); }
     bool isHovering() const { return isHovering_; }
+    // Brings the hover state in line with where the pointer is now. A menu or popover that had
+    // the pointer meanwhile may have kept the leave from arriving.
+    void updateHover();
 
     // The colours of the look in the current state.
     QColor selectionColor() const; // primary in the active window, secondaryControl otherwise

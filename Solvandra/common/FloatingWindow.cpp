@@ -5,6 +5,7 @@
 #include "platform/ScreenCoordinates.h"
 #include "platform/x11/X11WindowHints.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QMouseEvent>
@@ -53,6 +54,34 @@ void appendWithChildren(FloatingWindow* window, std::vector<FloatingWindow*>& se
         appendWithChildren(child, sequence);
 }
 
+// After the key window went: gives the focus to the topmost visible window of ours that can take
+// it, in the order the server stacks them (the order they were last raised where it can't tell).
+void focusTopmostWindow()
+{
+    // A window of ours took the focus meanwhile (one just made key): it keeps it.
+    if (const QWindow* focus = QGuiApplication::focusWindow(); focus && focus->isVisible())
+        return;
+    std::vector<FloatingWindow*> candidates;
+    for (auto* window : stackingOrder()) {
+        if (window->isVisible() && window->canBecomeKeyWindow()
+            && !window->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus))
+            candidates.push_back(window);
+    }
+    if (candidates.empty())
+        return;
+    FloatingWindow* topmost = candidates.back();
+    std::vector<WId> ids;
+    for (auto* window : candidates)
+        ids.push_back(window->winId());
+    if (const auto order = x11::stackingOrder(ids); order && !order->empty()) {
+        for (auto* window : candidates) {
+            if (window->winId() == order->back())
+                topmost = window;
+        }
+    }
+    topmost->activateWindow();
+}
+
 } // namespace
 
 FloatingWindow::FloatingWindow(const Rect& frame)
@@ -79,7 +108,14 @@ FloatingWindow::~FloatingWindow()
     }
     auto& order = stackingOrder();
     order.erase(std::remove(order.begin(), order.end(), this), order.end());
-    printDeinit(typeid(*this));
+}
+
+void FloatingWindow::operator delete(FloatingWindow* window, std::destroying_delete_t)
+{
+    printDeinit(typeid(*window));
+    void* whole = dynamic_cast<void*>(window);
+    window->~FloatingWindow();
+    ::operator delete(whole);
 }
 
 void FloatingWindow::setup()
@@ -186,6 +222,15 @@ void FloatingWindow::applyDesktopHints()
     x11::applyWindowHints(winId(), hints);
 }
 
+void FloatingWindow::setVisible(bool visible)
+{
+    const bool resignsKey = !visible && isVisible() && isActiveWindow();
+    QWidget::setVisible(visible);
+    // On a later pass: the window that closed this one may still be showing another.
+    if (resignsKey)
+        QTimer::singleShot(0, qApp, [] { focusTopmostWindow(); });
+}
+
 void FloatingWindow::orderFront()
 {
     const bool showsWithoutActivating = testAttribute(Qt::WA_ShowWithoutActivating);
@@ -257,6 +302,7 @@ void FloatingWindow::mouseMoveEvent(QMouseEvent* event)
         return;
     }
     move(event->globalPosition().toPoint() - *dragOffset_);
+    didDragByBackground(event->globalPosition().toPoint());
     event->accept();
 }
 
@@ -329,6 +375,13 @@ void FloatingWindow::restack()
         moveToTop(window);
         if (window->isVisible() && canRaise())
             window->raise();
+    }
+    // An open menu or popover stays above the windows it was opened from.
+    if (canRaise()) {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (widget->isVisible() && widget->windowType() == Qt::Popup)
+                widget->raise();
+        }
     }
     restacking() = false;
 }

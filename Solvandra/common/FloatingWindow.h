@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <new>
 #include <optional>
 #include <vector>
 
@@ -53,6 +54,11 @@ public:
     FloatingWindow(const Rect& contentRect, std::uint64_t styleMask);
     ~FloatingWindow() override;
 
+    // Releasing a window writes one "deinit: " line naming its most derived class. Only the
+    // deleting side still sees the whole object (a destructor sees its own class alone), so
+    // subclasses write no line of their own.
+    static void operator delete(FloatingWindow* window, std::destroying_delete_t);
+
     // Configures the window; the constructor runs it, and running it again restores the
     // configuration. A subclass that adjusts it calls this first.
     virtual void setup();
@@ -60,6 +66,10 @@ public:
     virtual bool canBecomeKeyWindow() const { return true; }
     virtual bool canBecomeMainWindow() const { return true; }
     virtual bool acceptsFirstResponder() const { return true; }
+
+    // Hiding the window that has the keyboard focus (closing it, ordering it out) passes the
+    // focus on to the topmost remaining window of ours that can take it.
+    void setVisible(bool visible) override;
 
     // Shows the window above the others without giving it the keyboard focus.
     void orderFront();
@@ -116,6 +126,9 @@ public:
 
 protected:
     bool event(QEvent* event) override;
+    // Called after each step of a drag by the background, with the pointer in global coordinates:
+    // a window that must stay somewhere adjusts its position here.
+    virtual void didDragByBackground(QPoint) {}
     // The drags of a window movable by its background: presses that no control took.
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;

@@ -1,6 +1,12 @@
 #include "common/Theme.h"
 
+#include "platform/DefaultsJson.h"
+
 namespace solvandra {
+
+// The theme's settings stored as JSON.
+template struct DefaultsCoding<ColorType>;
+template struct DefaultsCoding<InterfaceMode>;
 
 const DefaultsKey<ColorType>& Theme::Keys::color()
 {

@@ -49,7 +49,7 @@ void HotKeyRecorder::keyPressEvent(QKeyEvent* event)
     const auto key = translateKeyEvent(*event);
     if (!recording_ || !key || key->isModifierChange) {
         if (recording_ && key)
-            setText(KeyCombo(key->modifierFlags & KeyCombo::modifierMask, std::nullopt).description());
+            setText(KeyCombo(key->modifierFlags & KeyCombo::modifierMask, std::nullopt).displayText());
         return;
     }
     const ModifierFlags modifiers = key->modifierFlags & KeyCombo::modifierMask;
@@ -110,7 +110,7 @@ void HotKeyRecorder::store(const std::optional<HotKeyShortcut>& shortcut)
 void HotKeyRecorder::showStored()
 {
     const auto shortcut = HotKeys::getShortcut(name_);
-    setText(shortcut ? shortcut->keyCombo().description() : QString());
+    setText(shortcut ? shortcut->keyCombo().displayText() : QString());
 }
 
 } // namespace solvandra

@@ -82,7 +82,7 @@ bool apply(const QString& name)
     const auto combo = shortcut->keyCombo();
     if (!combo.keyCode)
         return false;
-    return HotKeyService::shared().registerHotKey(name, {*combo.keyCode, combo.modifiers, combo.description()},
+    return HotKeyService::shared().registerHotKey(name, {*combo.keyCode, combo.modifiers, combo.displayText()},
                                                   entry->second);
 }
 

@@ -70,6 +70,22 @@ QString KeyCombo::description() const
     return (glyphs.join(QLatin1Char(' ')) + QLatin1Char(' ') + keyLabel(keyCode)).toUpper();
 }
 
+QString KeyCombo::displayText() const
+{
+    static constexpr std::pair<ModifierFlags, const char*> keys[] = {
+        {modifier::command, "Ctrl"}, {modifier::option, "Alt"}, {modifier::control, "Super"}, {modifier::shift, "Shift"}};
+    QStringList parts;
+    for (const auto& [flag, name] : keys) {
+        if (modifiers & flag)
+            parts << QString::fromLatin1(name);
+    }
+    // A letter as printed on the key; labels that are words stay as they are ("Pg Up").
+    const QString key = keyLabel(keyCode);
+    if (!key.isEmpty())
+        parts << (key.size() == 1 ? key.toUpper() : key);
+    return parts.join(QLatin1Char('+'));
+}
+
 std::pair<QStringList, QString> KeyCombo::modifierDescriptions() const
 {
     QStringList words;

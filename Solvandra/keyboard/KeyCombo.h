@@ -31,8 +31,13 @@ struct KeyCombo {
     // A key down or up gives its key and modifiers; a modifier change gives the modifiers alone.
     static KeyCombo fromEvent(const KeyEvent& event);
 
-    // Modifier glyphs in the order ⌃ ⌥ ⇧ ⌘, a blank, the key's label, all upper-cased.
+    // Modifier glyphs in the order ⌃ ⌥ ⇧ ⌘, a blank, the key's label, all upper-cased: the
+    // combination's stored and hashed form.
     QString description() const;
+    // How the combination is shown to the user here: the keys pressed on this platform, Ctrl
+    // (command), Alt (option), Super (control) and Shift in that order, then the key's label,
+    // joined by "+" ("Ctrl+Alt+Super+1"); the modifiers alone when there is no key.
+    QString displayText() const;
     // The cheat sheet's parts: modifier words ("control", "option", "shift", "command") and the
     // key's label as shown.
     std::pair<QStringList, QString> modifierDescriptions() const;

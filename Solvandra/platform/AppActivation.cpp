@@ -1,11 +1,29 @@
 #include "platform/AppActivation.h"
 
-#include <QGuiApplication>
+#include <QApplication>
+#include <QPointer>
+#include <QWidget>
 #include <QWindow>
+
+#include <utility>
+#include <vector>
 
 namespace solvandra {
 
 namespace {
+
+// The windows "Hide" took off the screen, to show again on the next activation.
+std::vector<QPointer<QWidget>>& hiddenWindows()
+{
+    static std::vector<QPointer<QWidget>> windows;
+    return windows;
+}
+
+bool& hidden()
+{
+    static bool isHidden = false;
+    return isHidden;
+}
 
 class QtAppActivation final : public AppActivation {
 public:
@@ -13,6 +31,7 @@ public:
     {
         if (!QGuiApplication::instance())
             return;
+        unhide();
         QWindow* target = QGuiApplication::focusWindow();
         if (!target) {
             // The most recently shown visible top-level window stands for the application.
@@ -46,5 +65,31 @@ AppActivation& AppActivation::shared()
 }
 
 void AppActivation::setShared(AppActivation* activation) { current() = activation; }
+
+void AppActivation::hide()
+{
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return;
+    hidden() = true;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        // Menus and popovers close rather than wait. The status item's icon lives in the
+        // desktop's tray, not among the application's windows: it stays, as the way back.
+        if (!widget->isVisible() || widget->windowType() == Qt::Popup || widget->inherits("QSystemTrayIconSys"))
+            continue;
+        hiddenWindows().emplace_back(widget);
+        widget->hide();
+    }
+}
+
+void AppActivation::unhide()
+{
+    hidden() = false;
+    for (const auto& widget : std::exchange(hiddenWindows(), {})) {
+        if (widget)
+            widget->show();
+    }
+}
+
+bool AppActivation::isHidden() { return hidden(); }
 
 } // namespace solvandra

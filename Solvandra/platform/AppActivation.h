@@ -3,13 +3,20 @@
 namespace solvandra {
 
 // Bringing the application to the front ("activate, ignoring other applications"): the
-// application's current or topmost window is raised and asked for the keyboard focus.
+// application's hidden windows come back, and its current or topmost window is raised and asked
+// for the keyboard focus.
 class AppActivation {
 public:
     virtual ~AppActivation() = default;
     static AppActivation& shared();
     static void setShared(AppActivation* activation); // nullptr: the desktop's own
     virtual void activate() = 0;
+
+    // "Hide": every shown window of the application leaves the screen until the application is
+    // activated (unhidden) again. Windows shown meanwhile stay shown.
+    static void hide();
+    static void unhide();
+    static bool isHidden();
 };
 
 } // namespace solvandra

@@ -8,8 +8,6 @@
 #include <QStringList>
 #include <QVariant>
 
-#include <nlohmann/json.hpp>
-
 #include <cstdint>
 #include <limits>
 #include <optional>
@@ -20,33 +18,20 @@
 namespace solvandra {
 
 // How a value of type T sits in the user-defaults database. Booleans, texts, integers,
-// floating-point numbers, dates and data are stored natively; every other type goes through
-// JSON (see the primary template). decode() gives nothing for a value it can't read.
+// floating-point numbers, dates and data are stored natively; every other type as the JSON text
+// of the one-element array [value] with its first and last character removed: ["lens"] for a
+// list, "horizontal" (with its quotes) for an enumeration, [400,300] for a size. decode() gives
+// nothing for a value it can't read.
+//
+// The JSON coding is defined in platform/DefaultsJson.h, away from the many files that only read
+// and write keys. The file that declares a key of such a type includes it and instantiates the
+// coding once for the type:
+//
+//   template struct DefaultsCoding<PaletteLayoutType>;
 template <class T, class Enable = void>
 struct DefaultsCoding {
-    // The JSON text of the one-element array [value] with its first and last character removed:
-    // ["lens"] for a list, "horizontal" (with its quotes) for an enumeration, [400,300] for a size.
-    static QVariant encode(const T& value)
-    {
-        const std::string text = nlohmann::json::array({nlohmann::json(value)}).dump();
-        return QString::fromStdString(text.substr(1, text.size() - 2));
-    }
-    static std::optional<T> decode(const QVariant& stored)
-    {
-        if (stored.typeId() != QMetaType::QString && stored.typeId() != QMetaType::QStringList)
-            return std::nullopt;
-        // A hand-edited file may hold an unquoted text with commas, which QSettings reads as a list.
-        const QString text = stored.typeId() == QMetaType::QStringList ? stored.toStringList().join(",")
-                                                                       : stored.toString();
-        try {
-            const auto array = nlohmann::json::parse("[" + text.toStdString() + "]");
-            if (!array.is_array() || array.size() != 1)
-                return std::nullopt;
-            return array.front().get<T>();
-        } catch (const nlohmann::json::exception&) {
-            return std::nullopt;
-        }
-    }
+    static QVariant encode(const T& value);
+    static std::optional<T> decode(const QVariant& stored);
 };
 
 template <>

@@ -3,6 +3,7 @@
 #include "platform/x11/X11IccProfile.h"
 
 #include <atomic>
+#include <map>
 #include <mutex>
 
 namespace solvandra {
@@ -13,6 +14,8 @@ struct State {
     std::mutex mutex;
     std::optional<QByteArray> overridden;
     std::optional<QByteArray> read;
+    std::map<int, QByteArray> screensOverridden;
+    std::map<int, QByteArray> screensRead;
     std::atomic<int> generation{0};
 };
 
@@ -35,11 +38,42 @@ QByteArray DisplayProfile::data()
     return *s.read;
 }
 
+QByteArray DisplayProfile::data(int screen)
+{
+    if (screen > 0) {
+        State& s = state();
+        std::unique_lock lock(s.mutex);
+        if (const auto given = s.screensOverridden.find(screen); given != s.screensOverridden.end())
+            return given->second;
+        if (!s.overridden) {
+            auto read = s.screensRead.find(screen);
+            if (read == s.screensRead.end())
+                read = s.screensRead.emplace(screen, x11::readRootIccProfile(screen)).first;
+            if (!read->second.isEmpty())
+                return read->second;
+        }
+    }
+    return data();
+}
+
 void DisplayProfile::setOverride(std::optional<QByteArray> profile)
 {
     State& s = state();
     std::lock_guard lock(s.mutex);
     s.overridden = std::move(profile);
+    if (!s.overridden)
+        s.screensOverridden.clear();
+    ++s.generation;
+}
+
+void DisplayProfile::setOverride(int screen, std::optional<QByteArray> profile)
+{
+    State& s = state();
+    std::lock_guard lock(s.mutex);
+    if (profile)
+        s.screensOverridden[screen] = std::move(*profile);
+    else
+        s.screensOverridden.erase(screen);
     ++s.generation;
 }
 

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <nlohmann/json.hpp>
-
 #include <array>
 #include <optional>
 #include <string>
@@ -18,7 +16,8 @@ namespace solvandra {
 //           {PaletteLayoutType::horizontal, "horizontal"}, {PaletteLayoutType::vertical, "vertical"}}};
 //   };
 //
-// Stored and encoded spellings never change; new cases only ever go at the end.
+// Stored and encoded spellings never change; new cases only ever go at the end. Their JSON coding
+// is in platform/RawValueJson.h.
 template <class E>
 struct RawValues;
 
@@ -53,25 +52,6 @@ std::vector<E> allCases()
     for (const auto& entry : RawValues<E>::table)
         cases.push_back(entry.first);
     return cases;
-}
-
-// JSON coding by raw value; an unknown text fails to decode (and a stored setting then reads as
-// its default).
-template <HasRawValues E>
-void to_json(nlohmann::json& json, const E& value)
-{
-    json = rawValue(value);
-}
-
-template <HasRawValues E>
-void from_json(const nlohmann::json& json, E& value)
-{
-    if (!json.is_string())
-        throw nlohmann::json::type_error::create(302, "raw value must be a string", &json);
-    auto decoded = fromRawValue<E>(json.get<std::string>());
-    if (!decoded)
-        throw nlohmann::json::other_error::create(501, "unknown raw value " + json.get<std::string>(), &json);
-    value = *decoded;
 }
 
 } // namespace solvandra

@@ -1,8 +1,14 @@
 #include "platform/UserDefaults.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
+#include <QLockFile>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QTimer>
+
+#include <iostream>
 
 namespace solvandra {
 
@@ -19,9 +25,30 @@ QString defaultPath()
     return config + "/Solvandra/Solvandra.conf";
 }
 
+// Why the settings file cannot be written, as far as the file system tells.
+QString unwritableReason(const QString& path)
+{
+    const QFileInfo file(path);
+    if (file.isDir())
+        return QStringLiteral("it is a folder");
+    if (file.exists() && !file.isWritable())
+        return QStringLiteral("the file is read-only");
+    QString folder = file.absolutePath();
+    while (!QFileInfo::exists(folder) && QFileInfo(folder).absolutePath() != folder)
+        folder = QFileInfo(folder).absolutePath();
+    const QFileInfo existing(folder);
+    if (!existing.isDir())
+        return existing.absoluteFilePath() + " is not a folder";
+    if (!existing.isWritable())
+        return "the folder " + existing.absoluteFilePath() + " is not writable";
+    return QStringLiteral("the file could not be written");
+}
+
 } // namespace
 
 UserDefaults::UserDefaults() { usePath(defaultPath()); }
+
+UserDefaults::~UserDefaults() = default;
 
 UserDefaults& UserDefaults::standard()
 {
@@ -34,26 +61,118 @@ void UserDefaults::usePath(const QString& path)
     if (settings_)
         settings_->sync();
     settings_ = std::make_unique<QSettings>(path, QSettings::IniFormat);
+    // Another file: its failures and its owner are its own.
+    failed_ = false;
+    owner_.reset();
+    readOnly_ = false;
+    unsaved_.clear();
+}
+
+bool UserDefaults::claimFile()
+{
+    // Beside the file, named apart from the lock QSettings takes while it writes.
+    owner_ = std::make_unique<QLockFile>(path() + ".owner");
+    owner_->setStaleLockTime(0); // held for the whole run; stale only once its process is gone
+    if (owner_->tryLock(0) || owner_->error() != QLockFile::LockFailedError) {
+        // Taken, or no lock can be made there: then the file cannot be written either, and the
+        // first write says so.
+        return true;
+    }
+    owner_.reset();
+    readOnly_ = true;
+    std::cerr << "Another Solvandra (on another display) uses the settings in " << path().toStdString()
+              << ": the changes of this one will not be saved." << std::endl;
+    return false;
 }
 
 QString UserDefaults::path() const { return settings_->fileName(); }
 
 std::optional<QVariant> UserDefaults::object(const QString& key) const
 {
+    if (const auto kept = unsaved_.find(key); kept != unsaved_.end())
+        return kept->second;
     QVariant value = settings_->value(key);
     if (!value.isValid())
         return std::nullopt;
     return value;
 }
 
-void UserDefaults::set(const QString& key, const QVariant& value) { settings_->setValue(key, value); }
+void UserDefaults::set(const QString& key, const QVariant& value)
+{
+    if (readOnly_) {
+        unsaved_[key] = value;
+        return;
+    }
+    settings_->setValue(key, value);
+    scheduleSynchronize();
+}
 
-void UserDefaults::remove(const QString& key) { settings_->remove(key); }
+void UserDefaults::remove(const QString& key)
+{
+    if (readOnly_) {
+        unsaved_[key] = std::nullopt;
+        return;
+    }
+    settings_->remove(key);
+    scheduleSynchronize();
+}
 
-bool UserDefaults::contains(const QString& key) const { return settings_->contains(key); }
+bool UserDefaults::contains(const QString& key) const { return object(key).has_value(); }
 
-void UserDefaults::clear() { settings_->clear(); }
+void UserDefaults::clear()
+{
+    if (readOnly_) {
+        for (const QString& key : settings_->allKeys())
+            unsaved_[key] = std::nullopt;
+        for (auto& [key, value] : unsaved_)
+            value = std::nullopt;
+        return;
+    }
+    settings_->clear();
+    scheduleSynchronize();
+}
 
-void UserDefaults::synchronize() { settings_->sync(); }
+bool UserDefaults::synchronize()
+{
+    if (readOnly_)
+        return false;
+    settings_->sync();
+    if (settings_->status() == QSettings::NoError)
+        return true;
+    reportFailure();
+    return false;
+}
+
+bool UserDefaults::checkWritable()
+{
+    if (settings_->isWritable())
+        return true;
+    reportFailure();
+    return false;
+}
+
+void UserDefaults::scheduleSynchronize()
+{
+    // Many changes in one pass make one write.
+    if (synchronizeScheduled_ || !QCoreApplication::instance())
+        return;
+    synchronizeScheduled_ = true;
+    QTimer::singleShot(0, QCoreApplication::instance(), [this] {
+        synchronizeScheduled_ = false;
+        synchronize();
+    });
+}
+
+void UserDefaults::reportFailure()
+{
+    if (failed_)
+        return;
+    failed_ = true;
+    const QString file = path();
+    const QString reason = unwritableReason(file);
+    std::cerr << "Settings could not be saved to " << file.toStdString() << ": " << reason.toStdString() << std::endl;
+    if (failureHandler_)
+        failureHandler_(file, reason);
+}
 
 } // namespace solvandra

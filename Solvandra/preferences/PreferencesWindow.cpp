@@ -37,7 +37,7 @@ PreferencesWindow::PreferencesWindow(PreferencesStore& store, ToolBoxStore& tool
         move(screen->geometry().center() - rect().center());
 }
 
-PreferencesWindow::~PreferencesWindow() { printDeinit(typeid(*this)); }
+PreferencesWindow::~PreferencesWindow() = default;
 
 bool PreferencesWindow::event(QEvent* event)
 {

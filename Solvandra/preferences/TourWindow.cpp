@@ -1,6 +1,5 @@
 #include "preferences/TourWindow.h"
 
-#include "platform/Diagnostics.h"
 
 #include <QCloseEvent>
 
@@ -16,7 +15,7 @@ TourWindow::TourWindow(std::unique_ptr<TourStore> store, ToolBoxStore& toolBox)
 {
 }
 
-TourWindow::~TourWindow() { printDeinit(typeid(*this)); }
+TourWindow::~TourWindow() = default;
 
 void TourWindow::closeEvent(QCloseEvent* event)
 {

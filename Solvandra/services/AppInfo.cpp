@@ -3,8 +3,8 @@
 #include "platform/Bundle.h"
 
 #include <QApplication>
+#include <QMenu>
 #include <QWidget>
-#include <QWindow>
 
 namespace solvandra {
 
@@ -44,21 +44,18 @@ QWidget* popoverWindow()
 {
     if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
         return nullptr;
-    // Only the most recently made open window counts. The window list keeps creation order; the
-    // widget list does not.
-    const QWindowList windows = QGuiApplication::topLevelWindows();
-    QWidget* last = nullptr;
-    qsizetype lastIndex = -1;
+    // A popover is a popup window of ours that is not a menu. Open popups stack: the innermost
+    // one is the active popup, so it is preferred when several are open.
+    const auto isPopover = [](QWidget* widget) {
+        return widget && widget->isVisible() && widget->windowType() == Qt::Popup && !qobject_cast<QMenu*>(widget);
+    };
+    if (QWidget* active = QApplication::activePopupWidget(); isPopover(active))
+        return active;
     for (QWidget* widget : QApplication::topLevelWidgets()) {
-        const qsizetype index = widget->isVisible() ? windows.indexOf(widget->windowHandle()) : -1;
-        if (index > lastIndex) {
-            last = widget;
-            lastIndex = index;
-        }
+        if (isPopover(widget))
+            return widget;
     }
-    if (!last)
-        return nullptr;
-    return QString::fromLatin1(last->metaObject()->className()).toLower().contains("popover") ? last : nullptr;
+    return nullptr;
 }
 
 } // namespace solvandra

@@ -32,7 +32,8 @@ public:
     static QStringList rightsNotice(const InfoDictionary& info, QDate today);
 };
 
-// The application's open popover window, when the last of its windows is one.
+// The application's open popover: a popup window of ours that is not a menu; none when no such
+// window is shown.
 QWidget* popoverWindow();
 
 } // namespace solvandra

@@ -57,10 +57,9 @@ Profile makeTargetProfile(ColorSpaceType type)
     return {};
 }
 
-// The display's profile when it is a usable RGB profile.
-Profile openDisplayProfile()
+// A display's profile when it is a usable RGB profile.
+Profile openDisplayProfile(const QByteArray& bytes = DisplayProfile::data())
 {
-    const QByteArray bytes = DisplayProfile::data();
     if (bytes.isEmpty())
         return {};
     Profile profile(cmsOpenProfileFromMem(bytes.constData(), cmsUInt32Number(bytes.size())));
@@ -76,10 +75,17 @@ Profile sourceProfile()
     return display ? std::move(display) : Profile(cmsCreate_sRGBProfile());
 }
 
+// What converting into a space takes: nothing when the pixels are in that space already, a
+// transform otherwise (null when none could be made).
+struct Conversion {
+    bool identity = false;
+    cmsHTRANSFORM transform = nullptr;
+};
+
 class TransformCache {
 public:
-    // Runs `use` with the transform into `target` (null when none could be made), under the lock
-    // so that a rebuild never frees a transform in use.
+    // Runs `use` with the conversion into `target`, under the lock so that a rebuild never frees
+    // a transform in use.
     template <class F>
     void with(ColorSpaceType target, F&& use)
     {
@@ -87,11 +93,14 @@ public:
         const int generation = DisplayProfile::generation();
         Entry& entry = entries_[size_t(target)];
         if (!entry.built || entry.generation != generation) {
-            entry.transform = build(target);
+            // A display without a profile shows sRGB: reading it in sRGB converts nothing, and a
+            // round trip through the transform would only add noise to the captured values.
+            entry.identity = target == ColorSpaceType::srgb && !openDisplayProfile();
+            entry.transform = entry.identity ? Transform() : build(target);
             entry.generation = generation;
             entry.built = true;
         }
-        use(entry.transform.get());
+        use(Conversion{entry.identity, entry.transform.get()});
     }
 
 private:
@@ -107,6 +116,7 @@ private:
     }
 
     struct Entry {
+        bool identity = false;
         Transform transform;
         int generation = 0;
         bool built = false;
@@ -131,15 +141,16 @@ void convertDevicePixels(const uint8_t* rgb, std::size_t count, ColorSpaceType t
         return;
     bool done = false;
     if (target != ColorSpaceType::native) {
-        transforms().with(target, [&](cmsHTRANSFORM transform) {
-            if (!transform)
+        transforms().with(target, [&](Conversion conversion) {
+            if (conversion.identity || !conversion.transform)
                 return;
-            cmsDoTransform(transform, rgb, out, cmsUInt32Number(count));
+            cmsDoTransform(conversion.transform, rgb, out, cmsUInt32Number(count));
             done = true;
         });
     }
     if (!done) {
-        // Native, or a space that could not be built: the components as captured.
+        // Native, the display's own space, or a space that could not be built: the components
+        // as captured.
         for (std::size_t i = 0; i < count * 3; ++i)
             out[i] = rgb[i] / 255.0f;
         return;
@@ -152,6 +163,10 @@ Color convertDevicePixel(uint8_t red, uint8_t green, uint8_t blue, ColorSpaceTyp
 {
     if (target == ColorSpaceType::native)
         return {Color::Space::display, red / 255.0, green / 255.0, blue / 255.0};
+    bool identity = false;
+    transforms().with(target, [&](Conversion conversion) { identity = conversion.identity; });
+    if (identity)
+        return {colorSpace(target), red / 255.0, green / 255.0, blue / 255.0};
     // The Lens converts its centre pixel fifteen times a second, mostly the same one: the last
     // conversion is kept (per thread, for the same display profile).
     struct Last {
@@ -172,9 +187,11 @@ Color convertDevicePixel(uint8_t red, uint8_t green, uint8_t blue, ColorSpaceTyp
     return color;
 }
 
-QString displayProfileDescription()
+QString displayProfileDescription() { return displayProfileDescription(0); }
+
+QString displayProfileDescription(int screen)
 {
-    Profile profile = openDisplayProfile();
+    Profile profile = openDisplayProfile(DisplayProfile::data(screen));
     if (!profile)
         return {};
     const cmsUInt32Number size = cmsGetProfileInfo(profile.get(), cmsInfoDescription, "en", "US", nullptr, 0);

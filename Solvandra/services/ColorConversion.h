@@ -32,5 +32,8 @@ void convertDevicePixels(const uint8_t* rgb, std::size_t count, ColorSpaceType t
 
 // The description stored in the display's profile, or empty when there is no usable profile.
 QString displayProfileDescription();
+// The same for one screen's own profile (0: the primary, then the screen list's order), the
+// display's where the screen has none of its own.
+QString displayProfileDescription(int screen);
 
 } // namespace solvandra

@@ -19,8 +19,9 @@ struct RawValues<ColorSpaceType> {
     }};
 };
 
-// The name shown to the user. For native it is the description of the display's profile, worked
-// out on every call, or "Native" when the display has none.
+// The name shown to the user. For native it is the description of the profile of the screen under
+// the mouse, worked out on every call, or "Native" when that screen has none or no screen is under
+// the mouse.
 QString description(ColorSpaceType type);
 
 } // namespace solvandra

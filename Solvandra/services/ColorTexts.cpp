@@ -10,13 +10,12 @@ namespace solvandra {
 
 namespace {
 
-long long whole(double value) { return static_cast<long long>(value); } // truncation toward zero
-
-// Truncation of a value that went through divisions: the exact quotient may land a rounding
-// error below a whole number (hue 209.99999999999997 for an exact 210), which plain truncation
-// would turn into the number below. The guard is far smaller than any real fraction of 8-bit
-// colours, and real fractions such as 0.999 still truncate down.
-long long wholeOfQuotient(double value) { return static_cast<long long>(std::floor(value + 1e-9)); }
+// Truncation toward zero of a component product. Products that went through floating-point
+// arithmetic (a conversion, a division) may land a rounding error off a whole number (0.29 × 100
+// is 28.999999999999996, a hue of 210 comes out as 209.99999999999997), which plain truncation
+// would turn into the number below. The guard is far smaller than any real fraction of an 8-bit
+// colour, so real fractions such as 0.999 × 255 still truncate down.
+long long whole(double value) { return static_cast<long long>(std::trunc(value + std::copysign(1e-9, value))); }
 
 struct HSB {
     double hue = 0;
@@ -74,14 +73,14 @@ QString rgbPercentString(const Color& color)
 QString hslString(const Color& color)
 {
     const HSB c = hsb(color.redComponent(), color.greenComponent(), color.blueComponent());
-    const long long hue = wholeOfQuotient(c.hue * 360) % 360;
+    const long long hue = whole(c.hue * 360) % 360;
     const double lightness = c.brightness * (1 - c.saturation / 2);
     const double saturation =
         lightness != 0 && lightness != 1 ? (c.brightness - lightness) / std::min(lightness, 1 - lightness) : 0;
     return QString("hsl(%1, %2%, %3%)")
         .arg(hue)
-        .arg(wholeOfQuotient(saturation * 100))
-        .arg(wholeOfQuotient(lightness * 100));
+        .arg(whole(saturation * 100))
+        .arg(whole(lightness * 100));
 }
 
 QString yCbCrString(const Color& color)

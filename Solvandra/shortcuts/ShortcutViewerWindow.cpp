@@ -1,6 +1,5 @@
 #include "shortcuts/ShortcutViewerWindow.h"
 
-#include "platform/Diagnostics.h"
 
 #include <QCloseEvent>
 
@@ -25,7 +24,7 @@ ShortcutsWindow::ShortcutsWindow(std::unique_ptr<ShortcutViewerStore> store, Too
 {
 }
 
-ShortcutsWindow::~ShortcutsWindow() { printDeinit(typeid(*this)); }
+ShortcutsWindow::~ShortcutsWindow() = default;
 
 void ShortcutsWindow::closeEvent(QCloseEvent* event)
 {

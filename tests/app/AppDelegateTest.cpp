@@ -19,6 +19,8 @@
 #include <QCursor>
 #include <QScreen>
 #include <QKeyEvent>
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -153,6 +155,7 @@ TEST_F(AppDelegateTest, theTouchBarIsMadeAnewOnEveryChangeOfTheActiveToolOrTheTo
 TEST_F(AppDelegateTest, menuValidationMarksOpenAndActiveTools)
 {
     auto& app = launch();
+    toolBox->store.isPaletteOpen = false; // shown at launch, as there is no tray here
     toolBox->store.openTool(ToolType::lens);
 
     MenuItem lens;
@@ -349,3 +352,47 @@ TEST_F(AppDelegateTest, quittingSavesTheThemeTheToolboxAndThePreferencesOnce)
 }
 
 } // namespace
+
+TEST_F(AppDelegateTest, SettingsThatCannotBeSavedAreReportedOnceAndTheApplicationRunsOn)
+{
+    // The settings' folder is a file: nothing can be written there, whoever runs the test.
+    QTemporaryDir dir;
+    QFile blocker(dir.filePath("config"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    const QString path = dir.filePath("config/Solvandra.conf");
+    UserDefaults::standard().usePath(path);
+
+    testing::internal::CaptureStderr();
+    auto& app = launch();
+    test::runOnePass();
+    ASSERT_EQ(alert.shown.size(), 1u);
+    EXPECT_EQ(alert.shown[0].messageText, "Settings could not be saved");
+    EXPECT_TRUE(alert.shown[0].informativeText.contains(path));
+    EXPECT_TRUE(alert.shown[0].informativeText.contains(dir.filePath("config") + " is not a folder"));
+
+    // Later writes fail as well: no second alert, and the application goes on.
+    toolBox->store.cycleLayout();
+    ASSERT_TRUE(test::runUntil([] { return !UserDefaults::standard().synchronize(); }));
+    app.applicationWillTerminate();
+    test::runOnePass();
+    EXPECT_EQ(alert.shown.size(), 1u);
+    const std::string errors = testing::internal::GetCapturedStderr();
+    EXPECT_NE(errors.find("Settings could not be saved to " + path.toStdString() + ": "), std::string::npos) << errors;
+    EXPECT_EQ(errors.find("Settings could not be saved"), errors.rfind("Settings could not be saved")) << errors;
+}
+
+TEST_F(AppDelegateTest, WithoutATrayALaunchThatRestoresNoWindowShowsThePalette)
+{
+    // The offscreen desktop has no tray, so the status item is not shown.
+    launch();
+    ASSERT_FALSE(delegate->statusItem() && delegate->statusItem()->isShown());
+    EXPECT_TRUE(toolBox->store.isPaletteOpen.get());
+    EXPECT_FALSE(ToolBoxStore::Keys::open().read()); // nothing is written before quitting
+    TearDown();
+
+    // A launch that reopens a tool leaves the palette as it was stored.
+    ToolBoxStore::Keys::openTools().write({ToolType::ruler});
+    launch();
+    EXPECT_FALSE(toolBox->store.isPaletteOpen.get());
+}

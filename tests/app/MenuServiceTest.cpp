@@ -7,7 +7,10 @@
 #include <QAction>
 #include <QKeyEvent>
 #include <QApplication>
+#include <QGlyphRun>
 #include <QMenu>
+#include <QRawFont>
+#include <QTextLayout>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -265,4 +268,20 @@ TEST_F(MenuServiceTest, KeyEquivalentsWorkInAnyWindowOfTheApplication)
     service.setResponder(nullptr);
     qt_handleKeyEvent(window.windowHandle(), QEvent::KeyPress, Qt::Key_T, Qt::ControlModifier, "t", false, 1);
     EXPECT_EQ(window.pressed, std::vector<int>{Qt::Key_T});
+}
+
+TEST(MenuService, TheActiveToolMarkerIsDrawnWithARealGlyph)
+{
+    // The marker " ⦿" (U+29BF) after the active tool's title, laid out in the menus' font the way
+    // the menu draws it: the font that draws it must have the glyph, or it shows as an empty box.
+    QMenu menu;
+    const QString marker = QString::fromUtf8("\u29BF");
+    QTextLayout layout("Lens " + marker, menu.font());
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    bool drawn = false;
+    for (const QGlyphRun& run : layout.glyphRuns(5, 1))
+        drawn = drawn || run.rawFont().supportsCharacter(0x29BF);
+    EXPECT_TRUE(drawn) << "no installed font has U+29BF (scripts/install-deps installs one)";
 }

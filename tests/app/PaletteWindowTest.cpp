@@ -257,6 +257,30 @@ TEST_F(PaletteWindowTest, DraggingTheBackgroundMovesTheWindow)
     EXPECT_EQ(window->pos(), start + QPoint(40, 25));
 }
 
+TEST_F(PaletteWindowTest, StaysOnTheVisibleScreenAfterALayoutChangeAndADrag)
+{
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    window->show();
+    // Horizontal, its bottom edge a little above the screen's: the vertical layout is taller.
+    window->move(screen.right() - window->width() - 10, screen.bottom() - window->height() - 10);
+    store->cycleLayout();
+    QApplication::processEvents();
+    ASSERT_LT(window->width(), window->height());
+    EXPECT_TRUE(screen.contains(window->geometry())) << window->geometry().y() << "+" << window->height();
+
+    // Dragged far past the top left corner: it stops at the screen's edges.
+    const QPointF local(3, window->height() - 3);
+    const auto send = [&](QEvent::Type type, QPointF offset, Qt::MouseButtons buttons) {
+        const QPointF global = window->mapToGlobal(local) + offset;
+        QMouseEvent event(type, local + offset, global, Qt::LeftButton, buttons, Qt::NoModifier);
+        QApplication::sendEvent(window.get(), &event);
+    };
+    send(QEvent::MouseButtonPress, {0, 0}, Qt::LeftButton);
+    send(QEvent::MouseMove, {-5000, -5000}, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, {-5000, -5000}, Qt::NoButton);
+    EXPECT_EQ(window->pos(), screen.topLeft());
+}
+
 TEST_F(PaletteWindowTest, LooksLikeTheReferenceInBothLayouts)
 {
     // The pointer away from the palette, or the button under it shows its hover outline.

@@ -264,3 +264,35 @@ TEST_F(ToolBoxTest, ResetActiveToolResetsEveryInstanceOfTheActiveType)
     EXPECT_EQ(Notifier::shared().lastNotice()->content.icon, "ruler-tool");
     QCursor::setPos(pointer);
 }
+
+TEST_F(ToolBoxTest, ClosingTheKeyToolWindowLeavesNoActiveToolBehind)
+{
+    auto& box = start();
+    box.store.openTool(ToolType::ruler);
+    box.store.openTool(ToolType::ruler);
+    box.store.isPaletteOpen = true;
+    test::runOnePass();
+    ASSERT_EQ(instanceCount(ToolType::ruler), 2u);
+    ASSERT_TRUE(box.paletteWindow());
+    // The palette on top, the second Ruler key below it.
+    dynamic_cast<FloatingWindow*>(box.paletteWindow())->makeKeyAndOrderFront();
+    const SolvandraTool& second = *box.instances().at(ToolType::ruler)[1];
+    ASSERT_TRUE(focus(second.windows().front().get()));
+    ASSERT_EQ(box.store.activeTool.get(), ToolType::ruler);
+
+    // Escape: the store closes the owning instance; its window goes on the next pass.
+    box.store.closeTool(ToolType::ruler, second.id());
+    test::runOnePass();
+    ASSERT_EQ(instanceCount(ToolType::ruler), 1u);
+    EXPECT_EQ(box.store.activeTool.get(), std::nullopt);
+    EXPECT_FALSE(box.instances().at(ToolType::ruler).front()->isActive());
+
+    // The focus moves on to the palette, which belongs to no tool: the remaining Ruler, not key,
+    // is not the one "Reset Active Tool" resets.
+    ASSERT_TRUE(test::runUntil([&] { return box.store.isActive.get(); }));
+    EXPECT_EQ(box.store.activeTool.get(), std::nullopt);
+    PreferencesStore::shared().showNotifications = true;
+    const int shown = Notifier::shared().shownCount();
+    box.resetActiveTool();
+    EXPECT_EQ(Notifier::shared().shownCount(), shown);
+}

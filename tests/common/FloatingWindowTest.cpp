@@ -1,11 +1,14 @@
+#include "app/PaletteWindow.h"
+#include "app/ToolBoxStore.h"
 #include "common/AttachedWindow.h"
 #include "common/FloatingWindow.h"
 #include "common/HostingView.h"
-#include "support/FakeInputShape.h"
-#include "support/RunLoop.h"
 #include "common/Notifier.h"
 #include "common/ToolTip.h"
 #include "common/ToolTipWindow.h"
+#include "support/FakeInputShape.h"
+#include "support/RunLoop.h"
+#include "support/TestSettings.h"
 
 #include <QCoreApplication>
 #include <QNativeGestureEvent>
@@ -94,6 +97,42 @@ TEST(FloatingWindow, ChildWindowsKnowTheirParentAndLeaveWithIt)
         EXPECT_EQ(parent.childWindows(), std::vector<FloatingWindow*>{&child});
     }
     EXPECT_EQ(child.parentWindow(), nullptr);
+}
+
+namespace {
+
+// A window class of a later subsystem that writes nothing of its own.
+class SampleToolWindow final : public AttachedWindow {
+public:
+    SampleToolWindow() : AttachedWindow(Rect{0, 0, 50, 50}) {}
+};
+
+} // namespace
+
+TEST(FloatingWindow, EachReleaseWritesOneDeinitLineNamingTheMostDerivedClass)
+{
+    test::ScopedSettings settings;
+    ToolBoxStore store;
+    struct Case {
+        std::function<QWidget*()> make;
+        std::string line;
+    };
+    const std::vector<Case> cases{
+        {[] { return new FloatingWindow(Rect{0, 0, 10, 10}); }, "deinit: solvandra::FloatingWindow\n"},
+        {[&store] { return PaletteWindow::make(store).release(); }, "deinit: solvandra::PaletteWindow\n"},
+        {[] { return new SampleToolWindow; }, "deinit: (anonymous namespace)::SampleToolWindow\n"},
+    };
+    for (const auto& [make, line] : cases) {
+        // Released the ways the owners release them: through the base class and through QWidget.
+        QWidget* widget = make();
+        testing::internal::CaptureStdout();
+        delete widget;
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), line);
+        auto* window = dynamic_cast<FloatingWindow*>(make());
+        testing::internal::CaptureStdout();
+        std::shared_ptr<FloatingWindow>(window).reset();
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), line);
+    }
 }
 
 namespace {

@@ -152,3 +152,35 @@ TEST(FloatingWindowX11, TheFirstClickIntoAnInactiveWindowReachesTheContent)
     input.click(window.mapToGlobal(window.rect().center()));
     EXPECT_TRUE(test::runUntil([&] { return view->presses == 1; }, 3000));
 }
+
+TEST(FloatingWindowX11, ClosingTheKeyWindowPassesTheFocusToOurNextWindowInStackingOrder)
+{
+    FloatingWindow bottom(Rect{100, 100, 120, 120});
+    FloatingWindow key(Rect{140, 140, 120, 120});
+    FloatingWindow top(Rect{180, 180, 120, 120});
+    // Above them all, a window that never takes the focus (as tooltips and notices).
+    struct Unfocusable : FloatingWindow {
+        Unfocusable() : FloatingWindow(Rect{200, 200, 60, 60}) { updateWindowFlags(); }
+        bool canBecomeKeyWindow() const override { return false; }
+    } notice;
+    for (FloatingWindow* window : {&bottom, &key, &top})
+        window->makeKeyAndOrderFront();
+    notice.orderFront();
+    ASSERT_TRUE(exposed(bottom) && exposed(key) && exposed(top) && exposed(notice));
+    settle();
+    ASSERT_TRUE(isAbove(top, key) && isAbove(key, bottom));
+
+    key.activateWindow(); // key, but not raised
+    ASSERT_TRUE(test::runUntil([&] { return x11::inputFocusWindow() == key.winId(); }, 3000));
+    ASSERT_TRUE(test::runUntil([&] { return key.isActiveWindow(); }, 3000));
+
+    key.close();
+    EXPECT_TRUE(test::runUntil([&] { return x11::inputFocusWindow() == top.winId(); }, 3000))
+        << "focus on " << x11::inputFocusWindow();
+    EXPECT_TRUE(test::runUntil([&] { return QGuiApplication::focusWindow() == top.windowHandle(); }, 3000));
+
+    // Ordering the key window out passes it on the same way, down to the last window.
+    top.orderOut();
+    EXPECT_TRUE(test::runUntil([&] { return x11::inputFocusWindow() == bottom.winId(); }, 3000))
+        << "focus on " << x11::inputFocusWindow();
+}

@@ -54,7 +54,7 @@ protected:
 
 TEST_F(HotKeyRecorderTest, showsTheStoredHotKeyAndRecordsACombinationWithItsHotKeysPaused)
 {
-    EXPECT_EQ(recorder->text(), QString::fromUtf8("⌃ ⌥ ⌘ 2"));
+    EXPECT_EQ(recorder->text(), QString("Ctrl+Alt+Super+2"));
 
     startRecording();
     EXPECT_TRUE(service.registrations.empty());
@@ -64,7 +64,7 @@ TEST_F(HotKeyRecorderTest, showsTheStoredHotKeyAndRecordsACombinationWithItsHotK
     EXPECT_EQ(HotKeys::getShortcut("shortcut.ruler"), recorded);
     EXPECT_EQ(changes, std::vector<std::optional<HotKeyShortcut>>{recorded});
     EXPECT_FALSE(recorder->isRecording());
-    EXPECT_EQ(recorder->text(), QString::fromUtf8("⌥ ⌘ K"));
+    EXPECT_EQ(recorder->text(), QString("Ctrl+Alt+K"));
     ASSERT_TRUE(service.registrations.contains("shortcut.ruler"));
     EXPECT_EQ(service.registrations.at("shortcut.ruler").combo, recorded.keyCombo());
 }
@@ -82,7 +82,7 @@ TEST_F(HotKeyRecorderTest, plainKeysAreRefusedAndEscapeCancelsWithoutClosingTheW
     EXPECT_EQ(closeRequests, 0);
     EXPECT_FALSE(recorder->isRecording());
     EXPECT_TRUE(changes.empty());
-    EXPECT_EQ(recorder->text(), QString::fromUtf8("⌃ ⌥ ⌘ 2"));
+    EXPECT_EQ(recorder->text(), QString("Ctrl+Alt+Super+2"));
     // Once recording ends, Escape closes the window again.
     press(Qt::Key_Escape);
     EXPECT_EQ(closeRequests, 1);

@@ -170,7 +170,7 @@ TEST_F(HotKeysX11, aCombinationAnotherClientHoldsGivesOneLine)
     const std::string output = ::testing::internal::GetCapturedStderr();
 
     EXPECT_FALSE(registered);
-    EXPECT_EQ(output, "Hot key ⌃ ⌥ ⌘ 7 (shortcut.lens) is held by another application; it stays off.\n");
+    EXPECT_EQ(output, "Hot key Ctrl+Alt+Super+7 (shortcut.lens) is already grabbed by another X client; it stays off.\n");
     // The default combination was given up with the change.
     input.tap(controlOptionCommand, "AE01");
     sentinel();

@@ -103,3 +103,19 @@ TEST_F(KeyCombo_, DescriptionFollowsTheLayout)
     // On AZERTY the text "A" names the key that shows a (code 12).
     EXPECT_EQ(KeyCombo::fromString("Cmd+A"), KeyCombo(cmd, 12));
 }
+
+TEST_F(KeyCombo_, DisplayTextNamesTheKeysPressedHere)
+{
+    // Command is Ctrl, option Alt, control Super, in that order, then Shift and the key.
+    const std::pair<const char*, const char*> cases[] = {
+        {"Ctrl+Option+Cmd+1", "Ctrl+Alt+Super+1"},
+        {"Cmd+Shift+A", "Ctrl+Shift+A"},
+        {"Option+Space", "Alt+Space"},
+        {"Shift+Control+Option+Command+PageUp", "Ctrl+Alt+Super+Shift+Pg Up"},
+        {"Escape", "ESC"},
+        {"Cmd+Keypad5", "Ctrl+Num 5"},
+    };
+    for (const auto& [text, shown] : cases)
+        EXPECT_EQ(KeyCombo::fromString(text)->displayText().toStdString(), shown) << text;
+    EXPECT_EQ(KeyCombo(modifier::command | modifier::option, std::nullopt).displayText(), "Ctrl+Alt");
+}

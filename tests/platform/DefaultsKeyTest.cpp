@@ -1,7 +1,8 @@
-#include "platform/DefaultsKey.h"
+#include "platform/DefaultsJson.h"
 #include "support/TestSettings.h"
 
 #include <QFile>
+#include <QLockFile>
 #include <QSettings>
 
 #include <gtest/gtest.h>
@@ -146,4 +147,41 @@ TEST(DefaultsKey, UndecodableStoredValuesReadAsTheDefault)
     EXPECT_EQ((DefaultsKey<std::array<int, 2>>{"frame.size", {7, 8}}.read()), (std::array<int, 2>{7, 8}));
     EXPECT_FALSE((DefaultsKey<QDateTime>{"a.when", QDateTime()}.read().isValid()));
     EXPECT_EQ((DefaultsKey<std::int8_t>{"a.small", 5}.read()), 5); // out of range for the type
+}
+
+TEST(UserDefaults, ASettingsFileHeldByAnotherProcessIsReadButNeverWritten)
+{
+    test::ScopedSettings settings;
+    auto& defaults = UserDefaults::standard();
+    defaults.set("kept", "before");
+    ASSERT_TRUE(defaults.synchronize());
+    QFile file(settings.path());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray before = file.readAll();
+    file.close();
+
+    // Another Solvandra (here: a lock this test holds) owns the file.
+    QLockFile other(settings.path() + ".owner");
+    ASSERT_TRUE(other.tryLock(0));
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(defaults.claimFile());
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("will not be saved"), std::string::npos);
+    EXPECT_TRUE(defaults.isReadOnly());
+
+    EXPECT_EQ(defaults.object("kept")->toString(), "before");
+    defaults.set("kept", "after");
+    defaults.set("added", 1);
+    defaults.remove("kept");
+    EXPECT_FALSE(defaults.contains("kept"));
+    EXPECT_EQ(defaults.object("added")->toInt(), 1);
+    defaults.synchronize();
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), before);
+    file.close();
+
+    // Once the other process is gone, the next one owns the file.
+    other.unlock();
+    defaults.usePath(settings.path());
+    EXPECT_TRUE(defaults.claimFile());
+    EXPECT_FALSE(defaults.isReadOnly());
 }

@@ -1,4 +1,4 @@
-#include "platform/DefaultsKey.h"
+#include "platform/DefaultsJson.h"
 #include "platform/RawValue.h"
 #include "support/TestSettings.h"
 

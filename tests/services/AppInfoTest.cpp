@@ -4,6 +4,7 @@
 #include "support/BundleTesting.h"
 
 #include <QApplication>
+#include <QMenu>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -45,29 +46,23 @@ TEST(AppInfo, RightsNoticeHasTwoLinesTheFirstWithTheYear)
     EXPECT_TRUE(AppInfo::rightsNotice()[0].contains(QString::number(QDate::currentDate().year())));
 }
 
-namespace {
-
-class PalettePopover : public QWidget {
-    Q_OBJECT
-};
-
-} // namespace
-
-TEST(AppInfo, PopoverWindowIsTheLastOpenWindowWhenItIsAPopover)
+TEST(AppInfo, ThePopoverWindowIsAPopupOfOursThatIsNoMenu)
 {
     EXPECT_EQ(popoverWindow(), nullptr);
     QWidget tool;
     tool.show();
-    EXPECT_EQ(popoverWindow(), nullptr);
+    QMenu menu;
+    menu.addAction("Item");
+    menu.popup(QPoint(10, 10));
+    EXPECT_EQ(popoverWindow(), nullptr); // a menu is no popover
+    menu.close();
     {
-        PalettePopover popover;
+        QWidget popover(nullptr, Qt::Popup);
+        popover.resize(40, 20);
         popover.show();
         EXPECT_EQ(popoverWindow(), &popover);
-        QWidget later;
-        later.show(); // only the last window counts
+        popover.hide();
         EXPECT_EQ(popoverWindow(), nullptr);
     }
     EXPECT_EQ(popoverWindow(), nullptr);
 }
-
-#include "AppInfoTest.moc"

@@ -1,5 +1,8 @@
 #include "platform/DisplayProfile.h"
 #include "services/ColorConversion.h"
+#include "services/ColorTexts.h"
+#include "support/FakePointerSource.h"
+#include "support/FakeScreens.h"
 
 #include <lcms2.h>
 
@@ -100,6 +103,26 @@ TEST_F(ColorConversion, AMissingOrUnusableDisplayProfileMeansSrgb)
     }
 }
 
+TEST_F(ColorConversion, ReadingAnUnprofiledDisplayInSrgbKeepsTheCapturedValues)
+{
+    // Such a display shows sRGB: every 8-bit value reads back as itself, in texts too.
+    std::vector<uint8_t> pixels;
+    for (int value = 0; value < 256; ++value) {
+        const auto v = uint8_t(value);
+        const Color color = convertDevicePixel(v, uint8_t(255 - value), v, ColorSpaceType::srgb);
+        EXPECT_EQ(color.space(), Color::Space::sRGB);
+        EXPECT_EQ(color.redComponent(), value / 255.0);
+        EXPECT_EQ(color.greenComponent(), (255 - value) / 255.0);
+        EXPECT_EQ(hexString(color), QString::asprintf("%02X%02X%02X", value, 255 - value, value));
+        pixels.insert(pixels.end(), {v, v, v});
+    }
+    EXPECT_EQ(hexString(convertDevicePixel(7, 128, 161, ColorSpaceType::srgb)), "0780A1");
+    std::vector<float> out(pixels.size());
+    convertDevicePixels(pixels.data(), 256, ColorSpaceType::srgb, out.data());
+    for (std::size_t i = 0; i < pixels.size(); ++i)
+        EXPECT_EQ(out[i], pixels[i] / 255.0f) << i;
+}
+
 TEST_F(ColorConversion, ABatchOfPixelsConvertsLikeSinglePixels)
 {
     const uint8_t pixels[] = {0x80, 0x80, 0x80, 255, 0, 0, 0, 0, 0};
@@ -112,4 +135,26 @@ TEST_F(ColorConversion, ABatchOfPixelsConvertsLikeSinglePixels)
         EXPECT_FLOAT_EQ(out[3 * i + 2], float(single.blueComponent()));
     }
     EXPECT_NEAR(out[3], 1.0, 1e-3); // sRGB red is linear red
+}
+
+TEST_F(ColorConversion, TheNativeNameFollowsTheScreenUnderTheMouse)
+{
+    test::FakeScreens screens({test::FakeScreens::screen(Rect{0, 0, 1000, 800}, 1, 72, "left"),
+                               test::FakeScreens::screen(Rect{1000, 0, 1000, 800}, 1, 72, "right")});
+    test::FakePointerSource pointer;
+    useDisplayProfile(adobeLikeDisplayProfile("Left Monitor"));
+
+    // Only the display's own profile: it names every screen.
+    pointer.location = {1500, 400};
+    EXPECT_EQ(description(ColorSpaceType::native), "Left Monitor");
+
+    // The second screen carries a profile of its own.
+    DisplayProfile::setOverride(1, adobeLikeDisplayProfile("Right Monitor"));
+    EXPECT_EQ(description(ColorSpaceType::native), "Right Monitor");
+    pointer.location = {500, 400};
+    EXPECT_EQ(description(ColorSpaceType::native), "Left Monitor");
+
+    // No screen under the mouse: no profile to name.
+    pointer.location = {-5000, -5000};
+    EXPECT_EQ(description(ColorSpaceType::native), "Native");
 }

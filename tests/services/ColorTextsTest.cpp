@@ -52,6 +52,18 @@ TEST(ColorTexts, EveryTextOfWorkedColours)
     }
 }
 
+TEST(ColorTexts, RoundingNoiseNeverCostsAWholeNumber)
+{
+    // In binary floating point 0.29 × 100 is 28.999999999999996.
+    EXPECT_EQ(rgbPercentString(Color::calibrated(0.29, 0.57, 0.58)).toStdString(), "rgb(29%, 57%, 58%)");
+    // A colour conversion leaves 7 / 255 a hair low.
+    const double noise = 1e-12;
+    const Color converted = Color::sRGB(7 / 255.0 - noise, 128 / 255.0 - noise, 161 / 255.0 - noise);
+    EXPECT_EQ(hexString(converted).toStdString(), "0780A1");
+    EXPECT_EQ(rgbString(converted).toStdString(), "rgb(7, 128, 161)");
+    EXPECT_EQ(yCbCrString(Color::calibrated(1 - noise, 1 - noise, 1 - noise)).toStdString(), "Y: 235, Cb: 128, Cr: 128");
+}
+
 TEST(ColorTexts, NearestHtmlName)
 {
     EXPECT_EQ(htmlColorName(rgb255(0, 0, 0)), "Black");

@@ -1,8 +1,12 @@
 #include "platform/DisplayConnection.h"
 
+#include <QGuiApplication>
+
 #include <xcb/xcb.h>
 
 #include <cstdlib>
+#include <iostream>
+#include <utility>
 
 namespace solvandra {
 
@@ -32,6 +36,52 @@ DisplayCheck checkX11Display()
         result.message = "Solvandra: running on Wayland through XWayland; only X11 windows can be captured.";
     }
     return result;
+}
+
+namespace {
+
+std::function<void()>& lostHandler()
+{
+    static auto* handler = new std::function<void()>(); // used up to the very end: never freed
+    return *handler;
+}
+
+QtMessageHandler previousMessageHandler = nullptr;
+
+bool displayIsLost()
+{
+    auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+    auto* x11 = app ? app->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    return x11 && x11->connection() && xcb_connection_has_error(x11->connection());
+}
+
+// The X11 platform ends the process with exit() as soon as it finds its connection broken, after
+// one warning, on whichever path found it. That warning is the last moment at which the
+// application is still whole, so the saving runs there.
+void watchMessages(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (lostHandler() && displayIsLost()) {
+        const auto save = std::exchange(lostHandler(), nullptr);
+        std::cerr << "The connection to the X server was lost: saving this session's state." << std::endl;
+        save();
+    }
+    if (previousMessageHandler)
+        previousMessageHandler(type, context, message);
+    else
+        std::cerr << qPrintable(qFormatLogMessage(type, context, message)) << std::endl;
+}
+
+} // namespace
+
+void onDisplayLost(std::function<void()> saveState)
+{
+    auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+    if (!app || !app->nativeInterface<QNativeInterface::QX11Application>())
+        return;
+    const bool installed = static_cast<bool>(lostHandler());
+    lostHandler() = std::move(saveState);
+    if (!installed)
+        previousMessageHandler = qInstallMessageHandler(watchMessages);
 }
 
 } // namespace solvandra

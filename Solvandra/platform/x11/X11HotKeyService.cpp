@@ -207,7 +207,7 @@ struct X11HotKeyService::Impl final : QAbstractNativeEventFilter {
         if (!taken && !otherError)
             return true;
         std::cerr << "Hot key " << entry.combo.description.toStdString() << " (" << name.toStdString() << ") "
-                  << (taken ? std::string("is held by another application")
+                  << (taken ? std::string("is already grabbed by another X client")
                             : "could not be grabbed (X error " + std::to_string(otherError) + ")")
                   << "; it stays off." << std::endl;
         ungrab(entry);

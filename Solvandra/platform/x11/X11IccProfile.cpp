@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <string>
 
 namespace solvandra::x11 {
 
@@ -23,8 +24,12 @@ constexpr uint32_t maximumLength = 16 * 1024 * 1024 / 4;
 
 } // namespace
 
-QByteArray readRootIccProfile()
+QByteArray readRootIccProfile() { return readRootIccProfile(0); }
+
+QByteArray readRootIccProfile(int monitor)
 {
+    if (monitor < 0)
+        return {};
     const char* display = std::getenv("DISPLAY");
     if (!display || !*display)
         return {};
@@ -40,9 +45,9 @@ QByteArray readRootIccProfile()
         return {};
     const xcb_window_t root = screens.data->root;
 
-    static constexpr char name[] = "_ICC_PROFILE";
+    const std::string name = monitor == 0 ? "_ICC_PROFILE" : "_ICC_PROFILE_" + std::to_string(monitor);
     Reply<xcb_intern_atom_reply_t> atom(xcb_intern_atom_reply(
-        connection.get(), xcb_intern_atom(connection.get(), 1, sizeof name - 1, name), nullptr));
+        connection.get(), xcb_intern_atom(connection.get(), 1, uint16_t(name.size()), name.data()), nullptr));
     if (!atom || atom->atom == XCB_ATOM_NONE)
         return {};
 

@@ -3,6 +3,7 @@
 #include "platform/LocalPointerMonitors.h"
 #include "platform/ScreenCoordinates.h"
 #include "platform/x11/X11Connection.h"
+#include "platform/x11/X11RawMotion.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -162,7 +163,8 @@ private:
             if ((event->response_type & 0x7f) != XCB_GE_GENERIC)
                 continue;
             const auto* generic = reinterpret_cast<const xcb_ge_generic_event_t*>(event.get());
-            if (generic->extension == opcode_ && generic->event_type == XCB_INPUT_RAW_MOTION)
+            if (generic->extension == opcode_ && generic->event_type == XCB_INPUT_RAW_MOTION
+                && x11::rawMotionMovesPointer(*reinterpret_cast<const xcb_input_raw_motion_event_t*>(event.get())))
                 motion();
         }
         reading_ = false;

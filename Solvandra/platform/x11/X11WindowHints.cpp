@@ -172,6 +172,43 @@ WId inputFocusWindow()
     return reply ? WId(reply->focus) : 0;
 }
 
+std::optional<std::vector<WId>> stackingOrder(const std::vector<WId>& windows)
+{
+    xcb_connection_t* c = connection();
+    if (!c)
+        return std::nullopt;
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    // Each window's ancestor among the root's children: itself, or its window manager's frame.
+    std::vector<std::pair<xcb_window_t, WId>> topmost;
+    for (WId id : windows) {
+        xcb_window_t window = xcb_window_t(id);
+        for (int depth = 0; window && depth < 16; ++depth) {
+            Reply<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(c, xcb_query_tree(c, window), nullptr));
+            if (!tree) {
+                window = XCB_WINDOW_NONE;
+                break;
+            }
+            if (tree->parent == root)
+                break;
+            window = tree->parent;
+        }
+        if (window)
+            topmost.emplace_back(window, id);
+    }
+    Reply<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(c, xcb_query_tree(c, root), nullptr));
+    if (!tree)
+        return std::nullopt;
+    std::vector<WId> result;
+    const xcb_window_t* children = xcb_query_tree_children(tree.get());
+    for (int i = 0; i < xcb_query_tree_children_length(tree.get()); ++i) {
+        for (const auto& [frame, id] : topmost) {
+            if (frame == children[i])
+                result.push_back(id);
+        }
+    }
+    return result;
+}
+
 std::optional<bool> acceptsInputFocus(WId id)
 {
     xcb_connection_t* c = connection();

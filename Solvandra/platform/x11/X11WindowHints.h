@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 namespace solvandra::x11 {
 
@@ -34,6 +35,11 @@ std::optional<WindowHints> readWindowHints(WId window);
 
 // The window that has the keyboard focus on the server now; 0 when none (or no X11 connection).
 WId inputFocusWindow();
+
+// The given top-level windows of the application's own X connection, bottom to top as the server
+// stacks them (a window inside a window manager's frame counts where its frame is); windows the
+// server does not know are left out. None without an X11 connection.
+std::optional<std::vector<WId>> stackingOrder(const std::vector<WId>& windows);
 
 // Whether the window holds the WM_HINTS input flag that lets the window manager give it the focus.
 std::optional<bool> acceptsInputFocus(WId window);

@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <string>
 
 using namespace solvandra;
 
@@ -14,12 +15,11 @@ namespace {
 // Sets or deletes the root window's "_ICC_PROFILE" on the test server, as a colour manager does.
 class RootProperty {
 public:
-    RootProperty() : connection_(xcb_connect(nullptr, nullptr))
+    explicit RootProperty(std::string name = "_ICC_PROFILE") : connection_(xcb_connect(nullptr, nullptr))
     {
         root_ = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data->root;
-        static constexpr char name[] = "_ICC_PROFILE";
-        xcb_intern_atom_reply_t* reply =
-            xcb_intern_atom_reply(connection_, xcb_intern_atom(connection_, 0, sizeof name - 1, name), nullptr);
+        xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
+            connection_, xcb_intern_atom(connection_, 0, uint16_t(name.size()), name.data()), nullptr);
         atom_ = reply->atom;
         std::free(reply);
     }
@@ -59,4 +59,15 @@ TEST(X11IccProfile, ReadsTheRootWindowsProfileBytes)
         bytes[i] = char(i * 7);
     property.set(bytes);
     EXPECT_EQ(x11::readRootIccProfile(), bytes);
+}
+
+TEST(X11IccProfile, EachMonitorAfterTheFirstHasItsOwnNumberedProperty)
+{
+    RootProperty first;
+    RootProperty second("_ICC_PROFILE_1");
+    first.set("first");
+    second.set("second");
+    EXPECT_EQ(x11::readRootIccProfile(0), "first");
+    EXPECT_EQ(x11::readRootIccProfile(1), "second");
+    EXPECT_TRUE(x11::readRootIccProfile(2).isEmpty());
 }

@@ -1,0 +1,61 @@
+// The status item in a real (if minimal) system tray: what a click on it does.
+#include "app/MenuService.h"
+
+#include "common/FloatingWindow.h"
+#include "platform/AppActivation.h"
+#include "support/RunLoop.h"
+#include "support/TestSystemTray.h"
+#include "support/XTestInput.h"
+
+#include <QApplication>
+#include <QMenu>
+#include <QSystemTrayIcon>
+#include <QWindow>
+
+#include <gtest/gtest.h>
+
+using namespace solvandra;
+
+TEST(StatusItemX11, AClickOfEitherButtonOpensTheMenuAndBringsHiddenWindowsBack)
+{
+    test::TestSystemTray tray;
+    ASSERT_TRUE(tray.isRunning());
+    ASSERT_TRUE(test::runUntil([] { return QSystemTrayIcon::isSystemTrayAvailable(); }));
+    auto item = MenuService::shared().makeStatusItem();
+    ASSERT_TRUE(item->isShown());
+    // The icon's window as the tray icon shows it now.
+    const auto iconWindow = [] {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (widget->isVisible() && QByteArray(widget->metaObject()->className()).contains("SystemTrayIcon"))
+                return widget->winId();
+        }
+        return WId(0);
+    };
+
+    FloatingWindow window(Rect{100, 100, 120, 120});
+    window.orderFront();
+    ASSERT_TRUE(test::runUntil([&] { return window.windowHandle()->isExposed(); }));
+    test::XTestInput input;
+    const auto menuOpen = [] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        return menu && menu->isVisible() && !menu->actions().isEmpty() && menu->actions().front()->text() == "Lens";
+    };
+    for (std::uint8_t button : {1, 3}) {
+        SCOPED_TRACE(button);
+        AppActivation::hide();
+        ASSERT_FALSE(window.isVisible());
+        // Docked, and still shown: the icon is the desktop's, not one of the hidden windows. (The
+        // tray icon may make its window anew; it then asks to dock again.)
+        ASSERT_TRUE(test::runUntil([&] {
+            tray.poll();
+            return iconWindow() && tray.icon() == iconWindow();
+        }));
+        input.click(tray.iconCentre(), button);
+        EXPECT_TRUE(test::runUntil(menuOpen));
+        EXPECT_TRUE(window.isVisible());
+        EXPECT_FALSE(AppActivation::isHidden());
+        if (QWidget* menu = QApplication::activePopupWidget())
+            menu->close();
+        ASSERT_TRUE(test::runUntil([] { return !QApplication::activePopupWidget(); }));
+    }
+}
