@@ -17,7 +17,7 @@
 #include "support/FakeHotKeyService.h"
 #include "support/RunLoop.h"
 #include "support/TestSettings.h"
-#include "support/XTestInput.h"
+#include "support/X11Testing.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -41,7 +41,6 @@ protected:
     void SetUp() override
     {
         QProcess::execute("setxkbmap", {"us"});
-        ASSERT_TRUE(input.isReady());
         ToolBoxStore::Keys::openTools().write({});
         ToolBoxStore::Keys::open().write(true);
         ToolBoxStore::Keys::showWelcome().write(false);
@@ -67,7 +66,7 @@ protected:
     {
         return x11::inputFocusWindow() == window->winId() && QApplication::activeWindow() == window;
     }
-    void escape() { input.tap({"ESC"}); }
+    void escape() { input.tap({}, "ESC"); }
 
     test::ScopedSettings settings;
     test::FakeAlert alert;

@@ -5,7 +5,7 @@
 #include "platform/AppActivation.h"
 #include "support/RunLoop.h"
 #include "support/TestSystemTray.h"
-#include "support/XTestInput.h"
+#include "support/X11Testing.h"
 
 #include <QApplication>
 #include <QMenu>

@@ -166,8 +166,8 @@ TEST(FloatingWindowX11, ClosingTheKeyWindowPassesTheFocusToOurNextWindowInStacki
     for (FloatingWindow* window : {&bottom, &key, &top})
         window->makeKeyAndOrderFront();
     notice.orderFront();
-    ASSERT_TRUE(exposed(bottom) && exposed(key) && exposed(top) && exposed(notice));
-    settle();
+    ASSERT_TRUE(test::exposed(bottom) && test::exposed(key) && test::exposed(top) && test::exposed(notice));
+    test::syncWithServer();
     ASSERT_TRUE(isAbove(top, key) && isAbove(key, bottom));
 
     key.activateWindow(); // key, but not raised

@@ -41,8 +41,12 @@ TEST_F(HotkeysViewTest, OneRowPerToolWithTheTitlesEndingAtTheSameEdgeAndTheStore
         const int top = title->mapTo(view, QPoint(0, 0)).y();
         EXPECT_GT(top, previousTop); // in tool order, top to bottom
         previousTop = top;
-        const auto stored = HotKeys::getShortcut(hotkeyName(type));
-        EXPECT_EQ(view->recorder(type)->text(), stored ? stored->keyCombo().description() : QString());
+        // The defaults, as a Linux keyboard names them; the Frame's was cleared above.
+        static const std::map<ToolType, QString> shown{
+            {ToolType::lens, "Ctrl+Alt+Super+1"},    {ToolType::ruler, "Ctrl+Alt+Super+2"},
+            {ToolType::frame, ""},                   {ToolType::guide, "Ctrl+Alt+Super+4"},
+            {ToolType::monocle, "Ctrl+Alt+Super+5"}, {ToolType::crosshair, "Ctrl+Alt+Super+6"}};
+        EXPECT_EQ(view->recorder(type)->text(), shown.at(type));
     }
     EXPECT_GE(*view->labelWidth(), widest);
     EXPECT_TRUE(view->recorder(ToolType::frame)->text().isEmpty());

@@ -152,7 +152,7 @@ TEST_F(HotkeysViewX11, ARecordedRulerHotKeyOpensTheRulerAndTheOldOneIsReleased)
     const auto recorded = HotKeys::getShortcut("shortcut.ruler");
     ASSERT_TRUE(recorded);
     EXPECT_EQ(recorded->keyCombo(), KeyCombo::fromString("Cmd+Shift+K"));
-    EXPECT_EQ(view->recorder(ToolType::ruler)->text(), HotKeys::getShortcut("shortcut.ruler")->keyCombo().description());
+    EXPECT_EQ(view->recorder(ToolType::ruler)->text(), "Ctrl+Shift+K");
     ASSERT_TRUE(test::runUntil([this] { return isGrabbed(commandShiftMask, "AC08"); }));
     EXPECT_FALSE(isGrabbed(controlOptionCommandMask, "AE02"));
     EXPECT_TRUE(isGrabbed(controlOptionCommandMask, "AE01")); // the other tools keep theirs

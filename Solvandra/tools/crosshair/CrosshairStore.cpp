@@ -1,5 +1,6 @@
 #include "tools/crosshair/CrosshairStore.h"
 
+#include "platform/DefaultsJson.h"
 #include "common/EnumCycling.h"
 #include "common/Notifier.h"
 #include "platform/Clock.h"
@@ -16,6 +17,9 @@
 #include <algorithm>
 
 namespace solvandra {
+
+template struct DefaultsCoding<CrosshairMode>;
+template struct DefaultsCoding<SensitivityType>;
 
 namespace {
 

@@ -1,5 +1,6 @@
 #include "tools/lens/LensStore.h"
 
+#include "platform/DefaultsJson.h"
 #include "platform/Diagnostics.h"
 #include "platform/GeometryJson.h"
 #include "platform/PointerSource.h"
@@ -13,6 +14,13 @@
 #include <cmath>
 
 namespace solvandra {
+
+template struct DefaultsCoding<Size>;
+template struct DefaultsCoding<ColorFormatType>;
+template struct DefaultsCoding<VisionSimulationType>;
+template struct DefaultsCoding<ColorSpaceType>;
+template struct DefaultsCoding<OverlayType>;
+template struct DefaultsCoding<std::vector<PaletteRecord>>;
 
 namespace {
 

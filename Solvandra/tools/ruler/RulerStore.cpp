@@ -3,6 +3,7 @@
 #include "common/EnumCycling.h"
 #include "common/Notifier.h"
 #include "platform/Animation.h"
+#include "platform/DefaultsJson.h"
 #include "platform/Diagnostics.h"
 #include "platform/GeometryJson.h"
 #include "platform/Screens.h"
@@ -11,6 +12,9 @@
 #include <cmath>
 
 namespace solvandra {
+
+template struct DefaultsCoding<UnitType>;
+template struct DefaultsCoding<Point>;
 
 namespace {
 
