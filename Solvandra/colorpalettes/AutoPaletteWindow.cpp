@@ -4,6 +4,7 @@
 #include "common/Theme.h"
 #include "keyboard/EscapeKey.h"
 #include "keyboard/QtKeyTranslation.h"
+#include "platform/Diagnostics.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -90,7 +91,7 @@ void AutoPaletteView::mouseReleaseEvent(QMouseEvent* event)
 
 AutoPaletteWindow::AutoPaletteWindow(const Rect& frame) : FloatingWindow(frame), onSelection_([](std::optional<Rect>) {}) {}
 
-AutoPaletteWindow::~AutoPaletteWindow() = default;
+AutoPaletteWindow::~AutoPaletteWindow() { printDeinit(typeid(*this)); }
 
 AutoPaletteWindow* AutoPaletteWindow::make(const Rect& frame, OnSelection onSelection)
 {
