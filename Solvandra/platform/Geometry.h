@@ -77,4 +77,28 @@ struct Rect {
     bool operator==(const Rect&) const = default;
 };
 
+// A linear map of the plane with a translation: (x, y) goes to (a x + c y + tx, b x + d y + ty).
+struct AffineTransform {
+    double a = 1;
+    double b = 0;
+    double c = 0;
+    double d = 1;
+    double tx = 0;
+    double ty = 0;
+
+    // The turn by `degrees`: (x cos - y sin, x sin + y cos). In a y-down space a positive angle
+    // turns clockwise on screen.
+    static AffineTransform rotation(double degrees)
+    {
+        const double radians = degrees * 0.017453292519943295;
+        const double cosine = std::cos(radians);
+        const double sine = std::sin(radians);
+        return {cosine, sine, -sine, cosine, 0, 0};
+    }
+
+    Point apply(Point p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
+
+    bool operator==(const AffineTransform&) const = default;
+};
+
 } // namespace solvandra

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/KeyEvent.h"
+
 namespace solvandra {
 
 // The modifier keys held down at this moment, lock keys included (Qt's own query leaves caps
@@ -13,5 +15,9 @@ struct HeldModifiers {
 };
 
 HeldModifiers heldModifiers();
+
+// The held modifiers as key-event flags (command = Ctrl, option = Alt, control = Super), caps lock
+// included, as the pointer gestures that read "the current modifier flags" see them.
+ModifierFlags heldModifierFlags();
 
 } // namespace solvandra

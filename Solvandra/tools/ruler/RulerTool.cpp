@@ -1,12 +1,12 @@
 #include "tools/ruler/RulerTool.h"
 
-#include "SolvandraTool/PlaceholderWindows.h"
 #include "platform/Diagnostics.h"
+#include "tools/ruler/RulerWindow.h"
 
 namespace solvandra {
 
 RulerTool::~RulerTool() { printDeinit(typeid(*this)); }
 
-SolvandraTool::WindowList RulerTool::createWindows() { return placeholderWindows(type()); }
+SolvandraTool::WindowList RulerTool::createWindows() { return {std::make_shared<RulerWindow>(store)}; }
 
 } // namespace solvandra

@@ -5,7 +5,8 @@
 
 namespace solvandra {
 
-// The Ruler tool. For now it shows one empty floating window.
+// The Ruler: one store and one full-screen ruler window. Up to four may be open at once; they
+// share the settings, and the last one saved wins.
 class RulerTool final : public ConnectedTool<RulerStore> {
 public:
     explicit RulerTool(QUuid id) : ConnectedTool(id) {}

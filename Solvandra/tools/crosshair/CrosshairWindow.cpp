@@ -1,0 +1,79 @@
+#include "tools/crosshair/CrosshairWindow.h"
+
+#include "common/HostingView.h"
+#include "common/Theme.h"
+#include "keyboard/QtKeyTranslation.h"
+#include "tools/crosshair/CrosshairContainerView.h"
+
+#include <QKeyEvent>
+#include <QVBoxLayout>
+
+namespace solvandra {
+
+const KeyCombo& CrosshairWindow::spaceKeyCombo()
+{
+    static const KeyCombo combo = *KeyCombo::fromString("Space");
+    return combo;
+}
+
+CrosshairWindow::CrosshairWindow(std::shared_ptr<CrosshairStore> store, std::shared_ptr<CrosshairGroupStore> group,
+                                 const Rect& frame)
+    : FloatingWindow(frame), store_(std::move(store)), group_(std::move(group))
+{
+    setWindowTitle("Crosshair");
+    // Above the other tool windows, so a measurement is never hidden behind one of them.
+    setWindowLevel(FloatingWindow::level + 1);
+    setStyleMask((styleMask() | WindowStyleMask::fullSizeContentView) & ~WindowStyleMask::resizable);
+
+    auto* hosting = new ImmediatelyRespondingHostingView(this);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(hosting);
+    auto* content = new QVBoxLayout(hosting);
+    content->setContentsMargins(0, 0, 0, 0);
+    container_ = new CrosshairContainerView(ViewEnvironment{&Theme::shared()}, store_, group_, hosting);
+    content->addWidget(container_);
+    hosting->setFocus();
+}
+
+CrosshairWindow::~CrosshairWindow() = default;
+
+std::uint32_t CrosshairWindow::windowNumber() const { return static_cast<std::uint32_t>(winId()); }
+
+void CrosshairWindow::keyDown(const KeyEvent& event)
+{
+    const KeyCombo combo = KeyCombo::fromEvent(event);
+    if (store_->mode.get() == CrosshairMode::boundingBox && combo == spaceKeyCombo()) {
+        // A held Space repeats its press; each one sets the flag again.
+        store_->isSpaceKeyDown = true;
+        return;
+    }
+    const auto& table = CrosshairStore::shortcuts().shortcuts;
+    if (const auto bound = table.find(combo); bound != table.end())
+        store_->handleShortcut(bound->second);
+}
+
+void CrosshairWindow::keyUp(const KeyEvent& event)
+{
+    if (store_->mode.get() == CrosshairMode::boundingBox && KeyCombo::fromEvent(event) == spaceKeyCombo())
+        store_->isSpaceKeyDown = false;
+}
+
+void CrosshairWindow::keyPressEvent(QKeyEvent* event)
+{
+    event->accept();
+    if (const auto key = translateKeyEvent(*event))
+        keyDown(*key);
+}
+
+void CrosshairWindow::keyReleaseEvent(QKeyEvent* event)
+{
+    event->accept();
+    // The window system repeats a held key as release and press pairs: only the last release counts.
+    if (event->isAutoRepeat())
+        return;
+    if (const auto key = translateKeyEvent(*event))
+        keyUp(*key);
+}
+
+} // namespace solvandra

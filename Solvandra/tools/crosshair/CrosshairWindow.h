@@ -1,0 +1,49 @@
+#pragma once
+
+#include "common/FloatingWindow.h"
+#include "keyboard/KeyCombo.h"
+#include "tools/crosshair/CrosshairOverlay.h"
+#include "tools/crosshair/CrosshairStore.h"
+
+#include <memory>
+
+namespace solvandra {
+
+class CrosshairContainerView;
+
+// One screen's transparent overlay of the Crosshair, one level above the other tool windows and
+// always exactly its screen's frame. It turns key presses into the tool's actions and tracks
+// Space for the bounding-box drag.
+class CrosshairWindow final : public FloatingWindow, public CrosshairOverlay {
+public:
+    // Space without modifiers.
+    static const KeyCombo& spaceKeyCombo();
+
+    CrosshairWindow(std::shared_ptr<CrosshairStore> store, std::shared_ptr<CrosshairGroupStore> group,
+                    const Rect& frame);
+    ~CrosshairWindow() override;
+
+    std::uint32_t windowNumber() const override;
+    Rect frame() const override { return FloatingWindow::frame(); }
+    void setIgnoresMouseEvents(bool ignores) override { FloatingWindow::setIgnoresMouseEvents(ignores); }
+
+    // A key event: Space sets or clears the store's isSpaceKeyDown in the bounding-box mode, every
+    // other press goes through the tool's shortcuts; nothing goes further.
+    void keyDown(const KeyEvent& event);
+    void keyUp(const KeyEvent& event);
+
+    const std::shared_ptr<CrosshairStore>& store() const { return store_; }
+    const std::shared_ptr<CrosshairGroupStore>& group() const { return group_; }
+    CrosshairContainerView* containerView() const { return container_; }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+
+private:
+    std::shared_ptr<CrosshairStore> store_;
+    std::shared_ptr<CrosshairGroupStore> group_;
+    CrosshairContainerView* container_;
+};
+
+} // namespace solvandra

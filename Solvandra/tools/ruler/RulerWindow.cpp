@@ -1,0 +1,146 @@
+#include "tools/ruler/RulerWindow.h"
+
+#include "common/Theme.h"
+#include "keyboard/KeyCombo.h"
+#include "keyboard/QtKeyTranslation.h"
+#include "platform/Diagnostics.h"
+#include "platform/PointerSource.h"
+#include "platform/ScreenChanges.h"
+#include "platform/Screens.h"
+#include "services/MouseLocationPublisher.h"
+#include "services/ScreenService.h"
+#include "tools/ruler/RulerView.h"
+
+#include <QKeyEvent>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace solvandra {
+
+namespace {
+
+// The name of the first screen with this frame; empty when no screen has it.
+QString screenNameWithFrame(const Rect& frame)
+{
+    for (const auto& screen : Screens::list()) {
+        if (screen.frame == frame)
+            return screen.name;
+    }
+    return {};
+}
+
+} // namespace
+
+Rect RulerWindow::initialFrame()
+{
+    if (const auto screen = ScreenService::shared().screen(PointerSource::shared().mouseLocation()))
+        return screen->frame;
+    const auto screens = Screens::list();
+    return screens.empty() ? Rect{} : screens.front().frame;
+}
+
+RulerWindow::RulerWindow(std::shared_ptr<RulerStore> store)
+    : FloatingWindow(initialFrame())
+    , store_(std::move(store))
+{
+    setWindowTitle("Ruler");
+    screenName_ = screenNameWithFrame(frame());
+    store_->window = this;
+    setAcceptsMouseMovedEvents(std::fmod(store_->angle.get(), 90.0) == 0);
+    store_->bringIntoWindow();
+    setStyleMask((styleMask() | WindowStyleMask::fullSizeContentView) & ~WindowStyleMask::resizable);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    view_ = new RulerView(ViewEnvironment{&Theme::shared()}, store_, this);
+    layout->addWidget(view_);
+    // Clicks outside the ruler and its badge go to the windows below.
+    setClickRegion([view = view_] { return view->clickRegion(); });
+    setFocus();
+
+    // A ruler that moves, turns or resizes under a still pointer reads the pointer again, on the
+    // next pass, when the store holds the new geometry.
+    const auto reread = [this](const auto&) {
+        QMetaObject::invokeMethod(this, [this] {
+            if (acceptsMouseMovedEvents_)
+                mouseMoved(PointerSource::shared().mouseLocation());
+        }, Qt::QueuedConnection);
+    };
+    subscriptions_.push_back(store_->location.publisher().sink(reread));
+    subscriptions_.push_back(store_->length.publisher().sink(reread));
+    subscriptions_.push_back(store_->angle.publisher().sink(reread));
+    subscriptions_.push_back(ScreenChanges::shared().screenParametersChanged().sink([this](const Void&) { followScreens(); }));
+}
+
+RulerWindow::~RulerWindow()
+{
+    mouseSubscription_.cancel();
+    subscriptions_.clear();
+    if (store_->window == this)
+        store_->window = nullptr;
+    printDeinit(typeid(*this));
+}
+
+void RulerWindow::setWindowFrame(const Rect& newFrame)
+{
+    screenName_ = screenNameWithFrame(newFrame);
+    if (newFrame == frame())
+        return;
+    setFrame(newFrame);
+    repaint();
+}
+
+void RulerWindow::followScreens()
+{
+    const auto screens = Screens::list();
+    std::optional<ScreenInfo> target;
+    for (const auto& screen : screens) {
+        if (!screenName_.isEmpty() && screen.name == screenName_) {
+            target = screen;
+            break;
+        }
+    }
+    if (!target)
+        target = ScreenService::shared().screen(PointerSource::shared().mouseLocation());
+    if (!target && !screens.empty())
+        target = screens.front();
+    if (!target)
+        return;
+    setWindowFrame(target->frame);
+    store_->bringIntoWindow();
+}
+
+void RulerWindow::setAcceptsMouseMovedEvents(bool accepts)
+{
+    acceptsMouseMovedEvents_ = accepts;
+    if (!accepts) {
+        mouseSubscription_.cancel();
+        return;
+    }
+    if (mouseSubscription_.isActive())
+        return;
+    // The pointer anywhere on screen, not only over the ruler: the readout follows it across.
+    mouseSubscription_ = MouseLocationPublisher().sink([this](Point location) { mouseMoved(location); });
+}
+
+void RulerWindow::mouseMoved(Point screenLocation)
+{
+    const Rect f = frame();
+    store_->mouseMoved(Point{screenLocation.x - f.minX(), screenLocation.y - f.minY()});
+}
+
+void RulerWindow::keyPressEvent(QKeyEvent* event)
+{
+    // Every key ends here: bound keys act, the others are dropped.
+    event->accept();
+    const auto key = translateKeyEvent(*event);
+    if (!key)
+        return;
+    const auto& table = RulerStore::shortcuts().shortcuts;
+    const auto bound = table.find(KeyCombo::fromEvent(*key));
+    if (bound != table.end())
+        store_->handle(bound->second);
+}
+
+} // namespace solvandra

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "common/FloatingWindow.h"
+#include "platform/Cancellable.h"
+#include "tools/ruler/RulerStore.h"
+
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+namespace solvandra {
+
+class RulerView;
+
+// The Ruler's window: transparent, borderless, over the whole screen that held the mouse when it
+// was made. The ruler moves and turns inside it; the window only ever changes to another screen's
+// frame. Clicks outside the ruler and its badge go through to the windows below. Bound keys run
+// the Ruler's actions and every other key is dropped; pointer motion feeds the pointer readout
+// while the ruler lies along an axis.
+class RulerWindow final : public FloatingWindow, public RulerStore::Window {
+public:
+    // The Touch Bar the window offers: its default item identifiers (Linux has no device to show
+    // it on; the items are the Touch Bar code's).
+    struct TouchBar {
+        std::vector<QString> defaultItemIdentifiers;
+    };
+
+    explicit RulerWindow(std::shared_ptr<RulerStore> store);
+    ~RulerWindow() override;
+
+    RulerStore& store() const { return *store_; }
+    RulerView* view() const { return view_; }
+
+    // RulerStore::Window
+    Rect windowFrame() const override { return frame(); }
+    void setWindowFrame(const Rect& frame) override;
+    void setAcceptsMouseMovedEvents(bool accepts) override;
+    bool acceptsMouseMovedEvents() const { return acceptsMouseMovedEvents_; }
+
+    // Pointer motion at a point of the screen (screen points, y up).
+    void mouseMoved(Point screenLocation);
+
+    TouchBar makeTouchBar() const { return TouchBar{{QStringLiteral("ruler.actions")}}; }
+
+    // The frame a new ruler window takes: the screen under the mouse, else the primary screen.
+    static Rect initialFrame();
+
+    // After the screens changed: the window takes its screen's new frame, or, when its screen is
+    // gone, the frame of the screen under the mouse (the primary one when none is); a ruler left
+    // outside comes into the window.
+    void followScreens();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    std::shared_ptr<RulerStore> store_;
+    RulerView* view_ = nullptr;
+    bool acceptsMouseMovedEvents_ = false;
+    QString screenName_; // of the screen the window covers
+    Cancellable mouseSubscription_;
+    std::vector<Cancellable> subscriptions_;
+};
+
+} // namespace solvandra
