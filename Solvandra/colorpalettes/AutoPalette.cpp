@@ -17,37 +17,6 @@
 
 namespace solvandra {
 
-// MARK: - Selection
-
-AutoPaletteSelection AutoPaletteSelection::updated(Point start, Point current) const
-{
-    AutoPaletteSelection next = *this;
-    switch (mode) {
-    case Mode::none:
-        next.from = start;
-        next.to = current;
-        next.mode = Mode::select;
-        break;
-    case Mode::select:
-        next.to = current;
-        break;
-    case Mode::move:
-        next.from = Point{from.x + (current.x - to.x), from.y + (current.y - to.y)};
-        next.to = current;
-        break;
-    }
-    return next;
-}
-
-Rect AutoPaletteSelection::rect() const
-{
-    const double x0 = std::min(from.x, to.x);
-    const double y0 = std::min(from.y, to.y);
-    const double x1 = std::max(from.x, to.x) + 1;
-    const double y1 = std::max(from.y, to.y) + 1;
-    return Rect(x0, y0, x1 - x0, y1 - y0);
-}
-
 // MARK: - Controller
 
 AutoPalette& AutoPalette::shared()
@@ -69,7 +38,7 @@ void AutoPalette::start(std::optional<ColorSpaceType> colorSpace, std::function<
 {
     if (isActive.get())
         return;
-    selector = AutoPaletteSelection{};
+    selector = SelectionHandler{};
     isActive = true;
 
     const auto screen = ScreenService::shared().screen(PointerSource::shared().mouseLocation());
@@ -86,7 +55,10 @@ void AutoPalette::start(std::optional<ColorSpaceType> colorSpace, std::function<
     mouseSubscription_ = MouseLocationPublisher().sink([this](Point location) { followMouse(location); });
 }
 
-void AutoPalette::updateSelection(Point start, Point current) { selector = selector->updated(start, current); }
+void AutoPalette::updateSelection(Point start, Point current)
+{
+    selector.modify([&](SelectionHandler& selection) { selection.update(start, current); });
+}
 
 void AutoPalette::followMouse(Point location)
 {

@@ -5,6 +5,7 @@
 #include "platform/Published.h"
 #include "services/Color.h"
 #include "services/ColorSpaceType.h"
+#include "services/SelectionHandler.h"
 
 #include <QImage>
 #include <QSize>
@@ -17,26 +18,6 @@
 namespace solvandra {
 
 class AutoPaletteWindow;
-
-// The drag of the automatic palette's selection window, in the view's own points (origin top
-// left, y down). Stands in for the crosshair's SelectionHandler until both share one.
-struct AutoPaletteSelection {
-    enum class Mode { none, select, move };
-
-    Point from;
-    Point to;
-    Mode mode = Mode::none;
-
-    bool operator==(const AutoPaletteSelection&) const = default;
-
-    // The selection after the drag from `start` has reached `current`: the first change starts a
-    // selection there, a selection follows the pointer with its `to` corner, and a moving one
-    // keeps its size and follows the pointer.
-    AutoPaletteSelection updated(Point start, Point current) const;
-
-    // The union of the one-point squares at both ends: covers both, at least 1 x 1.
-    Rect rect() const;
-};
 
 // The automatic palette: the user drags out an area of the screen and gets up to eight of its
 // colours. One shared controller opens the selection window over the screen under the mouse,
@@ -57,7 +38,8 @@ public:
     ObjectWillChange objectWillChange;
     // True from start() until the colours are handed back or the selection ends without a capture.
     Published<bool> isActive{false, &objectWillChange};
-    Published<AutoPaletteSelection> selector{{}, &objectWillChange};
+    // The drag, in the selection view's points (origin top left, y down).
+    Published<SelectionHandler> selector{{}, &objectWillChange};
 
     // Opens the selection window; ignored while one extraction runs. onStart runs on the main
     // thread once the area has been captured; onComplete then gets the colours (zero to eight),

@@ -25,7 +25,7 @@ AutoPaletteView::AutoPaletteView(const ViewEnvironment& environment, AutoPalette
 {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     setFocusPolicy(Qt::NoFocus);
-    selectorSubscription_ = store_.selector.sink([this](const AutoPaletteSelection&) { update(); });
+    selectorSubscription_ = store_.selector.sink([this](const SelectionHandler&) { update(); });
 }
 
 void AutoPaletteView::paintEvent(QPaintEvent*)
@@ -127,7 +127,7 @@ void AutoPaletteWindow::finishSelection()
     Rect area{0, 0, 0, 0};
     if (const AutoPaletteWindow* shown = controller.window()) {
         const Rect f = shown->frame();
-        const Rect r = controller.selector->rect();
+        const Rect r = controller.selector->selectedRect();
         area = Rect(f.minX() + r.minX(), f.minY() + f.height() - r.maxY(), r.width(), r.height());
     }
     handOff(area);
@@ -151,7 +151,7 @@ void AutoPaletteWindow::keyPressEvent(QKeyEvent* event)
         if (!event->isAutoRepeat() || !beforeSpace_)
             beforeSpace_ = controller.selector.get();
         setCursor(Cursors::move());
-        controller.selector.modify([](AutoPaletteSelection& s) { s.mode = AutoPaletteSelection::Mode::move; });
+        controller.selector.modify([](SelectionHandler& s) { s.mode = SelectionHandler::Mode::move; });
     } else if (key->keyCode == escapeKeyCode) {
         handOff(std::nullopt);
     }
@@ -171,12 +171,12 @@ void AutoPaletteWindow::keyReleaseEvent(QKeyEvent* event)
     const auto before = std::exchange(beforeSpace_, std::nullopt);
     // Space tapped before any drag leaves the selection unstarted, so the drag that follows
     // starts where the user presses rather than from the screen's corner.
-    if (before && before->mode == AutoPaletteSelection::Mode::none && before->from == controller.selector->from
+    if (before && before->mode == SelectionHandler::Mode::none && before->from == controller.selector->from
         && before->to == controller.selector->to) {
-        controller.selector.modify([](AutoPaletteSelection& s) { s.mode = AutoPaletteSelection::Mode::none; });
+        controller.selector.modify([](SelectionHandler& s) { s.mode = SelectionHandler::Mode::none; });
         return;
     }
-    controller.selector.modify([](AutoPaletteSelection& s) { s.mode = AutoPaletteSelection::Mode::select; });
+    controller.selector.modify([](SelectionHandler& s) { s.mode = SelectionHandler::Mode::select; });
 }
 
 } // namespace solvandra

@@ -23,7 +23,7 @@ public:
                     QWidget* parent = nullptr);
 
     // The rectangle drawn, in the view's points (y down); 1 x 1 at the top left before any drag.
-    Rect selectionRect() const { return store_.selector->rect(); }
+    Rect selectionRect() const { return store_.selector->selectedRect(); }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -75,7 +75,7 @@ private:
     AutoPaletteView* view_ = nullptr;
     // While Space is held: the selection when it went down, so that a tap without a drag leaves
     // a selection that has not begun as it was.
-    std::optional<AutoPaletteSelection> beforeSpace_;
+    std::optional<SelectionHandler> beforeSpace_;
 };
 
 } // namespace solvandra

@@ -117,21 +117,6 @@ TEST(AutoPalette, CapturesShrinkToAtMost200AcrossOr150Down)
         EXPECT_EQ(AutoPalette::targetSize(c.captured), c.shrunk) << c.captured.width() << " x " << c.captured.height();
 }
 
-TEST(AutoPalette, TheSelectionFollowsTheDragAndSpaceMovesIt)
-{
-    AutoPaletteSelection s;
-    EXPECT_EQ(s.rect(), Rect(0, 0, 1, 1)); // before any drag: the top-left point
-    s = s.updated({110, 70}, {10, 20});
-    EXPECT_EQ(s.mode, AutoPaletteSelection::Mode::select);
-    EXPECT_EQ(s.rect(), Rect(10, 20, 101, 51)); // dragged backwards: the same rectangle
-    s = s.updated({110, 70}, {30, 30});
-    EXPECT_EQ(s.from, (Point{110, 70}));
-    s.mode = AutoPaletteSelection::Mode::move;
-    s = s.updated({110, 70}, {40, 50});
-    EXPECT_EQ(s.rect(), Rect(40, 50, 81, 41)); // moved by (10, 20), same size
-    EXPECT_EQ(s.from, (Point{120, 90}));
-}
-
 TEST(AutoPalette, ADragHandsTheAreaBelowTheWindowToTheQuantiser)
 {
     Desk desk;
@@ -230,7 +215,7 @@ TEST(AutoPalette, AClickOrAShortMoveIsNoDrag)
     desk.drag({100, 100}, {{103, 103}}); // 4.2 points
     EXPECT_TRUE(desk.controller.window());
     EXPECT_TRUE(desk.capture.requests.empty());
-    EXPECT_EQ(desk.controller.selector->mode, AutoPaletteSelection::Mode::none);
+    EXPECT_EQ(desk.controller.selector->mode, SelectionHandler::Mode::none);
 }
 
 TEST(AutoPalette, SpaceHeldMovesTheRectangleAndReleasedResizesItAgain)
@@ -240,19 +225,19 @@ TEST(AutoPalette, SpaceHeldMovesTheRectangleAndReleasedResizesItAgain)
     AutoPaletteWindow& window = *desk.controller.window();
     desk.drag({10, 10}, {{50, 40}}, false);
     Desk::key(window, QEvent::KeyPress, Qt::Key_Space);
-    EXPECT_EQ(desk.controller.selector->mode, AutoPaletteSelection::Mode::move);
+    EXPECT_EQ(desk.controller.selector->mode, SelectionHandler::Mode::move);
     EXPECT_EQ(window.cursor().shape(), Qt::BitmapCursor);
     // Held: the window system repeats the key as release and press pairs.
     Desk::key(window, QEvent::KeyRelease, Qt::Key_Space, true);
     Desk::key(window, QEvent::KeyPress, Qt::Key_Space, true);
-    EXPECT_EQ(desk.controller.selector->mode, AutoPaletteSelection::Mode::move);
+    EXPECT_EQ(desk.controller.selector->mode, SelectionHandler::Mode::move);
     Desk::mouse(window.view(), QEvent::MouseMove, {70, 60});
-    EXPECT_EQ(desk.controller.selector->rect(), Rect(30, 30, 41, 31));
+    EXPECT_EQ(desk.controller.selector->selectedRect(), Rect(30, 30, 41, 31));
     Desk::key(window, QEvent::KeyRelease, Qt::Key_Space);
-    EXPECT_EQ(desk.controller.selector->mode, AutoPaletteSelection::Mode::select);
+    EXPECT_EQ(desk.controller.selector->mode, SelectionHandler::Mode::select);
     EXPECT_EQ(window.cursor().shape(), Qt::CrossCursor);
     Desk::mouse(window.view(), QEvent::MouseMove, {100, 80});
-    EXPECT_EQ(desk.controller.selector->rect(), Rect(30, 30, 71, 51));
+    EXPECT_EQ(desk.controller.selector->selectedRect(), Rect(30, 30, 71, 51));
     // Other keys do nothing.
     Desk::key(window, QEvent::KeyPress, Qt::Key_A);
     EXPECT_TRUE(desk.controller.window());
@@ -265,9 +250,9 @@ TEST(AutoPalette, SpaceTappedBeforeADragLeavesTheSelectionUnstarted)
     AutoPaletteWindow& window = *desk.controller.window();
     Desk::key(window, QEvent::KeyPress, Qt::Key_Space);
     Desk::key(window, QEvent::KeyRelease, Qt::Key_Space);
-    EXPECT_EQ(desk.controller.selector->mode, AutoPaletteSelection::Mode::none);
+    EXPECT_EQ(desk.controller.selector->mode, SelectionHandler::Mode::none);
     desk.drag({200, 200}, {{300, 260}}, false);
-    EXPECT_EQ(desk.controller.selector->rect(), Rect(200, 200, 101, 61));
+    EXPECT_EQ(desk.controller.selector->selectedRect(), Rect(200, 200, 101, 61));
 }
 
 TEST(AutoPalette, TheWindowFollowsThePointerToAnotherScreen)
@@ -278,7 +263,7 @@ TEST(AutoPalette, TheWindowFollowsThePointerToAnotherScreen)
     desk.drag({10, 10}, {{60, 60}}, false);
     desk.pointer.move({2000, 500});
     EXPECT_EQ(desk.controller.window()->frame(), Rect(1440, 0, 1280, 1024));
-    EXPECT_EQ(desk.controller.selector->rect(), Rect(10, 10, 51, 51)); // kept in the window's points
+    EXPECT_EQ(desk.controller.selector->selectedRect(), Rect(10, 10, 51, 51)); // kept in the window's points
     desk.pointer.move({5000, 5000}); // no screen there: the window stays
     EXPECT_EQ(desk.controller.window()->frame(), Rect(1440, 0, 1280, 1024));
     desk.pointer.move({100, 100});
