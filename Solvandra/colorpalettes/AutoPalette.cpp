@@ -130,7 +130,7 @@ AutoPalette::Colors AutoPalette::quantizeJob(const QImage& image, QSize size, st
     if (colorSpace && *colorSpace != ColorSpaceType::native) {
         const int width = bitmap.width();
         std::vector<std::uint8_t> rgb(std::size_t(width) * 3);
-        std::vector<float> converted(std::size_t(width) * 3);
+        std::vector<std::uint8_t> converted(std::size_t(width) * 3);
         for (int y = 0; y < bitmap.height(); ++y) {
             auto* line = reinterpret_cast<QRgb*>(bitmap.scanLine(y));
             for (int x = 0; x < width; ++x) {
@@ -139,10 +139,9 @@ AutoPalette::Colors AutoPalette::quantizeJob(const QImage& image, QSize size, st
                 rgb[std::size_t(x) * 3 + 2] = std::uint8_t(qBlue(line[x]));
             }
             convertDevicePixels(rgb.data(), std::size_t(width), *colorSpace, converted.data());
-            const auto sample = [&](std::size_t i) { return int(std::lround(std::clamp(converted[i], 0.0f, 1.0f) * 255)); };
             for (int x = 0; x < width; ++x) {
                 const std::size_t i = std::size_t(x) * 3;
-                line[x] = qRgba(sample(i), sample(i + 1), sample(i + 2), qAlpha(line[x]));
+                line[x] = qRgba(converted[i], converted[i + 1], converted[i + 2], qAlpha(line[x]));
             }
         }
     }

@@ -3,6 +3,7 @@
 #include "platform/MainQueue.h"
 
 #include <algorithm>
+#include <array>
 #include <deque>
 #include <unordered_map>
 
@@ -64,8 +65,24 @@ MedianCutQuantizer::Side MedianCutQuantizer::longestSide(const Box& box)
 
 void MedianCutQuantizer::sort(Box& box, Side side)
 {
-    std::stable_sort(box.colors.begin(), box.colors.end(),
-                     [side](const RGB& a, const RGB& b) { return channel(a, side) < channel(b, side); });
+    // Pixel channels are bytes: a counting sort, stable by construction, does in one pass what a
+    // comparison sort needs n log n steps for. Other values take the general way.
+    std::array<std::size_t, 257> starts{};
+    for (const RGB& color : box.colors) {
+        const std::int64_t value = channel(color, side);
+        if (value < 0 || value > 255) {
+            std::stable_sort(box.colors.begin(), box.colors.end(),
+                             [side](const RGB& a, const RGB& b) { return channel(a, side) < channel(b, side); });
+            return;
+        }
+        ++starts[std::size_t(value) + 1];
+    }
+    for (std::size_t i = 1; i < starts.size(); ++i)
+        starts[i] += starts[i - 1];
+    std::vector<RGB> sorted(box.colors.size());
+    for (const RGB& color : box.colors)
+        sorted[starts[std::size_t(channel(color, side))]++] = color;
+    box.colors = std::move(sorted);
 }
 
 std::size_t MedianCutQuantizer::medianIndex(const Box& box, Side side)
