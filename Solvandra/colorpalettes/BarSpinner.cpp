@@ -1,9 +1,9 @@
 #include "colorpalettes/BarSpinner.h"
 
 #include "common/Theme.h"
+#include "platform/Clock.h"
 
 #include <QPainter>
-#include <QVariantAnimation>
 
 #include <cmath>
 
@@ -27,14 +27,6 @@ BarSpinner::BarSpinner(const ViewEnvironment& environment, double pct, double du
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setAttribute(Qt::WA_TransparentForMouseEvents);
 }
-
-BarSpinner::~BarSpinner()
-{
-    if (animation_)
-        animation_->stop();
-}
-
-bool BarSpinner::isAnimating() const { return animation_ && animation_->state() == QAbstractAnimation::Running; }
 
 const QEasingCurve& BarSpinner::easing()
 {
@@ -65,29 +57,21 @@ void BarSpinner::showEvent(QShowEvent* event)
     EnvironmentView::showEvent(event);
     if (isAnimating())
         return;
-    const double from = start_;
+    // From the creator's start value to 1 and back, about 60 frames a second.
     pct_ = start_;
-    auto* animation = new QVariantAnimation(this);
-    animation->setStartValue(0.0);
-    animation->setEndValue(2 * duration_);
-    animation->setDuration(int(std::lround(2 * duration_ * 1000)));
-    animation->setLoopCount(-1);
-    connect(animation, &QVariantAnimation::valueChanged, this, [this, from](const QVariant& value) {
-        // From the creator's start value to 1 and back to it.
-        const double eased = position(value.toDouble(), duration_);
-        pct_ = from + (1 - from) * eased;
+    startTime_ = Clock::shared().now();
+    frames_ = Clock::shared().every(1.0 / 60, [this] {
+        pct_ = start_ + (1 - start_) * position(Clock::shared().now() - *startTime_, duration_);
         update();
     });
-    animation_ = animation;
-    animation->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
 void BarSpinner::hideEvent(QHideEvent* event)
 {
     EnvironmentView::hideEvent(event);
     // A spinner shown again starts from its own start again.
-    if (animation_)
-        animation_->stop();
+    frames_.cancel();
+    startTime_.reset();
 }
 
 void BarSpinner::paintEvent(QPaintEvent*)

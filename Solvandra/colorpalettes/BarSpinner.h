@@ -1,12 +1,12 @@
 #pragma once
 
 #include "common/EnvironmentView.h"
+#include "platform/Cancellable.h"
 
 #include <QEasingCurve>
-#include <QPointer>
 #include <QRectF>
 
-class QVariantAnimation;
+#include <optional>
 
 namespace solvandra {
 
@@ -28,11 +28,10 @@ public:
     static constexpr double lagAmount = 0.35;
 
     BarSpinner(const ViewEnvironment& environment, double pct = 0, double duration = 0.4, QWidget* parent = nullptr);
-    ~BarSpinner() override;
 
     double pct() const { return pct_; }
     double duration() const { return duration_; }
-    bool isAnimating() const;
+    bool isAnimating() const { return startTime_.has_value(); }
 
     // The eased position after `seconds` of animation: a sweep up, then one back, and so on.
     static double position(double seconds, double duration);
@@ -48,7 +47,9 @@ private:
     double start_;
     double pct_;
     double duration_;
-    QPointer<QVariantAnimation> animation_;
+    // While shown: when the animation began on the shared clock, and its frames.
+    std::optional<double> startTime_;
+    Cancellable frames_;
 };
 
 } // namespace solvandra

@@ -147,6 +147,37 @@ TEST(AutoPalette, ADragHandsTheAreaBelowTheWindowToTheQuantiser)
     EXPECT_EQ(found, (std::set<QString>{"DC2828", "28A03C"}));
 }
 
+TEST(AutoPalette, TheEndOfTheDragHandsOverTheRectangleFlippedIntoScreenPoints)
+{
+    Desk desk;
+    desk.start();
+    ASSERT_TRUE(desk.controller.window());
+    std::vector<std::optional<Rect>> handedOver;
+    std::unique_ptr<AutoPaletteWindow> window(
+        AutoPaletteWindow::make(Rect(0, 0, 1440, 900), [&](std::optional<Rect> area) { handedOver.push_back(area); }));
+    desk.controller.updateSelection({10, 20}, {60, 40});
+    desk.controller.updateSelection({10, 20}, {110, 70});
+    window->finishSelection();
+    window->finishSelection(); // once only
+    ASSERT_EQ(handedOver.size(), 1u);
+    EXPECT_EQ(handedOver.front(), Rect(10, 829, 101, 51));
+
+    // Dragged back up and to the left: the same rectangle.
+    std::unique_ptr<AutoPaletteWindow> second(
+        AutoPaletteWindow::make(Rect(0, 0, 1440, 900), [&](std::optional<Rect> area) { handedOver.push_back(area); }));
+    desk.controller.selector = SelectionHandler{};
+    desk.controller.updateSelection({110, 70}, {10, 20});
+    second->finishSelection();
+    ASSERT_EQ(handedOver.size(), 2u);
+    EXPECT_EQ(handedOver.back(), Rect(10, 829, 101, 51));
+
+    // A window made otherwise hands over to nobody.
+    AutoPaletteWindow bare(Rect(0, 0, 100, 100));
+    EXPECT_TRUE(bare.hasHandOff());
+    bare.finishSelection();
+    EXPECT_FALSE(bare.hasHandOff());
+}
+
 TEST(AutoPalette, FourBandsGiveExactlyFourColours)
 {
     Desk desk;

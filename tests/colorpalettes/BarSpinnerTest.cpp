@@ -1,6 +1,7 @@
 #include "colorpalettes/BarSpinner.h"
 
 #include "common/Theme.h"
+#include "support/FakeClock.h"
 #include "support/RunLoop.h"
 #include "support/TestSettings.h"
 #include "support/ViewTesting.h"
@@ -40,15 +41,25 @@ TEST(BarSpinner, OneEasedSweepPerDurationThereAndBack)
 TEST(BarSpinner, AnimatesWhileShownInThePrimaryColourOnItsTrack)
 {
     test::SharedSettings shared;
+    test::FakeClock clock;
     auto* spinner = new BarSpinner(ViewEnvironment{&Theme::shared(), true, true});
     spinner->setFixedSize(64, 4);
     test::ViewHost host(spinner);
     EXPECT_TRUE(spinner->isAnimating());
-    // A positive sentinel: the bar has moved on from its start.
-    ASSERT_TRUE(test::runUntil([&] { return spinner->pct() > 0.5; }));
+    EXPECT_EQ(spinner->pct(), 0);
+    clock.advance(0.2); // half a sweep
+    EXPECT_NEAR(spinner->pct(), 0.5, 0.01);
     const QImage shot = spinner->grab().toImage();
     const QRectF bar = InnerBar{spinner->pct(), BarSpinner::lagAmount}.path(QRectF(0, 0, 64, 4));
-    EXPECT_TRUE(test::sameColor(shot.pixelColor(int(bar.center().x()), 2), Theme::shared().color()->primary, 40));
+    EXPECT_TRUE(test::sameColor(shot.pixelColor(int(bar.center().x()), 2), Theme::shared().color()->primary));
+    EXPECT_TRUE(test::sameColor(shot.pixelColor(1, 2), Theme::shared().color()->secondaryControl));
+    clock.advance(0.2);
+    EXPECT_NEAR(spinner->pct(), 1, 0.01);
+    clock.advance(0.4); // and back
+    EXPECT_NEAR(spinner->pct(), 0, 0.01);
+
     spinner->hide();
     EXPECT_FALSE(spinner->isAnimating());
+    spinner->show();
+    EXPECT_EQ(spinner->pct(), 0);
 }
