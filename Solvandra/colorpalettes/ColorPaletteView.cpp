@@ -154,11 +154,12 @@ void PaletteColorList::showPalette(const std::shared_ptr<ColorPalette>& palette)
             auto* shown = new ColorRow(environment(), color.qColor(), [this, i](Qt::KeyboardModifiers modifiers) {
                 clickRow(static_cast<int>(i), modifiers);
             });
-            const std::shared_ptr<LensStore> store = store_;
+            const std::weak_ptr<LensStore> store = store_;
             new TooltipModifier(
                 shown,
-                [store, color] {
-                    return new TooltipContent(ViewEnvironment{&Theme::shared(), true, true}, store, color);
+                [store, color]() -> QWidget* {
+                    const auto lens = store.lock();
+                    return lens ? new TooltipContent(ViewEnvironment{&Theme::shared(), true, true}, *lens, color) : nullptr;
                 },
                 Theme::shared());
             rowsLayout_->insertWidget(static_cast<int>(i), shown);

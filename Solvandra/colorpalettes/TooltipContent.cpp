@@ -76,9 +76,9 @@ QLabel* label(const QString& text)
 
 } // namespace
 
-TooltipContent::TooltipContent(const ViewEnvironment& environment, std::shared_ptr<LensStore> store, const Color& color,
+TooltipContent::TooltipContent(const ViewEnvironment& environment, const LensStore& store, const Color& color,
                                QWidget* parent)
-    : EnvironmentView(environment, parent), store_(std::move(store)), color_(color)
+    : EnvironmentView(environment, parent), color_(color)
 {
     auto* stack = new QVBoxLayout(this);
     stack->setContentsMargins(0, 0, 0, 0);
@@ -100,11 +100,11 @@ TooltipContent::TooltipContent(const ViewEnvironment& environment, std::shared_p
     formats->addLayout(lines);
     stack->addLayout(formats);
 
-    if (store_->hasContrastChecker.get()) {
+    if (store.hasContrastChecker.get()) {
         stack->addWidget(new Divider(environment));
         auto* contrastRow = new QHBoxLayout;
         contrastRow->setSpacing(defaultSpacing);
-        const Color background = store_->backgroundColor.get();
+        const Color background = store.backgroundColor.get();
         const ConformanceLevel level = contrast(color, background);
         contrastRow->addWidget(new ContrastPreview(environment, background.qColor(), color.qColor()), 0, Qt::AlignVCenter);
         levelLabel_ = label(level.description());

@@ -3,7 +3,7 @@
 #include "common/EnvironmentView.h"
 #include "services/Color.h"
 
-#include <memory>
+#include <vector>
 
 class QLabel;
 
@@ -16,8 +16,8 @@ class LensStore;
 // the Lens's background colour with its WCAG level and contrast ratio.
 class TooltipContent : public EnvironmentView {
 public:
-    TooltipContent(const ViewEnvironment& environment, std::shared_ptr<LensStore> store, const Color& color,
-                   QWidget* parent = nullptr);
+    // Reads the store once, here: the tooltip keeps no hold on the Lens.
+    TooltipContent(const ViewEnvironment& environment, const LensStore& store, const Color& color, QWidget* parent = nullptr);
 
     const Color& color() const { return color_; }
     // The format lines, in order; the contrast row's level and ratio (none while the checker is off).
@@ -31,7 +31,6 @@ protected:
 private:
     void applyTheme();
 
-    std::shared_ptr<LensStore> store_;
     Color color_;
     std::vector<QLabel*> formatLabels_;
     QLabel* levelLabel_ = nullptr;
