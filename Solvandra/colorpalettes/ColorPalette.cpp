@@ -21,11 +21,15 @@ std::shared_ptr<ColorPalette> ColorPalette::fromRecord(const PaletteRecord& reco
     auto palette = std::make_shared<ColorPalette>(QString::fromStdString(record.name));
     std::vector<Color> read;
     for (const auto& text : record.colors) {
-        const QString hex = QString::fromStdString(text);
-        if (hex.startsWith('#') && hex.size() == 7) {
-            if (const auto color = colorFromHexString(hex))
-                read.push_back(*color);
-        }
+        // Six hexadecimal digits after an optional "#"; anything else (a hand-edited or damaged
+        // setting) is left out rather than read as a made-up colour.
+        QString hex = QString::fromStdString(text);
+        if (hex.startsWith('#'))
+            hex.remove(0, 1);
+        if (hex.size() != 6)
+            continue;
+        if (const auto color = colorFromHexString(hex))
+            read.push_back(*color);
     }
     palette->colors = std::move(read);
     return palette;

@@ -33,7 +33,7 @@ public:
     ColorPalette& operator=(const ColorPalette&) = delete;
 
     // A new palette object with a new identity and nothing selected; a colour text that is not
-    // "#" and six hexadecimal digits is left out.
+    // six hexadecimal digits after an optional "#" is left out.
     static std::shared_ptr<ColorPalette> fromRecord(const PaletteRecord& record);
     PaletteRecord record() const;
 

@@ -1,30 +1,114 @@
 #pragma once
 
 #include "common/EnvironmentView.h"
+#include "platform/Cancellable.h"
+#include "services/Color.h"
 
 #include <memory>
+#include <optional>
+#include <vector>
+
+class QScrollArea;
+class QVBoxLayout;
 
 namespace solvandra {
 
+class BarSpinner;
+class ColorActionsPopupButton;
+class ColorPalette;
 class LensStore;
 
-// The palette panel beside the Lens, so far its container only: 300 points high, as wide as its
-// 64-point swatch with a point of padding on either side, in the theme's background colour. The
-// current colour, the palette's colours and the palette actions are not shown yet.
-class ColorPaletteView : public EnvironmentView {
+// The Lens's current colour as a 64-point square; with the contrast checker on, a 48-point square
+// of it in the bottom-right corner of the background colour's square. While an automatic palette
+// is extracted, a 4-point spinner lies across its middle.
+class CurrentColorView : public EnvironmentView {
 public:
-    static constexpr int height = 300;
-    static constexpr int width = 66;
+    static constexpr int side = 64;
+    static constexpr int colorSide = 48;
+    static constexpr int spinnerHeight = 4;
 
-    explicit ColorPaletteView(std::shared_ptr<LensStore> store, QWidget* parent = nullptr);
+    explicit CurrentColorView(const ViewEnvironment& environment, QWidget* parent = nullptr);
 
-    QSize sizeHint() const override { return {width, height}; }
+    void setColors(const Color& color, const std::optional<Color>& background, bool busy);
+    BarSpinner* spinner() const { return spinner_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    QColor color_;
+    std::optional<QColor> background_;
+    BarSpinner* spinner_;
+};
+
+// The colours of one palette as rows 20 points high, newest first, with the multiple selection
+// of the platform's lists: a click selects one row, Ctrl+click adds or removes a row, Shift+click
+// selects the run from the last clicked row. The selection is the palette's selectedColors; rows
+// are identified by their colour. Hovering a row shows its colour tooltip.
+class PaletteColorList : public EnvironmentView {
+public:
+    static constexpr int rowHeight = 20;
+
+    PaletteColorList(const ViewEnvironment& environment, std::shared_ptr<LensStore> store, QWidget* parent = nullptr);
+
+    // Shows the palette's colours (rebuilding the rows only when they changed) and its selection.
+    void showPalette(const std::shared_ptr<ColorPalette>& palette);
+    int rowCount() const { return static_cast<int>(rows_.size()); }
+    QWidget* row(int index) const;
+    bool isRowSelected(int index) const;
+    // A click on a row with the modifiers held.
+    void clickRow(int index, Qt::KeyboardModifiers modifiers);
+
+protected:
+    void environmentDidChange() override;
+
+private:
+    void markSelection();
+
     std::shared_ptr<LensStore> store_;
+    std::weak_ptr<ColorPalette> palette_;
+    std::vector<Color> shown_;
+    QScrollArea* scroll_;
+    QWidget* content_;
+    QVBoxLayout* rowsLayout_;
+    std::vector<QWidget*> rows_;
+    std::optional<int> anchor_;
+};
+
+// The palette panel beside the Lens, exactly 300 points high: the current colour, the selected
+// palette's colours and, at its foot, the button of the palette popover. It follows the store on
+// the pass after each change the store announces.
+class ColorPaletteView : public EnvironmentView {
+public:
+    static constexpr int height = 300;
+    static constexpr int width = 66;
+    static constexpr int padding = 1;
+    static constexpr int spacing = 1;
+
+    explicit ColorPaletteView(std::shared_ptr<LensStore> store, QWidget* parent = nullptr);
+
+    QSize sizeHint() const override { return {width, height}; }
+
+    CurrentColorView* currentColor() const { return currentColor_; }
+    PaletteColorList* colorList() const { return colorList_; }
+    ColorActionsPopupButton* actionsButton() const { return actionsButton_; }
+
+    // Brings the panel in line with the store now.
+    void refresh();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void environmentDidChange() override;
+
+private:
+    void scheduleRefresh();
+
+    std::shared_ptr<LensStore> store_;
+    CurrentColorView* currentColor_;
+    PaletteColorList* colorList_;
+    ColorActionsPopupButton* actionsButton_;
+    bool refreshPending_ = false;
+    Cancellable storeSubscription_;
 };
 
 } // namespace solvandra

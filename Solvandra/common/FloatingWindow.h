@@ -29,8 +29,11 @@ struct WindowStyleMask {
 struct WindowCollectionBehavior {
     static constexpr std::uint64_t canJoinAllSpaces = 1 << 0; // on every desktop (sticky)
     static constexpr std::uint64_t managed = 1 << 2;
+    static constexpr std::uint64_t transient = 1 << 3;
     static constexpr std::uint64_t participatesInCycle = 1 << 5;
+    static constexpr std::uint64_t ignoresCycle = 1 << 6;
     static constexpr std::uint64_t fullScreenAuxiliary = 1 << 8;
+    static constexpr std::uint64_t fullScreenNone = 1 << 9;
 };
 
 // How ordering a window in and out is animated.

@@ -1,5 +1,6 @@
 #include "common/ToolTip.h"
 
+#include "common/EnvironmentView.h"
 #include "common/Theme.h"
 #include "common/ToolTipWindow.h"
 #include "platform/MainQueue.h"
@@ -188,6 +189,9 @@ void TooltipModifier::onHover(bool inside)
 void TooltipModifier::showToolTip()
 {
     if (!target_ || !target_->isEnabled())
+        return;
+    // A view disabled through its environment (a button whose action does not apply) shows none either.
+    if (const auto* view = dynamic_cast<const EnvironmentView*>(target_.data()); view && !view->environment().isEnabled)
         return;
     auto* bubble = new TooltipContainer(info_ ? info_() : nullptr, theme_);
     ToolTip::show(bubble, target_.data(), ToolTip::defaultDuration);

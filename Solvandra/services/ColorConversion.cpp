@@ -84,6 +84,9 @@ struct Conversion {
 
 class TransformCache {
 public:
+    // outputFormat: the Little CMS format of the converted pixels (float or 8-bit RGB).
+    explicit TransformCache(cmsUInt32Number outputFormat) : outputFormat_(outputFormat) {}
+
     // Runs `use` with the conversion into `target`, under the lock so that a rebuild never frees
     // a transform in use.
     template <class F>
@@ -96,7 +99,7 @@ public:
             // A display without a profile shows sRGB: reading it in sRGB converts nothing, and a
             // round trip through the transform would only add noise to the captured values.
             entry.identity = target == ColorSpaceType::srgb && !openDisplayProfile();
-            entry.transform = entry.identity ? Transform() : build(target);
+            entry.transform = entry.identity ? Transform() : build(target, outputFormat_);
             entry.generation = generation;
             entry.built = true;
         }
@@ -104,15 +107,15 @@ public:
     }
 
 private:
-    static Transform build(ColorSpaceType target)
+    static Transform build(ColorSpaceType target, cmsUInt32Number outputFormat)
     {
         Profile source = sourceProfile();
         Profile destination = makeTargetProfile(target);
         if (!source || !destination)
             return {};
         // No one-pixel cache: the transform may be used from a background thread too.
-        return Transform(cmsCreateTransform(source.get(), TYPE_RGB_8, destination.get(), TYPE_RGB_FLT,
-                                            INTENT_PERCEPTUAL, cmsFLAGS_NOCACHE));
+        return Transform(cmsCreateTransform(source.get(), TYPE_RGB_8, destination.get(), outputFormat, INTENT_PERCEPTUAL,
+                                            cmsFLAGS_NOCACHE));
     }
 
     struct Entry {
@@ -121,13 +124,21 @@ private:
         int generation = 0;
         bool built = false;
     };
+    cmsUInt32Number outputFormat_;
     std::mutex mutex_;
     std::array<Entry, 4> entries_;
 };
 
 TransformCache& transforms()
 {
-    static TransformCache cache;
+    static TransformCache cache(TYPE_RGB_FLT);
+    return cache;
+}
+
+// 8-bit in and out lets Little CMS precompute the whole conversion: far quicker for images.
+TransformCache& bytewiseTransforms()
+{
+    static TransformCache cache(TYPE_RGB_8);
     return cache;
 }
 
@@ -157,6 +168,23 @@ void convertDevicePixels(const uint8_t* rgb, std::size_t count, ColorSpaceType t
     }
     for (std::size_t i = 0; i < count * 3; ++i)
         out[i] = clipped(out[i]);
+}
+
+void convertDevicePixels(const uint8_t* rgb, std::size_t count, ColorSpaceType target, uint8_t* out)
+{
+    if (count == 0)
+        return;
+    bool done = false;
+    if (target != ColorSpaceType::native) {
+        bytewiseTransforms().with(target, [&](Conversion conversion) {
+            if (conversion.identity || !conversion.transform)
+                return;
+            cmsDoTransform(conversion.transform, rgb, out, cmsUInt32Number(count));
+            done = true;
+        });
+    }
+    if (!done)
+        std::copy(rgb, rgb + count * 3, out);
 }
 
 Color convertDevicePixel(uint8_t red, uint8_t green, uint8_t blue, ColorSpaceType target)

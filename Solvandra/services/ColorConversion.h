@@ -29,6 +29,8 @@ Color convertDevicePixel(uint8_t red, uint8_t green, uint8_t blue, ColorSpaceTyp
 
 // The same for `count` packed RGB pixels (3 bytes each) into `count` × 3 floats.
 void convertDevicePixels(const uint8_t* rgb, std::size_t count, ColorSpaceType target, float* out);
+// The same into `count` packed 8-bit RGB pixels, each component rounded to the nearest step.
+void convertDevicePixels(const uint8_t* rgb, std::size_t count, ColorSpaceType target, uint8_t* out);
 
 // The description stored in the display's profile, or empty when there is no usable profile.
 QString displayProfileDescription();

@@ -158,3 +158,23 @@ TEST_F(ColorConversion, TheNativeNameFollowsTheScreenUnderTheMouse)
     pointer.location = {-5000, -5000};
     EXPECT_EQ(description(ColorSpaceType::native), "Native");
 }
+
+TEST_F(ColorConversion, EightBitConversionsAgreeWithTheFloatingPointOnes)
+{
+    std::vector<uint8_t> pixels;
+    for (int v = 0; v < 256; v += 15)
+        pixels.insert(pixels.end(), {uint8_t(v), uint8_t(255 - v), uint8_t((v * 7) % 256)});
+    const std::size_t count = pixels.size() / 3;
+    for (auto space : {ColorSpaceType::srgb, ColorSpaceType::adobe, ColorSpaceType::generic, ColorSpaceType::native}) {
+        std::vector<float> exact(pixels.size());
+        std::vector<uint8_t> bytes(pixels.size());
+        convertDevicePixels(pixels.data(), count, space, exact.data());
+        convertDevicePixels(pixels.data(), count, space, bytes.data());
+        for (std::size_t i = 0; i < pixels.size(); ++i)
+            EXPECT_NEAR(bytes[i], exact[i] * 255, 1.0) << rawValue(space) << " component " << i;
+    }
+    // An sRGB display read as sRGB keeps its bytes.
+    std::vector<uint8_t> same(pixels.size());
+    convertDevicePixels(pixels.data(), count, ColorSpaceType::srgb, same.data());
+    EXPECT_EQ(same, pixels);
+}

@@ -1,5 +1,7 @@
 #include "tools/lens/LensStore.h"
 
+#include "colorpalettes/AutoPalette.h"
+#include "colorpalettes/PaletteSerializer.h"
 #include "platform/DefaultsJson.h"
 #include "platform/Diagnostics.h"
 #include "platform/GeometryJson.h"
@@ -12,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iostream>
 
 namespace solvandra {
 
@@ -59,6 +62,20 @@ ColorPalettes makePalettes(const std::vector<PaletteRecord>& records)
     for (const auto& record : records)
         palettes.push_back(ColorPalette::fromRecord(record));
     return palettes;
+}
+
+// A stored empty list would leave no palette to add colours to: it reads as the default.
+ColorPalettes readPalettes()
+{
+    const auto stored = LensStore::Keys::palettes().read();
+    return makePalettes(stored.empty() ? LensStore::Keys::palettes().defaultValue() : stored);
+}
+
+// A selection that names no palette reads as the first.
+int readSelectedPalette(std::size_t count)
+{
+    const int stored = LensStore::Keys::selectedPalette().read();
+    return stored >= 0 && std::size_t(stored) < count ? stored : 0;
 }
 
 // The whole part of a zoom, as the capture and the drawing use it; at least 1.
@@ -160,8 +177,8 @@ LensStore::LensStore()
     location_ = Point{};
     relativeLocation_ = Point{};
     color_ = ScreenService::fallbackPixelColor();
-    palettes = makePalettes(Keys::palettes().read());
-    selectedPalette = Keys::selectedPalette().read();
+    palettes = readPalettes();
+    selectedPalette = readSelectedPalette(palettes->size());
     backgroundColor = readBackgroundColor();
     hasContrastChecker = Keys::contrastChecker().read();
     contrastLevel_ = ConformanceLevel(7.0);
@@ -421,6 +438,84 @@ void LensStore::removeSelectedColors()
     palette->selectedColors = std::vector<Color>{};
 }
 
-void LensStore::createAutoPalette() {}
+void LensStore::clearPalette(int index)
+{
+    const auto& list = palettes.get();
+    if (index < 0 || index >= static_cast<int>(list.size()))
+        return;
+    const auto& palette = list[static_cast<std::size_t>(index)];
+    palette->colors = std::vector<Color>{};
+    palette->selectedColors = std::vector<Color>{};
+}
+
+void LensStore::deletePalette(int index)
+{
+    if (index < 0 || index >= static_cast<int>(palettes->size()))
+        return;
+    palettes.modify([index](ColorPalettes& list) { list.erase(list.begin() + index); });
+    if (selectedPalette.get() >= static_cast<int>(palettes->size()))
+        selectedPalette = 0;
+}
+
+void LensStore::addPalette()
+{
+    palettes.modify([](ColorPalettes& list) { list.push_back(std::make_shared<ColorPalette>("New Palette")); });
+}
+
+std::optional<ColorSpaceType> LensStore::autoPaletteColorSpace(ColorSpaceType type)
+{
+    if (type == ColorSpaceType::native)
+        return std::nullopt;
+    return type;
+}
+
+void LensStore::createAutoPalette()
+{
+    // The handlers may run after the Lens has closed: they then do nothing.
+    const std::weak_ptr<bool> alive = lifetime_;
+    AutoPalette::shared().start(
+        autoPaletteColorSpace(colorSpace.get()),
+        [this, alive] {
+            if (!alive.expired())
+                isAutoPaletteInProgress = true;
+        },
+        [this, alive](std::vector<Color> colors) {
+            if (!alive.expired())
+                applyAutoPalette(colors);
+        });
+}
+
+void LensStore::applyAutoPalette(const std::vector<Color>& colors)
+{
+    for (const Color& color : colors) {
+        objectWillChange.send(Void{});
+        addColorToSelectedPalette(color);
+    }
+    isAutoPaletteInProgress = false;
+}
+
+void LensStore::exportPalette(const std::optional<QString>& path, const std::vector<Color>& colors)
+{
+    if (!path)
+        return;
+    QString error;
+    if (PaletteSerializer::shared().saveJSON(colors, *path, &error))
+        return;
+    std::cout << "Failed to save JSON" << std::endl;
+    // The user chose the file and must know it was not written.
+    Notifier::shared().show(3, Notifier::iconNotice("lens-tool", QStringLiteral("Failed to save JSON")));
+}
+
+void LensStore::importPalette(const QString& path)
+{
+    const auto colors = PaletteSerializer::shared().loadJSON(path);
+    if (!colors) {
+        Notifier::shared().show(3, Notifier::iconNotice("lens-tool", QStringLiteral("Failed to load JSON")));
+        return;
+    }
+    auto palette = std::make_shared<ColorPalette>("New Palette from JSON");
+    palette->colors = *colors;
+    palettes.modify([&palette](ColorPalettes& list) { list.push_back(palette); });
+}
 
 } // namespace solvandra

@@ -210,11 +210,29 @@ public:
     void resizeWindow(Size to);
     void selectionModeChanged(bool selecting);
 
-    // Palettes: the colour goes to the front of the selected palette; the selected colours go.
+    // Palettes. An index that names no palette changes nothing.
+    // The colour goes to the front of the selected palette (or the duplicate notice shows).
     void addColorToSelectedPalette(const Color& color);
+    // The selected palette's selected colours go, and its selection empties.
     void removeSelectedColors();
-    // The automatic palette starts an area selection; it arrives with the palette panel.
+    // The palette keeps its name and place, without colours or selection.
+    void clearPalette(int index);
+    // The palette goes; a selection that no longer names a palette falls back to the first.
+    void deletePalette(int index);
+    // Appends an empty "New Palette"; the selection stays where it was.
+    void addPalette();
+    // Starts the automatic palette in the Lens's colour space: once the user's area is captured
+    // isAutoPaletteInProgress turns on, and the colours found go into the selected palette.
     void createAutoPalette();
+    // Adds the colours one by one in order (so the first ends up last), then ends the progress.
+    void applyAutoPalette(const std::vector<Color>& colors);
+    // Writes the colours to a colour file; nothing without a path. A failure is printed and shown.
+    void exportPalette(const std::optional<QString>& path, const std::vector<Color>& colors);
+    // Appends "New Palette from JSON" with the file's colours; a file that cannot be read or is
+    // not JSON adds nothing and shows "Failed to load JSON".
+    void importPalette(const QString& path);
+    // The automatic palette's colour space for a Lens colour space: none for native.
+    static std::optional<ColorSpaceType> autoPaletteColorSpace(ColorSpaceType type);
 
     // Actions (LensActions.cpp).
     void handleShortcut(ShortcutAction action);
@@ -243,6 +261,8 @@ private:
 
     // Made last, cancelled first: they call into the members above.
     std::optional<std::vector<Cancellable>> propertySubscriptions_;
+    // Work that ends after the store may be gone (the automatic palette's handlers) checks this.
+    std::shared_ptr<bool> lifetime_ = std::make_shared<bool>(true);
 };
 
 template <>

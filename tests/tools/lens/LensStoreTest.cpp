@@ -1,16 +1,23 @@
 #include "tools/lens/LensStore.h"
 
+#include "colorpalettes/AutoPalette.h"
+#include "colorpalettes/AutoPaletteWindow.h"
+#include "colorpalettes/PaletteSerializer.h"
 #include "services/ColorTexts.h"
 #include "services/ScreenService.h"
 #include "services/VisionService.h"
 #include "support/LensTesting.h"
 #include "support/RunLoop.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QSettings>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iostream>
 #include <sstream>
 
 using namespace solvandra;
@@ -144,11 +151,23 @@ TEST(LensStore, UnreadablePalettesGiveTheDefaultPaletteAndBadColoursAreLeftOut)
         EXPECT_EQ(store.palettes->front()->name.get(), "Default");
         EXPECT_TRUE(store.palettes->front()->colors->empty());
     }
-    storeRaw("lens.palettes", R"([{"name":"Mine","colors":["#112233","blue","#44556677","#AABBCC"]},{"name":"","colors":[]}])");
+    // An empty list would leave nothing to add colours to; a selection past the end names none.
+    storeRaw("lens.palettes", "[]");
+    storeRaw("lens.selectedPalette", "3");
+    {
+        LensStore store;
+        ASSERT_EQ(store.palettes->size(), 1u);
+        EXPECT_EQ(store.palettes->front()->name.get(), "Default");
+        EXPECT_EQ(store.selectedPalette.get(), 0);
+    }
+    storeRaw("lens.palettes",
+             R"([{"name":"Mine","colors":["#112233","blue","#44556677","#GG0000","#FFF","FF7F00","#AABBCC"]},{"name":"","colors":[]}])");
+    storeRaw("lens.selectedPalette", "1");
     LensStore store;
     ASSERT_EQ(store.palettes->size(), 2u);
-    EXPECT_EQ(store.palettes->at(0)->record(), (PaletteRecord{"Mine", {"#112233", "#AABBCC"}}));
+    EXPECT_EQ(store.palettes->at(0)->record(), (PaletteRecord{"Mine", {"#112233", "#FF7F00", "#AABBCC"}}));
     EXPECT_EQ(store.palettes->at(1)->record(), (PaletteRecord{"", {}}));
+    EXPECT_EQ(store.selectedPalette.get(), 1);
 }
 
 TEST(LensStore, AtCreationTheCentreIsTheMouseAndTheContrastIsGradedForBlack)
@@ -457,4 +476,174 @@ TEST(LensStore, SelectedPixelsAreOffsetsFromTheCentrePixel)
     EXPECT_EQ(store.selectionRect(), Rect(188, 138, 24, 24));
     store.zoom = 10; // the same pixels, larger
     EXPECT_EQ(store.selectionRect(), Rect(185, 135, 30, 30));
+}
+
+// MARK: - Palette operations
+
+namespace {
+
+std::vector<QString> names(const LensStore& store)
+{
+    std::vector<QString> result;
+    for (const auto& palette : store.palettes.get())
+        result.push_back(palette->name.get());
+    return result;
+}
+
+void usePalettes(LensStore& store, int count)
+{
+    ColorPalettes list;
+    for (int i = 0; i < count; ++i)
+        list.push_back(std::make_shared<ColorPalette>("P" + QString::number(i)));
+    store.palettes = list;
+}
+
+} // namespace
+
+TEST(LensStore, DeletingAPaletteKeepsTheSelectionWhereItStillNamesOne)
+{
+    test::LensDesk desk;
+    LensStore store;
+    usePalettes(store, 4);
+    store.selectedPalette = 3;
+    store.deletePalette(3);
+    EXPECT_EQ(names(store), (std::vector<QString>{"P0", "P1", "P2"}));
+    EXPECT_EQ(store.selectedPalette.get(), 0);
+
+    usePalettes(store, 4);
+    store.selectedPalette = 2;
+    store.deletePalette(1);
+    EXPECT_EQ(names(store), (std::vector<QString>{"P0", "P2", "P3"}));
+    EXPECT_EQ(store.selectedPalette.get(), 2); // now the former P3
+
+    store.deletePalette(7); // names no palette
+    store.deletePalette(-1);
+    EXPECT_EQ(store.palettes->size(), 3u);
+}
+
+TEST(LensStore, AddedPalettesGoLastUnselectedAndClearingKeepsTheNameAndPlace)
+{
+    test::LensDesk desk;
+    LensStore store;
+    store.addPalette();
+    store.addPalette();
+    EXPECT_EQ(names(store), (std::vector<QString>{"Default", "New Palette", "New Palette"}));
+    EXPECT_EQ(store.selectedPalette.get(), 0);
+
+    const auto& palette = store.palettes->front();
+    palette->colors = std::vector<Color>{Color::calibrated(1, 0, 0), Color::calibrated(0, 1, 0)};
+    palette->selectedColors = std::vector<Color>{Color::calibrated(0, 1, 0)};
+    store.clearPalette(0);
+    EXPECT_TRUE(palette->colors->empty());
+    EXPECT_TRUE(palette->selectedColors->empty());
+    EXPECT_EQ(store.palettes->front(), palette);
+    EXPECT_EQ(palette->name.get(), "Default");
+}
+
+TEST(LensStore, AutomaticColoursGoInOneByOneSoTheyEndUpReversedWithOneNoticePerDuplicate)
+{
+    test::LensDesk desk;
+    LensStore store;
+    const Color a = Color::calibrated(1, 0, 0), b = Color::calibrated(0, 1, 0), c = Color::calibrated(0, 0, 1);
+    store.palettes->front()->colors = std::vector<Color>{b};
+    store.isAutoPaletteInProgress = true;
+    const int shown = Notifier::shared().shownCount();
+    int storeChanges = 0;
+    auto counting = store.objectWillChange.sink([&](const Void&) { ++storeChanges; });
+    store.applyAutoPalette({a, b, c});
+    EXPECT_EQ(store.palettes->front()->colors.get(), (std::vector<Color>{c, a, b}));
+    EXPECT_EQ(Notifier::shared().shownCount(), shown + 1);
+    EXPECT_FALSE(store.isAutoPaletteInProgress.get());
+    EXPECT_EQ(storeChanges, 4); // one per colour, then the flag
+
+    store.isAutoPaletteInProgress = true;
+    store.applyAutoPalette({}); // an extraction that found nothing
+    EXPECT_FALSE(store.isAutoPaletteInProgress.get());
+    EXPECT_EQ(store.palettes->front()->colors->size(), 3u);
+}
+
+TEST(LensStore, TheAutomaticPaletteFillsTheSelectedPaletteFromTheDraggedArea)
+{
+    test::LensDesk desk;
+    desk.addWindow(5, Rect(0, 0, 1280, 800), QColor(40, 80, 220));
+    auto store = std::make_shared<LensStore>();
+    store->colorSpace = ColorSpaceType::native;
+    store->addPalette();
+    store->selectedPalette = 1;
+    store->handleShortcut(LensStore::ShortcutAction::autoPalette);
+    AutoPalette& controller = AutoPalette::shared();
+    ASSERT_TRUE(controller.window());
+    EXPECT_FALSE(store->isAutoPaletteInProgress.get()); // not before the area is captured
+    desk.capture.addWindow(controller.window()->windowNumber(), Rect(0, 0, 1280, 800), QColor(255, 255, 255, 26));
+    controller.updateSelection({10, 10}, {80, 60});
+    controller.window()->finishSelection();
+    EXPECT_TRUE(store->isAutoPaletteInProgress.get());
+    ASSERT_TRUE(test::runUntil([&] { return !store->isAutoPaletteInProgress.get(); }));
+    EXPECT_EQ(store->palettes->at(1)->record().colors, (std::vector<std::string>{"#2850DC"}));
+    EXPECT_TRUE(store->palettes->at(0)->colors->empty());
+}
+
+TEST(LensStore, AutomaticPaletteHandlersDoNothingOnceTheLensIsGone)
+{
+    test::LensDesk desk;
+    desk.addWindow(5, Rect(0, 0, 1280, 800), QColor(40, 80, 220));
+    AutoPalette& controller = AutoPalette::shared();
+    {
+        LensStore store;
+        store.createAutoPalette();
+        ASSERT_TRUE(controller.window());
+        desk.capture.addWindow(controller.window()->windowNumber(), Rect(0, 0, 1280, 800), Qt::transparent);
+    }
+    controller.updateSelection({10, 10}, {80, 60});
+    controller.window()->finishSelection();
+    EXPECT_TRUE(test::runUntil([&] { return !controller.isActive.get(); }));
+}
+
+TEST(LensStore, ExportWritesTheColourFileAndAFailureIsPrintedAndShown)
+{
+    test::LensDesk desk;
+    LensStore store;
+    QTemporaryDir dir;
+    const QString path = dir.filePath("colors.json");
+    store.exportPalette(std::nullopt, {Color::calibrated(1, 0, 0)});
+    EXPECT_FALSE(QFileInfo::exists(path));
+    store.exportPalette(path, {Color::calibrated(1, 0, 0)});
+    EXPECT_EQ(PaletteSerializer::shared().loadJSON(path), (std::vector<Color>{Color::calibrated(1, 0, 0)}));
+
+    const int shown = Notifier::shared().shownCount();
+    std::ostringstream printed;
+    auto* saved = std::cout.rdbuf(printed.rdbuf());
+    store.exportPalette(dir.filePath("missing/colors.json"), {Color::calibrated(1, 0, 0)});
+    std::cout.rdbuf(saved);
+    EXPECT_EQ(printed.str(), "Failed to save JSON\n");
+    EXPECT_EQ(Notifier::shared().shownCount(), shown + 1);
+    EXPECT_EQ(std::get<QString>(Notifier::shared().lastNotice()->content.message), "Failed to save JSON");
+}
+
+TEST(LensStore, ImportAppendsANewPaletteOrShowsThatTheFileCouldNotBeLoaded)
+{
+    test::LensDesk desk;
+    LensStore store;
+    QTemporaryDir dir;
+    const auto write = [&](const QString& name, const QByteArray& text) {
+        QFile file(dir.filePath(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+        return dir.filePath(name);
+    };
+    store.importPalette(write("two.json", R"({"colors":[{"r":1,"g":0,"b":0},{"r":0,"g":0,"b":1}]})"));
+    store.importPalette(write("empty.json", R"({"colors":[]})"));
+    EXPECT_EQ(names(store), (std::vector<QString>{"Default", "New Palette from JSON", "New Palette from JSON"}));
+    EXPECT_EQ(store.palettes->at(1)->colors.get(), (std::vector<Color>{Color::calibrated(1, 0, 0), Color::calibrated(0, 0, 1)}));
+    EXPECT_TRUE(store.palettes->at(2)->colors->empty());
+    EXPECT_EQ(store.selectedPalette.get(), 0);
+
+    const int shown = Notifier::shared().shownCount();
+    store.importPalette(write("bad.json", "not json"));
+    store.importPalette(dir.filePath("missing.json"));
+    EXPECT_EQ(store.palettes->size(), 3u);
+    EXPECT_EQ(Notifier::shared().shownCount(), shown + 2);
+    const auto& notice = Notifier::shared().lastNotice()->content;
+    EXPECT_EQ(notice.icon, "lens-tool");
+    EXPECT_EQ(std::get<QString>(notice.message), "Failed to load JSON");
 }

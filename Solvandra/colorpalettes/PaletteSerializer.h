@@ -1,0 +1,90 @@
+#pragma once
+
+#include "platform/RawValue.h"
+#include "platform/Template.h"
+#include "services/Color.h"
+
+#include <QString>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace solvandra {
+
+class ColorPalette;
+
+// Turns palettes into files: the colour files the user exports and imports, and the HTML colour
+// sheet of a palette opened in the browser.
+//
+// A colour file is one JSON object: "source" (the application's name; written, never read) and
+// "colors", an array of {"r", "g", "b"} with the components from 0 to 1 as the colour holds them.
+class PaletteSerializer {
+public:
+    // Why a colour sheet could not be made.
+    enum class Error {
+        emptyColors,
+        missingJSAndCSS,
+        unableToWriteShortcutDataJS,
+        unableToRenderTemplateHTML,
+        unableToSaveHTML,
+    };
+
+    // Where a page resource of the bundle is: the path of "name.type", or none.
+    using ResourceLookup = std::function<std::optional<QString>(const QString& name, const QString& type)>;
+
+    // The sheet's files go to this folder of the user's private cache.
+    static inline const QString sheetFolder = QStringLiteral("color-sheet");
+    static inline const QString dataFileName = QStringLiteral("color-data.js");
+    static inline const QString pageFileName = QStringLiteral("preview-colors.html");
+    static inline const QString dataPrefix = QStringLiteral("window.COLOR_DATA = ");
+
+    static PaletteSerializer& shared();
+
+    // Resources from the main bundle, or from the lookup given.
+    PaletteSerializer();
+    explicit PaletteSerializer(ResourceLookup lookup);
+
+    // Writes the colour file in place of whatever was at `path`; a failed write leaves that as it
+    // was. On failure, *error says why.
+    bool saveJSON(const std::vector<Color>& colors, const QString& path, QString* error = nullptr) const;
+
+    // The colours of a colour file, in file order, as opaque calibrated colours with components
+    // held to 0...1. A file that cannot be read or is not JSON gives none (and *error says why); JSON
+    // of another shape gives the colours that could be read, possibly none: nothing for a top level
+    // that is not an object, no "colors", or a "colors" that is not an array of objects of numbers
+    // only; an entry without all of "r", "g" and "b" is skipped.
+    std::optional<std::vector<Color>> loadJSON(const QString& path, QString* error = nullptr) const;
+
+    // The data of the colour sheet as compact JSON: {"name", "colors": [{"color", "simulated"}]},
+    // each colour as {"hex", "hsl", "rgb"} and "simulated" the eight colour-vision simulations, in
+    // order, each {"type", "color"}.
+    static std::string swatchPaletteJSON(const ColorPalette& palette);
+
+    // Writes the data file and the page rendered from the bundle's "preview-colors" template into
+    // the private folder and opens the page in the browser. None on success, otherwise the first
+    // step that failed; the files written before it stay.
+    std::optional<Error> preview(const ColorPalette& palette);
+
+    // The folder the sheet is written to (for tests and diagnostics); none when it cannot be made.
+    static std::optional<QString> sheetDirectory();
+
+private:
+    ResourceLookup lookup_;
+    // Read the first time a page is rendered and kept for the run, absent or not.
+    std::optional<std::optional<Template>> previewTemplate_;
+};
+
+template <>
+struct RawValues<PaletteSerializer::Error> {
+    using E = PaletteSerializer::Error;
+    static constexpr std::array<std::pair<E, std::string_view>, 5> table{{
+        {E::emptyColors, "emptyColors"},
+        {E::missingJSAndCSS, "missingJSAndCSS"},
+        {E::unableToWriteShortcutDataJS, "unableToWriteShortcutDataJS"},
+        {E::unableToRenderTemplateHTML, "unableToRenderTemplateHTML"},
+        {E::unableToSaveHTML, "unableToSaveHTML"},
+    }};
+};
+
+} // namespace solvandra

@@ -1,0 +1,91 @@
+// The automatic palette's work off the main thread: the median-cut quantiser on the largest image
+// it is handed, and the whole job (shrink, colour conversion, quantise) on a full-HD area, each
+// beside a plain sort of the same pixels as the reference.
+#include "colorpalettes/AutoPalette.h"
+#include "colorpalettes/MedianCutQuantizer.h"
+
+#include <QImage>
+#include <QPainter>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <random>
+
+using namespace solvandra;
+
+namespace {
+
+// Something like a screen: flat panels, a gradient, a photo-like noisy area and thin text lines.
+QImage screenLike(int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(QColor(236, 236, 240));
+    QPainter painter(&image);
+    QLinearGradient gradient(0, 0, width, 0);
+    gradient.setColorAt(0, QColor(40, 90, 200));
+    gradient.setColorAt(1, QColor(220, 60, 120));
+    painter.fillRect(0, 0, width, height / 8, gradient);
+    painter.fillRect(0, height / 8, width / 5, height, QColor(48, 52, 60));
+    painter.fillRect(width * 3 / 5, height / 4, width / 3, height / 3, QColor(250, 200, 40));
+    std::mt19937 random(11);
+    std::uniform_int_distribution<int> jitter(-30, 30);
+    const QRect photo(width / 4, height / 2, width / 3, height / 3);
+    for (int y = photo.top(); y <= photo.bottom(); ++y) {
+        for (int x = photo.left(); x <= photo.right(); ++x) {
+            const int base = 90 + (x - photo.left()) * 80 / photo.width();
+            image.setPixel(x, y, qRgb(std::clamp(base + jitter(random), 0, 255), std::clamp(140 + jitter(random), 0, 255),
+                                      std::clamp(60 + jitter(random), 0, 255)));
+        }
+    }
+    painter.setPen(QColor(20, 20, 20));
+    for (int y = height / 6; y < height / 2; y += 7)
+        painter.drawLine(width / 4, y, width / 2, y);
+    return image;
+}
+
+// The reference: one sort of every pixel by its packed colour.
+void sortPixels(benchmark::State& state, const QImage& image)
+{
+    const std::vector<RGB> pixels = MedianCutQuantizer::pixels(image);
+    for (auto _ : state) {
+        std::vector<RGB> copy = pixels;
+        std::sort(copy.begin(), copy.end(), [](const RGB& a, const RGB& b) {
+            return (a.r << 16 | a.g << 8 | a.b) < (b.r << 16 | b.g << 8 | b.b);
+        });
+        benchmark::DoNotOptimize(copy.data());
+    }
+    state.SetItemsProcessed(state.iterations() * std::int64_t(pixels.size()));
+}
+
+} // namespace
+
+// The quantiser on the largest landscape capture it gets: 200 x 150 pixels.
+static void quantize200x150(benchmark::State& state)
+{
+    const QImage image = screenLike(200, 150);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(MedianCutQuantizer::colors(image));
+    state.SetItemsProcessed(state.iterations() * 200 * 150);
+}
+BENCHMARK(quantize200x150)->Unit(benchmark::kMicrosecond);
+
+static void sort200x150(benchmark::State& state) { sortPixels(state, screenLike(200, 150)); }
+BENCHMARK(sort200x150)->Unit(benchmark::kMicrosecond);
+
+// The whole background job on a full-HD area: shrink to 200 x 113, convert to sRGB, quantise.
+static void job1920x1080(benchmark::State& state)
+{
+    const QImage image = screenLike(1920, 1080);
+    const QSize size = AutoPalette::targetSize(image.size());
+    const auto space = state.range(0) ? std::optional<ColorSpaceType>(ColorSpaceType::srgb) : std::nullopt;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(AutoPalette::quantizeJob(image, size, space));
+    state.SetItemsProcessed(state.iterations() * 1920 * 1080);
+}
+BENCHMARK(job1920x1080)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
+
+static void sort1920x1080(benchmark::State& state) { sortPixels(state, screenLike(1920, 1080)); }
+BENCHMARK(sort1920x1080)->Unit(benchmark::kMicrosecond);
+
+BENCHMARK_MAIN();

@@ -1,0 +1,206 @@
+#include "colorpalettes/ColorPaletteView.h"
+
+#include "colorpalettes/ActionsPopup.h"
+#include "colorpalettes/AutoPalette.h"
+#include "colorpalettes/AutoPaletteWindow.h"
+#include "colorpalettes/BarSpinner.h"
+#include "colorpalettes/ColorPalette.h"
+#include "colorpalettes/SwatchBarView.h"
+#include "common/Theme.h"
+#include "support/LensTesting.h"
+#include "support/RunLoop.h"
+#include "support/ViewTesting.h"
+#include "tools/lens/LensStore.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+using namespace solvandra;
+
+namespace {
+
+const Color red = Color::calibrated(1, 0, 0);
+const Color green = Color::calibrated(0, 1, 0);
+const Color blue = Color::calibrated(0, 0, 1);
+
+struct Panel {
+    test::LensDesk desk;
+    std::shared_ptr<LensStore> store = std::make_shared<LensStore>();
+    ColorPaletteView* view = nullptr;
+    std::unique_ptr<test::ViewHost> host;
+
+    Panel()
+    {
+        store->palettes->front()->colors = std::vector<Color>{red, green, blue};
+        view = new ColorPaletteView(store);
+        host = std::make_unique<test::ViewHost>(view);
+    }
+    // A click on a row as the window system delivers it.
+    void clickRow(int index, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QWidget* row = view->colorList()->row(index);
+        const QPointF at(10, 10);
+        QMouseEvent press(QEvent::MouseButtonPress, at, row->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, modifiers);
+        QApplication::sendEvent(row, &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, row->mapToGlobal(at), Qt::LeftButton, Qt::NoButton, modifiers);
+        QApplication::sendEvent(row, &release);
+    }
+    const std::shared_ptr<ColorPalette>& selected() const
+    {
+        return store->palettes.get()[std::size_t(store->selectedPalette.get())];
+    }
+};
+
+} // namespace
+
+TEST(ColorPaletteView, IsExactly300PointsHighWithTheColourOnTopAndTheActionsAtTheFoot)
+{
+    Panel panel;
+    EXPECT_EQ(panel.view->size(), QSize(66, 300));
+    EXPECT_EQ(panel.view->currentColor()->size(), QSize(64, 64));
+    EXPECT_EQ(test::rectIn(panel.view->actionsButton(), panel.view), QRect(1, 279, 64, 20));
+    EXPECT_EQ(panel.view->colorList()->rowCount(), 3);
+
+    // An empty palette is an empty list; nothing moves.
+    panel.store->objectWillChange.send(Void{});
+    panel.store->clearPalette(0);
+    test::runOnePass();
+    EXPECT_EQ(panel.view->colorList()->rowCount(), 0);
+    EXPECT_EQ(panel.view->size(), QSize(66, 300));
+    EXPECT_EQ(test::rectIn(panel.view->actionsButton(), panel.view), QRect(1, 279, 64, 20));
+}
+
+TEST(ColorPaletteView, RowsShowTheColoursNewestFirst)
+{
+    Panel panel;
+    const QWidget* first = panel.view->colorList()->row(0);
+    const QWidget* third = panel.view->colorList()->row(2);
+    EXPECT_EQ(first->height(), 20);
+    EXPECT_TRUE(test::sameColor(panel.host->pixel(first->mapTo(panel.view, QPoint(30, 10))), Qt::red));
+    EXPECT_TRUE(test::sameColor(panel.host->pixel(third->mapTo(panel.view, QPoint(30, 10))), Qt::blue));
+
+    panel.store->handleShortcut(LensStore::ShortcutAction::addColor); // the Lens's colour, black here
+    test::runOnePass();
+    QApplication::processEvents(); // the new row's layout
+    ASSERT_EQ(panel.view->colorList()->rowCount(), 4);
+    EXPECT_TRUE(test::sameColor(panel.host->pixel(panel.view->colorList()->row(0)->mapTo(panel.view, QPoint(30, 10))), Qt::black));
+}
+
+TEST(ColorPaletteView, TheSwatchShowsTheColourAloneOrOverTheContrastBackground)
+{
+    Panel panel;
+    panel.store->hasContrastChecker = false;
+    panel.store->backgroundColor = Color::calibrated(1, 1, 0);
+    panel.view->refresh();
+    const QWidget* swatch = panel.view->currentColor();
+    const auto at = [&](int x, int y) { return panel.host->pixel(swatch->mapTo(panel.view, QPoint(x, y))); };
+    EXPECT_TRUE(test::sameColor(at(4, 4), Qt::black));
+    panel.store->hasContrastChecker = true;
+    panel.view->refresh();
+    EXPECT_TRUE(test::sameColor(at(4, 4), Qt::yellow));    // the 16-point band at the top and left
+    EXPECT_TRUE(test::sameColor(at(40, 40), Qt::black));   // the colour in the bottom-right corner
+    EXPECT_TRUE(test::sameColor(at(4, 60), Qt::yellow));
+}
+
+TEST(ColorPaletteView, TheSpinnerRunsAcrossTheSwatchWhileAnAutomaticPaletteIsBusy)
+{
+    Panel panel;
+    BarSpinner* spinner = panel.view->currentColor()->spinner();
+    EXPECT_FALSE(spinner->isVisibleTo(panel.view));
+    panel.store->isAutoPaletteInProgress = true;
+    test::runOnePass();
+    EXPECT_TRUE(spinner->isVisible());
+    EXPECT_EQ(spinner->geometry(), QRect(0, 30, 64, 4));
+    EXPECT_DOUBLE_EQ(spinner->duration(), 0.4);
+    panel.store->applyAutoPalette({});
+    test::runOnePass();
+    EXPECT_FALSE(spinner->isVisibleTo(panel.view));
+}
+
+TEST(ColorPaletteView, TheListSelectionIsThePalettesSelectedColours)
+{
+    Panel panel;
+    panel.clickRow(0);
+    panel.clickRow(2, Qt::ControlModifier);
+    EXPECT_EQ(panel.selected()->selectedColors.get(), (std::vector<Color>{red, blue}));
+    EXPECT_TRUE(panel.view->colorList()->isRowSelected(2));
+    EXPECT_FALSE(panel.view->colorList()->isRowSelected(1));
+    panel.clickRow(2, Qt::ControlModifier);
+    EXPECT_EQ(panel.selected()->selectedColors.get(), (std::vector<Color>{red}));
+    panel.clickRow(1);
+    EXPECT_EQ(panel.selected()->selectedColors.get(), (std::vector<Color>{green}));
+    panel.clickRow(2, Qt::ShiftModifier);
+    EXPECT_EQ(panel.selected()->selectedColors.get(), (std::vector<Color>{green, blue}));
+
+    // Another palette shows its own colours and selection; coming back finds this one's again.
+    panel.store->addPalette();
+    panel.store->palettes->back()->colors = std::vector<Color>{blue};
+    panel.store->selectedPalette = 1;
+    test::runOnePass();
+    EXPECT_EQ(panel.view->colorList()->rowCount(), 1);
+    EXPECT_FALSE(panel.view->colorList()->isRowSelected(0));
+    panel.store->selectedPalette = 0;
+    test::runOnePass();
+    EXPECT_TRUE(panel.view->colorList()->isRowSelected(1));
+    EXPECT_TRUE(panel.view->colorList()->isRowSelected(2));
+
+    // The Lens action removes what the list selected.
+    panel.store->handleShortcut(LensStore::ShortcutAction::removeSelectedColors);
+    test::runOnePass();
+    EXPECT_EQ(panel.view->colorList()->rowCount(), 1);
+}
+
+TEST(ColorPaletteView, TheDotsOpenAndCloseThePopoverOfFiveSlots)
+{
+    Panel panel;
+    ColorActionsPopupButton* dots = panel.view->actionsButton();
+    EXPECT_FALSE(dots->isShowing());
+    test::click(dots, {30, 10});
+    ASSERT_TRUE(dots->isShowing());
+    ActionsPopup* popover = dots->popover();
+    EXPECT_EQ(popover->width(), 300);
+    EXPECT_EQ(popover->autoPaletteButton()->text(), "Auto Palette...");
+    ASSERT_EQ(popover->bars().size(), 5u);
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(popover->bars()[std::size_t(i)]->paletteIndex(), i);
+        EXPECT_EQ(popover->bars()[std::size_t(i)]->canDelete(), i != 0);
+    }
+    EXPECT_TRUE(popover->bars()[0]->paletteExists());
+    EXPECT_FALSE(popover->bars()[1]->paletteExists());
+    dots->toggle();
+    EXPECT_FALSE(dots->isShowing());
+}
+
+TEST(ColorPaletteView, AutoPaletteClosesThePopoverAndStartsTheSelection)
+{
+    Panel panel;
+    ColorActionsPopupButton* dots = panel.view->actionsButton();
+    dots->toggle();
+    ASSERT_TRUE(dots->popover());
+    dots->popover()->autoPaletteButton()->click();
+    EXPECT_FALSE(dots->isShowing());
+    AutoPalette& controller = AutoPalette::shared();
+    ASSERT_TRUE(controller.window());
+    // Cancelled: the store is not marked busy.
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(controller.window(), &escape);
+    EXPECT_FALSE(controller.isActive.get());
+    EXPECT_FALSE(panel.store->isAutoPaletteInProgress.get());
+}
+
+TEST(ColorPaletteView, ThePopoverFollowsTheThemesMode)
+{
+    Panel panel;
+    Theme::shared().setMode(InterfaceMode::dark);
+    test::runOnePass();
+    panel.view->actionsButton()->toggle();
+    ActionsPopup* popover = panel.view->actionsButton()->popover();
+    ASSERT_TRUE(popover);
+    const QImage shot = popover->grab().toImage();
+    EXPECT_TRUE(test::sameColor(shot.pixelColor(popover->width() / 2, 6), Theme::shared().color()->background));
+    EXPECT_LT(popover->palette().color(QPalette::Window).lightness(), 128);
+    panel.view->actionsButton()->toggle();
+}
