@@ -17,7 +17,12 @@ using namespace solvandra;
 
 namespace {
 
-const ViewEnvironment environment{&Theme::shared(), true, true};
+// Made on first use, once the application (and its fonts) exist.
+const ViewEnvironment& environment()
+{
+    static const ViewEnvironment made{&Theme::shared(), true, true};
+    return made;
+}
 
 struct Bars {
     test::LensDesk desk;
@@ -30,7 +35,7 @@ struct Bars {
     }
     std::unique_ptr<SwatchBarView> bar(int index, bool canDelete = true)
     {
-        auto made = std::make_unique<SwatchBarView>(environment, store, index, canDelete);
+        auto made = std::make_unique<SwatchBarView>(environment(), store, index, canDelete);
         made->resize(280, made->height());
         return made;
     }
