@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 namespace solvandra {
@@ -39,8 +40,16 @@ namespace detail {
 
 template <class W>
 FloatingWindow* windowOf(const QPointer<W>& window) { return window.data(); }
+// A group may hold its window through an interface of its own that the window class also
+// implements (the Crosshair's stores know their windows only so).
 template <class W>
-FloatingWindow* windowOf(const std::weak_ptr<W>& window) { return window.lock().get(); }
+FloatingWindow* windowOf(const std::weak_ptr<W>& window)
+{
+    if constexpr (std::is_convertible_v<W*, FloatingWindow*>)
+        return window.lock().get();
+    else
+        return dynamic_cast<FloatingWindow*>(window.lock().get());
+}
 template <class W>
 FloatingWindow* windowOf(W* window) { return window; }
 

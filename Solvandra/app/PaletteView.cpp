@@ -209,22 +209,7 @@ QString PaletteView::modeTooltip(InterfaceMode mode)
     return QString("Switch to %1 mode").arg(mode == InterfaceMode::light ? "Dark" : "Light");
 }
 
-ModifierFlags PaletteView::currentModifierFlags()
-{
-    const HeldModifiers held = heldModifiers();
-    ModifierFlags flags = 0;
-    if (held.shift)
-        flags |= modifier::shift;
-    if (held.ctrl)
-        flags |= modifier::command;
-    if (held.alt)
-        flags |= modifier::option;
-    if (held.super)
-        flags |= modifier::control;
-    if (held.capsLock)
-        flags |= modifier::capsLock;
-    return flags;
-}
+ModifierFlags PaletteView::currentModifierFlags() { return solvandra::currentModifierFlags(); }
 
 void PaletteView::toggleTool(ToolType type) { toggleTool(store_, type, currentModifierFlags()); }
 

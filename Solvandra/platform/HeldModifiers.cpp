@@ -21,4 +21,21 @@ HeldModifiers heldModifiers()
     return held;
 }
 
+ModifierFlags currentModifierFlags()
+{
+    const HeldModifiers held = heldModifiers();
+    ModifierFlags flags = 0;
+    if (held.shift)
+        flags |= modifier::shift;
+    if (held.ctrl)
+        flags |= modifier::command;
+    if (held.alt)
+        flags |= modifier::option;
+    if (held.super)
+        flags |= modifier::control;
+    if (held.capsLock)
+        flags |= modifier::capsLock;
+    return flags;
+}
+
 } // namespace solvandra

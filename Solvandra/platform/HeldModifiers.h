@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/KeyEvent.h"
+
 namespace solvandra {
 
 // The modifier keys held down at this moment, lock keys included (Qt's own query leaves caps
@@ -13,5 +15,8 @@ struct HeldModifiers {
 };
 
 HeldModifiers heldModifiers();
+
+// The held modifiers as key-event flags: Ctrl is command, Alt option and Super control.
+ModifierFlags currentModifierFlags();
 
 } // namespace solvandra
