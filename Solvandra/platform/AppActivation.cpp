@@ -1,11 +1,18 @@
 #include "platform/AppActivation.h"
 
 #include <QGuiApplication>
+#include <QPointer>
 #include <QWindow>
 
 namespace solvandra {
 
 namespace {
+
+QPointer<QWindow>& lastFocusRequest()
+{
+    static QPointer<QWindow> window;
+    return window;
+}
 
 class QtAppActivation final : public AppActivation {
 public:
@@ -14,6 +21,8 @@ public:
         if (!QGuiApplication::instance())
             return;
         QWindow* target = QGuiApplication::focusWindow();
+        if (!target && lastFocusRequest() && lastFocusRequest()->isVisible())
+            target = lastFocusRequest();
         if (!target) {
             // The most recently shown visible top-level window stands for the application.
             const auto windows = QGuiApplication::topLevelWindows();
@@ -46,5 +55,7 @@ AppActivation& AppActivation::shared()
 }
 
 void AppActivation::setShared(AppActivation* activation) { current() = activation; }
+
+void AppActivation::focusRequested(QWindow* window) { lastFocusRequest() = window; }
 
 } // namespace solvandra

@@ -131,8 +131,12 @@ void GuidePanelView::refresh()
         setEnvironment(environment().windowActive(store_->isActive.get()));
     counts_->setGroup(group);
     counts_->updateGeometry();
-    for (const auto& [action, button] : buttons_)
-        button->setViewDisabled(!solvandra::isEnabled(action, *group));
+    for (const auto& [action, button] : buttons_) {
+        const bool enabled = solvandra::isEnabled(action, *group);
+        button->setViewDisabled(!enabled);
+        // A disabled button shows no tooltip either.
+        button->setEnabled(enabled);
+    }
     distances_->refresh();
     update();
 }

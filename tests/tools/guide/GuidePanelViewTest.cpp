@@ -56,6 +56,8 @@ protected:
         for (QObject* child : control->children()) {
             if (auto* modifier = dynamic_cast<TooltipModifier*>(child)) {
                 modifier->showToolTip();
+                if (!ToolTip::isShown())
+                    return {};
                 const auto* label = ToolTip::window().contentView()->findChild<QLabel*>();
                 const QString text = label ? label->text() : QString();
                 ToolTip::hide();
@@ -156,8 +158,11 @@ TEST_F(GuidePanel, TheAccentShowsWhileTheGuideToolIsActive)
     EXPECT_EQ(window->view()->distancesSwitch()->style().activeColor, colors.primary);
 }
 
-TEST_F(GuidePanel, EveryControlHasItsTooltip)
+TEST_F(GuidePanel, EveryControlHasItsTooltipWhileEnabled)
 {
+    group->appendGuide(GuideType::horizontal, 400);
+    fixture.toolStore->activeGroup = group;
+    settle();
     const std::vector<std::pair<QWidget*, QString>> controls = {
         {window->view()->button(A::addVerticalGuide), "Add vertical guide"},
         {window->view()->button(A::addHorizontalGuide), "Add horizontal guide"},
@@ -169,4 +174,9 @@ TEST_F(GuidePanel, EveryControlHasItsTooltip)
     };
     for (const auto& [control, text] : controls)
         EXPECT_EQ(tooltip(control), text);
+
+    fixture.toolStore->activeGroup = other;
+    settle();
+    EXPECT_EQ(tooltip(window->view()->button(A::deleteGuides)), "");
+    EXPECT_EQ(tooltip(window->view()->button(A::addVerticalGuide)), "Add vertical guide");
 }

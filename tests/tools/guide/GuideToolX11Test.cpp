@@ -159,6 +159,16 @@ TEST_F(GuideToolX11, UnpluggedMonitorsLeaveTheSaveAndPluggedOnesBringAKeyWindow)
     EXPECT_EQ(test::GuideGroups::offsets(*left, GuideType::vertical), std::vector<double>{100});
 }
 
+TEST_F(GuideToolX11, BringingTheApplicationToTheFrontLeavesTheFirstWindowKey)
+{
+    // The panel is made last and maps last: the activation must not hand it the focus.
+    PreferencesStore::shared().bringToFront = true;
+    open();
+    ASSERT_EQ(tool.windows().size(), 2u);
+    EXPECT_TRUE(isKey(tool.windows()[0].get()));
+    EXPECT_TRUE(tool.store->groups->at(0)->isActive.get());
+}
+
 TEST_F(GuideToolX11, AClickBetweenGuidesReachesTheWindowBelow)
 {
     WindowBelow below;
