@@ -5,6 +5,7 @@
 #include "keyboard/KeyCombo.h"
 #include "keyboard/QtKeyTranslation.h"
 #include "platform/Diagnostics.h"
+#include "platform/ScreenChanges.h"
 #include "platform/ScreenRegistry.h"
 #include "platform/Screens.h"
 #include "tools/guide/GuidePanelView.h"
@@ -59,6 +60,7 @@ GuidePanelWindow::GuidePanelWindow(std::shared_ptr<GuideToolStore> store)
     adjustSize();
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->geometry().center() - rect().center());
+    screenChanges_ = ScreenChanges::shared().screenParametersChanged().sink([this](const Void&) { keepOnScreen(); });
 }
 
 GuidePanelWindow::~GuidePanelWindow() { printDeinit(typeid(*this)); }
@@ -70,6 +72,17 @@ bool GuidePanelWindow::event(QEvent* event)
     if (event->type() == QEvent::Show || event->type() == QEvent::Move)
         windowDidChangeScreen();
     return handled;
+}
+
+void GuidePanelWindow::keepOnScreen()
+{
+    if (!isVisible())
+        return;
+    if (!screenOf(frame())) {
+        if (const QScreen* screen = QGuiApplication::primaryScreen())
+            move(screen->geometry().center() - rect().center());
+    }
+    windowDidChangeScreen();
 }
 
 void GuidePanelWindow::windowDidChangeScreen()

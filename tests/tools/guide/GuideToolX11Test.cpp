@@ -135,6 +135,9 @@ TEST_F(GuideToolX11, UnpluggedMonitorsLeaveTheSaveAndPluggedOnesBringAKeyWindow)
     test::GuideGroups::append(*left, GuideType::vertical, {100});
     test::GuideGroups::append(*right, GuideType::horizontal, {200});
     QPointer<FloatingWindow> rightWindow = windowOf(right);
+    // The panel stands on the monitor about to go.
+    tool.panel()->move(test::rightMonitor.center());
+    ASSERT_TRUE(test::runUntil([&] { return tool.store->activeGroup.get() == right; }));
 
     ASSERT_TRUE(test::xrandr({"--delmonitor", "RIGHT"}));
     ASSERT_TRUE(test::runUntil([&] { return tool.store->groups->size() == 1; }));
@@ -142,6 +145,9 @@ TEST_F(GuideToolX11, UnpluggedMonitorsLeaveTheSaveAndPluggedOnesBringAKeyWindow)
     EXPECT_TRUE(!rightWindow || !rightWindow->isVisible());
     ASSERT_EQ(tool.windows().size(), 2u);
     EXPECT_EQ(tool.windows()[1], tool.panel());
+    // The panel comes back onto the primary screen, whose group it then acts on.
+    EXPECT_TRUE(test::runUntil([&] { return tool.store->activeGroup.get() == left; }));
+    EXPECT_TRUE(test::leftMonitor.contains(tool.panel()->geometry()));
     tool.save();
     EXPECT_EQ(test::storedGroups(), nlohmann::json::parse(R"([{"frame": [[0, 0], [1920, 1200]], "showDistances": false,
         "guides": [{"type": "vertical", "offset": 100, "selected": false, "locked": false}]}])"));
