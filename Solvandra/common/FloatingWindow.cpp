@@ -1,5 +1,6 @@
 #include "common/FloatingWindow.h"
 
+#include "platform/AppActivation.h"
 #include "platform/Diagnostics.h"
 #include "platform/InputShape.h"
 #include "platform/ScreenCoordinates.h"
@@ -244,8 +245,10 @@ void FloatingWindow::makeKeyAndOrderFront()
 {
     show();
     bringToTop();
-    if (canBecomeKeyWindow())
+    if (canBecomeKeyWindow()) {
+        AppActivation::focusRequested(windowHandle());
         activateWindow();
+    }
 }
 
 void FloatingWindow::orderOut() { hide(); }

@@ -25,6 +25,12 @@ bool& hidden()
     return isHidden;
 }
 
+QPointer<QWindow>& lastFocusRequest()
+{
+    static QPointer<QWindow> window;
+    return window;
+}
+
 class QtAppActivation final : public AppActivation {
 public:
     void activate() override
@@ -33,6 +39,8 @@ public:
             return;
         unhide();
         QWindow* target = QGuiApplication::focusWindow();
+        if (!target && lastFocusRequest() && lastFocusRequest()->isVisible())
+            target = lastFocusRequest();
         if (!target) {
             // The most recently shown visible top-level window stands for the application.
             const auto windows = QGuiApplication::topLevelWindows();
@@ -91,5 +99,7 @@ void AppActivation::unhide()
 }
 
 bool AppActivation::isHidden() { return hidden(); }
+
+void AppActivation::focusRequested(QWindow* window) { lastFocusRequest() = window; }
 
 } // namespace solvandra

@@ -1,5 +1,7 @@
 #pragma once
 
+class QWindow;
+
 namespace solvandra {
 
 // Bringing the application to the front ("activate, ignoring other applications"): the
@@ -17,6 +19,12 @@ public:
     static void hide();
     static void unhide();
     static bool isHidden();
+
+    // Notes the window that last asked for the keyboard focus. The window system gives the focus
+    // only once a window is mapped, so an activation right after a tool shows its windows finds
+    // no focus window yet: the window that asked then stands for the application, rather than
+    // whichever window was made last.
+    static void focusRequested(QWindow* window);
 };
 
 } // namespace solvandra

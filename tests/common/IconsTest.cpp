@@ -9,7 +9,8 @@ TEST(Icons, EveryNamedImageIsATemplateDrawnInItsTint)
     const char* names[] = {"status-item",  "lens-tool",      "ruler-tool", "frame-tool",        "guide-tool",
                            "monocle-tool", "crosshair-tool", "warning",    "layout-horizontal", "layout-vertical",
                            "light-mode",   "dark-mode",      "appearance", "hotkeys",           "advanced",
-                           "bookmarks",    "chat"};
+                           "bookmarks",    "chat",           "add-v-guide", "add-h-guide",       "add-cross-guide",
+                           "delete-all-guides", "distribute-horizontally", "distribute-vertically", "toggle-distances"};
     const QColor tint(200, 40, 90);
     for (const char* name : names) {
         SCOPED_TRACE(name);

@@ -1,12 +1,115 @@
 #include "tools/guide/GuideTool.h"
 
-#include "SolvandraTool/PlaceholderWindows.h"
+#include "SolvandraTool/ScreenReconcile.h"
+#include "platform/ApplicationActive.h"
 #include "platform/Diagnostics.h"
+#include "platform/PointerSource.h"
+#include "platform/ScreenChanges.h"
+#include "platform/ScreenRegistry.h"
+#include "services/ScreenService.h"
+#include "tools/guide/GuideGroupWindow.h"
+#include "tools/guide/GuidePanelWindow.h"
+
+#include <algorithm>
 
 namespace solvandra {
 
 GuideTool::~GuideTool() { printDeinit(typeid(*this)); }
 
-SolvandraTool::WindowList GuideTool::createWindows() { return placeholderWindows(type()); }
+std::shared_ptr<GuideGroupWindow> GuideTool::addGroup(const ScreenInfo& screen, int number)
+{
+    auto group = std::make_shared<GuideGroupStore>(number, store);
+    auto window = std::make_shared<GuideGroupWindow>(group, store, screen.frame);
+    group->window = window;
+    store->groups.modify([&](auto& groups) { groups.push_back(group); });
+    return window;
+}
+
+SolvandraTool::WindowList GuideTool::createWindows()
+{
+    WindowList windows;
+    for (const ScreenInfo& screen : Screens::list())
+        windows.push_back(addGroup(screen, ScreenRegistry::screenNumber(screen)));
+
+    // The mouse's screen's window first: opening makes the first window key.
+    if (const auto screen = ScreenService::shared().screen(PointerSource::shared().mouseLocation())) {
+        const int number = ScreenRegistry::screenNumber(*screen);
+        const auto& groups = store->groups.get();
+        const auto group = std::find_if(groups.begin(), groups.end(), [&](const auto& g) { return g->screenId == number; });
+        if (group != groups.end()) {
+            if (const auto overlay = (*group)->window.lock()) {
+                const auto window = std::find_if(windows.begin(), windows.end(),
+                                                 [&](const auto& w) { return dynamic_cast<GuideOverlay*>(w.get()) == overlay.get(); });
+                if (window != windows.end())
+                    std::rotate(windows.begin(), window, window + 1);
+            }
+        }
+    }
+
+    panel_ = std::make_shared<GuidePanelWindow>(store);
+    store->panelWindow = panel_;
+    windows.push_back(panel_);
+    return windows;
+}
+
+void GuideTool::didOpen()
+{
+    store->restore();
+    setupSubscriptions();
+    // In front whether or not the application is active.
+    if (panel_)
+        panel_->orderFront();
+}
+
+void GuideTool::setupSubscriptions()
+{
+    std::vector<Cancellable> subscriptions;
+    subscriptions.push_back(ScreenChanges::shared().screenParametersChanged().sink([this](const Void&) {
+        screenParametersChanged();
+    }));
+    // The current state at once, then every change.
+    std::weak_ptr<GuideToolStore> weakStore = store;
+    subscriptions.push_back(ApplicationActive::activePublisher().sink([weakStore](const bool& active) {
+        if (auto owner = weakStore.lock())
+            owner->isAppActive = active;
+    }));
+    subscriptions_ = std::move(subscriptions);
+}
+
+void GuideTool::screenParametersChanged()
+{
+    PerScreenGroups<GuideGroupStore> lent;
+    lent.groups = [this] { return store->groups.get(); };
+    lent.setGroups = [this](std::vector<std::shared_ptr<GuideGroupStore>> groups) { store->groups = std::move(groups); };
+    lent.addGroup = [this](const ScreenInfo& screen, int number) -> std::shared_ptr<FloatingWindow> {
+        return addGroup(screen, number);
+    };
+    lent.newWindows = NewScreenWindow::makeKey;
+    reconcileWithScreens(lent, mutableWindows());
+}
+
+void GuideTool::reset()
+{
+    // Only the guides go: the groups, their distance switches and the active group stay.
+    for (const auto& group : store->groups.get())
+        group->setGuides({});
+    didReset();
+}
+
+void GuideTool::didReset()
+{
+    store->save();
+    const auto& metadata = ToolMetadata::of(type());
+    Notifier::shared().show(3, Notifier::iconNotice(metadata.icon, metadata.title + " has been reset"));
+}
+
+void GuideTool::close()
+{
+    // Nothing may reach a closing tool; ConnectedTool::close() saves before closing the windows.
+    for (auto& subscription : subscriptions_)
+        subscription.cancel();
+    subscriptions_.clear();
+    ConnectedTool::close();
+}
 
 } // namespace solvandra

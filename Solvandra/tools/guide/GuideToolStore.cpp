@@ -1,9 +1,173 @@
 #include "tools/guide/GuideToolStore.h"
 
+#include "platform/Animation.h"
 #include "platform/Diagnostics.h"
+#include "platform/PointerSource.h"
+#include "platform/ScreenRegistry.h"
+#include "services/ScreenService.h"
+
+#include <algorithm>
+#include <list>
 
 namespace solvandra {
 
+const DefaultsKey<std::vector<GuideGroup>>& GuideToolStore::Keys::groups()
+{
+    static const DefaultsKey<std::vector<GuideGroup>> key("guide.groups", {});
+    return key;
+}
+
+GuideToolStore::GuideToolStore() = default;
+
 GuideToolStore::~GuideToolStore() { printDeinit(typeid(*this)); }
+
+void GuideToolStore::resetSettings() { Keys::groups().writeDefault(); }
+
+void GuideToolStore::save() const
+{
+    std::vector<GuideGroup> stored;
+    for (const auto& group : groups.get()) {
+        GuideGroup entry;
+        if (const auto window = group->window.lock())
+            entry.frame = window->frame();
+        for (const auto& guide : group->guides())
+            entry.guides.push_back(Guide{guide->type, guide->offset(), guide->isSelected.get(), guide->isLocked.get()});
+        entry.showDistances = group->showDistances();
+        stored.push_back(std::move(entry));
+    }
+    Keys::groups().write(stored);
+}
+
+void GuideToolStore::restore()
+{
+    // A stored text that does not read as a list of groups reads as the empty list.
+    const auto stored = Keys::groups().read();
+    std::list<GuideGroup> pending(stored.begin(), stored.end());
+    for (const auto& group : groups.get()) {
+        if (pending.empty())
+            continue;
+        Size size;
+        if (const auto window = group->window.lock())
+            size = window->frame().standardized().size;
+        // Screens are matched by size alone: a screen moved elsewhere keeps its guides.
+        const auto match = std::find_if(pending.begin(), pending.end(), [&](const GuideGroup& entry) {
+            return entry.frame.width() == size.width && entry.frame.height() == size.height;
+        });
+        if (match == pending.end())
+            continue;
+        group->setShowDistances(match->showDistances);
+        GuideGroupStore::GuideList guides;
+        for (const Guide& entry : match->guides) {
+            auto guide = std::make_shared<GuideStore>(entry.type, *group, entry.offset);
+            guide->isLocked = entry.locked;
+            guide->isSelected = entry.selected;
+            guides.push_back(std::move(guide));
+        }
+        group->setGuides(std::move(guides));
+        pending.erase(match);
+    }
+}
+
+void GuideToolStore::activateGroup(const ScreenInfo& screen)
+{
+    const int number = ScreenRegistry::screenNumber(screen);
+    const auto& list = groups.get();
+    const auto found = std::find_if(list.begin(), list.end(), [&](const auto& group) { return group->screenId == number; });
+    if (found != list.end())
+        activeGroup = *found;
+}
+
+const ShortcutsHelper<GuideToolStore::ShortcutAction>& GuideToolStore::shortcuts()
+{
+    static const ShortcutsHelper<ShortcutAction> helper("guide.shortcuts.json");
+    return helper;
+}
+
+void GuideToolStore::handleShortcut(ShortcutAction action)
+{
+    // The key acts on the screen under the mouse, not on the panel's group.
+    const auto screen = ScreenService::shared().screen(PointerSource::shared().mouseLocation());
+    if (!screen)
+        return;
+    const int number = ScreenRegistry::screenNumber(*screen);
+    const auto& list = groups.get();
+    const auto found = std::find_if(list.begin(), list.end(), [&](const auto& group) { return group->screenId == number; });
+    if (found == list.end())
+        return;
+    // Held on to: an action may change the list of groups it came from.
+    const std::shared_ptr<GuideGroupStore> group = *found;
+
+    using A = ShortcutAction;
+    switch (action) {
+    case A::addHorizontalGuide: group->addGuide(GuideType::horizontal); return;
+    case A::addVerticalGuide: group->addGuide(GuideType::vertical); return;
+    case A::addCrossGuides:
+        group->addGuide(GuideType::vertical);
+        group->addGuide(GuideType::horizontal);
+        return;
+    case A::removeSelectedGuides: withAnimation(Animation::standard(), [&] { group->removeSelected(); }); return;
+    case A::removeAllGuides: withAnimation(Animation::standard(), [&] { group->setGuides({}); }); return;
+    case A::distributeHorizontalGuides: withAnimation(Animation::standard(), [&] { group->distribute(GuideType::horizontal); }); return;
+    case A::distributeVerticalGuides: withAnimation(Animation::standard(), [&] { group->distribute(GuideType::vertical); }); return;
+    case A::toggleLockGuides: withAnimation(Animation::standard(), [&] { group->toggleLock(); }); return;
+    case A::toggleSelectAllHorizontalGuides: withAnimation(Animation::standard(), [&] { group->toggleSelectAll(GuideType::horizontal); }); return;
+    case A::toggleSelectAllVerticalGuides: withAnimation(Animation::standard(), [&] { group->toggleSelectAll(GuideType::vertical); }); return;
+    case A::toggleShowDistances: withAnimation(Animation::standard(), [&] { group->setShowDistances(!group->showDistances()); }); return;
+    // Up and left make offsets smaller: horizontal offsets grow downward.
+    case A::moveLeftBy1: group->moveSelected(GuideType::vertical, -1); return;
+    case A::moveLeftBy10: group->moveSelected(GuideType::vertical, -10); return;
+    case A::moveRightBy1: group->moveSelected(GuideType::vertical, 1); return;
+    case A::moveRightBy10: group->moveSelected(GuideType::vertical, 10); return;
+    case A::moveUpBy1: group->moveSelected(GuideType::horizontal, -1); return;
+    case A::moveUpBy10: group->moveSelected(GuideType::horizontal, -10); return;
+    case A::moveDownBy1: group->moveSelected(GuideType::horizontal, 1); return;
+    case A::moveDownBy10: group->moveSelected(GuideType::horizontal, 10); return;
+    }
+}
+
+QString description(GuideToolStore::ShortcutAction action)
+{
+    using A = GuideToolStore::ShortcutAction;
+    switch (action) {
+    case A::addHorizontalGuide: return "Add horizontal guide";
+    case A::addVerticalGuide: return "Add vertical guide";
+    case A::addCrossGuides: return "Add cross guides";
+    case A::removeSelectedGuides: return "Remove selected guides";
+    case A::removeAllGuides: return "Remove all guides";
+    case A::distributeHorizontalGuides: return "Distribute horizontal guides";
+    case A::distributeVerticalGuides: return "Distribute vertical guides";
+    case A::toggleLockGuides: return "Toggle lock guides";
+    case A::toggleSelectAllHorizontalGuides: return "Toggle select all horizontal guides";
+    case A::toggleSelectAllVerticalGuides: return "Toggle select all vertical guides";
+    case A::toggleShowDistances: return "Toggle show distances";
+    case A::moveLeftBy1: return "Move left by 1px";
+    case A::moveLeftBy10: return "Move left by 10px";
+    case A::moveRightBy1: return "Move right by 1px";
+    case A::moveRightBy10: return "Move right by 10px";
+    case A::moveUpBy1: return "Move up by 1px";
+    case A::moveUpBy10: return "Move up by 10px";
+    case A::moveDownBy1: return "Move down by 1px";
+    case A::moveDownBy10: return "Move down by 10px";
+    }
+    return {};
+}
+
+std::vector<GuideToolStore::ShortcutAction> actions(GuideToolStore::Category category)
+{
+    using A = GuideToolStore::ShortcutAction;
+    switch (category) {
+    case GuideToolStore::Category::guideManagement:
+        return {A::addVerticalGuide,         A::addHorizontalGuide,       A::addCrossGuides,
+                A::removeSelectedGuides,     A::removeAllGuides,          A::distributeVerticalGuides,
+                A::distributeHorizontalGuides};
+    case GuideToolStore::Category::displayBehavior:
+        return {A::toggleShowDistances, A::toggleLockGuides, A::toggleSelectAllVerticalGuides,
+                A::toggleSelectAllHorizontalGuides};
+    case GuideToolStore::Category::guideMovement:
+        return {A::moveLeftBy1, A::moveLeftBy10, A::moveRightBy1, A::moveRightBy10,
+                A::moveUpBy1,   A::moveUpBy10,   A::moveDownBy1,  A::moveDownBy10};
+    }
+    return {};
+}
 
 } // namespace solvandra

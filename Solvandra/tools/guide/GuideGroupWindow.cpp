@@ -1,0 +1,68 @@
+#include "tools/guide/GuideGroupWindow.h"
+
+#include "common/HostingView.h"
+#include "common/Theme.h"
+#include "keyboard/KeyCombo.h"
+#include "keyboard/QtKeyTranslation.h"
+#include "platform/Diagnostics.h"
+#include "tools/guide/GuideGroupView.h"
+#include "tools/guide/GuideToolStore.h"
+
+#include <QKeyEvent>
+#include <QVBoxLayout>
+
+namespace solvandra {
+
+GuideGroupWindow::GuideGroupWindow(std::shared_ptr<GuideGroupStore> store, std::shared_ptr<GuideToolStore> toolStore,
+                                   const Rect& frame)
+    : FloatingWindow(frame)
+    , store_(std::move(store))
+    , toolStore_(std::move(toolStore))
+{
+    setStyleMask((styleMask() | WindowStyleMask::fullSizeContentView) & ~WindowStyleMask::resizable);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* hosting = new ImmediatelyRespondingHostingView(this);
+    auto* hostingLayout = new QVBoxLayout(hosting);
+    hostingLayout->setContentsMargins(0, 0, 0, 0);
+    view_ = new GuideGroupView(ViewEnvironment{&Theme::shared()}, store_, toolStore_, hosting);
+    hostingLayout->addWidget(view_);
+    layout->addWidget(hosting);
+    view_->setFocusProxy(this);
+    hosting->setFocusProxy(this);
+
+    // Only the guides take clicks; everywhere else the screen below stays usable. The region is
+    // asked again before every repaint, and the view repaints whenever a guide moves.
+    setClickRegion([this] { return view_->clickRegion(); });
+    // The region widens to the bands when the application becomes active.
+    subscriptions_.push_back(toolStore_->isAppActive.publisher().sink([this](const bool&) { update(); }));
+}
+
+GuideGroupWindow::~GuideGroupWindow() { printDeinit(typeid(*this)); }
+
+std::uint32_t GuideGroupWindow::windowNumber() const { return static_cast<std::uint32_t>(winId()); }
+
+bool GuideGroupWindow::event(QEvent* event)
+{
+    if (event->type() == QEvent::WindowActivate)
+        store_->isActive = true;
+    else if (event->type() == QEvent::WindowDeactivate)
+        store_->isActive = false;
+    return FloatingWindow::event(event);
+}
+
+void GuideGroupWindow::keyPressEvent(QKeyEvent* event)
+{
+    // Bound keys act on the screen under the mouse; unbound keys end here.
+    event->accept();
+    const auto key = translateKeyEvent(*event);
+    if (!key)
+        return;
+    const auto& table = GuideToolStore::shortcuts().shortcuts;
+    const auto bound = table.find(KeyCombo::fromEvent(*key));
+    if (bound != table.end())
+        toolStore_->handleShortcut(bound->second);
+}
+
+} // namespace solvandra

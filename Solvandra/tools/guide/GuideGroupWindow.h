@@ -1,0 +1,44 @@
+#pragma once
+
+#include "common/FloatingWindow.h"
+#include "platform/Cancellable.h"
+#include "tools/guide/GuideOverlay.h"
+
+#include <memory>
+#include <vector>
+
+namespace solvandra {
+
+class GuideGroupStore;
+class GuideGroupView;
+class GuideToolStore;
+
+// One screen's guide window: transparent, borderless, covering its screen. It shows the group's
+// guides, takes clicks only on them (their bands while the application is active, their lines
+// otherwise) so the rest of the screen stays usable, turns key presses into guide actions, and
+// tells its group whether it is the key window.
+class GuideGroupWindow final : public FloatingWindow, public GuideOverlay {
+public:
+    // frame: the screen's frame.
+    GuideGroupWindow(std::shared_ptr<GuideGroupStore> store, std::shared_ptr<GuideToolStore> toolStore,
+                     const Rect& frame);
+    ~GuideGroupWindow() override;
+
+    Rect frame() const override { return FloatingWindow::frame(); }
+    std::uint32_t windowNumber() const override;
+
+    const std::shared_ptr<GuideGroupStore>& store() const { return store_; }
+    GuideGroupView* view() const { return view_; }
+
+protected:
+    bool event(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    std::shared_ptr<GuideGroupStore> store_;
+    std::shared_ptr<GuideToolStore> toolStore_;
+    GuideGroupView* view_ = nullptr;
+    std::vector<Cancellable> subscriptions_;
+};
+
+} // namespace solvandra

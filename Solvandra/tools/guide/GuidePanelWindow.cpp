@@ -1,0 +1,114 @@
+#include "tools/guide/GuidePanelWindow.h"
+
+#include "common/HostingView.h"
+#include "common/Theme.h"
+#include "keyboard/KeyCombo.h"
+#include "keyboard/QtKeyTranslation.h"
+#include "platform/Diagnostics.h"
+#include "platform/ScreenChanges.h"
+#include "platform/ScreenRegistry.h"
+#include "platform/Screens.h"
+#include "tools/guide/GuidePanelView.h"
+#include "tools/guide/GuideToolStore.h"
+
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QScreen>
+#include <QVBoxLayout>
+
+namespace solvandra {
+
+namespace {
+
+// The screen holding the largest part of the frame; none when it lies on no screen.
+std::optional<ScreenInfo> screenOf(const Rect& frame)
+{
+    std::optional<ScreenInfo> best;
+    double bestArea = 0;
+    for (const ScreenInfo& screen : Screens::list()) {
+        const Rect overlap = screen.frame.intersection(frame);
+        const double area = overlap.width() * overlap.height();
+        if (area > bestArea) {
+            bestArea = area;
+            best = screen;
+        }
+    }
+    return best;
+}
+
+} // namespace
+
+GuidePanelWindow::GuidePanelWindow(std::shared_ptr<GuideToolStore> store)
+    : FloatingWindow(Rect{0, 0, 0, 0})
+    , store_(std::move(store))
+{
+    setStyleMask(styleMask() & ~WindowStyleMask::resizable);
+    setMovableByWindowBackground(true);
+    setHasShadow(true);
+    setWindowLevel(FloatingWindow::level + 1);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    auto* hosting = new ImmediatelyRespondingHostingView(this);
+    auto* hostingLayout = new QVBoxLayout(hosting);
+    hostingLayout->setContentsMargins(0, 0, 0, 0);
+    view_ = new GuidePanelView(ViewEnvironment{&Theme::shared()}, store_, hosting);
+    hostingLayout->addWidget(view_);
+    layout->addWidget(hosting);
+    hosting->setFocusProxy(this);
+    adjustSize();
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->geometry().center() - rect().center());
+    screenChanges_ = ScreenChanges::shared().screenParametersChanged().sink([this](const Void&) { keepOnScreen(); });
+}
+
+GuidePanelWindow::~GuidePanelWindow() { printDeinit(typeid(*this)); }
+
+bool GuidePanelWindow::event(QEvent* event)
+{
+    const bool handled = FloatingWindow::event(event);
+    // Shown for the first time, or moved (dragged by its background): it may stand on another screen.
+    if (event->type() == QEvent::Show || event->type() == QEvent::Move)
+        windowDidChangeScreen();
+    return handled;
+}
+
+void GuidePanelWindow::keepOnScreen()
+{
+    if (!isVisible())
+        return;
+    if (!screenOf(frame())) {
+        if (const QScreen* screen = QGuiApplication::primaryScreen())
+            move(screen->geometry().center() - rect().center());
+    }
+    windowDidChangeScreen();
+}
+
+void GuidePanelWindow::windowDidChangeScreen()
+{
+    if (!isVisible())
+        return;
+    const auto screen = screenOf(frame());
+    if (!screen)
+        return;
+    const int number = ScreenRegistry::screenNumber(*screen);
+    if (screenNumber_ == number)
+        return;
+    screenNumber_ = number;
+    store_->activateGroup(*screen);
+}
+
+void GuidePanelWindow::keyPressEvent(QKeyEvent* event)
+{
+    event->accept();
+    const auto key = translateKeyEvent(*event);
+    if (!key)
+        return;
+    const auto& table = GuideToolStore::shortcuts().shortcuts;
+    const auto bound = table.find(KeyCombo::fromEvent(*key));
+    if (bound != table.end())
+        store_->handleShortcut(bound->second);
+}
+
+} // namespace solvandra

@@ -1,0 +1,121 @@
+#include "tools/guide/GuideView.h"
+
+#include "platform/Animation.h"
+#include "tools/guide/GuideGroupStore.h"
+#include "tools/guide/GuideStore.h"
+#include "tools/guide/GuideToolStore.h"
+
+#include <QFontMetricsF>
+
+namespace solvandra {
+
+void paintCapsuleLabel(QPainter& painter, const QString& text, const QFont& font, QColor textColor, QColor fill,
+                       QPointF center)
+{
+    const QFontMetricsF metrics(font);
+    const QSizeF textSize(metrics.horizontalAdvance(text), metrics.height());
+    // Padded by 4 points left and right, 2 at the top and bottom.
+    const QSizeF size(textSize.width() + 8, textSize.height() + 4);
+    const QRectF capsule(center.x() - size.width() / 2, center.y() - size.height() / 2, size.width(), size.height());
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(fill);
+    const double radius = size.height() / 2;
+    painter.drawRoundedRect(capsule, radius, radius);
+    painter.setFont(font);
+    painter.setPen(textColor);
+    painter.drawText(capsule, Qt::AlignCenter, text);
+    painter.restore();
+}
+
+GuideView::GuideView(std::shared_ptr<GuideStore> guide, std::shared_ptr<GuideGroupStore> group,
+                     std::shared_ptr<const GuideToolStore> toolStore, std::function<void()> changed)
+    : guide_(std::move(guide))
+    , group_(std::move(group))
+    , toolStore_(std::move(toolStore))
+    , changed_(std::move(changed))
+    , displayedOffset_(guide_->offset(), [this] { changed_(); })
+{
+    subscriptions_.push_back(guide_->objectWillChange.sink([this](const Void&) { changed_(); }));
+    subscriptions_.push_back(guide_->offsetPublisher().sink([this](const double& offset) { offsetChanged(offset); }));
+}
+
+GuideView::~GuideView() = default;
+
+void GuideView::offsetChanged(double offset) { displayedOffset_.setTarget(offset, currentAnimation()); }
+
+GuideView::Colors GuideView::colors(const BaseColorTheme& theme) const
+{
+    const bool activeGroup = group_->isActive.get();
+    const QColor accent = activeGroup ? theme.primary : theme.secondaryControl;
+    Colors colors;
+    if (!toolStore_->isAppActive.get()) {
+        colors.band = Qt::transparent;
+    } else if (guide_->isSelected.get()) {
+        colors.band = accent;
+        colors.band.setAlphaF(colors.band.alphaF() * 0.1);
+    } else {
+        colors.band = theme.background;
+        colors.band.setAlphaF(colors.band.alphaF() * 0.05);
+    }
+    colors.line = guide_->isLocked.get() ? theme.control : accent;
+    colors.capsule = accent;
+    return colors;
+}
+
+GuideSelectionShape GuideView::band(Size windowSize) const
+{
+    return GuideSelectionShape{displayedOffset_.value(), guide_->type, windowSize};
+}
+
+GuideShape GuideView::line(Size windowSize) const
+{
+    // The handle shows only while the application is active.
+    return GuideShape{displayedOffset_.value(), guide_->type, windowSize, toolStore_->isAppActive.get()};
+}
+
+QPointF GuideView::labelCenter(Size windowSize) const
+{
+    return guide_->type == GuideType::vertical ? QPointF(displayedOffset_.value(), windowSize.height - 100)
+                                               : QPointF(100, displayedOffset_.value());
+}
+
+QRectF GuideView::pressArea(Size windowSize) const
+{
+    return toolStore_->isAppActive.get() ? band(windowSize).rect() : line(windowSize).lineRect();
+}
+
+void GuideView::paint(QPainter& painter, const BaseColorTheme& theme, const FontTheme& fonts, Size windowSize) const
+{
+    const Colors c = colors(theme);
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.fillPath(band(windowSize).path(), c.band);
+    painter.fillPath(line(windowSize).path(), c.line);
+    painter.restore();
+    if (dragStarted_)
+        paintCapsuleLabel(painter, QString::asprintf("%.0f", guide_->offset()), fonts.caption1Font, theme.text,
+                          c.capsule, labelCenter(windowSize));
+}
+
+void GuideView::press(ModifierFlags modifiers)
+{
+    group_->select(*guide_, modifiers);
+    dragStarted_ = true;
+    changed_();
+}
+
+void GuideView::dragTo(QPointF location)
+{
+    group_->drag(*guide_, guide_->type == GuideType::vertical ? location.x() : location.y());
+}
+
+void GuideView::release()
+{
+    dragStarted_ = false;
+    changed_();
+}
+
+} // namespace solvandra

@@ -1,0 +1,195 @@
+#include "tools/guide/GuideGroupView.h"
+
+#include "common/Theme.h"
+#include "support/NoticeTesting.h"
+#include "support/TestSettings.h"
+#include "support/ViewTesting.h"
+#include "tools/guide/GuideTesting.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+
+#include <gtest/gtest.h>
+
+using namespace solvandra;
+using test::GuideGroups;
+
+namespace {
+
+using Geometry = GuideGroupView::GapGeometry;
+
+void expectGaps(const std::vector<GuideGroupStore::Gap>& gaps, GuideType type, const std::vector<Geometry>& expected)
+{
+    ASSERT_EQ(gaps.size(), expected.size());
+    for (std::size_t i = 0; i < gaps.size(); ++i) {
+        const Geometry geometry = GuideGroupView::gapGeometry(gaps[i], type, 900);
+        EXPECT_EQ(geometry.line, expected[i].line) << i;
+        EXPECT_EQ(geometry.labelCenter, expected[i].labelCenter) << i;
+        EXPECT_EQ(geometry.label, expected[i].label) << i;
+    }
+}
+
+// A guide window of its own, shown, on a group of the given size.
+class GuideGroupViewTest : public testing::Test {
+protected:
+    void open(Size size)
+    {
+        group = fixture.add(Rect(0, 0, size.width, size.height));
+        window = fixture.windows.back();
+        window->orderFront();
+        QApplication::processEvents();
+        view = window->view();
+        fixture.toolStore->isAppActive = true;
+        group->isActive = true;
+    }
+
+    // The view drawn on white.
+    QImage render() const
+    {
+        QImage image(view->size(), QImage::Format_ARGB32);
+        image.fill(Qt::white);
+        view->render(&image);
+        return image;
+    }
+
+    void mouse(QEvent::Type type, QPointF at, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+        const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+        QMouseEvent event(type, at, view->mapToGlobal(at), button, held, modifiers);
+        QApplication::sendEvent(view, &event);
+    }
+
+    test::ScopedSettings settings;
+    test::SharedSettings shared;
+    GuideGroups fixture;
+    std::shared_ptr<GuideGroupStore> group;
+    std::shared_ptr<GuideGroupWindow> window;
+    GuideGroupView* view = nullptr;
+};
+
+} // namespace
+
+TEST(GuideGroupView, GapsLieInARowAboveTheBottomAndAColumnBesideTheLeftEdge)
+{
+    test::ScopedSettings settings;
+    GuideGroups fixture;
+    const auto group = fixture.add(Rect(0, 0, 1440, 900));
+    group->appendGuide(GuideType::vertical, 300);
+    expectGaps(group->verticalGaps.get(), GuideType::vertical,
+               {{QRectF(0, 850, 300, 1), QPointF(150, 850), "300"}, {QRectF(300, 850, 1139, 1), QPointF(869.5, 850), "1139"}});
+
+    group->setGuides({});
+    group->appendGuide(GuideType::horizontal, 120);
+    expectGaps(group->horizontalGaps.get(), GuideType::horizontal,
+               {{QRectF(100, 0, 1, 120), QPointF(100, 60), "120"}, {QRectF(100, 120, 1, 779), QPointF(100, 509.5), "779"}});
+
+    const Geometry empty = GuideGroupView::gapGeometry({300, 300, {}}, GuideType::vertical, 900);
+    EXPECT_EQ(empty.line.width(), 0);
+    EXPECT_EQ(empty.label, "0");
+    EXPECT_EQ(GuideGroupView::gapGeometry({10, 12.9, {}}, GuideType::vertical, 900).label, "2");
+}
+
+TEST_F(GuideGroupViewTest, DrawsBandsLinesHandlesAndGapsInTheirColours)
+{
+    open({400, 300});
+    Theme::shared().setMode(InterfaceMode::light);
+    const BaseColorTheme& colors = Theme::shared().color();
+    group->appendGuide(GuideType::vertical, 100);
+    group->appendGuide(GuideType::horizontal, 50);
+    group->guides()[0]->isSelected = true;
+    group->guides()[1]->isLocked = true;
+
+    QImage image = render();
+    EXPECT_TRUE(test::sameColor(image.pixelColor(100, 150), colors.primary));
+    EXPECT_TRUE(test::sameColor(image.pixelColor(97, 150), test::blend(colors.primary, Qt::white, 0.1)));
+    EXPECT_TRUE(test::sameColor(image.pixelColor(300, 50), colors.control)) << "a locked line";
+    EXPECT_TRUE(test::sameColor(image.pixelColor(97, 295), colors.primary)) << "the handle";
+    EXPECT_TRUE(test::sameColor(image.pixelColor(3, 52), colors.control)) << "the locked guide's handle";
+    EXPECT_EQ(test::countPixels(image, colors.secondaryControl, QRect(0, 240, 400, 20), 3), 0) << "no gaps while hidden";
+
+    group->setShowDistances(true);
+    image = render();
+    EXPECT_TRUE(test::sameColor(image.pixelColor(30, 250), colors.secondaryControl)) << "the gap line";
+    // The labels' capsules, centred on the gaps' middles.
+    EXPECT_GT(test::countPixels(image, colors.control, QRect(40, 240, 20, 20), 3), 20);
+    EXPECT_GT(test::countPixels(image, colors.control, QRect(240, 240, 20, 20), 3), 20);
+    EXPECT_GT(test::countPixels(image, colors.control, QRect(90, 165, 20, 20), 3), 20);
+
+    // Another window is key: the accent gives way to secondaryControl.
+    group->isActive = false;
+    image = render();
+    EXPECT_TRUE(test::sameColor(image.pixelColor(100, 150), colors.secondaryControl));
+    EXPECT_TRUE(test::sameColor(image.pixelColor(97, 150), test::blend(colors.secondaryControl, Qt::white, 0.1)));
+
+    // The application is not active: no band and no handle, the line stays.
+    fixture.toolStore->isAppActive = false;
+    image = render();
+    EXPECT_TRUE(test::sameColor(image.pixelColor(97, 150), Qt::white));
+    EXPECT_TRUE(test::sameColor(image.pixelColor(97, 295), Qt::white));
+    EXPECT_TRUE(test::sameColor(image.pixelColor(100, 150), colors.secondaryControl));
+}
+
+TEST_F(GuideGroupViewTest, ClicksAreTakenOnTheBandsWhileActiveAndOnTheLinesOtherwise)
+{
+    open({400, 300});
+    group->appendGuide(GuideType::vertical, 100);
+    group->appendGuide(GuideType::horizontal, 200);
+    const ClickRegion active = window->clickRegion();
+    EXPECT_TRUE(active.contains({96, 10}));
+    EXPECT_TRUE(active.contains({104, 290}));
+    EXPECT_TRUE(active.contains({350, 196}));
+    EXPECT_FALSE(active.contains({94, 10}));
+    EXPECT_FALSE(active.contains({250, 100})) << "between the guides clicks go to the windows below";
+
+    fixture.toolStore->isAppActive = false;
+    const ClickRegion inactive = window->clickRegion();
+    EXPECT_TRUE(inactive.contains({100.5, 10}));
+    EXPECT_TRUE(inactive.contains({350, 200.5}));
+    EXPECT_FALSE(inactive.contains({98, 10}));
+    EXPECT_FALSE(inactive.contains({350, 198}));
+}
+
+TEST_F(GuideGroupViewTest, APressSelectsTheGuideAndADragMovesItToThePointer)
+{
+    open({1440, 900});
+    group->appendGuide(GuideType::vertical, 300);
+    group->appendGuide(GuideType::vertical, 600);
+    const auto& guides = group->guides();
+    guides[1]->isSelected = true;
+
+    mouse(QEvent::MouseButtonPress, {303, 400});
+    EXPECT_TRUE(guides[0]->isSelected.get());
+    EXPECT_FALSE(guides[1]->isSelected.get());
+    EXPECT_TRUE(view->guideViews()[0]->dragStarted());
+    EXPECT_EQ(guides[0]->offset(), 300) << "the press itself moves nothing";
+    mouse(QEvent::MouseMove, {320.2, 410});
+    mouse(QEvent::MouseMove, {340.6, 420});
+    EXPECT_EQ(guides[0]->offset(), 340);
+    EXPECT_EQ(guides[1]->offset(), 600);
+
+    // The label shows the offset while the guide is held, 100 points above the bottom.
+    Theme::shared().setMode(InterfaceMode::light);
+    const QColor capsule = Theme::shared().color()->primary;
+    // (Right of the line and its band, inside the capsule.)
+    const QRect besideLine(347, 797, 5, 6);
+    EXPECT_GT(test::countPixels(render(), capsule, besideLine, 3), 8);
+    mouse(QEvent::MouseButtonRelease, {340.6, 420});
+    EXPECT_FALSE(view->guideViews()[0]->dragStarted());
+    EXPECT_EQ(test::countPixels(render(), capsule, besideLine, 3), 0);
+    EXPECT_EQ(guides[0]->offset(), 340);
+
+    // Ctrl (command) on a selected guide deselects it, and the drag that follows moves nothing.
+    mouse(QEvent::MouseButtonPress, {341, 400}, Qt::ControlModifier);
+    EXPECT_FALSE(guides[0]->isSelected.get());
+    mouse(QEvent::MouseMove, {400, 400});
+    mouse(QEvent::MouseButtonRelease, {400, 400});
+    EXPECT_EQ(guides[0]->offset(), 340);
+
+    // Shift adds; where bands overlap the later guide takes the press.
+    group->appendGuide(GuideType::vertical, 344);
+    mouse(QEvent::MouseButtonPress, {341, 400}, Qt::ShiftModifier);
+    mouse(QEvent::MouseButtonRelease, {341, 400});
+    EXPECT_FALSE(guides[0]->isSelected.get());
+    EXPECT_TRUE(guides[2]->isSelected.get());
+}
