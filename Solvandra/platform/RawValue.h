@@ -1,5 +1,7 @@
 #pragma once
 
+#include <nlohmann/json_fwd.hpp>
+
 #include <array>
 #include <optional>
 #include <string>
@@ -43,6 +45,14 @@ std::optional<E> fromRawValue(std::string_view text)
     }
     return std::nullopt;
 }
+
+// JSON coding by raw value, defined in platform/RawValueJson.h. Declared here so that a file that
+// codes one of these enumerations without that header fails to link instead of silently writing
+// the case's number.
+template <HasRawValues E>
+void to_json(nlohmann::json& json, const E& value);
+template <HasRawValues E>
+void from_json(const nlohmann::json& json, E& value);
 
 // Every case, in declaration order.
 template <HasRawValues E>

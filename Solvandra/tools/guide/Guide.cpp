@@ -1,5 +1,7 @@
 #include "tools/guide/Guide.h"
 
+#include "platform/RawValueJson.h"
+
 #include <cmath>
 #include <cstdint>
 #include <string>

@@ -1,6 +1,7 @@
 #include "tools/guide/GuideToolStore.h"
 
 #include "platform/Animation.h"
+#include "platform/DefaultsJson.h"
 #include "platform/Diagnostics.h"
 #include "platform/PointerSource.h"
 #include "platform/ScreenRegistry.h"
@@ -10,6 +11,8 @@
 #include <list>
 
 namespace solvandra {
+
+template struct DefaultsCoding<std::vector<GuideGroup>>;
 
 const DefaultsKey<std::vector<GuideGroup>>& GuideToolStore::Keys::groups()
 {
