@@ -207,7 +207,7 @@ void MonocleView::applyInfoOpacity()
 {
     const double opacity = shownInfoOpacity();
     const bool fading = infoAnimation_ && infoAnimation_->isRunning();
-    info_->setVisible(opacity > 0);
+    info_->setVisible(infoShown_ || opacity > 0);
     if (fading) {
         auto* effect = dynamic_cast<QGraphicsOpacityEffect*>(info_->graphicsEffect());
         if (!effect) {
@@ -260,6 +260,18 @@ void MonocleView::paintContent(QPainter& painter, QSizeF size)
     painter.drawImage(QPointF(0, 0), grid(size, centre, zoom, scale, colors().gridLine));
     const QColor outline = environment().isWindowActive ? colors().primary : colors().secondaryControl;
     CrosshairView::draw(painter, size, centre, zoom, scale, outline);
+}
+
+void MonocleView::showEvent(QShowEvent* event)
+{
+    EnvironmentView::showEvent(event);
+    refresh();
+}
+
+void MonocleView::resizeEvent(QResizeEvent* event)
+{
+    EnvironmentView::resizeEvent(event);
+    refresh();
 }
 
 void MonocleView::paintEvent(QPaintEvent*)

@@ -53,6 +53,10 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    // The window is attached to the store after the view is made, and takes another screen's
+    // size when it moves: either way the view looks again.
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     struct Geometry {
