@@ -100,9 +100,10 @@ double MonocleView::shadeOpacity() const
 
 double MonocleView::cornerRadius() const { return shownGeometry().radius; }
 
-QRectF MonocleView::lensFrame() const
+QRectF MonocleView::lensFrame() const { return frameOf(shownGeometry()); }
+
+QRectF MonocleView::frameOf(const Geometry& shown) const
 {
-    const Geometry shown = shownGeometry();
     if (!(shown.size.width > 0) || !(shown.size.height > 0))
         return {};
     const double scale = devicePixelRatioF();
@@ -131,9 +132,8 @@ ClickRegion MonocleView::clickRegion() const
     return region;
 }
 
-QRect MonocleView::lensArea() const
+QRect MonocleView::lensArea(const QRectF& frame)
 {
-    const QRectF frame = lensFrame();
     if (frame.isEmpty())
         return {};
     const double margin = ShapeClipper::lineWidth;
@@ -172,7 +172,7 @@ void MonocleView::refresh()
     if (target != target_) {
         if (store.shape.get() != shape_ && shapeSpeed_) {
             shapeFrom_ = shownGeometry();
-            shapeAnimation_ = spring(*shapeSpeed_, [this] { update(QRegion(paintedLens_) | lensArea()); });
+            shapeAnimation_ = spring(*shapeSpeed_, [this] { update(paintedLens_ | lensArea()); });
         } else {
             shapeAnimation_.reset();
         }
@@ -200,7 +200,7 @@ void MonocleView::refresh()
     if (wholeWindow)
         update();
     else
-        update(QRegion(paintedLens_) | lensArea());
+        update(paintedLens_ | lensArea());
 }
 
 void MonocleView::applyInfoOpacity()
@@ -274,17 +274,21 @@ void MonocleView::resizeEvent(QResizeEvent* event)
     refresh();
 }
 
-void MonocleView::paintEvent(QPaintEvent*)
+void MonocleView::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
     const double shade = shadeOpacity();
     if (shade > 0)
         painter.fillRect(rect(), QColor::fromRgbF(0, 0, 0, float(shade)));
-    const QRectF frame = lensFrame();
+    // Read once: while the shape changes, the geometry moves on with the clock.
+    const Geometry shown = shownGeometry();
+    const QRectF frame = frameOf(shown);
     if (!frame.isEmpty())
-        ShapeClipper::draw(painter, frame, cornerRadius(), outlineColor(),
+        ShapeClipper::draw(painter, frame, shown.radius, outlineColor(),
                            [&](QPainter& content) { paintContent(content, frame.size()); });
-    paintedLens_ = lensArea();
+    // A paint may cover only part of the window (below the badge, say): what it did not cover
+    // still shows the magnifier where it was.
+    paintedLens_ = paintedLens_.subtracted(event->region()) | (QRegion(lensArea(frame)) & event->region());
 }
 
 } // namespace solvandra

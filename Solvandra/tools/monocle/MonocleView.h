@@ -8,6 +8,7 @@
 
 #include <QImage>
 #include <QRectF>
+#include <QRegion>
 
 #include <memory>
 #include <optional>
@@ -68,11 +69,14 @@ private:
     void scheduleRefresh();
     Geometry targetGeometry() const;
     Geometry shownGeometry() const;
+    QRectF frameOf(const Geometry& shown) const;
     double shownInfoOpacity() const;
     void paintContent(QPainter& painter, QSizeF size);
     const QImage& grid(QSizeF size, QPointF centre, double zoom, double scale, const QColor& color);
-    // The area the magnifier and its outline cover, for partial redraws.
-    QRect lensArea() const;
+    // The area the magnifier and its outline cover, for partial redraws: of a frame, or of the
+    // frame now (which moves on with the clock while the shape changes).
+    static QRect lensArea(const QRectF& frame);
+    QRect lensArea() const { return lensArea(lensFrame()); }
     void applyInfoOpacity();
     static std::unique_ptr<ViewAnimation> spring(double speed, std::function<void()> onStep);
 
@@ -85,7 +89,8 @@ private:
     MonocleShape shape_ = MonocleShape::circle;
     double shadeTarget_ = 0;
     bool infoShown_ = false;
-    QRect paintedLens_;
+    // Where the magnifier is on screen now: what a paint left of it, wherever that was.
+    QRegion paintedLens_;
 
     // Animations, with the values they start from; a change made inside the store's animation
     // sets the speed of the one that follows it.

@@ -8,6 +8,8 @@
 #include "services/ColorTexts.h"
 #include "support/TestSettings.h"
 #include "support/X11Testing.h"
+#include "tools/monocle/MonocleInfoView.h"
+#include "tools/monocle/MonocleView.h"
 #include "tools/monocle/MonocleWindow.h"
 
 #include <QClipboard>
@@ -135,5 +137,50 @@ TEST_F(MonocleToolX11Test, WithoutTheShadeAClickOutsideTheMagnifierReachesTheWin
     EXPECT_EQ(page.presses, std::vector<QPoint>{QPoint(900, 650)});
     // The pinned magnifier still stands where it was.
     EXPECT_EQ(store.location.get().x, 301);
+    tool.close();
+}
+
+TEST_F(MonocleToolX11Test, NothingOfTheMagnifierStaysOnScreenWhereItNoLongerIs)
+{
+    PageWindow page;
+    ASSERT_TRUE(test::exposed(page));
+    input.moveTo({500, 400});
+    MonocleStore::Keys::shape().write(MonocleShape::rectangle);
+    MonocleStore::Keys::infoVisible().write(true);
+    MonocleTool tool(QUuid::createUuid());
+    tool.open();
+    MonocleWindow* window = tool.window();
+    ASSERT_TRUE(test::exposed(*window));
+    MonocleStore& store = *tool.store;
+    MonocleView* view = window->monocleView();
+    // The rectangle reaches 225 points left of the pointer.
+    ASSERT_TRUE(test::runUntil([&] { return onScreen({500 - 224, 400}) != QColor(Qt::white); }));
+
+    // The rectangle turns into a square while the pointer moves right, in small steps, as the
+    // window repaints part by part.
+    store.perform(MonocleStore::ShortcutAction::cycleShape);
+    for (int step = 1; step <= 40; ++step) {
+        input.moveTo({500 + 2 * step, 400});
+        test::runUntil([&] { return store.location.get().x == 500 + 2 * step; }, 500);
+    }
+    ASSERT_TRUE(test::runUntil([&] { return view->lensFrame().size() == QSizeF(301, 301); }));
+    // Repainted since: the square's left edge shows its outline.
+    const QRect final = view->lensFrame().toAlignedRect();
+    ASSERT_TRUE(test::runUntil([&] { return onScreen({final.left(), final.center().y()}) != QColor(Qt::white); }));
+    test::syncWithServer();
+
+    const QRect kept = final.adjusted(-3, -3, 3, 3);
+    const QRect badge(view->infoView()->mapTo(window, QPoint(0, 0)), view->infoView()->size());
+    const QImage screen = WindowCapture::shared().capture(Rect(0, 0, 1280, 800), 0, 1, WindowListOption::onScreenOnly,
+                                                          WindowImageOption::nominalResolution);
+    ASSERT_FALSE(screen.isNull());
+    int stale = 0;
+    for (int y = 0; y < screen.height(); ++y) {
+        for (int x = 0; x < screen.width(); ++x) {
+            if (!kept.contains(x, y) && !badge.contains(x, y) && screen.pixelColor(x, y) != QColor(Qt::white))
+                ++stale;
+        }
+    }
+    EXPECT_EQ(stale, 0);
     tool.close();
 }
