@@ -2,12 +2,12 @@
 
 #include "common/GeometryWatcher.h"
 #include "common/Theme.h"
+#include "common/ViewAnimation.h"
 
 #include <QPainter>
 #include <QVariantAnimation>
 
 #include <cmath>
-#include <numbers>
 
 namespace solvandra {
 
@@ -49,17 +49,7 @@ IndicatorViewModifier::IndicatorViewModifier(const ViewEnvironment& environment,
     follow();
 }
 
-double IndicatorViewModifier::spring(double seconds)
-{
-    constexpr double response = 0.55;
-    constexpr double damping = 0.825;
-    if (seconds * 1000.0 >= animationDuration)
-        return 1.0;
-    const double omega = 2 * std::numbers::pi / response;
-    const double decay = damping * omega;
-    const double omegaD = omega * std::sqrt(1 - damping * damping);
-    return 1 - std::exp(-decay * seconds) * (std::cos(omegaD * seconds) + decay / omegaD * std::sin(omegaD * seconds));
-}
+double IndicatorViewModifier::spring(double seconds) { return ViewAnimation::spring(seconds); }
 
 QRectF IndicatorViewModifier::barRect(std::optional<ToolType> tool, const ItemGeometryPreferenceKey::Value& items,
                                      const QWidget* space, PaletteLayoutType layout, double thickness, double length)

@@ -40,3 +40,30 @@ TEST(ViewAnimation, EaseInOutIsSymmetric)
     EXPECT_LT(quarter, 0.25);
     EXPECT_NEAR(animation.progress(), 1 - quarter, 0.01);
 }
+
+TEST(ViewAnimation, TheSpringOvershootsALittleAndASpringOfHalfTheDurationRunsTwiceAsFast)
+{
+    test::FakeClock clock;
+    ViewAnimation own(ViewAnimation::springDuration, ViewAnimation::Curve::spring, [] {});
+    ViewAnimation doubled(ViewAnimation::springDuration / 2, ViewAnimation::Curve::spring, [] {});
+    own.start();
+    doubled.start();
+    EXPECT_EQ(own.progress(), 0);
+    double peak = 0;
+    for (int i = 0; i < 30; ++i) {
+        clock.advance(0.01);
+        peak = std::max(peak, own.progress());
+        // The same curve, twice as far along.
+        EXPECT_NEAR(doubled.progress(), ViewAnimation::spring(2 * 0.01 * (i + 1)), 1e-9) << i;
+    }
+    EXPECT_NEAR(own.progress(), ViewAnimation::spring(0.3), 1e-9);
+    clock.advance(0.5);
+    EXPECT_FALSE(own.isRunning());
+    EXPECT_EQ(own.progress(), 1);
+    for (double t = 0.3; t < ViewAnimation::springDuration; t += 0.01)
+        peak = std::max(peak, ViewAnimation::spring(t));
+    EXPECT_GT(peak, 1.0);
+    EXPECT_LT(peak, 1.05);
+    EXPECT_EQ(ViewAnimation::spring(0), 0);
+    EXPECT_EQ(ViewAnimation::spring(ViewAnimation::springDuration), 1);
+}

@@ -1,12 +1,45 @@
 #include "tools/monocle/MonocleTool.h"
 
-#include "SolvandraTool/PlaceholderWindows.h"
 #include "platform/Diagnostics.h"
+#include "platform/PointerSource.h"
+#include "platform/ScreenChanges.h"
+#include "services/ScreenService.h"
+#include "tools/monocle/MonocleWindow.h"
 
 namespace solvandra {
 
-MonocleTool::~MonocleTool() { printDeinit(typeid(*this)); }
+MonocleTool::MonocleTool(QUuid id) : ConnectedTool(id) {}
 
-SolvandraTool::WindowList MonocleTool::createWindows() { return placeholderWindows(type()); }
+MonocleTool::~MonocleTool()
+{
+    screenSubscription_.cancel();
+    printDeinit(typeid(*this));
+}
+
+SolvandraTool::WindowList MonocleTool::createWindows()
+{
+    const auto screen = ScreenService::shared().screen(PointerSource::shared().mouseLocation());
+    if (!screen)
+        return {};
+    window_ = std::make_shared<MonocleWindow>(store, screen->frame);
+    store->window = window_;
+    return {window_};
+}
+
+void MonocleTool::didOpen()
+{
+    // A screen that changes size or goes away takes the window's frame with it: follow the
+    // location again against the screens as they are now.
+    screenSubscription_ = ScreenChanges::shared().screenParametersChanged().sink([this](const Void&) {
+        store->location = store->location.get();
+    });
+}
+
+void MonocleTool::close()
+{
+    screenSubscription_.cancel();
+    window_.reset();
+    ConnectedTool::close();
+}
 
 } // namespace solvandra

@@ -1,0 +1,294 @@
+#include "tools/monocle/MonocleView.h"
+
+#include "common/Theme.h"
+#include "tools/lens/CrosshairView.h"
+#include "tools/lens/PixelGridView.h"
+#include "tools/monocle/MonocleInfoView.h"
+#include "tools/monocle/ShapeClipper.h"
+
+#include <QGraphicsOpacityEffect>
+#include <QPaintEvent>
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+
+namespace solvandra {
+
+namespace {
+
+double lerp(double from, double to, double t) { return from + (to - from) * t; }
+
+// To the nearest device pixel, so that magnified pixels, grid lines and the outline stay sharp.
+double snapped(double value, double scale) { return std::floor(value * scale + 0.5) / scale; }
+
+} // namespace
+
+MonocleView::MonocleView(const ViewEnvironment& environment, std::shared_ptr<MonocleStore> store, QWidget* parent)
+    : EnvironmentView(environment.windowActive(store->isActive.get()), parent), store_(std::move(store))
+{
+    info_ = new MonocleInfoView(this->environment(), store_, this);
+    info_->hide();
+
+    const MonocleStore& s = *store_;
+    target_ = targetGeometry();
+    shape_ = s.shape.get();
+    shadeTarget_ = s.hasShade.get() ? std::clamp(s.shade.get(), 0.0, 1.0) : 0;
+    infoShown_ = s.isInfoVisible.get();
+
+    // Each change notes whether it was made as part of the store's animation; the refresh on the
+    // next pass, which sees every change in place, then animates or jumps.
+    subscriptions_.push_back(store_->objectWillChange.sink([this](const Void&) { scheduleRefresh(); }));
+    subscriptions_.push_back(store_->hasShade.sink([this](const bool&) { shadeSpeed_ = store_->animationSpeed(); }));
+    subscriptions_.push_back(store_->shade.sink([this](const double&) { shadeSpeed_ = store_->animationSpeed(); }));
+    subscriptions_.push_back(store_->isInfoVisible.sink([this](const bool&) { infoSpeed_ = store_->animationSpeed(); }));
+    subscriptions_.push_back(store_->shape.sink([this](const MonocleShape&) { shapeSpeed_ = store_->animationSpeed(); }));
+    refresh();
+}
+
+MonocleView::~MonocleView() = default;
+
+double MonocleView::pixelOffset(double scale) { return scale == 1 ? 0 : 1 / scale; }
+
+void MonocleView::scheduleRefresh()
+{
+    // The store announces a change before making it: read it on the next pass.
+    if (std::exchange(refreshPending_, true))
+        return;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            refreshPending_ = false;
+            refresh();
+        },
+        Qt::QueuedConnection);
+}
+
+MonocleView::Geometry MonocleView::targetGeometry() const
+{
+    const Size size = store_->monocleSize();
+    return {size, ShapeClipper::cornerRadius(store_->shape.get(), size)};
+}
+
+MonocleView::Geometry MonocleView::shownGeometry() const
+{
+    if (!shapeAnimation_ || !shapeAnimation_->isRunning())
+        return target_;
+    const double t = shapeAnimation_->progress();
+    const Size size{lerp(shapeFrom_.size.width, target_.size.width, t),
+                    lerp(shapeFrom_.size.height, target_.size.height, t)};
+    // The spring overshoots; a corner never gets rounder than half the shorter side.
+    const double radius = std::clamp(lerp(shapeFrom_.radius, target_.radius, t), 0.0,
+                                     std::max(0.0, std::min(size.width, size.height) / 2));
+    return {size, radius};
+}
+
+double MonocleView::shownInfoOpacity() const
+{
+    const double target = infoShown_ ? 1 : 0;
+    if (!infoAnimation_ || !infoAnimation_->isRunning())
+        return target;
+    return std::clamp(lerp(infoFrom_, target, infoAnimation_->progress()), 0.0, 1.0);
+}
+
+double MonocleView::shadeOpacity() const
+{
+    if (!shadeAnimation_ || !shadeAnimation_->isRunning())
+        return shadeTarget_;
+    return std::clamp(lerp(shadeFrom_, shadeTarget_, shadeAnimation_->progress()), 0.0, 1.0);
+}
+
+double MonocleView::cornerRadius() const { return shownGeometry().radius; }
+
+QRectF MonocleView::lensFrame() const { return frameOf(shownGeometry()); }
+
+QRectF MonocleView::frameOf(const Geometry& shown) const
+{
+    if (!(shown.size.width > 0) || !(shown.size.height > 0))
+        return {};
+    const double scale = devicePixelRatioF();
+    const double offset = pixelOffset(scale);
+    const Point at = store_->locationInWindow();
+    const double x = at.x + offset - shown.size.width / 2;
+    const double y = at.y + offset - shown.size.height / 2;
+    return {snapped(x, scale), snapped(y, scale), shown.size.width, shown.size.height};
+}
+
+QColor MonocleView::outlineColor() const
+{
+    return ShapeClipper::outlineColor(colors(), store_->isPinned.get(), environment().isWindowActive);
+}
+
+ClickRegion MonocleView::clickRegion() const
+{
+    if (store_->hasShade.get())
+        return ClickRegion::all();
+    ClickRegion region;
+    const QRectF frame = lensFrame();
+    if (!frame.isEmpty())
+        region.add(ShapeClipper::outline(frame, cornerRadius()));
+    if (info_->isVisibleTo(this))
+        region.add(QRectF(info_->geometry()));
+    return region;
+}
+
+QRect MonocleView::lensArea(const QRectF& frame)
+{
+    if (frame.isEmpty())
+        return {};
+    const double margin = ShapeClipper::lineWidth;
+    return frame.adjusted(-margin, -margin, margin, margin).toAlignedRect();
+}
+
+std::unique_ptr<ViewAnimation> MonocleView::spring(double speed, std::function<void()> onStep)
+{
+    auto animation = std::make_unique<ViewAnimation>(ViewAnimation::springDuration / std::max(speed, 0.01),
+                                                     ViewAnimation::Curve::spring, std::move(onStep));
+    animation->start();
+    return animation;
+}
+
+void MonocleView::refresh()
+{
+    const MonocleStore& store = *store_;
+    if (store.isActive.get() != environment().isWindowActive)
+        setEnvironment(environment().windowActive(store.isActive.get()));
+
+    bool wholeWindow = false;
+    const double shadeTarget = store.hasShade.get() ? std::clamp(store.shade.get(), 0.0, 1.0) : 0;
+    if (shadeTarget != shadeTarget_) {
+        if (shadeSpeed_) {
+            shadeFrom_ = shadeOpacity();
+            shadeAnimation_ = spring(*shadeSpeed_, [this] { update(); });
+        } else {
+            shadeAnimation_.reset();
+        }
+        shadeTarget_ = shadeTarget;
+        wholeWindow = true;
+    }
+    shadeSpeed_.reset();
+
+    const Geometry target = targetGeometry();
+    if (target != target_) {
+        if (store.shape.get() != shape_ && shapeSpeed_) {
+            shapeFrom_ = shownGeometry();
+            shapeAnimation_ = spring(*shapeSpeed_, [this] { update(paintedLens_ | lensArea()); });
+        } else {
+            shapeAnimation_.reset();
+        }
+        target_ = target;
+    }
+    shape_ = store.shape.get();
+    shapeSpeed_.reset();
+
+    const bool infoShown = store.isInfoVisible.get();
+    if (infoShown != infoShown_) {
+        if (infoSpeed_) {
+            infoFrom_ = shownInfoOpacity();
+            infoAnimation_ = spring(*infoSpeed_, [this] { applyInfoOpacity(); });
+        } else {
+            infoAnimation_.reset();
+        }
+        infoShown_ = infoShown;
+    }
+    infoSpeed_.reset();
+
+    info_->refresh();
+    info_->centreOn(MonocleInfoView::centre(store.locationInWindow(), store.monocleSize()));
+    applyInfoOpacity();
+
+    if (wholeWindow)
+        update();
+    else
+        update(paintedLens_ | lensArea());
+}
+
+void MonocleView::applyInfoOpacity()
+{
+    const double opacity = shownInfoOpacity();
+    const bool fading = infoAnimation_ && infoAnimation_->isRunning();
+    info_->setVisible(infoShown_ || opacity > 0);
+    if (fading) {
+        auto* effect = dynamic_cast<QGraphicsOpacityEffect*>(info_->graphicsEffect());
+        if (!effect) {
+            effect = new QGraphicsOpacityEffect(info_);
+            info_->setGraphicsEffect(effect);
+        }
+        effect->setOpacity(opacity);
+    } else if (info_->graphicsEffect()) {
+        info_->setGraphicsEffect(nullptr);
+    }
+}
+
+const QImage& MonocleView::grid(QSizeF size, QPointF centre, double zoom, double scale, const QColor& color)
+{
+    // The grid changes only with the zoom, the size, the scale and the colour, while the content
+    // is painted again with every capture.
+    const double step = std::trunc(zoom);
+    if (gridCache_.isNull() || gridSize_ != size || gridCentre_ != centre || gridZoom_ != step || gridScale_ != scale
+        || gridColor_ != color) {
+        gridCache_ = PixelGridView::gridImage(size, centre, zoom, scale, color);
+        gridSize_ = size;
+        gridCentre_ = centre;
+        gridZoom_ = step;
+        gridScale_ = scale;
+        gridColor_ = color;
+    }
+    return gridCache_;
+}
+
+void MonocleView::paintContent(QPainter& painter, QSizeF size)
+{
+    const double scale = devicePixelRatioF();
+    const auto& image = store_->image().get();
+    QPointF centre(size.width() / 2, size.height() / 2);
+    if (image) {
+        // The capture holds an odd number of pixels per side: centred, its centre pixel is the
+        // one under the pointer. A larger capture is cut by the outline.
+        const Size shown = image->size();
+        const QPointF topLeft(snapped((size.width() - shown.width) / 2, scale),
+                              snapped((size.height() - shown.height) / 2, scale));
+        painter.fillRect(QRectF(QPointF(0, 0), size), colors().background);
+        image->draw(painter, topLeft);
+        centre = topLeft + QPointF(shown.width / 2, shown.height / 2);
+    } else {
+        painter.fillRect(QRectF(QPointF(0, 0), size), colors().background);
+    }
+    if (!store_->showsGridOverlay())
+        return;
+    const double zoom = store_->zoom.get();
+    painter.drawImage(QPointF(0, 0), grid(size, centre, zoom, scale, colors().gridLine));
+    const QColor outline = environment().isWindowActive ? colors().primary : colors().secondaryControl;
+    CrosshairView::draw(painter, size, centre, zoom, scale, outline);
+}
+
+void MonocleView::showEvent(QShowEvent* event)
+{
+    EnvironmentView::showEvent(event);
+    refresh();
+}
+
+void MonocleView::resizeEvent(QResizeEvent* event)
+{
+    EnvironmentView::resizeEvent(event);
+    refresh();
+}
+
+void MonocleView::paintEvent(QPaintEvent* event)
+{
+    QPainter painter(this);
+    const double shade = shadeOpacity();
+    if (shade > 0)
+        painter.fillRect(rect(), QColor::fromRgbF(0, 0, 0, float(shade)));
+    // Read once: while the shape changes, the geometry moves on with the clock.
+    const Geometry shown = shownGeometry();
+    const QRectF frame = frameOf(shown);
+    if (!frame.isEmpty())
+        ShapeClipper::draw(painter, frame, shown.radius, outlineColor(),
+                           [&](QPainter& content) { paintContent(content, frame.size()); });
+    // A paint may cover only part of the window (below the badge, say): what it did not cover
+    // still shows the magnifier where it was.
+    paintedLens_ = paintedLens_.subtracted(event->region()) | (QRegion(lensArea(frame)) & event->region());
+}
+
+} // namespace solvandra

@@ -1,0 +1,118 @@
+#pragma once
+
+#include "common/EnvironmentView.h"
+#include "common/ViewAnimation.h"
+#include "platform/Cancellable.h"
+#include "platform/ClickRegion.h"
+#include "tools/monocle/MonocleStore.h"
+
+#include <QImage>
+#include <QRectF>
+#include <QRegion>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace solvandra {
+
+class MonocleInfoView;
+
+// The content of the Monocle's window, which covers a whole screen. Back to front: the shade
+// (black at the shade's opacity while it is on) over the whole window; the magnified capture, or a
+// placeholder in the theme's background colour before there is one, with the pixel grid and the
+// centre-pixel outline from zoom 4 on while the info is shown, cut to the Monocle's shape and
+// outlined, centred on the store's location; the badge while the info is shown. The shade, the
+// badge and the shape change with the spring when the store's change is animated.
+//
+// Without the shade only the magnifier and the badge take clicks; everything else goes to the
+// windows below. With the shade the whole window takes them.
+class MonocleView : public EnvironmentView {
+public:
+    MonocleView(const ViewEnvironment& environment, std::shared_ptr<MonocleStore> store, QWidget* parent = nullptr);
+    ~MonocleView() override;
+
+    // How far the magnifier's centre lies right of and below the location: nothing at a display
+    // scale of 1, one device pixel otherwise.
+    static double pixelOffset(double scale);
+
+    // The magnifier's frame as drawn now, in the view's points.
+    QRectF lensFrame() const;
+    // Its corner radius as drawn now.
+    double cornerRadius() const;
+    // The shade's opacity as drawn now.
+    double shadeOpacity() const;
+    // The outline's colour now.
+    QColor outlineColor() const;
+    // Where clicks are taken, in the view's points.
+    ClickRegion clickRegion() const;
+
+    MonocleInfoView* infoView() const { return info_; }
+
+    // Brings the view in line with the store now (it otherwise happens on the next pass).
+    void refresh();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    // The window is attached to the store after the view is made, and takes another screen's
+    // size when it moves: either way the view looks again.
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    struct Geometry {
+        Size size;
+        double radius = 0;
+        bool operator==(const Geometry&) const = default;
+    };
+
+    void scheduleRefresh();
+    Geometry targetGeometry() const;
+    Geometry shownGeometry() const;
+    QRectF frameOf(const Geometry& shown) const;
+    double shownInfoOpacity() const;
+    void paintContent(QPainter& painter, QSizeF size);
+    const QImage& grid(QSizeF size, QPointF centre, double zoom, double scale, const QColor& color);
+    // The area the magnifier and its outline cover, for partial redraws: of a frame, or of the
+    // frame now (which moves on with the clock while the shape changes).
+    static QRect lensArea(const QRectF& frame);
+    QRect lensArea() const { return lensArea(lensFrame()); }
+    void applyInfoOpacity();
+    static std::unique_ptr<ViewAnimation> spring(double speed, std::function<void()> onStep);
+
+    std::shared_ptr<MonocleStore> store_;
+    MonocleInfoView* info_;
+    bool refreshPending_ = false;
+
+    // What the last refresh found, to tell what changed.
+    Geometry target_;
+    MonocleShape shape_ = MonocleShape::circle;
+    double shadeTarget_ = 0;
+    bool infoShown_ = false;
+    // Where the magnifier is on screen now: what a paint left of it, wherever that was.
+    QRegion paintedLens_;
+
+    // Animations, with the values they start from; a change made inside the store's animation
+    // sets the speed of the one that follows it.
+    std::optional<double> shadeSpeed_;
+    std::optional<double> infoSpeed_;
+    std::optional<double> shapeSpeed_;
+    std::unique_ptr<ViewAnimation> shadeAnimation_;
+    double shadeFrom_ = 0;
+    std::unique_ptr<ViewAnimation> infoAnimation_;
+    double infoFrom_ = 0;
+    std::unique_ptr<ViewAnimation> shapeAnimation_;
+    Geometry shapeFrom_;
+
+    // The grid last drawn, and what it was drawn for.
+    QImage gridCache_;
+    QSizeF gridSize_;
+    QPointF gridCentre_;
+    double gridZoom_ = 0;
+    double gridScale_ = 0;
+    QColor gridColor_;
+
+    std::vector<Cancellable> subscriptions_;
+};
+
+} // namespace solvandra

@@ -1,0 +1,53 @@
+#include "tools/monocle/MonocleWindow.h"
+
+#include "common/HostingView.h"
+#include "common/Theme.h"
+#include "keyboard/KeyCombo.h"
+#include "keyboard/QtKeyTranslation.h"
+#include "platform/Diagnostics.h"
+#include "tools/monocle/MonocleView.h"
+
+#include <QKeyEvent>
+#include <QVBoxLayout>
+
+namespace solvandra {
+
+MonocleWindow::MonocleWindow(std::shared_ptr<MonocleStore> store, const Rect& contentRect)
+    : FloatingWindow(contentRect), store_(std::move(store))
+{
+    setWindowTitle("Monocle");
+    setStyleMask((styleMask() | WindowStyleMask::fullSizeContentView) & ~WindowStyleMask::resizable);
+
+    contentView_ = new ImmediatelyRespondingHostingView(this);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(contentView_);
+    auto* content = new QVBoxLayout(contentView_);
+    content->setContentsMargins(0, 0, 0, 0);
+    view_ = new MonocleView(ViewEnvironment{&Theme::shared()}, store_, contentView_);
+    content->addWidget(view_);
+    contentView_->setFocus();
+
+    // The view fills the window, so its points are the window's.
+    setClickRegion([this] { return view_->clickRegion(); });
+}
+
+MonocleWindow::~MonocleWindow() { printDeinit(typeid(*this)); }
+
+void MonocleWindow::keyDown(const KeyEvent& event)
+{
+    const auto& table = MonocleStore::shortcutTable();
+    if (const auto bound = table.find(KeyCombo::fromEvent(event)); bound != table.end())
+        store_->perform(bound->second);
+}
+
+MonocleWindow::TouchBar MonocleWindow::makeTouchBar() { return TouchBar{{"monocle.actions"}}; }
+
+void MonocleWindow::keyPressEvent(QKeyEvent* event)
+{
+    event->accept();
+    if (const auto key = translateKeyEvent(*event))
+        keyDown(*key);
+}
+
+} // namespace solvandra

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "common/FloatingWindow.h"
+#include "platform/KeyEvent.h"
+#include "tools/monocle/MonocleStore.h"
+
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+class QKeyEvent;
+
+namespace solvandra {
+
+class ImmediatelyRespondingHostingView;
+class MonocleView;
+
+// The Monocle's one window: borderless, transparent and as large as the screen it is on, which it
+// changes only when the store's location moves to another screen. Key presses run the Monocle's
+// actions; a key that the Monocle's shortcuts do not bind does nothing at all.
+class MonocleWindow final : public FloatingWindow {
+public:
+    MonocleWindow(std::shared_ptr<MonocleStore> store, const Rect& contentRect);
+    ~MonocleWindow() override;
+
+    const std::shared_ptr<MonocleStore>& store() const { return store_; }
+    ImmediatelyRespondingHostingView* contentView() const { return contentView_; }
+    MonocleView* monocleView() const { return view_; }
+
+    // Looks the key up in the Monocle's shortcut table and runs the bound action.
+    void keyDown(const KeyEvent& event);
+
+    // The window's Touch Bar: its default items, in order. Linux has no Touch Bar device.
+    struct TouchBar {
+        std::vector<QString> defaultItemIdentifiers;
+    };
+    static TouchBar makeTouchBar();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    std::shared_ptr<MonocleStore> store_;
+    ImmediatelyRespondingHostingView* contentView_;
+    MonocleView* view_;
+};
+
+} // namespace solvandra
