@@ -2,6 +2,7 @@
 
 #include "common/Notifier.h"
 #include "platform/Clock.h"
+#include "platform/DefaultsJson.h"
 #include "platform/Diagnostics.h"
 #include "platform/PointerSource.h"
 #include "platform/Screens.h"
@@ -14,6 +15,8 @@
 #include <cstdint>
 
 namespace solvandra {
+
+template struct DefaultsCoding<MonocleShape>;
 
 namespace {
 
