@@ -2,7 +2,6 @@
 
 #include "common/Notifier.h"
 #include "platform/Diagnostics.h"
-#include "platform/GeometryJson.h"
 #include "platform/Screens.h"
 
 #include <cmath>

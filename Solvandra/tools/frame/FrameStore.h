@@ -3,6 +3,7 @@
 #include "SolvandraTool/ShortcutsHelper.h"
 #include "platform/DefaultsKey.h"
 #include "platform/Geometry.h"
+#include "platform/GeometryJson.h" // the stored form of the frame size
 #include "platform/Published.h"
 #include "tools/frame/CornerType.h"
 #include "tools/frame/CreatePresetStore.h"
