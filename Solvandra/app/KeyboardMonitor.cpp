@@ -33,7 +33,9 @@ protected:
     {
         if (event->type() != QEvent::KeyPress || !receiver->isWindowType())
             return false;
-        if (QApplication::activeModalWidget() || keepsOwnEscape(receiver))
+        // A modal dialog and an open pop-up (a menu, a popover) take their own Escape: it closes
+        // them, not the tool window below them.
+        if (QApplication::activeModalWidget() || QApplication::activePopupWidget() || keepsOwnEscape(receiver))
             return false;
         const auto translated = translateKeyEvent(*static_cast<QKeyEvent*>(event));
         return translated && KeyboardMonitor::handleKeyDown(*translated);

@@ -12,9 +12,11 @@
 #include "tools/frame/PresetsPopupView.h"
 #include "tools/frame/ThemedText.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QPainter>
+#include <QScreen>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -71,6 +73,8 @@ protected:
     void hideEvent(QHideEvent* event) override
     {
         QWidget::hideEvent(event);
+        // A tooltip of a control that went with the popover goes too.
+        ToolTip::hide();
         if (auto hide = std::exchange(onHide_, nullptr))
             hide();
     }
@@ -82,7 +86,7 @@ private:
 } // namespace
 
 FrameInfoView::FrameInfoView(const ViewEnvironment& environment, FrameStore& store, QWidget* parent)
-    : EnvironmentView(environment, parent), store_(store)
+    : EnvironmentView(environment, parent), store_(store), given_(environment)
 {
     const ViewEnvironment env = this->environment();
     const Theme& theme = *env.theme;
@@ -217,9 +221,15 @@ void FrameInfoView::setShowingPresets(bool showing)
         [this] { popover_ = nullptr; });
     popover_ = popover;
     popover->adjustSize();
-    // Below the button, its arrow edge on top.
+    // Below the button, its arrow edge on top, kept on the button's screen.
     const QPoint anchor = presets_->mapToGlobal(QPoint(presets_->width() / 2, presets_->height()));
-    popover->move(anchor.x() - popover->width() / 2, anchor.y() + 4);
+    QPoint origin(anchor.x() - popover->width() / 2, anchor.y() + 4);
+    if (const QScreen* screen = presets_->screen()) {
+        const QRect area = screen->geometry();
+        origin.setX(std::clamp(origin.x(), area.left(), std::max(area.left(), area.right() + 1 - popover->width())));
+        origin.setY(std::clamp(origin.y(), area.top(), std::max(area.top(), area.bottom() + 1 - popover->height())));
+    }
+    popover->move(origin);
     popover->show();
 }
 
@@ -260,8 +270,10 @@ void FrameInfoView::refresh()
     corner_->setText(symbol(store_.goldenGridCorner));
 
     // The buttons and dots show the active look while the Frame is the active tool.
+    // From the environment the panel was given, not its own: that one is disabled while a
+    // dialog is open, and would keep the panel disabled after the dialog ends.
     if (environment().isWindowActive != store_.isActive.get())
-        setEnvironment(environment().windowActive(store_.isActive));
+        setEnvironment(given_.windowActive(store_.isActive));
     const bool dialogOpen = store_.visibleDialog.get() != VisibleDialogType::none;
     if (isViewDisabled() != dialogOpen) {
         setViewDisabled(dialogOpen);
@@ -284,6 +296,9 @@ void FrameInfoView::environmentDidChange()
     for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
         palette.setColor(QPalette::Disabled, role, colors().inactiveText);
     modePicker_->setPalette(palette);
+    // Its list is a window of its own: it takes the scheme too.
+    modePicker_->view()->setPalette(palette);
+    modePicker_->view()->window()->setPalette(palette);
     modePicker_->setFont(fonts().caption2Font);
     EnvironmentView::environmentDidChange();
 }

@@ -59,6 +59,7 @@ private:
     void refresh();
 
     FrameStore& store_;
+    const ViewEnvironment given_;
     ImageButton* snapshot_;
     ButtonContainer* record_;
     ImageButton* presets_;

@@ -1,5 +1,6 @@
 #include "tools/frame/FrameView.h"
 
+#include "common/FloatingWindow.h"
 #include "common/Theme.h"
 #include "tools/frame/FrameStore.h"
 #include "tools/frame/GoldenGridView.h"
@@ -104,8 +105,12 @@ void FrameView::refresh()
     } else if (!wantsSheet && sheet_) {
         SavePresetSheet* sheet = sheet_;
         sheet_ = nullptr;
+        const bool wasKey = sheet->isActiveWindow();
         sheet->close();
         sheet->deleteLater();
+        // As a sheet ends, its window becomes key again (not every desktop hands the focus back).
+        if (auto* owner = dynamic_cast<FloatingWindow*>(window()); owner && wasKey)
+            owner->makeKeyAndOrderFront();
     }
 }
 

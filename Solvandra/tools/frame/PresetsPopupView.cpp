@@ -129,7 +129,6 @@ void PresetsPopupView::showCards(const std::vector<CustomPreset>& presets)
     cards_->setVisible(!presets.empty());
     if (!presets.empty()) {
         cardRow_ = new QWidget;
-        cardRow_->setAutoFillBackground(false);
         auto* row = new QHBoxLayout(cardRow_);
         row->setContentsMargins(0, spacing, 0, spacing);
         row->setSpacing(spacing);
@@ -137,6 +136,8 @@ void PresetsPopupView::showCards(const std::vector<CustomPreset>& presets)
             row->addWidget(new CustomPresetCardView(environment(), preset, store_), 0, Qt::AlignBottom);
         cardRow_->adjustSize();
         cards_->setWidget(cardRow_);
+        // The scroll view fills its content's background; the popup's own shows through instead.
+        cardRow_->setAutoFillBackground(false);
         // At most 450 points wide; beyond that the cards scroll sideways.
         const QSize content = cardRow_->sizeHint();
         const bool scrolls = content.width() > maximumCardsWidth;

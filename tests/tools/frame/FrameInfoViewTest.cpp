@@ -99,10 +99,17 @@ TEST_F(FrameInfoViewTest, ThePanelIsDisabledWhileAFrameDialogIsOpenAndTheRecordB
         EXPECT_TRUE(view.modePicker()->isEnabled());
         EXPECT_FALSE(view.recordButton()->environment().isEnabled);
     }
-    // The active look follows the Frame's active state.
+    // The active look follows the Frame's active state, also while a dialog is open.
+    store.visibleDialog = VisibleDialogType::snapshotSaveFile;
+    test::runOnePass();
     store.isActive = true;
     test::runOnePass();
     EXPECT_TRUE(view.presetsButton()->environment().isWindowActive);
+    EXPECT_FALSE(view.presetsButton()->environment().isEnabled);
+    store.visibleDialog = VisibleDialogType::none;
+    test::runOnePass();
+    EXPECT_TRUE(view.presetsButton()->environment().isEnabled);
+    EXPECT_TRUE(view.snapshotButton()->environment().isWindowActive);
 }
 
 TEST_F(FrameInfoViewTest, OptionSavesAFileAndShiftIncludesTheGrid)

@@ -231,5 +231,8 @@ TEST_F(FrameStoreActionsTest, TheShippedShortcutFileBindsEveryAction)
         EXPECT_TRUE(table.actionShortcutsMap.contains(action)) << rawValue(action);
     EXPECT_EQ(table.shortcuts.size(), 31u);
     EXPECT_EQ(table.shortcuts.at(*KeyCombo::fromString("Left")), A::moveLeftBy1);
-    EXPECT_EQ(table.shortcuts.at(*KeyCombo::fromString("Cmd+Shift+C")), A::copySnapshotWithGridToClipboard);
+    EXPECT_EQ(table.shortcuts.at(*KeyCombo::fromString("Option+Shift+C")), A::copySnapshotWithGridToClipboard);
+    // Keys of the application's menu would never reach the Frame.
+    for (const char* menuKey : {"Cmd+C", "Cmd+S", "Cmd+W", "Cmd+T", "Cmd+U", "Cmd+E", "Cmd+Q", "Cmd+H", "Cmd+,"})
+        EXPECT_FALSE(table.shortcuts.contains(*KeyCombo::fromString(menuKey))) << menuKey;
 }
