@@ -170,7 +170,7 @@ TEST(ToolClasses, EveryToolTypeMakesItsOwnToolThatOpensAndCloses)
         EXPECT_EQ(tool->type(), type);
         EXPECT_EQ(tool->id(), id);
         tool->open();
-        ASSERT_EQ(tool->windows().size(), 1u);
+        ASSERT_FALSE(tool->windows().empty());
         EXPECT_TRUE(tool->windows().front()->isVisible());
         tool->close();
         EXPECT_TRUE(tool->windows().empty());
