@@ -51,7 +51,6 @@ PresetsPopupView::PresetsPopupView(const ViewEnvironment& environment, FrameStor
     auto* customLayout = column(custom, 0);
     auto* heading = new ThemedText(environment, "Custom Presets", ThemedText::Font::caption1, true,
                                    ThemedText::primaryColor);
-    heading->setContentsMargins(0, 0, 0, 0);
     customLayout->addWidget(heading);
     customLayout->addSpacing(spacing);
     createButton_->setAutoDefault(false);
@@ -62,6 +61,7 @@ PresetsPopupView::PresetsPopupView(const ViewEnvironment& environment, FrameStor
     });
     new TooltipModifier(createButton_, "Save current configuration as a preset", *environment.theme);
     customLayout->addWidget(createButton_, 0, Qt::AlignLeft);
+    // 8 points above the empty text or the cards.
     customLayout->addSpacing(spacing);
     customLayout->addWidget(emptyText_);
     cards_->setFrameShape(QFrame::NoFrame);
@@ -130,7 +130,8 @@ void PresetsPopupView::showCards(const std::vector<CustomPreset>& presets)
     if (!presets.empty()) {
         cardRow_ = new QWidget;
         auto* row = new QHBoxLayout(cardRow_);
-        row->setContentsMargins(0, spacing, 0, spacing);
+        // 8 points above the row (the spacing before it) and 8 below.
+        row->setContentsMargins(0, 0, 0, spacing);
         row->setSpacing(spacing);
         for (const CustomPreset& preset : presets)
             row->addWidget(new CustomPresetCardView(environment(), preset, store_), 0, Qt::AlignBottom);
