@@ -11,6 +11,7 @@
 
 #include <xcb/xinput.h>
 
+#include <cstdlib>
 #include <map>
 #include <optional>
 #include <unordered_set>
@@ -98,7 +99,11 @@ private:
             uint32_t bits;
         } mask{{XCB_INPUT_DEVICE_ALL_MASTER, 1}, on ? uint32_t(XCB_INPUT_XI_EVENT_MASK_RAW_MOTION) : 0u};
         xcb_input_xi_select_events(x_->get(), x_->root(), 1, &mask.header);
-        xcb_flush(x_->get());
+        // Wait until the server has taken the selection: a move made right after subscribing, by
+        // another client, is then reported. Events read along with the reply are handled on the
+        // next pass, as the socket will not announce them again.
+        std::free(xcb_get_input_focus_reply(x_->get(), xcb_get_input_focus(x_->get()), nullptr));
+        QMetaObject::invokeMethod(notifier_.get(), [this] { readEvents(); }, Qt::QueuedConnection);
     }
 
     void readEvents()
