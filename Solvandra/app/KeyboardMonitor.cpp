@@ -34,8 +34,9 @@ protected:
     {
         if (event->type() != QEvent::KeyPress || !receiver->isWindowType())
             return false;
-        // An open menu or popover takes its keys first: Escape closes the innermost one.
-        if (QApplication::activePopupWidget() || QApplication::activeModalWidget() || keepsOwnEscape(receiver))
+        // A modal dialog and an open pop-up (a menu, a popover) take their own Escape: it closes
+        // them, not the tool window below them.
+        if (QApplication::activeModalWidget() || QApplication::activePopupWidget() || keepsOwnEscape(receiver))
             return false;
         const auto translated = translateKeyEvent(*static_cast<QKeyEvent*>(event));
         return translated && KeyboardMonitor::handleKeyDown(*translated);

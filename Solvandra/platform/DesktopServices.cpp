@@ -136,7 +136,12 @@ private:
         // A panel that belongs to a window blocks that window only, as a sheet would.
         if (dialog.parentWidget())
             dialog.setWindowModality(Qt::WindowModal);
-        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        const bool accepted = dialog.exec() == QDialog::Accepted;
+        // The window the panel belonged to takes the keyboard back, as after a sheet; without a
+        // window manager nothing else would give it back.
+        if (QWidget* owner = dialog.parentWidget())
+            owner->window()->activateWindow();
+        if (!accepted || dialog.selectedFiles().isEmpty())
             return std::nullopt;
         return dialog.selectedFiles().front();
     }

@@ -74,7 +74,7 @@ TEST_F(KeyboardMonitorTest, otherKeysGoOnToTheWindow)
     EXPECT_EQ(window.pressed, (std::vector<int>{Qt::Key_A, Qt::Key_Return, Qt::Key_W}));
 }
 
-TEST_F(KeyboardMonitorTest, aModalDialogAndAWindowThatKeepsItsEscapeReceiveIt)
+TEST_F(KeyboardMonitorTest, aModalDialogAPopUpAndAWindowThatKeepsItsEscapeReceiveIt)
 {
     QDialog dialog;
     dialog.setModal(true);
@@ -83,6 +83,16 @@ TEST_F(KeyboardMonitorTest, aModalDialogAndAWindowThatKeepsItsEscapeReceiveIt)
     ASSERT_EQ(QApplication::activeModalWidget(), &dialog);
     pressKey(dialog, Qt::Key_Escape);
     EXPECT_FALSE(dialog.isVisible()); // the dialog's own Escape rejected it
+    EXPECT_EQ(closeRequests, 0);
+
+    // An open pop-up closes on its Escape; the window below stays.
+    QWidget popup(nullptr, Qt::Popup);
+    popup.resize(40, 40);
+    popup.show();
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::activePopupWidget(), &popup);
+    pressKey(popup, Qt::Key_Escape);
+    EXPECT_FALSE(popup.isVisible());
     EXPECT_EQ(closeRequests, 0);
 
     KeyboardMonitor::keepOwnEscape(window.windowHandle());

@@ -33,6 +33,21 @@ TEST(Icons, EveryNamedImageIsATemplateDrawnInItsTint)
     }
 }
 
+TEST(Icons, TheFramePanelsImagesAreSixteenPointTemplates)
+{
+    for (const char* name : {"camera", "preset", "start-video", "stop-video"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(Icons::naturalSize(name), QSizeF(16, 16));
+        const QImage image = Icons::templateImage(name, QColor(10, 200, 30), 2).convertToFormat(QImage::Format_ARGB32);
+        ASSERT_EQ(image.size(), QSize(32, 32));
+        int drawn = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                drawn += qAlpha(image.pixel(x, y)) == 255 ? 1 : 0;
+        EXPECT_GT(drawn, 30);
+    }
+}
+
 TEST(Icons, AMissingImageGivesANullImage)
 {
     EXPECT_TRUE(Icons::naturalSize("no-such-image").isEmpty());

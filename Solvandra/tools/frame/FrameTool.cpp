@@ -1,12 +1,61 @@
 #include "tools/frame/FrameTool.h"
 
-#include "SolvandraTool/PlaceholderWindows.h"
+#include "platform/ApplicationActive.h"
 #include "platform/Diagnostics.h"
+#include "tools/frame/FrameInfoWindow.h"
+#include "tools/frame/FrameWindow.h"
 
 namespace solvandra {
 
-FrameTool::~FrameTool() { printDeinit(typeid(*this)); }
+FrameTool::~FrameTool()
+{
+    subscriptions_.clear();
+    printDeinit(typeid(*this));
+}
 
-SolvandraTool::WindowList FrameTool::createWindows() { return placeholderWindows(type()); }
+SolvandraTool::WindowList FrameTool::createWindows()
+{
+    auto frame = std::make_shared<FrameWindow>(store, store->frame);
+    frameWindow_ = frame;
+    store->window = frame;
+    // A golden-grid Frame opens with the golden proportions.
+    store->modeChanged(store->mode);
+
+    infoWindow_ = std::make_shared<FrameInfoWindow>(store);
+    infoWindow_->side = AnchorSide::top;
+    infoWindow_->offset = Point{0, 1};
+    store->infoWindow = infoWindow_;
+    return {frame, infoWindow_};
+}
+
+void FrameTool::observeStore()
+{
+    // The panel comes and goes with the store's overlay flag, the current value first.
+    subscriptions_.push_back(store->hasOverlay.sink([this](bool shown) {
+        auto frame = frameWindow_.lock();
+        if (!frame || !infoWindow_)
+            return;
+        if (shown)
+            infoWindow_->attach(frame.get());
+        else if (infoWindow_->isAttached())
+            infoWindow_->detach();
+        else
+            infoWindow_->orderOut(); // shown by the opening, never attached
+    }));
+    // Clicks pass through the frame to other applications until the user activates this one.
+    subscriptions_.push_back(ApplicationActive::activePublisher().sink([this](bool active) {
+        if (auto frame = frameWindow_.lock())
+            frame->setIgnoresMouseEvents(!active);
+    }));
+}
+
+void FrameTool::close()
+{
+    for (auto& subscription : subscriptions_)
+        subscription.cancel();
+    subscriptions_.clear();
+    infoWindow_.reset();
+    ConnectedTool::close();
+}
 
 } // namespace solvandra

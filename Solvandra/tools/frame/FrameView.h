@@ -1,0 +1,53 @@
+#pragma once
+
+#include "common/EnvironmentView.h"
+#include "platform/Cancellable.h"
+
+#include <QPointer>
+
+#include <vector>
+
+namespace solvandra {
+
+class FrameStore;
+class GoldenGridView;
+class GridView;
+class SavePresetSheet;
+
+// What the frame window shows: a faint tint, the border (1 point, or 5 when thick) and the grid or
+// the golden subdivision, in the theme's primary colour while the Frame is the active tool and
+// grey otherwise. The Frame's dialog sheets hang from it.
+class FrameView : public EnvironmentView {
+public:
+    FrameView(const ViewEnvironment& environment, FrameStore& store, QWidget* parent = nullptr);
+    ~FrameView() override;
+
+    // The colour of the border and the overlay.
+    QColor drawingColor() const;
+    QColor tintColor() const;
+    // The border's rectangle (inset by half its width) and width.
+    QRectF borderRect() const;
+    double borderWidth() const;
+
+    GridView* gridView() const { return grid_; }
+    GoldenGridView* goldenGridView() const { return golden_; }
+    // The save-preset sheet while it is shown.
+    SavePresetSheet* savePresetSheet() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void scheduleRefresh();
+    void refresh();
+
+    FrameStore& store_;
+    GridView* grid_;
+    GoldenGridView* golden_;
+    QPointer<SavePresetSheet> sheet_;
+    bool refreshPending_ = false;
+    std::vector<Cancellable> subscriptions_;
+};
+
+} // namespace solvandra

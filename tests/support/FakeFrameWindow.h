@@ -1,0 +1,55 @@
+#pragma once
+
+// A frame window the Frame's store can hold without a window system: it records what the store
+// does to it and, like the real window, writes the store's frame on every resize.
+#include "tools/frame/FrameStore.h"
+
+#include <optional>
+#include <vector>
+
+namespace solvandra::test {
+
+class FakeFrameWindow final : public FrameWindowHandle {
+public:
+    struct Change {
+        Rect frame;
+        bool animated;
+        bool operator==(const Change&) const = default;
+    };
+
+    explicit FakeFrameWindow(FrameStore* store = nullptr, Rect frame = Rect(100, 100, 400, 300))
+        : store_(store), frame_(frame)
+    {
+    }
+
+    Rect windowFrame() const override { return frame_; }
+    void setWindowFrame(const Rect& frame, bool animated) override
+    {
+        const bool resized = frame.size != frame_.size;
+        frame_ = frame;
+        changes.push_back({frame, animated});
+        if (resized && store_)
+            store_->frame = frame;
+    }
+    std::optional<Size> aspectRatio() const override { return ratio; }
+    void setAspectRatio(std::optional<Size> value) override
+    {
+        ratio = value;
+        ratios.push_back(value);
+    }
+    std::optional<ScreenInfo> screen() const override { return onScreen; }
+    std::uint32_t windowNumber() const override { return number; }
+    QWidget* panelOwner() override { return nullptr; }
+
+    std::optional<Size> ratio;
+    std::vector<std::optional<Size>> ratios; // every ratio set, in order
+    std::vector<Change> changes;             // every frame set, in order
+    std::optional<ScreenInfo> onScreen = ScreenInfo{Rect(0, 0, 1280, 800), 1, 72, "Fake"};
+    std::uint32_t number = 77;
+
+private:
+    FrameStore* store_;
+    Rect frame_;
+};
+
+} // namespace solvandra::test

@@ -1,0 +1,207 @@
+// The Frame on a real X server (Xvfb with a compositing manager): snapshots of real windows below
+// it and clicks through it.
+#include "tools/frame/FrameTool.h"
+
+#include "platform/ApplicationActive.h"
+#include "platform/Screens.h"
+#include "platform/WindowCapture.h"
+#include "platform/x11/X11WindowHints.h"
+#include "support/FakeAppActivation.h"
+#include "support/FakeDesktopServices.h"
+#include "support/NoticeTesting.h"
+#include "support/RunLoop.h"
+#include "support/TestSettings.h"
+#include "tools/frame/FrameView.h"
+#include "tools/frame/FrameWindow.h"
+
+#include <QFile>
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <xcb/xcb.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+
+using namespace solvandra;
+
+namespace {
+
+// An ordinary window of one colour that counts the presses it gets.
+class PaintedWindow : public QWidget {
+public:
+    PaintedWindow(QRect geometry, QColor colour) : colour_(colour)
+    {
+        setWindowFlags(Qt::FramelessWindowHint | Qt::Window);
+        setGeometry(geometry);
+        show();
+    }
+    int presses = 0;
+
+protected:
+    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), colour_); }
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        ++presses;
+        event->accept();
+    }
+
+private:
+    QColor colour_;
+};
+
+// A window of another client of the X server, which takes the keyboard focus when asked.
+class OtherApplication {
+public:
+    OtherApplication() : c_(xcb_connect(nullptr, nullptr))
+    {
+        const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c_)).data;
+        window_ = xcb_generate_id(c_);
+        xcb_create_window(c_, XCB_COPY_FROM_PARENT, window_, screen->root, 1100, 0, 100, 100, 0,
+                          XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, 0, nullptr);
+        xcb_map_window(c_, window_);
+        std::free(xcb_get_input_focus_reply(c_, xcb_get_input_focus(c_), nullptr));
+    }
+    ~OtherApplication() { xcb_disconnect(c_); }
+    void takeFocus()
+    {
+        xcb_set_input_focus(c_, XCB_INPUT_FOCUS_POINTER_ROOT, window_, XCB_CURRENT_TIME);
+        xcb_flush(c_);
+    }
+
+private:
+    xcb_connection_t* c_;
+    xcb_window_t window_;
+};
+
+bool allPixels(const QImage& image, QRgb colour)
+{
+    if (image.isNull())
+        return false;
+    const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
+    for (int y = 0; y < rgb.height(); ++y)
+        for (int x = 0; x < rgb.width(); ++x)
+            if (rgb.pixel(x, y) != colour)
+                return false;
+    return true;
+}
+
+void clickAt(QPoint global)
+{
+    QProcess::execute("xdotool", {"mousemove", QString::number(global.x()), QString::number(global.y()), "click", "1"});
+}
+
+class FrameToolX11Test : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(WindowCapture::shared().isAvailable()) << "no Composite/Render on this display";
+        const Rect screen = Screens::list().front().frame;
+        // The Frame opens at (100, 100) from the bottom left: in Qt's coordinates its top is here.
+        frameTop = static_cast<int>(screen.height()) - 400;
+        red = std::make_unique<PaintedWindow>(QRect(50, frameTop - 50, 600, 450), QColor(255, 0, 0));
+        ASSERT_TRUE(test::runUntil([&] { return red->windowHandle() && red->windowHandle()->isExposed(); }));
+        tool = std::make_unique<FrameTool>(QUuid::createUuid());
+        tool->open();
+        frame = tool->frameWindow();
+        ASSERT_TRUE(test::runUntil([&] { return frame->windowHandle() && frame->windowHandle()->isExposed(); }));
+        scale = Screens::list().front().backingScaleFactor;
+    }
+    void TearDown() override
+    {
+        if (tool)
+            tool->close();
+    }
+
+    // What lies below the frame window, once the server shows it.
+    bool redBelow()
+    {
+        return test::runUntil([&] {
+            const auto image = tool->store->captureImage(false);
+            return image && allPixels(*image, qRgb(255, 0, 0));
+        });
+    }
+
+    test::ScopedSettings settings;
+    test::NoticeSettings notices{false};
+    test::FakeAppActivation activation;
+    int frameTop = 0;
+    double scale = 1;
+    std::unique_ptr<PaintedWindow> red;
+    std::unique_ptr<FrameTool> tool;
+    std::shared_ptr<FrameWindow> frame;
+};
+
+} // namespace
+
+TEST_F(FrameToolX11Test, ASnapshotWithoutTheGridIsWhatLiesBelowAtTheFramesSizeTimesTheScale)
+{
+    test::FakePasteboard pasteboard;
+    ASSERT_TRUE(redBelow());
+    tool->store->takeSnapshot(false, false);
+    const QImage copied = pasteboard.image();
+    EXPECT_EQ(copied.size(), QSize(int(400 * scale), int(300 * scale)));
+    EXPECT_TRUE(allPixels(copied, qRgb(255, 0, 0)));
+}
+
+TEST_F(FrameToolX11Test, ASnapshotWithTheGridHasTheFramesOwnBorderInIt)
+{
+    ASSERT_TRUE(redBelow());
+    const QRgb border = frame->view()->drawingColor().rgb();
+    QImage image;
+    const bool drawn = test::runUntil([&] {
+        const auto captured = tool->store->captureImage(true);
+        image = captured ? captured->convertToFormat(QImage::Format_RGB32) : QImage();
+        return !image.isNull() && image.pixel(0, image.height() / 2) == border;
+    });
+    ASSERT_TRUE(drawn) << "the left border was never in the snapshot";
+    EXPECT_EQ(image.size(), QSize(int(400 * scale), int(300 * scale)));
+    EXPECT_EQ(image.pixel(image.width() - 1, image.height() / 2), border);
+    EXPECT_EQ(image.pixel(image.width() / 2, image.height() - 1), border);
+    // Inside, the red shows through the faint tint.
+    const QColor inside = image.pixelColor(image.width() / 2, image.height() / 2);
+    EXPECT_GT(inside.red(), 200);
+    EXPECT_NE(inside.rgb(), qRgb(255, 0, 0));
+}
+
+TEST_F(FrameToolX11Test, ASavedSnapshotIsAPngFile)
+{
+    test::FakeFilePanels panels;
+    QTemporaryDir folder;
+    const QString path = folder.path() + "/snapshot.png";
+    panels.answers.push_back(path);
+    ASSERT_TRUE(redBelow());
+    tool->store->takeSnapshot(true, false);
+    ASSERT_TRUE(test::runUntil([&] { return QFile::exists(path); }));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.read(8) == QByteArray("\x89PNG\r\n\x1a\n", 8));
+    file.close();
+    EXPECT_TRUE(allPixels(QImage(path), qRgb(255, 0, 0)));
+    EXPECT_EQ(tool->store->visibleDialog.get(), VisibleDialogType::none);
+}
+
+TEST_F(FrameToolX11Test, WhileTheApplicationIsInactiveAClickOnTheFrameReachesTheWindowBelow)
+{
+    OtherApplication other;
+    const QPoint middle = frame->mapToGlobal(frame->rect().center());
+    const QPoint besideTheFrame(80, frameTop + 100);
+
+    // Active: the frame takes the click. The click beside it is the sentinel that must come after.
+    ASSERT_TRUE(test::runUntil([] { return ApplicationActive::isActive(); }));
+    ASSERT_FALSE(frame->ignoresMouseEvents());
+    clickAt(middle);
+    clickAt(besideTheFrame);
+    ASSERT_TRUE(test::runUntil([&] { return red->presses >= 1; }));
+    EXPECT_EQ(red->presses, 1);
+
+    other.takeFocus();
+    ASSERT_TRUE(test::runUntil([&] { return frame->ignoresMouseEvents(); })) << "the application never went inactive";
+    clickAt(middle);
+    EXPECT_TRUE(test::runUntil([&] { return red->presses == 2; })) << "the click stayed on the frame";
+}
