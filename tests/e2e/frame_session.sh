@@ -19,7 +19,7 @@ toolbox.previousVersion=2.1
 INI
 
 fail() { echo "FAIL: $1"; echo "--- settings"; cat "$work/settings.conf"; echo "--- stdout"; cat "$work/out"; exit 1; }
-frame_window() { xdotool search --onlyvisible --pid "$pid" --name '^Frame$' 2>/dev/null | head -n1 || true; }
+frame_window() { xdotool search --all --onlyvisible --pid "$pid" --name '^Frame$' 2>/dev/null | head -n1 || true; }
 
 "$app" >"$work/out" 2>"$work/err" &
 pid=$!

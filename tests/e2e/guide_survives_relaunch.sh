@@ -42,7 +42,7 @@ launch 1
 openGuide
 # A vertical guide at the pointer's x and a horizontal one at its y (the screen's window from
 # its top left), then the Guide closes by Escape, which saves.
-xdotool mousemove 300 200 key v mousemove 500 400 key h
+xdotool mousemove 300 400 key v key h
 xdotool key Escape
 waitFor '! shown Guide' "Escape did not close the Guide"
 waitFor 'stored | grep -q offset' "closing the Guide saved no guides"

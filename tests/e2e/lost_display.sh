@@ -36,7 +36,7 @@ INI
 
 "$app" >"$work/out" 2>"$work/err" &
 pid=$!
-timeout 10 xdotool search --sync --onlyvisible --pid "$pid" --name "^Tool Palette$" >/dev/null 2>&1 \
+timeout 10 xdotool search --all --sync --onlyvisible --pid "$pid" --name "^Tool Palette$" >/dev/null 2>&1 \
   || { echo "FAIL: no palette"; cat "$work/out" "$work/err"; exit 1; }
 
 # A change of this session: the Ruler's hot key opens a Ruler.

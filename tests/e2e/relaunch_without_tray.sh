@@ -22,7 +22,7 @@ INI
 
 "$app" >"$work/out" 2>"$work/err" &
 pid=$!
-if ! timeout 10 xdotool search --sync --onlyvisible --pid "$pid" --name "^Tool Palette$" >/dev/null 2>&1; then
+if ! timeout 10 xdotool search --all --sync --onlyvisible --pid "$pid" --name "^Tool Palette$" >/dev/null 2>&1; then
   echo "FAIL: no window at all after the launch"; cat "$work/out" "$work/err"; exit 1
 fi
 grep -q "No system tray" "$work/out" || { echo "FAIL: this test needs a desktop without a tray"; exit 1; }

@@ -48,7 +48,7 @@ wait_for_count 1 "the stored Ruler did not open"
 # The second launch: the running application shows its palette.
 second_launch
 wait_for_count 2 "the palette did not come forward"
-palette="$(xdotool search --onlyvisible --pid "$pid" --name "^Tool Palette$" | head -n1)"
+palette="$(xdotool search --all --onlyvisible --pid "$pid" --name "^Tool Palette$" | head -n1)"
 [ -n "$palette" ] || { echo "FAIL: the window that came is not the palette"; exit 1; }
 
 # Hide, then a second launch: everything hidden comes back.
@@ -64,7 +64,11 @@ xdotool windowfocus --sync "$palette"
 xdotool key ctrl+h
 wait_for_count 0 "Hide left windows on screen"
 xdotool key ctrl+alt+super+1
-wait_for_count 3 "the hot key did not bring the hidden windows back with the Lens"
+# The Lens brings panels of its own: look for the three windows by their titles.
+shown() { [ -n "$(xdotool search --all --onlyvisible --pid "$pid" --name "^$1\$" 2>/dev/null)" ]; }
+for _ in $(seq 1 100); do shown Lens && shown Ruler && shown "Tool Palette" && break; sleep 0.1; done
+shown Lens && shown Ruler && shown "Tool Palette" \
+  || { echo "FAIL: the hot key did not bring the hidden windows back with the Lens"; cat "$work/out" "$work/err"; exit 1; }
 
 # The same user on another display: another application, which must not write the settings
 # file the first one has.

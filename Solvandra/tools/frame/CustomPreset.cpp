@@ -1,5 +1,7 @@
 #include "tools/frame/CustomPreset.h"
 
+#include "platform/RawValueJson.h"
+
 #include <iostream>
 
 namespace solvandra {

@@ -1,12 +1,16 @@
 #include "tools/frame/FrameStore.h"
 
 #include "common/Notifier.h"
+#include "platform/DefaultsJson.h"
 #include "platform/Diagnostics.h"
 #include "platform/Screens.h"
 
 #include <cmath>
 
 namespace solvandra {
+
+template struct DefaultsCoding<CornerType>;
+template struct DefaultsCoding<FrameMode>;
 
 namespace {
 

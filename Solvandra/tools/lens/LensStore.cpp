@@ -18,7 +18,6 @@
 
 namespace solvandra {
 
-template struct DefaultsCoding<Size>;
 template struct DefaultsCoding<ColorFormatType>;
 template struct DefaultsCoding<VisionSimulationType>;
 template struct DefaultsCoding<ColorSpaceType>;

@@ -14,7 +14,6 @@
 namespace solvandra {
 
 template struct DefaultsCoding<UnitType>;
-template struct DefaultsCoding<Point>;
 
 namespace {
 

@@ -43,7 +43,7 @@ protected:
 
     test::ScopedSettings settings;
     test::FakeScreens screens{{test::FakeScreens::screen(Rect(0, 0, 1280, 800))}};
-    test::NoticeSettings notices;
+    test::SharedSettings notices;
     FrameStore store;
     std::shared_ptr<test::FakeFrameWindow> window = std::make_shared<test::FakeFrameWindow>(&store);
     FrameInfoView view{ViewEnvironment{&Theme::shared(), false, true}, store};

@@ -28,7 +28,7 @@ protected:
 
     test::ScopedSettings settings;
     test::FakeScreens screens{{test::FakeScreens::screen(Rect(0, 0, 1280, 800))}};
-    test::NoticeSettings notices;
+    test::SharedSettings notices;
     FrameStore frameStore;
     std::shared_ptr<test::FakeFrameWindow> window = std::make_shared<test::FakeFrameWindow>(&frameStore);
 };

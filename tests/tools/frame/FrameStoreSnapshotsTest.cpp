@@ -47,7 +47,7 @@ protected:
 
     test::ScopedSettings settings;
     test::FakeScreens screens{{test::FakeScreens::screen(Rect(0, 0, 1280, 800), 2)}};
-    test::NoticeSettings notices;
+    test::SharedSettings notices;
     test::FakeWindowCapture capture;
     test::FakePasteboard pasteboard;
     test::FakeFilePanels panels;

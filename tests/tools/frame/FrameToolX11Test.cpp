@@ -128,7 +128,7 @@ protected:
     }
 
     test::ScopedSettings settings;
-    test::NoticeSettings notices{false};
+    test::SharedSettings notices{false};
     test::FakeAppActivation activation;
     int frameTop = 0;
     double scale = 1;

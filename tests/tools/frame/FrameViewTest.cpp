@@ -32,7 +32,7 @@ protected:
 
     test::ScopedSettings settings;
     test::FakeScreens screens{{test::FakeScreens::screen(Rect(0, 0, 1280, 800))}};
-    test::NoticeSettings theme; // restores the theme's mode and colour
+    test::SharedSettings theme; // restores the theme's mode and colour
     FrameStore store;
     FrameView view{ViewEnvironment{&Theme::shared(), false, true}, store};
 };

@@ -51,7 +51,7 @@ protected:
 
     test::ScopedSettings settings;
     test::FakeScreens screens{{test::FakeScreens::screen(Rect(0, 0, 1280, 800))}};
-    test::NoticeSettings theme;
+    test::SharedSettings theme;
     FrameStore store;
     std::shared_ptr<test::FakeFrameWindow> window = std::make_shared<test::FakeFrameWindow>(&store);
     int createRequests = 0;
