@@ -31,6 +31,8 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(Bundle::main().info("CFBundleName"));
     QApplication::setApplicationVersion(Bundle::main().info("CFBundleShortVersionString"));
+    // Ties the windows to the installed desktop entry (its name, icon and launch feedback).
+    QGuiApplication::setDesktopFileName(Bundle::main().info("CFBundleIdentifier"));
     QApplication::setQuitOnLastWindowClosed(false);
     // What window lists and switchers show for every window of the application.
     QApplication::setWindowIcon(Icons::applicationIcon());
