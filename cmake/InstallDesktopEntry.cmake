@@ -1,7 +1,8 @@
 # Run by `cmake --install`: writes the desktop entry with the path of the installed executable, so
 # the application menu starts it whatever the prefix and whether or not its bin/ is on PATH.
-cmake_path(ABSOLUTE_PATH SOLVANDRA_BINDIR BASE_DIRECTORY "${CMAKE_INSTALL_PREFIX}" NORMALIZE
-  OUTPUT_VARIABLE bindir)
+# A relative --prefix counts from the folder the install runs in, as cmake --install takes it.
+cmake_path(ABSOLUTE_PATH CMAKE_INSTALL_PREFIX BASE_DIRECTORY "$ENV{PWD}" NORMALIZE OUTPUT_VARIABLE prefix)
+cmake_path(ABSOLUTE_PATH SOLVANDRA_BINDIR BASE_DIRECTORY "${prefix}" NORMALIZE OUTPUT_VARIABLE bindir)
 cmake_path(ABSOLUTE_PATH SOLVANDRA_DATADIR BASE_DIRECTORY "${CMAKE_INSTALL_PREFIX}" NORMALIZE
   OUTPUT_VARIABLE datadir)
 set(executable "${bindir}/solvandra")
