@@ -1,12 +1,14 @@
 BUILD ?= build
+SANITIZE_BUILD ?= build-sanitize
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
+PREFIX ?= /usr/local
 
 # Let clones in other folders (CI) reuse the compiler cache.
 export CCACHE_BASEDIR := $(CURDIR)
 export CCACHE_NOHASHDIR := 1
 
-.PHONY: all deps configure build run test test-unit test-x11 bench clean
+.PHONY: all deps configure build run test test-unit test-x11 bench install sanitize clean
 
 all: build
 
@@ -36,5 +38,13 @@ test-x11: build
 bench: build
 	@for b in $(BUILD)/bin/*Bench; do echo "== $$b"; $$b; done
 
+# Installs into PREFIX (DESTDIR=/staging puts the tree below a staging folder, for packages).
+install: build
+	@DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+
+# AddressSanitizer and UndefinedBehaviorSanitizer build in its own folder, and every test on it.
+sanitize: deps
+	@scripts/sanitize $(SANITIZE_BUILD) $(JOBS)
+
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(SANITIZE_BUILD)

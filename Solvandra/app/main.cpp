@@ -4,17 +4,26 @@
 #include "platform/DisplayConnection.h"
 #include "platform/QuitSignals.h"
 #include "platform/SingleInstance.h"
+#include "platform/StartupNotification.h"
 #include "platform/UserDefaults.h"
 
 #include <QApplication>
+#include <QTimer>
 
 #include <cstdio>
+#include <cstring>
 #include <iostream>
 
 using namespace solvandra;
 
 int main(int argc, char* argv[])
 {
+    // Qt's -display switch names the X server for the windows; capture, hot keys and the pointer
+    // open connections of their own to DISPLAY, so both must name the same server.
+    for (int i = 1; i + 1 < argc; ++i) {
+        if (std::strcmp(argv[i], "-display") == 0 || std::strcmp(argv[i], "--display") == 0)
+            qputenv("DISPLAY", argv[i + 1]);
+    }
     // The tools capture and overlay X11 windows: use X11 (XWayland under Wayland) unless another
     // Qt platform was asked for explicitly.
     const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
@@ -29,9 +38,13 @@ int main(int argc, char* argv[])
         qputenv("QT_QPA_PLATFORM", "xcb");
     }
 
+    // The launcher's startup id: the application object takes it out of the environment.
+    const QByteArray startupId = qgetenv("DESKTOP_STARTUP_ID");
     QApplication app(argc, argv);
     QApplication::setApplicationName(Bundle::main().info("CFBundleName"));
     QApplication::setApplicationVersion(Bundle::main().info("CFBundleShortVersionString"));
+    // The installed desktop entry that stands for the application, wherever Qt passes it on.
+    QGuiApplication::setDesktopFileName(Bundle::main().info("CFBundleIdentifier"));
     QApplication::setQuitOnLastWindowClosed(false);
     // What window lists and switchers show for every window of the application.
     QApplication::setWindowIcon(Icons::applicationIcon());
@@ -39,6 +52,8 @@ int main(int argc, char* argv[])
     // One application per user and display: a later launch hands over to the running one.
     SingleInstance instance(SingleInstance::keyForDisplay(qEnvironmentVariable("DISPLAY")));
     if (!instance.claim()) {
+        // This launch ends here: its launcher feedback ends with it.
+        completeStartupNotification(startupId);
         if (instance.handOver()) {
             std::cout << "Solvandra is already running on this display: it was brought to the front." << std::endl;
             return 0;
@@ -56,6 +71,8 @@ int main(int argc, char* argv[])
     // The delegate saves everything when the application is about to quit, whatever asked it to.
     AppDelegate delegate;
     delegate.applicationDidFinishLaunching();
+    // Started, with or without a window: the launcher's feedback ends now, not when it times out.
+    QTimer::singleShot(0, &app, [startupId] { completeStartupNotification(startupId); });
     QObject::connect(&app, &QCoreApplication::aboutToQuit, [] { UserDefaults::standard().synchronize(); });
     QObject::connect(&instance, &SingleInstance::activationRequested, &app, [&delegate] { delegate.applicationShouldHandleReopen(); });
     // Losing the X server ends the process at once: the quit sequence's saving runs first.

@@ -38,6 +38,7 @@ Bundle::Bundle()
     directories_ << QString::fromUtf8(buildinfo::installedDataDir);
 
     info_ = {
+        {"CFBundleIdentifier", QString::fromUtf8(buildinfo::applicationId)},
         {"CFBundleName", QString::fromUtf8(buildinfo::bundleName)},
         {"CFBundleShortVersionString", QString::fromUtf8(buildinfo::shortVersion)},
         {"CFBundleVersion", QString::fromUtf8(buildinfo::buildNumber)},

@@ -23,7 +23,8 @@ public:
     // The contents of "name.type"; empty when missing or unreadable.
     QByteArray data(const QString& name, const QString& type) const;
 
-    // Keys "CFBundleName", "CFBundleShortVersionString", "CFBundleVersion".
+    // Keys "CFBundleIdentifier" (the reverse-DNS application id that names the desktop entry and
+    // the icon), "CFBundleName", "CFBundleShortVersionString", "CFBundleVersion".
     const std::map<QString, QString>& infoDictionary() const { return info_; }
     QString info(const QString& key) const;
     // Replaces the info dictionary that the build wrote (tests that need another version).

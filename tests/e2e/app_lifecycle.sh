@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # The real application starts on the test X server, stays up, and quits cleanly on SIGTERM.
-# Also: without a display it refuses to start with one clear line.
+# Also: without a display it refuses to start with one clear line, the -display switch alone names
+# the server, and a launch from a menu with startup notification ends the launcher's feedback even
+# when the application starts without a window.
 set -euo pipefail
 app="$1"
 work="$(mktemp -d)"
@@ -33,4 +35,51 @@ wait "$pid" || status=$?
 if [ "$status" -ne 0 ]; then
   echo "FAIL: exit code $status after SIGTERM"; cat "$work/err"; exit 1
 fi
+
+# The server named on the command line, with no DISPLAY at all: settings from the run above, so
+# the palette comes back.
+display="$DISPLAY"
+env -u DISPLAY "$app" -display "$display" >"$work/out" 2>"$work/err" &
+pid=$!
+for _ in $(seq 1 200); do
+  shown "Tool Palette" && break
+  kill -0 "$pid" 2>/dev/null || break
+  sleep 0.05
+done
+shown "Tool Palette" || { echo "FAIL: no palette with -display $display"; cat "$work/out" "$work/err"; exit 1; }
+kill -TERM "$pid"
+status=0
+wait "$pid" || status=$?
+[ "$status" -eq 0 ] || { echo "FAIL: exit code $status after SIGTERM (-display)"; cat "$work/err"; exit 1; }
+
+# Palette hidden, no tool open: no window to end the feedback with. A monitor on the root window
+# sees the startup messages as the desktop does; a property change of its own tells when it listens.
+cat >"$SOLVANDRA_SETTINGS" <<'INI'
+[General]
+toolbox.open=false
+toolbox.openTools="[]"
+toolbox.showWelcome=false
+INI
+xev -root -event property >"$work/monitor" 2>&1 &
+monitor=$!
+for i in $(seq 1 200); do
+  xprop -root -f _SOLVANDRA_TEST_MARK 8s -set _SOLVANDRA_TEST_MARK "$i"
+  grep -q _SOLVANDRA_TEST_MARK "$work/monitor" && break
+  sleep 0.05
+done
+DESKTOP_STARTUP_ID="solvandra-lifecycle_TIME0" "$app" >"$work/out" 2>"$work/err" &
+pid=$!
+for _ in $(seq 1 200); do
+  grep -q _NET_STARTUP_INFO_BEGIN "$work/monitor" && break
+  kill -0 "$pid" 2>/dev/null || break
+  sleep 0.05
+done
+xprop -root -remove _SOLVANDRA_TEST_MARK
+kill "$monitor"
+grep -q _NET_STARTUP_INFO_BEGIN "$work/monitor" || { echo "FAIL: no startup notification without a window"; cat "$work/err"; exit 1; }
+[ -z "$(xdotool search --all --onlyvisible --pid "$pid" --name . 2>/dev/null)" ] || { echo "FAIL: a window opened, so the check above proved nothing"; exit 1; }
+kill -TERM "$pid"
+status=0
+wait "$pid" || status=$?
+[ "$status" -eq 0 ] || { echo "FAIL: exit code $status after SIGTERM (no window)"; cat "$work/err"; exit 1; }
 echo "ok"

@@ -12,6 +12,7 @@ using namespace solvandra;
 TEST(Bundle, InfoDictionaryComesFromTheBuild)
 {
     const auto& bundle = Bundle::main();
+    EXPECT_EQ(bundle.info("CFBundleIdentifier"), "org.solvandra.Solvandra");
     EXPECT_EQ(bundle.info("CFBundleName"), "Solvandra");
     EXPECT_FALSE(bundle.info("CFBundleShortVersionString").isEmpty());
     EXPECT_FALSE(bundle.info("CFBundleVersion").isEmpty());

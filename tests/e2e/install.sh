@@ -1,0 +1,94 @@
+#!/usr/bin/env bash
+# The application installs like a desktop application and runs from its installed place: the
+# build's install step fills a temporary prefix (with a space in its path, which the desktop entry
+# must quote) with the executable, the bundle resources, the desktop entry, the hicolor icons and
+# the AppStream metadata, which pass the desktop's own validators; the installed executable,
+# started from another folder, takes its resources from the prefix, shows its palette and quits
+# cleanly on SIGTERM.
+set -euo pipefail
+app="$1"
+build="$(cd "$(dirname "$app")/.." && pwd)"
+root="$(cd "$(dirname "$0")/../.." && pwd)"
+id="org.solvandra.Solvandra"
+work="$(mktemp -d)"
+pid=""
+# The install writes the build's install_manifest.txt, the list that uninstalls the user's own
+# last install: it comes back as it was.
+manifest="$build/install_manifest.txt"
+[ -f "$manifest" ] && cp -p "$manifest" "$work/manifest"
+cleanup() {
+  [ -n "$pid" ] && kill "$pid" 2>/dev/null
+  wait 2>/dev/null || true
+  if [ -f "$work/manifest" ]; then cp -p "$work/manifest" "$manifest"; else rm -f "$manifest"; fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() { echo "FAIL: $1"; for f in "$work"/out "$work"/err; do [ -f "$f" ] && { echo "--- $f"; cat "$f"; }; done; exit 1; }
+
+prefix="$work/Solvandra Test/usr"
+[ -f "$build/cmake_install.cmake" ] || fail "no install script in $build"
+cmake --install "$build" --prefix "$prefix" >"$work/out" 2>"$work/err" || fail "cmake --install failed"
+
+# What the install put in place.
+[ -x "$prefix/bin/solvandra" ] || fail "no executable in bin/"
+diff -r "$root/Resources" "$prefix/share/solvandra" >"$work/out" || fail "the installed resources differ from Resources/"
+desktop="$prefix/share/applications/$id.desktop"
+metainfo="$prefix/share/metainfo/$id.metainfo.xml"
+[ -f "$desktop" ] || fail "no desktop entry $id.desktop"
+[ -f "$metainfo" ] || fail "no AppStream metadata $id.metainfo.xml"
+cmp -s "$root/Resources/solvandra.svg" "$prefix/share/icons/hicolor/scalable/apps/$id.svg" || fail "no scalable icon"
+for size in 16 22 24 32 48 64 128 256 512; do
+  png="$prefix/share/icons/hicolor/${size}x${size}/apps/$id.png"
+  [ -f "$png" ] || fail "no ${size}x${size} icon"
+  # Width and height from the PNG header.
+  read -r w h <<<"$(od -An -tu1 -j16 -N8 "$png" | awk '{print $1*16777216+$2*65536+$3*256+$4, $5*16777216+$6*65536+$7*256+$8}')"
+  [ "$w $h" = "$size $size" ] || fail "the ${size}x${size} icon is ${w}x${h}"
+done
+
+entry() { sed -n "s/^$1=//p" "$desktop"; }
+[ "$(entry Icon)" = "$id" ] || fail "the desktop entry names icon '$(entry Icon)'"
+[ "$(entry Categories)" = "Graphics;Development;" ] || fail "categories '$(entry Categories)'"
+[ "$(entry StartupNotify)" = true ] || fail "no startup notification"
+# The menu starts the installed executable by its full, quoted path.
+[ "$(entry Exec)" = "\"$prefix/bin/solvandra\"" ] || fail "the desktop entry starts '$(entry Exec)'"
+grep -q "<id>$id</id>" "$metainfo" || fail "the metadata has another id"
+grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$metainfo" || fail "the metadata launches another entry"
+desktop-file-validate "$desktop" >"$work/out" 2>&1 || fail "desktop-file-validate"
+appstreamcli validate --no-net "$metainfo" >"$work/out" 2>&1 || fail "appstreamcli validate"
+# The tree as a whole: the metadata's desktop entry is where it says.
+appstreamcli validate-tree --no-net "$prefix" >"$work/out" 2>&1 || fail "appstreamcli validate-tree"
+
+# A plain red icon in the installed resources only: the window icon shows which folder the
+# application read its resources from.
+cat >"$prefix/share/solvandra/solvandra.svg" <<'SVG'
+<svg xmlns="http://www.w3.org/2000/svg" width="64" height="64" viewBox="0 0 64 64"><rect width="64" height="64" fill="#ff0000"/></svg>
+SVG
+
+mkdir -p "$work/elsewhere"
+cd "$work/elsewhere"
+export HOME="$work/home" XDG_CONFIG_HOME="$work/home/config" SOLVANDRA_SETTINGS="$work/settings.conf"
+unset QT_QPA_PLATFORM SOLVANDRA_RESOURCES
+"$prefix/bin/solvandra" >"$work/out" 2>"$work/err" &
+pid=$!
+palette=""
+for _ in $(seq 1 200); do
+  palette="$(xdotool search --all --onlyvisible --pid "$pid" --name '^Tool Palette$' 2>/dev/null | head -n1 || true)"
+  [ -n "$palette" ] && break
+  kill -0 "$pid" 2>/dev/null || break
+  sleep 0.05
+done
+kill -0 "$pid" 2>/dev/null || fail "the installed application exited early"
+[ -n "$palette" ] || fail "the installed application shows no palette"
+
+# _NET_WM_ICON = width, height, then ARGB pixels: the first one is opaque red.
+xprop -id "$palette" -notype -f _NET_WM_ICON 32c _NET_WM_ICON >"$work/icon"
+icon="$(head -c 200 "$work/icon")"
+first="$(sed -n '1s/^_NET_WM_ICON = [0-9]*, [0-9]*, \([0-9]*\).*/\1/p' "$work/icon")"
+[ "$first" = 4294901760 ] || fail "the window icon is not the installed one: ${icon:0:80}"
+
+kill -TERM "$pid"
+status=0
+wait "$pid" || status=$?
+pid=""
+[ "$status" -eq 0 ] || fail "exit code $status after SIGTERM"
+echo "ok"
