@@ -2,11 +2,11 @@
 # The real application starts on the test X server, stays up, and quits cleanly on SIGTERM.
 # Also: without a display it refuses to start with one clear line, the -display switch alone names
 # the server, and a launch from a menu with startup notification ends the launcher's feedback even
-# when the application starts without a window.
+# when the launch shows no window of its own (it hands over to the running application).
 set -euo pipefail
 app="$1"
 work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
+trap 'kill -KILL "${pid:-}" "${monitor:-}" 2>/dev/null || true; rm -rf "$work"' EXIT
 export HOME="$work" XDG_CONFIG_HOME="$work/config" SOLVANDRA_SETTINGS="$work/settings.conf"
 unset QT_QPA_PLATFORM
 
@@ -52,14 +52,13 @@ status=0
 wait "$pid" || status=$?
 [ "$status" -eq 0 ] || { echo "FAIL: exit code $status after SIGTERM (-display)"; cat "$work/err"; exit 1; }
 
-# Palette hidden, no tool open: no window to end the feedback with. A monitor on the root window
-# sees the startup messages as the desktop does; a property change of its own tells when it listens.
-cat >"$SOLVANDRA_SETTINGS" <<'INI'
-[General]
-toolbox.open=false
-toolbox.openTools="[]"
-toolbox.showWelcome=false
-INI
+# A second launch hands over to the running application and shows no window itself, so nothing
+# of Qt's ends its launcher feedback: it must end it. A monitor on the root window sees the
+# startup messages as the desktop does; a property change of its own tells when it listens.
+"$app" >"$work/out" 2>"$work/err" &
+pid=$!
+for _ in $(seq 1 200); do shown "Tool Palette" && break; sleep 0.05; done
+shown "Tool Palette" || { echo "FAIL: no palette for the second launch to hand over to"; cat "$work/err"; exit 1; }
 xev -root -event property >"$work/monitor" 2>&1 &
 monitor=$!
 for i in $(seq 1 200); do
@@ -67,19 +66,15 @@ for i in $(seq 1 200); do
   grep -q _SOLVANDRA_TEST_MARK "$work/monitor" && break
   sleep 0.05
 done
-DESKTOP_STARTUP_ID="solvandra-lifecycle_TIME0" "$app" >"$work/out" 2>"$work/err" &
-pid=$!
-for _ in $(seq 1 200); do
-  grep -q _NET_STARTUP_INFO_BEGIN "$work/monitor" && break
-  kill -0 "$pid" 2>/dev/null || break
-  sleep 0.05
-done
+status=0
+DESKTOP_STARTUP_ID="solvandra-lifecycle_TIME0" timeout 20 "$app" >"$work/second" 2>&1 || status=$?
+[ "$status" -eq 0 ] || { echo "FAIL: the second launch ended with $status"; cat "$work/second"; exit 1; }
+for _ in $(seq 1 100); do grep -q _NET_STARTUP_INFO_BEGIN "$work/monitor" && break; sleep 0.05; done
 xprop -root -remove _SOLVANDRA_TEST_MARK
 kill "$monitor"
-grep -q _NET_STARTUP_INFO_BEGIN "$work/monitor" || { echo "FAIL: no startup notification without a window"; cat "$work/err"; exit 1; }
-[ -z "$(xdotool search --all --onlyvisible --pid "$pid" --name . 2>/dev/null)" ] || { echo "FAIL: a window opened, so the check above proved nothing"; exit 1; }
+grep -q _NET_STARTUP_INFO_BEGIN "$work/monitor" || { echo "FAIL: the second launch left its launcher feedback up"; exit 1; }
 kill -TERM "$pid"
 status=0
 wait "$pid" || status=$?
-[ "$status" -eq 0 ] || { echo "FAIL: exit code $status after SIGTERM (no window)"; cat "$work/err"; exit 1; }
+[ "$status" -eq 0 ] || { echo "FAIL: exit code $status after SIGTERM"; cat "$work/err"; exit 1; }
 echo "ok"
