@@ -2,6 +2,7 @@
 
 #include "common/FloatingWindow.h"
 #include "tools/frame/FrameWindowHandle.h"
+#include "touchbar/TouchBarProvider.h"
 
 #include <QPointer>
 
@@ -19,7 +20,7 @@ class FrameView;
 // dragging its edges and corners (the window draws its own grips, so it needs no window manager).
 // A resize, never a move alone, writes the store's frame. Keys go through the Frame's shortcut
 // table; becoming the key window ends any dialog state left behind.
-class FrameWindow final : public FloatingWindow, public FrameWindowHandle {
+class FrameWindow final : public FloatingWindow, public FrameWindowHandle, public TouchBarProvider {
 public:
     // How far inside the window's edges a press grabs an edge rather than moves the window.
     static constexpr int gripWidth = 6;
@@ -43,6 +44,13 @@ public:
     std::optional<ScreenInfo> screen() const override;
     std::uint32_t windowNumber() const override;
     QWidget* panelOwner() override { return this; }
+
+    // The identifier of the window's one bar item.
+    static const QString& touchBarItem();
+    // The mode, the steppers, the snapshot button and the record toggle, as one item on the
+    // window's store and the shared recorder.
+    std::shared_ptr<TouchBar> makeTouchBar() override;
+    std::shared_ptr<TouchBarItem> makeItemForIdentifier(TouchBar& bar, const QString& identifier) override;
 
     // The edges a press at this window point (y down) grabs.
     int edgesAt(QPoint point) const;
