@@ -6,15 +6,21 @@ namespace solvandra {
 
 namespace {
 
-// The view may be handling the very event that replaced its bar: it goes on a later pass.
+// A view shown somewhere may be handling the very event that replaced its bar: it goes on a later
+// pass. One that nobody shows goes now.
 void release(QPointer<QWidget>& view)
 {
     if (!view)
         return;
-    view->hide();
-    view->setParent(nullptr);
-    view->deleteLater();
+    QWidget* widget = view.data();
     view = nullptr;
+    if (!widget->parentWidget()) {
+        delete widget;
+        return;
+    }
+    widget->hide();
+    widget->setParent(nullptr);
+    widget->deleteLater();
 }
 
 } // namespace
