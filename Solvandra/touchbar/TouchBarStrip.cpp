@@ -87,20 +87,26 @@ TouchBarStrip::TouchBarStrip(TouchBarHost& host)
     row_->setSpacing(itemSpacing);
 
     hostObservation_ = host_.observe([this] { scheduleRebuild(); });
-    const auto follow = [this] { setGeometry(placement()); };
     if (qGuiApp) {
-        screenConnections_.push_back(QObject::connect(qGuiApp, &QGuiApplication::primaryScreenChanged, this, follow));
-        if (QScreen* screen = QGuiApplication::primaryScreen())
-            screenConnections_.push_back(QObject::connect(screen, &QScreen::geometryChanged, this, follow));
+        QObject::connect(qGuiApp, &QGuiApplication::primaryScreenChanged, this, [this] { followPrimaryScreen(); });
+        followPrimaryScreen();
     }
     rebuild();
 }
 
 TouchBarStrip::~TouchBarStrip()
 {
-    for (auto connection : screenConnections_)
-        QObject::disconnect(connection);
+    QObject::disconnect(screenConnection_);
     clear();
+}
+
+void TouchBarStrip::followPrimaryScreen()
+{
+    // Whichever screen is primary now, along its bottom edge, also when it changes size.
+    QObject::disconnect(screenConnection_);
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        screenConnection_ = QObject::connect(screen, &QScreen::geometryChanged, this, [this] { setGeometry(placement()); });
+    setGeometry(placement());
 }
 
 void TouchBarStrip::scheduleRebuild()

@@ -54,6 +54,7 @@ private:
     void scheduleRebuild();
     void clear();
     void printLayout() const;
+    void followPrimaryScreen();
 
     TouchBarHost& host_;
     EnvironmentView* content_;
@@ -63,7 +64,7 @@ private:
     std::vector<QPointer<QWidget>> own_;
     bool pending_ = false;
     Cancellable hostObservation_;
-    std::vector<QMetaObject::Connection> screenConnections_;
+    QMetaObject::Connection screenConnection_;
 };
 
 } // namespace solvandra
