@@ -399,8 +399,8 @@ QImage themeSlide(ToolBox& box, const QImage& scene)
     theme.setColorType(ColorType::orange);
     theme.setMode(InterfaceMode::light);
     runFor(100);
-    drawCaption(p, "appearance", "Colour themes, light and dark modes", {},
-                "Seven colour themes, each light or dark, for every window of the application.");
+    drawCaption(p, "appearance", "Color themes, light and dark modes", {},
+                "Seven color themes, each light or dark, for every window of the application.");
     return image;
 }
 
@@ -428,7 +428,7 @@ QImage startPicture()
     p.setPen(mutedInk);
     p.setFont(font(15));
     p.drawText(QRectF(60, 232, slideWidth - 120, 48), Qt::AlignCenter | Qt::TextWordWrap,
-               "Six tools that float over everything on your screen, to measure, magnify and pick colours.");
+               "Six tools that float over everything on your screen, to measure, magnify and pick colors.");
     p.setFont(font(13));
     p.drawText(QRectF(0, 330, slideWidth, 24), Qt::AlignCenter, "Pick a tool to see what it does, or press Next.");
     return image;
@@ -517,13 +517,13 @@ int main(int argc, char* argv[])
     slides[TourSlide::start] = startPicture();
     slides[TourSlide::palette] = paletteSlide(box, scene);
     slides[TourSlide::lens] = toolSlide(box, pointer, scene, ToolType::lens, {236, 316},
-                                        "Magnifies the screen under the pointer and reads the colour of any pixel.", [&] {
+                                        "Magnifies the screen under the pointer and reads the color of any pixel.", [&] {
                                             auto& lens = store<LensTool>(box, ToolType::lens);
                                             lens.zoom = 6;
                                         },
                                         [&] { return store<LensTool>(box, ToolType::lens).image()->has_value(); });
     slides[TourSlide::ruler] = toolSlide(box, pointer, scene, ToolType::ruler, {300, 300},
-                                         "Measures anything on screen in pixels, inches or centimetres, at any angle.");
+                                         "Measures anything on screen in pixels, inches or centimeters, at any angle.");
     slides[TourSlide::frame] = toolSlide(box, pointer, scene, ToolType::frame, {320, 240},
                                          "Frames an area with a grid, takes snapshots of it and records it as a movie.", [&] {
                                              auto& frame = store<FrameTool>(box, ToolType::frame);

@@ -48,8 +48,7 @@ protected:
 
 } // namespace
 
-WhatsNewView::WhatsNewView(const ViewEnvironment& environment, QWidget* parent)
-    : WhatsNewView(environment, WhatsNew::versions(), parent)
+WhatsNewView::WhatsNewView(const ViewEnvironment& environment) : WhatsNewView(environment, WhatsNew::versions())
 {
 }
 

@@ -20,7 +20,7 @@ public:
     static constexpr int bulletDiameter = 6;
 
     // Shows the bundle's release notes.
-    explicit WhatsNewView(const ViewEnvironment& environment, QWidget* parent = nullptr);
+    explicit WhatsNewView(const ViewEnvironment& environment);
     WhatsNewView(const ViewEnvironment& environment, const std::vector<VersionDetail>& versions, QWidget* parent = nullptr);
 
     QScrollArea* scrollArea() const { return scroll_; }
