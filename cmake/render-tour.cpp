@@ -38,6 +38,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <map>
 
@@ -311,13 +312,19 @@ std::vector<QWidget*> toolWindows(ToolBox& box, ToolType type)
     return windows;
 }
 
-// Runs the loop until `done` (at most a few seconds), then a little longer for the last redraw.
-void runUntil(const std::function<bool()>& done)
+// Runs the loop until `done`, then a little longer for the last redraw. A slide whose tool never
+// gets there would show something untrue: the build stops with the reason instead.
+void runUntil(const std::function<bool()>& done, const char* what)
 {
     QElapsedTimer timer;
     timer.start();
-    while (!done() && timer.elapsed() < 5000)
+    while (!done()) {
+        if (timer.elapsed() > 30000) {
+            std::fprintf(stderr, "render-tour: %s did not happen within 30 seconds\n", what);
+            std::exit(1);
+        }
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
     runFor(150);
 }
 
@@ -328,10 +335,10 @@ QImage toolSlide(ToolBox& box, RestingPointer& pointer, const QImage& scene, Too
 {
     pointer.location = pointerAt;
     box.store.openTool(type);
-    runUntil([&] { return !box.instances().at(type).empty(); });
+    runUntil([&] { return !box.instances().at(type).empty(); }, "opening a tool");
     if (arrange)
         arrange();
-    runUntil(ready ? ready : [] { return true; });
+    runUntil(ready ? ready : [] { return true; }, "the tool's first capture or measurement");
     const ToolMetadata& metadata = ToolMetadata::of(type);
     const auto hotKey = hotkeyCombo(type);
     QImage image = slide(scene, toolWindows(box, type), metadata.icon, metadata.title,
@@ -345,7 +352,7 @@ QImage toolSlide(ToolBox& box, RestingPointer& pointer, const QImage& scene, Too
 QImage paletteSlide(ToolBox& box, const QImage& scene)
 {
     box.store.isPaletteOpen = true;
-    runUntil([&] { return box.paletteWindow() && box.paletteWindow()->isVisible(); });
+    runUntil([&] { return box.paletteWindow() && box.paletteWindow()->isVisible(); }, "showing the palette");
     QImage image = slide(scene, {box.paletteWindow()}, "status-item", "Tool Palette",
                          "A right click shows the menu",
                          "Opens and closes every tool; the tray icon and the hot keys do too.");
@@ -358,7 +365,7 @@ QImage paletteSlide(ToolBox& box, const QImage& scene)
 QImage shortcutsSlide(ToolBox& box, const QImage& scene)
 {
     box.store.isShortcutViewerOpen = true;
-    runUntil([&] { return box.shortcutsWindow() && box.shortcutsWindow()->isVisible(); });
+    runUntil([&] { return box.shortcutsWindow() && box.shortcutsWindow()->isVisible(); }, "showing the shortcut viewer");
     QImage image = slide(scene, {box.shortcutsWindow()}, "hotkeys", "Shortcuts Viewer", {},
                          "Lists every tool's keyboard shortcuts and exports them as a cheat sheet.");
     box.store.isShortcutViewerOpen = false;
@@ -380,7 +387,8 @@ QImage themeSlide(ToolBox& box, const QImage& scene)
                                                          {ColorType::green, InterfaceMode::light},
                                                          {ColorType::pink, InterfaceMode::dark}};
     box.store.isPaletteOpen = true;
-    runUntil([&] { return box.paletteWindow() && box.paletteWindow()->isVisible() && !box.instances().at(ToolType::ruler).empty(); });
+    runUntil([&] { return box.paletteWindow() && box.paletteWindow()->isVisible() && !box.instances().at(ToolType::ruler).empty(); },
+             "showing the palette with the Ruler");
     const int rows = static_cast<int>(std::size(looks));
     for (int row = 0; row < rows; ++row) {
         theme.setColorType(looks[row].first);
