@@ -167,3 +167,38 @@ TEST_F(FrameWindowTest, TheWindowsScreenIsTheOneUnderItsMiddle)
     screens.set({test::FakeScreens::screen(Rect(3000, 3000, 100, 100))});
     EXPECT_FALSE(window->screen());
 }
+
+TEST_F(FrameWindowTest, LockedForARecordingItKeepsItsPlaceAndSizeAndLetsClicksThroughUntilUnlocked)
+{
+    window->setLocked(true);
+    EXPECT_TRUE(window->isLocked());
+    EXPECT_TRUE(window->ignoresMouseEvents());
+    EXPECT_FALSE(window->isMovableByWindowBackground());
+    EXPECT_FALSE(window->styleMask() & WindowStyleMask::resizable);
+    EXPECT_EQ(window->edgesAt({0, 150}), E::none);
+    // Neither the user's drags nor the Frame's own changes move or resize it.
+    drag({398, 150}, {448, 150});
+    drag({200, 150}, {230, 110});
+    window->setWindowFrame(Rect(0, 0, 200, 200), false);
+    window->setWindowFrame(Rect(0, 0, 300, 300), true);
+    EXPECT_EQ(window->frame(), Rect(100, 100, 400, 300));
+    EXPECT_EQ(window->windowFrame(), Rect(100, 100, 400, 300));
+    // Activating the application (a click on the Stop button) keeps the clicks passing through.
+    window->setApplicationActive(true);
+    EXPECT_TRUE(window->ignoresMouseEvents());
+
+    window->setLocked(false);
+    EXPECT_FALSE(window->ignoresMouseEvents());
+    EXPECT_TRUE(window->isMovableByWindowBackground());
+    EXPECT_TRUE(window->styleMask() & WindowStyleMask::resizable);
+    drag({398, 150}, {448, 150});
+    EXPECT_EQ(window->frame(), Rect(100, 100, 450, 300));
+
+    // Unlocked while the application is inactive: the clicks pass until it is active again.
+    window->setApplicationActive(false);
+    window->setLocked(true);
+    window->setLocked(false);
+    EXPECT_TRUE(window->ignoresMouseEvents());
+    window->setApplicationActive(true);
+    EXPECT_FALSE(window->ignoresMouseEvents());
+}
