@@ -41,6 +41,16 @@ SavePresetSheet* FrameView::savePresetSheet() const { return sheet_.data(); }
 
 ConfigureRecordingSheet* FrameView::configureRecordingSheet() const { return recordingSheet_.data(); }
 
+void FrameView::activateSheet()
+{
+    for (QWidget* sheet : {static_cast<QWidget*>(sheet_.data()), static_cast<QWidget*>(recordingSheet_.data())}) {
+        if (sheet && sheet->isVisible()) {
+            sheet->raise();
+            sheet->activateWindow();
+        }
+    }
+}
+
 QColor FrameView::drawingColor() const
 {
     return store_.isActive.get() ? colors().primary : colors().secondaryControl;

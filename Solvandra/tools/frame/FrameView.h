@@ -40,6 +40,8 @@ public:
     SavePresetSheet* savePresetSheet() const;
     // The recording options' sheet while it is shown.
     ConfigureRecordingSheet* configureRecordingSheet() const;
+    // Gives the keyboard to the sheet shown, if any.
+    void activateSheet();
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -244,9 +244,15 @@ void FrameWindow::handleKey(FrameStore& store, QKeyEvent* event)
 
 bool FrameWindow::event(QEvent* event)
 {
-    // A sheet or panel that ended without saying so leaves no dialog state behind.
-    if (event->type() == QEvent::WindowActivate)
-        store->visibleDialog = VisibleDialogType::none;
+    if (event->type() == QEvent::WindowActivate) {
+        const VisibleDialogType dialog = store->visibleDialog.get();
+        // A sheet keeps its dialog, as the window under a sheet never becomes key: here another
+        // panel closing may hand the window the focus, and the sheet takes it back.
+        if (dialog == VisibleDialogType::customPresetName || dialog == VisibleDialogType::recordingConfigurator)
+            view_->activateSheet();
+        else // a panel that ended without saying so leaves no dialog state behind
+            store->visibleDialog = VisibleDialogType::none;
+    }
     return FloatingWindow::event(event);
 }
 

@@ -4,6 +4,7 @@
 #include "support/RunLoop.h"
 #include "support/TestSettings.h"
 #include "tools/frame/FrameStore.h"
+#include "tools/frame/FrameView.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -129,12 +130,28 @@ TEST_F(FrameWindowTest, KeysGoThroughTheShortcutTableAndUnboundKeysAreDropped)
     EXPECT_EQ(window->frame(), before);
 }
 
-TEST_F(FrameWindowTest, BecomingKeyEndsALeftoverDialogState)
+TEST_F(FrameWindowTest, BecomingKeyEndsALeftoverPanelStateButASheetKeepsItsDialog)
 {
-    store->visibleDialog = VisibleDialogType::snapshotSaveFile;
-    QEvent activate(QEvent::WindowActivate);
-    QApplication::sendEvent(window.get(), &activate);
-    EXPECT_EQ(store->visibleDialog.get(), VisibleDialogType::none);
+    const auto activate = [&] {
+        QEvent event(QEvent::WindowActivate);
+        QApplication::sendEvent(window.get(), &event);
+    };
+    for (auto panel : {VisibleDialogType::snapshotSaveFile, VisibleDialogType::missingCaptureDirectoryAlert}) {
+        store->visibleDialog = panel;
+        activate();
+        EXPECT_EQ(store->visibleDialog.get(), VisibleDialogType::none);
+    }
+    // The directory panel closing hands the frame the focus just as Alt opened the options.
+    for (auto sheet : {VisibleDialogType::recordingConfigurator, VisibleDialogType::customPresetName}) {
+        store->visibleDialog = sheet;
+        activate();
+        test::runOnePass();
+        activate();
+        EXPECT_EQ(store->visibleDialog.get(), sheet);
+        EXPECT_TRUE(window->view()->configureRecordingSheet() || window->view()->savePresetSheet());
+        store->visibleDialog = VisibleDialogType::none;
+        test::runOnePass();
+    }
 }
 
 TEST_F(FrameWindowTest, AnAnimatedChangeAnswersItsTargetAtOnceAndLandsThere)
