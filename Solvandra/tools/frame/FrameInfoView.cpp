@@ -124,7 +124,7 @@ FrameInfoView::FrameInfoView(const ViewEnvironment& environment, FrameStore& sto
     recordRow->addWidget(recordImage_, 0, Qt::AlignVCenter);
     recordRow->addWidget(elapsedHolder_, 0, Qt::AlignVCenter);
     record_ = new ButtonContainer(env, recordContent, [this] { store_.toggleRecording(); });
-    new TooltipModifier(
+    recordTooltip_ = new TooltipModifier(
         record_,
         [this] {
             auto* label = new QLabel(recordToolTip());
@@ -299,6 +299,9 @@ void FrameInfoView::refresh()
     corner_->setText(symbol(store_.goldenGridCorner));
 
     const bool recording = recorder_.isRecording.get();
+    // The tooltip of the button just pressed tells what a press does now.
+    if (recording != record_->isSelected() && ToolTip::isShown() && record_->underMouse())
+        recordTooltip_->showToolTip();
     recordImage_->setName(recording ? "stop-video" : "start-video");
     record_->setSelected(recording);
     elapsed_->setText(recorder_.elapsedRecordingTime.get().value_or(QString()));

@@ -19,6 +19,7 @@ class PresetsPopupView;
 class ScreenRecorder;
 class TemplateImageView;
 class ThemedText;
+class TooltipModifier;
 
 // The Frame's information panel: the snapshot, record and preset buttons, the frame's size and
 // aspect ratio, then the mode and the values of the mode. While the recorder records, the record
@@ -75,6 +76,7 @@ private:
     TemplateImageView* recordImage_;
     QWidget* elapsedHolder_;
     ThemedText* elapsed_;
+    TooltipModifier* recordTooltip_;
     ImageButton* presets_;
     ThemedText* size_;
     ThemedText* aspect_;
