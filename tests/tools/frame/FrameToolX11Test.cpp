@@ -2,19 +2,31 @@
 // it and clicks through it.
 #include "tools/frame/FrameTool.h"
 
+#include "common/ButtonContainer.h"
+#include "common/PreferencesStore.h"
+#include "common/TemplateImageView.h"
 #include "platform/ApplicationActive.h"
 #include "platform/Screens.h"
 #include "platform/WindowCapture.h"
 #include "platform/x11/X11WindowHints.h"
 #include "support/FakeAppActivation.h"
+#include "services/AppInfo.h"
 #include "support/FakeDesktopServices.h"
+#include "support/MovieProbe.h"
 #include "support/NoticeTesting.h"
 #include "support/RunLoop.h"
 #include "support/TestSettings.h"
+#include "support/X11Testing.h"
+#include "tools/frame/FrameInfoView.h"
+#include "tools/frame/FrameInfoWindow.h"
 #include "tools/frame/FrameView.h"
 #include "tools/frame/FrameWindow.h"
 
+#include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
@@ -204,4 +216,121 @@ TEST_F(FrameToolX11Test, WhileTheApplicationIsInactiveAClickOnTheFrameReachesThe
     ASSERT_TRUE(test::runUntil([&] { return frame->ignoresMouseEvents(); })) << "the application never went inactive";
     clickAt(middle);
     EXPECT_TRUE(test::runUntil([&] { return red->presses == 2; })) << "the click stayed on the frame";
+}
+
+namespace {
+
+// A capture directory of the test's own in the shared preferences, put back when it ends.
+class CaptureDirectory {
+public:
+    CaptureDirectory() : before_(PreferencesStore::shared().captureDirectoryBookmark.get())
+    {
+        PreferencesStore::shared().captureDirectoryBookmark = PreferencesStore::makeBookmark(QUrl::fromLocalFile(dir_.path()));
+    }
+    ~CaptureDirectory()
+    {
+        if (ScreenRecorder::shared().isRecording)
+            ScreenRecorder::shared().finish(std::nullopt);
+        PreferencesStore::shared().captureDirectoryBookmark = before_;
+    }
+    QString recordings() const
+    {
+        return QDir(QFileInfo(dir_.path()).canonicalFilePath()).filePath(AppInfo::name() + " Recordings");
+    }
+
+private:
+    QTemporaryDir dir_;
+    std::optional<QByteArray> before_;
+};
+
+int distance(QColor a, QColor b)
+{
+    return std::max({std::abs(a.red() - b.red()), std::abs(a.green() - b.green()), std::abs(a.blue() - b.blue())});
+}
+
+} // namespace
+
+TEST_F(FrameToolX11Test, TheRecordButtonRecordsTheFramedAreaIntoAMovieThatPlaysAndLocksTheFrameMeanwhile)
+{
+    test::FakeWorkspace workspace;
+    test::FakeAlert alert;
+    CaptureDirectory captures;
+    ASSERT_TRUE(redBelow());
+    test::XTestInput input;
+    ButtonContainer* record = tool->infoWindow()->view()->recordButton();
+    const QPoint button = record->mapToGlobal(record->rect().center());
+
+    input.click(button);
+    ASSERT_TRUE(test::runUntil([] { return ScreenRecorder::shared().isRecording.get(); })) << "the press started nothing";
+    QElapsedTimer recording;
+    recording.start();
+    EXPECT_TRUE(frame->isLocked());
+    EXPECT_EQ(tool->infoWindow()->view()->recordImage()->name(), "stop-video");
+
+    // The locked frame lets a click through to the window it records (away from its middle).
+    const QPoint corner = frame->mapToGlobal(QPoint(40, 40));
+    input.click(corner);
+    EXPECT_TRUE(test::runUntil([&] { return red->presses == 1; })) << "the click stayed on the frame";
+    EXPECT_EQ(frame->frame(), Rect(100, 100, 400, 300)); // nor did it move it
+    input.moveTo(button);
+    test::runUntil([&] { return recording.elapsed() >= 2000; }, 4000);
+
+    input.click(button);
+    ASSERT_TRUE(test::runUntil([] { return !ScreenRecorder::shared().isRecording.get(); }));
+    EXPECT_FALSE(frame->isLocked());
+    EXPECT_TRUE(frame->isMovableByWindowBackground());
+    ASSERT_TRUE(test::runUntil([&] { return !workspace.opened.empty() || !alert.shown.empty(); }, 15000));
+    ASSERT_TRUE(alert.shown.empty()) << alert.shown[0].informativeText.toStdString();
+
+    // "<capture directory>/<name> Recordings/Recording <date>.mov", opened once written.
+    const QFileInfo file(workspace.opened[0].toLocalFile());
+    EXPECT_EQ(file.absolutePath(), captures.recordings());
+    EXPECT_TRUE(QRegularExpression(R"(^Recording \d{4}-\d\d-\d\d-\d{6}\.mov$)").match(file.fileName()).hasMatch())
+        << file.fileName().toStdString();
+    const auto movie = test::probeMovie(file.absoluteFilePath());
+    ASSERT_TRUE(movie.opened);
+    EXPECT_NE(movie.formatName.find("mov"), std::string::npos) << movie.formatName;
+    EXPECT_EQ(movie.videoStreams, 1);
+    EXPECT_EQ(movie.width, int(400 * scale));
+    EXPECT_EQ(movie.height, int(300 * scale));
+    EXPECT_GE(movie.decodedFrames, 25);
+    EXPECT_LE(movie.decodedFrames, 40);
+    EXPECT_EQ(movie.decodeErrors, 0);
+    EXPECT_NEAR(movie.duration, 2.0, 0.6);
+    // Without the frame's tint: the red below as it is.
+    EXPECT_LE(distance(movie.centre, QColor(255, 0, 0)), 10) << movie.centre.name().toStdString();
+}
+
+TEST_F(FrameToolX11Test, AltAloneOnTheRecordButtonOpensTheOptionsAndAltShiftRecordsAtOnce)
+{
+    test::FakeWorkspace workspace;
+    test::FakeAlert alert;
+    CaptureDirectory captures;
+    test::XTestInput input;
+    ButtonContainer* record = tool->infoWindow()->view()->recordButton();
+    const QPoint button = record->mapToGlobal(record->rect().center());
+
+    // The keys stay down until the click has been handled, as a hand holds them.
+    input.keyDown("LALT");
+    input.click(button);
+    ASSERT_TRUE(test::runUntil([&] { return frame->view()->configureRecordingSheet() != nullptr; }));
+    input.keyUp("LALT");
+    EXPECT_EQ(tool->store->visibleDialog.get(), VisibleDialogType::recordingConfigurator);
+    EXPECT_FALSE(ScreenRecorder::shared().isRecording);
+    tool->store->visibleDialog = VisibleDialogType::none;
+    ASSERT_TRUE(test::runUntil([&] { return frame->view()->configureRecordingSheet() == nullptr; }));
+
+    input.keyDown("LALT");
+    input.keyDown("LFSH");
+    input.click(button);
+    ASSERT_TRUE(test::runUntil([] { return ScreenRecorder::shared().isRecording.get(); }));
+    input.keyUp("LFSH");
+    input.keyUp("LALT");
+    const auto& started = *ScreenRecorder::shared().config();
+    EXPECT_EQ(started.framesPerSecond, 15);
+    EXPECT_EQ(started.quality, CaptureSessionPreset::high);
+    EXPECT_TRUE(started.captureMouse && started.captureMouseClicks && started.openRecording);
+    EXPECT_EQ(tool->store->visibleDialog.get(), VisibleDialogType::none);
+    tool->store->toggleRecording();
+    EXPECT_TRUE(test::runUntil([&] { return !workspace.opened.empty(); }, 15000));
 }
