@@ -16,9 +16,9 @@ pid=""
 
 # Scripts with more to undo define e2e_cleanup_hook; it runs before the work folder goes.
 e2e_cleanup() {
-  local running
-  running="$(jobs -p)"
-  [ -z "$running" ] || kill -KILL $running 2>/dev/null || true
+  local started
+  started="$(jobs -p)"
+  [ -z "$started" ] || kill -KILL $started 2>/dev/null || true
   wait 2>/dev/null || true
   if declare -F e2e_cleanup_hook >/dev/null; then e2e_cleanup_hook; fi
   rm -rf "$work"
