@@ -1,5 +1,6 @@
 #include "common/AttachedWindow.h"
 #include "support/RunLoop.h"
+#include "support/TestWindows.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -9,20 +10,6 @@
 using namespace solvandra;
 
 namespace {
-
-// A tool window that counts the key presses its own handling sees.
-class KeyCountingWindow : public FloatingWindow {
-public:
-    using FloatingWindow::FloatingWindow;
-    int keyPresses = 0;
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override
-    {
-        ++keyPresses;
-        event->accept();
-    }
-};
 
 void pressKey(QWidget& window)
 {
@@ -147,12 +134,12 @@ TEST(AttachedWindow, ClosingTheParentDetachesThePanel)
 
 TEST(AttachedWindow, KeyPressesReachTheParentExactlyOnce)
 {
-    KeyCountingWindow parent(Rect{100, 100, 400, 300});
+    test::CountingWindow parent(Rect{100, 100, 400, 300});
     AttachedWindow panel(Rect{0, 0, 40, 40});
     pressKey(panel); // no parent: dropped
-    EXPECT_EQ(parent.keyPresses, 0);
+    EXPECT_EQ(parent.keys, 0);
 
     panel.attach(&parent);
     pressKey(panel);
-    EXPECT_EQ(parent.keyPresses, 1);
+    EXPECT_EQ(parent.keys, 1);
 }

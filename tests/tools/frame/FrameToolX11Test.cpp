@@ -16,6 +16,7 @@
 #include "support/NoticeTesting.h"
 #include "support/RunLoop.h"
 #include "support/TestSettings.h"
+#include "support/TestWindows.h"
 #include "support/X11Testing.h"
 #include "tools/frame/FrameInfoView.h"
 #include "tools/frame/FrameInfoWindow.h"
@@ -28,68 +29,15 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QGuiApplication>
-#include <QMouseEvent>
-#include <QPainter>
-#include <QProcess>
 #include <QTemporaryDir>
-
-#include <xcb/xcb.h>
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <memory>
 
 using namespace solvandra;
 
 namespace {
-
-// An ordinary window of one colour that counts the presses it gets.
-class PaintedWindow : public QWidget {
-public:
-    PaintedWindow(QRect geometry, QColor colour) : colour_(colour)
-    {
-        setWindowFlags(Qt::FramelessWindowHint | Qt::Window);
-        setGeometry(geometry);
-        show();
-    }
-    int presses = 0;
-
-protected:
-    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), colour_); }
-    void mousePressEvent(QMouseEvent* event) override
-    {
-        ++presses;
-        event->accept();
-    }
-
-private:
-    QColor colour_;
-};
-
-// A window of another client of the X server, which takes the keyboard focus when asked.
-class OtherApplication {
-public:
-    OtherApplication() : c_(xcb_connect(nullptr, nullptr))
-    {
-        const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c_)).data;
-        window_ = xcb_generate_id(c_);
-        xcb_create_window(c_, XCB_COPY_FROM_PARENT, window_, screen->root, 1100, 0, 100, 100, 0,
-                          XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, 0, nullptr);
-        xcb_map_window(c_, window_);
-        std::free(xcb_get_input_focus_reply(c_, xcb_get_input_focus(c_), nullptr));
-    }
-    ~OtherApplication() { xcb_disconnect(c_); }
-    void takeFocus()
-    {
-        xcb_set_input_focus(c_, XCB_INPUT_FOCUS_POINTER_ROOT, window_, XCB_CURRENT_TIME);
-        xcb_flush(c_);
-    }
-
-private:
-    xcb_connection_t* c_;
-    xcb_window_t window_;
-};
 
 bool allPixels(const QImage& image, QRgb colour)
 {
@@ -103,11 +51,6 @@ bool allPixels(const QImage& image, QRgb colour)
     return true;
 }
 
-void clickAt(QPoint global)
-{
-    QProcess::execute("xdotool", {"mousemove", QString::number(global.x()), QString::number(global.y()), "click", "1"});
-}
-
 class FrameToolX11Test : public ::testing::Test {
 protected:
     void SetUp() override
@@ -116,12 +59,12 @@ protected:
         const Rect screen = Screens::list().front().frame;
         // The Frame opens at (100, 100) from the bottom left: in Qt's coordinates its top is here.
         frameTop = static_cast<int>(screen.height()) - 400;
-        red = std::make_unique<PaintedWindow>(QRect(50, frameTop - 50, 600, 450), QColor(255, 0, 0));
-        ASSERT_TRUE(test::runUntil([&] { return red->windowHandle() && red->windowHandle()->isExposed(); }));
+        red = std::make_unique<test::PaintedWindow>(QRect(50, frameTop - 50, 600, 450), QColor(255, 0, 0));
+        ASSERT_TRUE(test::exposed(*red, 5000));
         tool = std::make_unique<FrameTool>(QUuid::createUuid());
         tool->open();
         frame = tool->frameWindow();
-        ASSERT_TRUE(test::runUntil([&] { return frame->windowHandle() && frame->windowHandle()->isExposed(); }));
+        ASSERT_TRUE(test::exposed(*frame, 5000));
         scale = Screens::list().front().backingScaleFactor;
     }
     void TearDown() override
@@ -144,7 +87,7 @@ protected:
     test::FakeAppActivation activation;
     int frameTop = 0;
     double scale = 1;
-    std::unique_ptr<PaintedWindow> red;
+    std::unique_ptr<test::PaintedWindow> red;
     std::unique_ptr<FrameTool> tool;
     std::shared_ptr<FrameWindow> frame;
 };
@@ -200,21 +143,21 @@ TEST_F(FrameToolX11Test, ASavedSnapshotIsAPngFile)
 
 TEST_F(FrameToolX11Test, WhileTheApplicationIsInactiveAClickOnTheFrameReachesTheWindowBelow)
 {
-    OtherApplication other;
+    test::OtherApplication other(QRect(1100, 0, 100, 100));
     const QPoint middle = frame->mapToGlobal(frame->rect().center());
     const QPoint besideTheFrame(80, frameTop + 100);
 
     // Active: the frame takes the click. The click beside it is the sentinel that must come after.
     ASSERT_TRUE(test::runUntil([] { return ApplicationActive::isActive(); }));
     ASSERT_FALSE(frame->ignoresMouseEvents());
-    clickAt(middle);
-    clickAt(besideTheFrame);
+    test::clickAt(middle);
+    test::clickAt(besideTheFrame);
     ASSERT_TRUE(test::runUntil([&] { return red->presses >= 1; }));
     EXPECT_EQ(red->presses, 1);
 
     other.takeFocus();
     ASSERT_TRUE(test::runUntil([&] { return frame->ignoresMouseEvents(); })) << "the application never went inactive";
-    clickAt(middle);
+    test::clickAt(middle);
     EXPECT_TRUE(test::runUntil([&] { return red->presses == 2; })) << "the click stayed on the frame";
 }
 
