@@ -10,7 +10,7 @@
 #include "platform/HeldModifiers.h"
 #include "tools/frame/FrameStore.h"
 #include "tools/frame/PresetsPopupView.h"
-#include "tools/frame/ThemedText.h"
+#include "common/ThemedText.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>

@@ -12,7 +12,7 @@
 #include "support/TestSettings.h"
 #include "tools/frame/FrameStore.h"
 #include "tools/frame/PresetsPopupView.h"
-#include "tools/frame/ThemedText.h"
+#include "common/ThemedText.h"
 
 #include <QComboBox>
 #include <QPushButton>
