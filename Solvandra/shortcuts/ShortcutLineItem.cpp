@@ -32,7 +32,7 @@ const ModifierCap modifierCaps[] = {
 };
 
 // Caps are never narrower than they are high, like the keys they stand for.
-constexpr int minimumCapWidth = KeyCap::height;
+constexpr int minimumCapWidth = KeyCap::capHeight;
 
 // Between the caps of one combination and the "OR" beside them.
 constexpr int rowSpacing = 8;
@@ -53,7 +53,7 @@ KeyCap::KeyCap(const ViewEnvironment& environment, QString text, QMargins paddin
 QSize KeyCap::sizeHint() const
 {
     const int label = QFontMetrics(labelFont()).horizontalAdvance(text_);
-    return {std::max(minimumWidth_, label + padding_.left() + padding_.right()), height};
+    return {std::max(minimumWidth_, label + padding_.left() + padding_.right()), capHeight};
 }
 
 void KeyCap::paintEvent(QPaintEvent*)

@@ -15,7 +15,7 @@ class ThemedText;
 // A key cap: a rounded badge 32 points high with a soft shadow, its label in the badge text colour.
 class KeyCap : public EnvironmentView {
 public:
-    static constexpr int height = 32;
+    static constexpr int capHeight = 32;
 
     const QString& text() const { return text_; }
     QSize sizeHint() const override;

@@ -147,6 +147,7 @@ void ShortcutsView::showSelection()
         list->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
         categoryList_ = list;
         columns_->insertWidget(0, categoryList_, 0, Qt::AlignTop);
+        categoryList_->show(); // now, not on a later pass as a layout would
     }
     if (tab == shownTab_ && category == shownCategory_ && scroller_->widget())
         return;
