@@ -11,7 +11,7 @@
 #include "tools/frame/FrameStore.h"
 #include "tools/frame/PresetsPopupView.h"
 #include "tools/frame/ScreenRecorder.h"
-#include "tools/frame/ThemedText.h"
+#include "common/ThemedText.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>

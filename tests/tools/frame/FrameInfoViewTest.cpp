@@ -13,7 +13,7 @@
 #include "tools/frame/FrameStore.h"
 #include "tools/frame/PresetsPopupView.h"
 #include "tools/frame/ScreenRecorder.h"
-#include "tools/frame/ThemedText.h"
+#include "common/ThemedText.h"
 #include "common/PreferencesStore.h"
 #include "common/TemplateImageView.h"
 #include "platform/DisplayID.h"
