@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 using namespace solvandra;
 
 namespace {
@@ -130,6 +132,24 @@ TEST(AttachedWindow, ClosingTheParentDetachesThePanel)
     panel.attach(&parent);
     parent.close();
     EXPECT_TRUE(test::runUntil([&] { return !panel.isAttached() && !panel.isVisible(); }, 3000));
+}
+
+// A tool that closes frees its windows at once, while the panel still fades out and follows the
+// parent's events. The parent's last events (its children leaving) arrive when it is no longer a
+// FloatingWindow; the sanitized build checks that nothing treats it as one then.
+TEST(AttachedWindow, AParentClosedAndFreedWhileThePanelFadesTakesThePanelOffTheScreen)
+{
+    auto parent = std::make_unique<FloatingWindow>(Rect{100, 100, 400, 300});
+    new QWidget(parent.get()); // content, which leaves the parent as it is freed
+    parent->orderFront();
+    AttachedWindow panel(Rect{0, 0, 40, 40});
+    panel.attach(parent.get());
+    ASSERT_TRUE(fadeEnded(panel, 1));
+    parent->close();
+    parent.reset();
+    EXPECT_FALSE(panel.isVisible());
+    test::runUntil([&] { return !panel.isAttached(); }, 1000);
+    EXPECT_FALSE(panel.isAttached());
 }
 
 TEST(AttachedWindow, KeyPressesReachTheParentExactlyOnce)
