@@ -8,7 +8,8 @@
 #include "preferences/PreferencesWindow.h"
 #include "preferences/TourWindow.h"
 #include "services/AppInfo.h"
-#include "shortcuts/ShortcutViewerWindow.h"
+#include "shortcuts/ShortcutViewerStore.h"
+#include "shortcuts/ShortcutsWindow.h"
 
 #include <QGuiApplication>
 #include <QWidget>
