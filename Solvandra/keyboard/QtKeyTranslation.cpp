@@ -72,22 +72,6 @@ std::optional<std::uint16_t> lookUp(const KeyMapping (&table)[N], int key)
     return std::nullopt;
 }
 
-ModifierFlags flagsOf(Qt::KeyboardModifiers modifiers)
-{
-    ModifierFlags flags = 0;
-    if (modifiers & Qt::ShiftModifier)
-        flags |= modifier::shift;
-    if (modifiers & Qt::ControlModifier)
-        flags |= modifier::command;
-    if (modifiers & Qt::AltModifier)
-        flags |= modifier::option;
-    if (modifiers & Qt::MetaModifier)
-        flags |= modifier::control;
-    if (modifiers & Qt::KeypadModifier)
-        flags |= modifier::numericPad;
-    return flags;
-}
-
 std::optional<std::uint16_t> characterKeyCode(int key, bool onKeypad)
 {
     if (onKeypad) {
@@ -104,6 +88,22 @@ std::optional<std::uint16_t> characterKeyCode(int key, bool onKeypad)
 }
 
 } // namespace
+
+ModifierFlags flagsOf(Qt::KeyboardModifiers modifiers)
+{
+    ModifierFlags flags = 0;
+    if (modifiers & Qt::ShiftModifier)
+        flags |= modifier::shift;
+    if (modifiers & Qt::ControlModifier)
+        flags |= modifier::command;
+    if (modifiers & Qt::AltModifier)
+        flags |= modifier::option;
+    if (modifiers & Qt::MetaModifier)
+        flags |= modifier::control;
+    if (modifiers & Qt::KeypadModifier)
+        flags |= modifier::numericPad;
+    return flags;
+}
 
 std::optional<KeyEvent> keyEventFromQtKey(int key, Qt::KeyboardModifiers modifiers, bool isKeyUp)
 {

@@ -17,4 +17,8 @@ std::optional<KeyEvent> translateKeyEvent(const QKeyEvent& event);
 // control = Meta); none for keys without a virtual key code.
 std::optional<KeyEvent> keyEventFromQtKey(int key, Qt::KeyboardModifiers modifiers, bool isKeyUp);
 
+// Qt's modifiers as key-event flags (command = Ctrl, option = Alt, control = Meta), for mouse
+// events too.
+ModifierFlags flagsOf(Qt::KeyboardModifiers modifiers);
+
 } // namespace solvandra

@@ -1,5 +1,7 @@
 #include "tools/guide/GuideGroupView.h"
 
+#include "keyboard/QtKeyTranslation.h"
+
 #include "common/Theme.h"
 #include "tools/guide/GuideToolStore.h"
 
@@ -10,25 +12,6 @@
 #include <cmath>
 
 namespace solvandra {
-
-namespace {
-
-// The modifiers of a mouse event in key-event flags (Ctrl is command).
-ModifierFlags modifierFlags(Qt::KeyboardModifiers modifiers)
-{
-    ModifierFlags flags = 0;
-    if (modifiers & Qt::ShiftModifier)
-        flags |= modifier::shift;
-    if (modifiers & Qt::ControlModifier)
-        flags |= modifier::command;
-    if (modifiers & Qt::AltModifier)
-        flags |= modifier::option;
-    if (modifiers & Qt::MetaModifier)
-        flags |= modifier::control;
-    return flags;
-}
-
-} // namespace
 
 GuideGroupView::GuideGroupView(const ViewEnvironment& environment, std::shared_ptr<GuideGroupStore> group,
                                std::shared_ptr<GuideToolStore> toolStore, QWidget* parent)
@@ -143,7 +126,7 @@ void GuideGroupView::mousePressEvent(QMouseEvent* event)
     for (auto view = guideViews_.rbegin(); view != guideViews_.rend(); ++view) {
         if ((*view)->pressArea(size).contains(event->position())) {
             pressed_ = (*view)->guide();
-            (*view)->press(modifierFlags(event->modifiers()));
+            (*view)->press(flagsOf(event->modifiers()));
             event->accept();
             return;
         }
