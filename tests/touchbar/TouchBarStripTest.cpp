@@ -84,10 +84,10 @@ TEST(TouchBarStrip, IsTurnedOnByItsSwitchOrItsVariable)
     EXPECT_TRUE(TouchBarStrip::isRequested({"solvandra", "--touch-bar"}, ""));
     EXPECT_FALSE(TouchBarStrip::isRequested({"solvandra"}, ""));
     EXPECT_FALSE(TouchBarStrip::isRequested({"solvandra", "--touch-bars"}, ""));
-    for (const QString& on : {"1", "true", "YES", " on "})
-        EXPECT_TRUE(TouchBarStrip::isRequested({"solvandra"}, on)) << on.toStdString();
-    for (const QString& off : {"0", "false", "no", "2", "touch"})
-        EXPECT_FALSE(TouchBarStrip::isRequested({"solvandra"}, off)) << off.toStdString();
+    for (const char* on : {"1", "true", "YES", " on "})
+        EXPECT_TRUE(TouchBarStrip::isRequested({"solvandra"}, on)) << on;
+    for (const char* off : {"0", "false", "no", "2", "touch"})
+        EXPECT_FALSE(TouchBarStrip::isRequested({"solvandra"}, off)) << off;
 }
 
 TEST(TouchBarStrip, LiesAlongTheBottomOfThePrimaryScreenAndNeverTakesTheFocus)
