@@ -153,7 +153,10 @@ TEST_F(TouchBarHostTest, ItemsAreMadeOnThePassAfterTheChangeSoTheyReadTheNewStat
 TEST_F(TouchBarHostTest, WhileTheTourIsOpenTheApplicationItemsMakeRoom)
 {
     toolBox->store.isTourOpen = true;
-    ASSERT_TRUE(shows({"app.toolbar"}));
+    ASSERT_TRUE(test::runUntil([&] { return toolBox->tourWindow() != nullptr; }));
+    // The application's items fold into one; the tour, once key, brings its navigator.
+    toolBox->tourWindow()->activateWindow();
+    ASSERT_TRUE(shows({"app.toolbar", "tour.move"}));
     EXPECT_NE(dynamic_cast<PopoverTouchBarItem*>(host->items()[0].item.get()), nullptr);
     toolBox->store.isTourOpen = false;
     EXPECT_TRUE(shows({"app.toolbar", "app.toolbar.theme"}));
