@@ -1,9 +1,10 @@
 // One Lens frame as the running Lens makes it, and what a Lens costs at 15 frames a second, on a
 // real X server with a compositing manager (see bench/README.md). Without a display there is
 // nothing to measure and the program says so.
+#include "X11Desk.h"
+
 #include "ImageView/ImageView.h"
 #include "platform/UserDefaults.h"
-#include "platform/WindowCapture.h"
 #include "tools/lens/LensTool.h"
 #include "tools/lens/LensView.h"
 #include "tools/lens/LensWindow.h"
@@ -13,14 +14,11 @@
 #include <QEventLoop>
 #include <QTimer>
 #include <QGuiApplication>
-#include <QPainter>
 #include <QScreen>
 #include <QTemporaryDir>
-#include <QWidget>
 
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <ctime>
 #include <memory>
 #include <vector>
@@ -29,41 +27,14 @@ using namespace solvandra;
 
 namespace {
 
-class StripedWindow : public QWidget {
-public:
-    StripedWindow(QRect geometry, QColor colour) : colour_(colour)
-    {
-        setWindowFlags(Qt::FramelessWindowHint | Qt::Window);
-        setGeometry(geometry);
-        show();
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.fillRect(rect(), colour_);
-        painter.setPen(Qt::black);
-        for (int x = 0; x < width(); x += 7)
-            painter.drawLine(x, 0, width() - x, height());
-    }
-
-private:
-    QColor colour_;
-};
-
 // Ten overlapping windows and a Lens over them, its centre on the middle of the screen.
 struct Desk {
-    std::vector<std::unique_ptr<StripedWindow>> windows;
+    std::vector<std::unique_ptr<bench::StripedWindow>> windows = bench::overlappingWindows();
     std::unique_ptr<LensTool> lens;
 
     Desk()
     {
         const QRect screen = QGuiApplication::primaryScreen()->geometry();
-        for (int i = 0; i < 10; ++i) {
-            const QRect frame(screen.width() * i / 14, screen.height() * (i % 4) / 8, screen.width() / 3, screen.height() / 2);
-            windows.push_back(std::make_unique<StripedWindow>(frame, QColor::fromHsv(i * 36, 160, 220)));
-        }
         LensStore::Keys::zoom().write(4);
         LensStore::Keys::size().write(Size{400, 300});
         LensStore::Keys::visionType().write(VisionSimulationType::protanopia);
@@ -139,16 +110,11 @@ BENCHMARK(lensAt15fps)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("DISPLAY")) {
-        std::puts("LensFrameBench: no X display (DISPLAY is not set); nothing measured.");
+    if (!bench::useX11Display("LensFrameBench"))
         return 0;
-    }
-    qputenv("QT_QPA_PLATFORM", "xcb");
     QApplication app(argc, argv);
-    if (!WindowCapture::shared().isAvailable()) {
-        std::puts("LensFrameBench: this display has no Composite/Render; nothing measured.");
+    if (!bench::canCapture("LensFrameBench"))
         return 0;
-    }
     // A settings file of its own: the benchmark never touches the user's Lens.
     QTemporaryDir settings;
     UserDefaults::standard().usePath(settings.path() + "/settings.conf");

@@ -2,14 +2,14 @@
 // window over the same rectangle (what ffmpeg's x11grab does: the cost of reading those pixels
 // at all). Run under an X server with a compositing manager (see bench/README.md); without a
 // display there is nothing to measure and the program says so. The run ends with the ratios.
-#include "platform/WindowCapture.h"
+#include "X11Desk.h"
+
 #include "services/ScreenService.h"
 
 #include <QApplication>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QScreen>
-#include <QWidget>
 
 #include <benchmark/benchmark.h>
 
@@ -34,44 +34,17 @@ using namespace solvandra;
 
 namespace {
 
-class SolidWindow : public QWidget {
-public:
-    SolidWindow(QRect geometry, QColor colour) : colour_(colour)
-    {
-        setWindowFlags(Qt::FramelessWindowHint | Qt::Window);
-        setGeometry(geometry);
-        show();
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.fillRect(rect(), colour_);
-        painter.setPen(Qt::black);
-        for (int x = 0; x < width(); x += 7) // some detail, so the pixmaps are not flat
-            painter.drawLine(x, 0, width() - x, height());
-    }
-
-private:
-    QColor colour_;
-};
-
 // Ten overlapping windows across the screen and the lens window on top of them.
 struct Desk {
-    std::vector<std::unique_ptr<SolidWindow>> windows;
-    std::unique_ptr<SolidWindow> lens;
+    std::vector<std::unique_ptr<bench::StripedWindow>> windows = bench::overlappingWindows();
+    std::unique_ptr<bench::StripedWindow> lens;
     Point centre;
 
     Desk()
     {
         const QRect screen = QGuiApplication::primaryScreen()->geometry();
-        for (int i = 0; i < 10; ++i) {
-            const QRect frame(screen.width() * i / 14, screen.height() * (i % 4) / 8, screen.width() / 3, screen.height() / 2);
-            windows.push_back(std::make_unique<SolidWindow>(frame, QColor::fromHsv(i * 36, 160, 220)));
-        }
         const QPoint middle = screen.center();
-        lens = std::make_unique<SolidWindow>(QRect(middle - QPoint(210, 160), QSize(420, 320)), Qt::gray);
+        lens = std::make_unique<bench::StripedWindow>(QRect(middle - QPoint(210, 160), QSize(420, 320)), Qt::gray);
         // Until every window has painted and the compositing manager has shown them all.
         const auto settled = std::chrono::steady_clock::now() + std::chrono::seconds(1);
         while (std::chrono::steady_clock::now() < settled)
@@ -396,16 +369,11 @@ private:
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("DISPLAY")) {
-        std::puts("ScreenCaptureBench: no X display (DISPLAY is not set); nothing measured.");
+    if (!bench::useX11Display("ScreenCaptureBench"))
         return 0;
-    }
-    qputenv("QT_QPA_PLATFORM", "xcb");
     QApplication app(argc, argv);
-    if (!WindowCapture::shared().isAvailable()) {
-        std::puts("ScreenCaptureBench: this display has no Composite/Render; nothing measured.");
+    if (!bench::canCapture("ScreenCaptureBench"))
         return 0;
-    }
     Desk windows;
     desk = &windows;
     benchmark::Initialize(&argc, argv);

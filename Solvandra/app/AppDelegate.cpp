@@ -21,6 +21,7 @@
 #include "services/ScreenCapturePermission.h"
 #include "services/ScreenService.h"
 #include "services/PasteboardCopy.h"
+#include "tools/frame/ScreenRecorder.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -123,6 +124,9 @@ void AppDelegate::applicationWillTerminate()
     if (saved_)
         return;
     saved_ = true;
+    // A recording still running ends normally, so its movie is written whole before the quit.
+    if (ScreenRecorder::shared().isRecording)
+        ScreenRecorder::shared().finish(std::nullopt);
     saveState();
 }
 

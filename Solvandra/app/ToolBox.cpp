@@ -8,7 +8,8 @@
 #include "platform/Bundle.h"
 #include "preferences/PreferencesWindow.h"
 #include "preferences/TourWindow.h"
-#include "shortcuts/ShortcutViewerWindow.h"
+#include "shortcuts/ShortcutViewerStore.h"
+#include "shortcuts/ShortcutsWindow.h"
 
 #include <QGuiApplication>
 #include <QWidget>

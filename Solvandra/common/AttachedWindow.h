@@ -61,7 +61,9 @@ private:
     void stopObserving();
 
     QPointer<QPropertyAnimation> fade_;
-    QPointer<FloatingWindow> observed_;
+    // Held as a plain object: while the parent is being destroyed it is no longer a FloatingWindow,
+    // and its last events still reach the filter.
+    QPointer<QObject> observed_;
     QMetaObject::Connection parentDestroyed_;
 };
 

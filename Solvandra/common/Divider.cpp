@@ -6,10 +6,18 @@
 
 namespace solvandra {
 
-Divider::Divider(const ViewEnvironment& environment, QWidget* parent) : EnvironmentView(environment, parent)
+Divider::Divider(const ViewEnvironment& environment, QWidget* parent) : Divider(environment, Qt::Horizontal, parent) {}
+
+Divider::Divider(const ViewEnvironment& environment, Qt::Orientation orientation, QWidget* parent)
+    : EnvironmentView(environment, parent)
 {
-    setFixedHeight(1);
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    if (orientation == Qt::Horizontal) {
+        setFixedHeight(1);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    } else {
+        setFixedWidth(1);
+        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
+    }
 }
 
 QColor Divider::lineColor() const

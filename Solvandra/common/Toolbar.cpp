@@ -49,6 +49,7 @@ QWidget* itemView(const ViewEnvironment& environment, const Toolbar::Item& item)
     auto* icon = item.iconImage.isNull()
                      ? new TemplateImageView(environment, item.iconName, [](const ViewEnvironment& e) { return e.theme->color()->icon; })
                      : new TemplateImageView(environment, item.iconImage);
+    icon->setMinimumWidth(item.minimumIconWidth);
     auto* shadow = new QGraphicsDropShadowEffect(icon);
     shadow->setColor(QColor::fromRgbF(0, 0, 0, 0.33));
     shadow->setBlurRadius(1);

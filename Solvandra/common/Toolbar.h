@@ -23,6 +23,7 @@ public:
         QString title;
         QString iconName; // a template image of the bundle, tinted with the theme's icon colour
         QImage iconImage; // or a full-colour image (the application icon)
+        int minimumIconWidth = 0; // the icon's width when wider than the image, the image centred
 
         Item(QString title, QString templateIconName);
         Item(QString title, QImage image);

@@ -53,13 +53,18 @@ void FilePanels::showOpenPanel(const QStringList& allowedFileTypes, QWidget* win
     }, &FilePanels::open);
 }
 
-void FilePanels::showDirectoryPanel(QWidget* window, std::function<void(QString)> completion)
+void FilePanels::showDirectoryPanel(QWidget* window, std::function<void(QString)> completion,
+                                    std::function<void()> onCancel)
 {
     PanelOptions options;
     options.window = window;
-    begin(options, [completion = std::move(completion)](std::optional<QString> path) {
-        if (completion && path && !path->isEmpty())
-            completion(*path);
+    begin(options, [completion = std::move(completion), onCancel = std::move(onCancel)](std::optional<QString> path) {
+        if (path && !path->isEmpty()) {
+            if (completion)
+                completion(*path);
+        } else if (onCancel) {
+            onCancel();
+        }
     }, &FilePanels::chooseDirectory);
 }
 

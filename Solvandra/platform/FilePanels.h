@@ -32,12 +32,14 @@ public:
 
     // Panels that belong to a window: each returns at once and reports later, on the main
     // thread. The save panel's completion always runs (nothing on cancel); the open and
-    // directory panels call theirs only with a chosen path. (Defined in services/FilePanels.cpp.)
+    // directory panels call theirs only with a chosen path; the directory panel's onCancel, when
+    // given, runs instead when nothing was chosen.
     static void showSavePanel(const QString& name, const QStringList& allowedFileTypes, QWidget* window,
                               std::function<void(std::optional<QString>)> completion);
     static void showOpenPanel(const QStringList& allowedFileTypes, QWidget* window,
                               std::function<void(QString)> completion);
-    static void showDirectoryPanel(QWidget* window, std::function<void(QString)> completion);
+    static void showDirectoryPanel(QWidget* window, std::function<void(QString)> completion,
+                                   std::function<void()> onCancel = nullptr);
 };
 
 } // namespace solvandra

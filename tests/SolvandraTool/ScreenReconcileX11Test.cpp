@@ -4,25 +4,12 @@
 #include "support/PerScreenTool.h"
 #include "support/RunLoop.h"
 #include "support/TwoMonitors.h"
-
-#include <QWindow>
+#include "support/X11Testing.h"
 
 #include <gtest/gtest.h>
 
 using namespace solvandra;
 using test::PerScreenTool;
-
-namespace {
-
-bool exposed(QWidget& window)
-{
-    return test::runUntil([&] { return window.windowHandle() && window.windowHandle()->isExposed(); }, 3000);
-}
-
-// Where the server has put a window, in Qt's coordinates.
-QRect onServer(QWidget& window) { return QRect(window.windowHandle()->mapToGlobal(QPoint(0, 0)), window.size()); }
-
-} // namespace
 
 TEST(ScreenReconcileX11, UnpluggingAndPluggingMonitorsClosesAndAddsTheirWindowsOnly)
 {
@@ -36,9 +23,9 @@ TEST(ScreenReconcileX11, UnpluggingAndPluggingMonitorsClosesAndAddsTheirWindowsO
     left->measurements = {7};
     QPointer<FloatingWindow> leftWindow = left->window;
     QPointer<FloatingWindow> rightWindow = right->window;
-    ASSERT_TRUE(exposed(*leftWindow) && exposed(*rightWindow));
-    EXPECT_EQ(onServer(*leftWindow), test::leftMonitor);
-    EXPECT_EQ(onServer(*rightWindow), test::rightMonitor);
+    ASSERT_TRUE(test::exposed(*leftWindow) && test::exposed(*rightWindow));
+    EXPECT_EQ(test::onServer(*leftWindow), test::leftMonitor);
+    EXPECT_EQ(test::onServer(*rightWindow), test::rightMonitor);
 
     ASSERT_TRUE(test::xrandr({"--delmonitor", "RIGHT"}));
     ASSERT_TRUE(test::runUntil([&] { return tool.notices == 1; }));
@@ -47,7 +34,7 @@ TEST(ScreenReconcileX11, UnpluggingAndPluggingMonitorsClosesAndAddsTheirWindowsO
     ASSERT_EQ(tool.windows.size(), 1u);
     EXPECT_EQ(tool.windows[0].get(), leftWindow.data());
     EXPECT_EQ(left->measurements, std::vector<int>{7});
-    EXPECT_EQ(onServer(*leftWindow), test::leftMonitor);
+    EXPECT_EQ(test::onServer(*leftWindow), test::leftMonitor);
 
     // The next change is also the sentinel that the first gave one notice only.
     ASSERT_TRUE(test::xrandr({"--setmonitor", "THIRD", "1280/338x1024/270+1920+0", "none"}));
@@ -60,8 +47,8 @@ TEST(ScreenReconcileX11, UnpluggingAndPluggingMonitorsClosesAndAddsTheirWindowsO
     EXPECT_NE(third->screenId, right->screenId);
     ASSERT_EQ(tool.windows.size(), 2u);
     EXPECT_EQ(tool.windows[1].get(), third->window.data());
-    ASSERT_TRUE(exposed(*third->window));
-    EXPECT_EQ(onServer(*third->window), QRect(1920, 0, 1280, 1024));
+    ASSERT_TRUE(test::exposed(*third->window));
+    EXPECT_EQ(test::onServer(*third->window), QRect(1920, 0, 1280, 1024));
     EXPECT_EQ(third->window->frame(), ScreenCoordinates::current().fromQt(QRectF(1920, 0, 1280, 1024)));
-    EXPECT_EQ(onServer(*leftWindow), test::leftMonitor);
+    EXPECT_EQ(test::onServer(*leftWindow), test::leftMonitor);
 }

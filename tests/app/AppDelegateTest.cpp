@@ -1,6 +1,7 @@
 #include "app/AppDelegate.h"
 
 #include "app/ActivationPolicy.h"
+#include "app/AppDelegateTesting.h"
 #include "common/FloatingWindow.h"
 #include "common/Notifier.h"
 #include "common/PreferencesStore.h"
@@ -10,10 +11,7 @@
 #include "platform/UserDefaults.h"
 #include "services/AppInfo.h"
 #include "support/FakeAppActivation.h"
-#include "support/FakeDesktopServices.h"
-#include "support/FakeHotKeyService.h"
 #include "support/RunLoop.h"
-#include "support/TestSettings.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -30,44 +28,11 @@ namespace {
 
 // A delegate over a toolbox of its own, on a private settings file. Unless a test stores
 // otherwise, nothing reopens, the palette stays closed and the running version was seen before.
-class AppDelegateTest : public ::testing::Test {
+class AppDelegateTest : public test::AppDelegateFixture {
 protected:
-    void SetUp() override
-    {
-        ToolBoxStore::Keys::openTools().write({});
-        ToolBoxStore::Keys::open().write(false);
-        ToolBoxStore::Keys::showWelcome().write(false);
-        ToolBoxStore::Keys::previousVersion().write(AppInfo::version());
-    }
-    void TearDown() override
-    {
-        delegate.reset();
-        toolBox.reset();
-        HotKeys::removeAll();
-        test::runOnePass();
-    }
+    void SetUp() override { test::storeQuietStart(); }
 
-    AppDelegate& launch(bool permission = true)
-    {
-        toolBox = std::make_unique<ToolBox>();
-        delegate = std::make_unique<AppDelegate>(*toolBox);
-        delegate->screenCapturePermission = [permission] { return permission; };
-        delegate->applicationDidFinishLaunching();
-        return *delegate;
-    }
-
-    static bool focus(QWidget* window)
-    {
-        window->activateWindow();
-        return test::runUntil([window] { return QApplication::activeWindow() == window; });
-    }
-
-    test::ScopedSettings settings;
     test::FakeAppActivation activation;
-    test::FakeAlert alert;
-    test::FakeHotKeyService hotKeys;
-    std::unique_ptr<ToolBox> toolBox;
-    std::unique_ptr<AppDelegate> delegate;
 };
 
 TEST_F(AppDelegateTest, firstLaunchHasTheStatusItemTheDockIconAndOneDeferredActivation)

@@ -2,6 +2,7 @@
 // window has the focus after a close, and what Escape closes while menus and popovers are open.
 #include "app/AppDelegate.h"
 
+#include "app/AppDelegateTesting.h"
 #include "app/MenuService.h"
 #include "app/PaletteContainer.h"
 #include "app/PaletteView.h"
@@ -10,13 +11,9 @@
 #include "common/ButtonContainer.h"
 #include "common/ImageButton.h"
 #include "common/PreferencesStore.h"
-#include "keyboard/HotKeys.h"
 #include "platform/x11/X11WindowHints.h"
-#include "services/AppInfo.h"
 #include "support/FakeDesktopServices.h"
-#include "support/FakeHotKeyService.h"
 #include "support/RunLoop.h"
-#include "support/TestSettings.h"
 #include "support/X11Testing.h"
 
 #include <QApplication>
@@ -36,28 +33,15 @@ using namespace solvandra;
 
 namespace {
 
-class AppDelegateX11 : public ::testing::Test {
+class AppDelegateX11 : public test::AppDelegateFixture {
 protected:
     void SetUp() override
     {
         QProcess::execute("setxkbmap", {"us"});
-        ToolBoxStore::Keys::openTools().write({});
-        ToolBoxStore::Keys::open().write(true);
-        ToolBoxStore::Keys::showWelcome().write(false);
-        ToolBoxStore::Keys::previousVersion().write(AppInfo::version());
+        test::storeQuietStart(true);
         PreferencesStore::shared().bringToFront = false;
-        toolBox = std::make_unique<ToolBox>();
-        delegate = std::make_unique<AppDelegate>(*toolBox);
-        delegate->screenCapturePermission = [] { return true; };
-        delegate->applicationDidFinishLaunching();
+        launch();
         ASSERT_TRUE(test::runUntil([this] { return palette() && isKey(palette()); }));
-    }
-    void TearDown() override
-    {
-        delegate.reset();
-        toolBox.reset();
-        HotKeys::removeAll();
-        test::runOnePass();
     }
 
     PaletteWindow* palette() const { return dynamic_cast<PaletteWindow*>(toolBox->paletteWindow()); }
@@ -68,12 +52,7 @@ protected:
     }
     void escape() { input.tap({}, "ESC"); }
 
-    test::ScopedSettings settings;
-    test::FakeAlert alert;
-    test::FakeHotKeyService hotKeys;
     test::XTestInput input;
-    std::unique_ptr<ToolBox> toolBox;
-    std::unique_ptr<AppDelegate> delegate;
 };
 
 } // namespace

@@ -34,7 +34,7 @@ TEST(StatusItemX11, AClickOfEitherButtonOpensTheMenuAndBringsHiddenWindowsBack)
 
     FloatingWindow window(Rect{100, 100, 120, 120});
     window.orderFront();
-    ASSERT_TRUE(test::runUntil([&] { return window.windowHandle()->isExposed(); }));
+    ASSERT_TRUE(test::exposed(window, 5000));
     test::XTestInput input;
     const auto menuOpen = [] {
         auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());

@@ -12,6 +12,7 @@
 #include "keyboard/KeyboardTestLayouts.h"
 #include "support/RunLoop.h"
 #include "support/TestSettings.h"
+#include "support/ToolTipTesting.h"
 #include "support/ViewTesting.h"
 
 #include <QApplication>
@@ -57,23 +58,6 @@ protected:
     {
         QKeyEvent event(QEvent::KeyPress, key, modifiers, text);
         QApplication::sendEvent(window.get(), &event);
-    }
-
-    // What the tooltip of a control says when it shows.
-    static QString tooltip(QWidget* control)
-    {
-        for (QObject* child : control->children()) {
-            if (auto* modifier = dynamic_cast<TooltipModifier*>(child)) {
-                modifier->showToolTip();
-                const auto* label = ToolTip::window().contentView()->findChild<QLabel*>();
-                const QString text = label ? label->text() : QString();
-                ToolTip::hide();
-                // Gone for good: a tooltip window left on screen would keep the focus from others.
-                ToolTip::window().hide();
-                return text;
-            }
-        }
-        return {};
     }
 
     test::ScopedSettings settings;
@@ -128,7 +112,7 @@ TEST_F(PaletteWindowTest, ToolButtonsShowCountsAndTheIndicatorMarksTheActiveTool
     EXPECT_EQ(frame->badge(), std::nullopt);
     EXPECT_TRUE(frame->highlightBadge()); // at its limit of one
     EXPECT_FALSE(view()->toolButton(ToolType::lens)->isActive());
-    EXPECT_EQ(tooltip(view()->toolButton(ToolType::guide)), "Guide");
+    EXPECT_EQ(test::toolTipText(view()->toolButton(ToolType::guide)), "Guide");
 
     store->activeTool = ToolType::ruler;
     EXPECT_EQ(view()->indicator()->tool(), ToolType::ruler);
@@ -145,7 +129,7 @@ TEST_F(PaletteWindowTest, LayoutButtonSwitchesArrangementIconTooltipAndWindowSha
     window->show();
     EXPECT_EQ(view()->layout(), PaletteLayoutType::horizontal);
     EXPECT_EQ(view()->layoutButton()->image()->name(), "layout-vertical");
-    EXPECT_EQ(tooltip(view()->layoutButton()), "Switch to Vertical layout");
+    EXPECT_EQ(test::toolTipText(view()->layoutButton()), "Switch to Vertical layout");
     EXPECT_GT(window->width(), window->height());
 
     PaletteView* before = view();
@@ -153,7 +137,7 @@ TEST_F(PaletteWindowTest, LayoutButtonSwitchesArrangementIconTooltipAndWindowSha
     EXPECT_NE(view(), before);
     EXPECT_EQ(view()->layout(), PaletteLayoutType::vertical);
     EXPECT_EQ(view()->layoutButton()->image()->name(), "layout-horizontal");
-    EXPECT_EQ(tooltip(view()->layoutButton()), "Switch to Horizontal layout");
+    EXPECT_EQ(test::toolTipText(view()->layoutButton()), "Switch to Horizontal layout");
     QApplication::processEvents();
     EXPECT_LT(window->width(), window->height());
     EXPECT_EQ(ToolBoxStore::Keys::layout().read(), PaletteLayoutType::vertical);
@@ -162,17 +146,17 @@ TEST_F(PaletteWindowTest, LayoutButtonSwitchesArrangementIconTooltipAndWindowSha
 TEST_F(PaletteWindowTest, ModeButtonShowsTheModeItSwitchesTo)
 {
     EXPECT_EQ(view()->modeButton()->image()->name(), "dark-mode");
-    EXPECT_EQ(tooltip(view()->modeButton()), "Switch to Dark mode");
+    EXPECT_EQ(test::toolTipText(view()->modeButton()), "Switch to Dark mode");
     EXPECT_EQ(PaletteView::modeTooltip(InterfaceMode::dark), "Switch to Light mode");
     Theme::shared().setMode(InterfaceMode::dark);
     EXPECT_EQ(view()->modeButton()->image()->name(), "light-mode");
-    EXPECT_EQ(tooltip(view()->modeButton()), "Switch to Light mode");
+    EXPECT_EQ(test::toolTipText(view()->modeButton()), "Switch to Light mode");
 }
 
 TEST_F(PaletteWindowTest, ColorPopoverListsSevenSwatchesAndAClickedSwatchSetsTheTheme)
 {
     window->show();
-    EXPECT_EQ(tooltip(view()->colorThemeButton()), "Change color theme");
+    EXPECT_EQ(test::toolTipText(view()->colorThemeButton()), "Change color theme");
     auto* swatch = static_cast<ColorSwatch*>(view()->colorThemeButton()->content());
     EXPECT_EQ(swatch->color(), Theme::lightThemes().at(ColorType::red).primary);
     Theme::shared().setMode(InterfaceMode::dark);

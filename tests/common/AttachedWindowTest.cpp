@@ -1,28 +1,17 @@
 #include "common/AttachedWindow.h"
 #include "support/RunLoop.h"
+#include "support/TestWindows.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 using namespace solvandra;
 
 namespace {
-
-// A tool window that counts the key presses its own handling sees.
-class KeyCountingWindow : public FloatingWindow {
-public:
-    using FloatingWindow::FloatingWindow;
-    int keyPresses = 0;
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override
-    {
-        ++keyPresses;
-        event->accept();
-    }
-};
 
 void pressKey(QWidget& window)
 {
@@ -145,14 +134,32 @@ TEST(AttachedWindow, ClosingTheParentDetachesThePanel)
     EXPECT_TRUE(test::runUntil([&] { return !panel.isAttached() && !panel.isVisible(); }, 3000));
 }
 
+// A tool that closes frees its windows at once, while the panel still fades out and follows the
+// parent's events. The parent's last events (its children leaving) arrive when it is no longer a
+// FloatingWindow; the sanitized build checks that nothing treats it as one then.
+TEST(AttachedWindow, AParentClosedAndFreedWhileThePanelFadesTakesThePanelOffTheScreen)
+{
+    auto parent = std::make_unique<FloatingWindow>(Rect{100, 100, 400, 300});
+    new QWidget(parent.get()); // content, which leaves the parent as it is freed
+    parent->orderFront();
+    AttachedWindow panel(Rect{0, 0, 40, 40});
+    panel.attach(parent.get());
+    ASSERT_TRUE(fadeEnded(panel, 1));
+    parent->close();
+    parent.reset();
+    EXPECT_FALSE(panel.isVisible());
+    test::runUntil([&] { return !panel.isAttached(); }, 1000);
+    EXPECT_FALSE(panel.isAttached());
+}
+
 TEST(AttachedWindow, KeyPressesReachTheParentExactlyOnce)
 {
-    KeyCountingWindow parent(Rect{100, 100, 400, 300});
+    test::CountingWindow parent(Rect{100, 100, 400, 300});
     AttachedWindow panel(Rect{0, 0, 40, 40});
     pressKey(panel); // no parent: dropped
-    EXPECT_EQ(parent.keyPresses, 0);
+    EXPECT_EQ(parent.keys, 0);
 
     panel.attach(&parent);
     pressKey(panel);
-    EXPECT_EQ(parent.keyPresses, 1);
+    EXPECT_EQ(parent.keys, 1);
 }

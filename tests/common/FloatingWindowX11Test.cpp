@@ -8,47 +8,9 @@
 #include <QMouseEvent>
 #include <QVBoxLayout>
 
-#include <xcb/xcb.h>
-
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cstdlib>
-#include <memory>
-#include <vector>
-
 using namespace solvandra;
-
-namespace {
-
-// The root's children, bottom to top: the stacking order of top-level windows without a window
-// manager. Asked on Qt's connection after a round trip on it, so every restacking Qt was asked
-// for has been done.
-std::vector<WId> stackingOrder()
-{
-    test::syncWithServer();
-    xcb_connection_t* c = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
-    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
-    std::unique_ptr<xcb_query_tree_reply_t, decltype(&std::free)> tree(
-        xcb_query_tree_reply(c, xcb_query_tree(c, root), nullptr), &std::free);
-    std::vector<WId> result;
-    if (!tree)
-        return result;
-    const xcb_window_t* children = xcb_query_tree_children(tree.get());
-    for (int i = 0; i < xcb_query_tree_children_length(tree.get()); ++i)
-        result.push_back(children[i]);
-    return result;
-}
-
-bool isAbove(const FloatingWindow& upper, const FloatingWindow& lower)
-{
-    const auto order = stackingOrder();
-    const auto u = std::find(order.begin(), order.end(), upper.winId());
-    const auto l = std::find(order.begin(), order.end(), lower.winId());
-    return u != order.end() && l != order.end() && u > l;
-}
-
-} // namespace
 
 TEST(FloatingWindowX11, StaysAboveOnEveryDesktopWithoutTaskbarEntryAndTakesTheFocus)
 {
@@ -94,13 +56,13 @@ TEST(FloatingWindowX11, HigherLevelsStayAboveWhenALowerWindowIsRaised)
     ASSERT_TRUE(test::exposed(tooltipLevel) && test::exposed(overlayLevel));
     tool.orderFront();
     ASSERT_TRUE(test::exposed(tool));
-    EXPECT_TRUE(isAbove(overlayLevel, tool));
-    EXPECT_TRUE(isAbove(tooltipLevel, overlayLevel));
+    EXPECT_TRUE(test::isAbove(overlayLevel, tool));
+    EXPECT_TRUE(test::isAbove(tooltipLevel, overlayLevel));
 
     tool.raise();
     overlayLevel.raise();
-    EXPECT_TRUE(isAbove(tooltipLevel, overlayLevel));
-    EXPECT_TRUE(isAbove(overlayLevel, tool));
+    EXPECT_TRUE(test::isAbove(tooltipLevel, overlayLevel));
+    EXPECT_TRUE(test::isAbove(overlayLevel, tool));
 }
 
 TEST(FloatingWindowX11, ChildWindowsAreRaisedWithTheirParent)
@@ -113,11 +75,11 @@ TEST(FloatingWindowX11, ChildWindowsAreRaisedWithTheirParent)
     parent.addChildWindow(&child);
     other.orderFront();
     ASSERT_TRUE(test::exposed(parent) && test::exposed(child) && test::exposed(other));
-    EXPECT_TRUE(isAbove(other, child));
+    EXPECT_TRUE(test::isAbove(other, child));
 
     parent.raise();
-    EXPECT_TRUE(isAbove(parent, other));
-    EXPECT_TRUE(isAbove(child, parent));
+    EXPECT_TRUE(test::isAbove(parent, other));
+    EXPECT_TRUE(test::isAbove(child, parent));
 }
 
 namespace {
@@ -168,7 +130,7 @@ TEST(FloatingWindowX11, ClosingTheKeyWindowPassesTheFocusToOurNextWindowInStacki
     notice.orderFront();
     ASSERT_TRUE(test::exposed(bottom) && test::exposed(key) && test::exposed(top) && test::exposed(notice));
     test::syncWithServer();
-    ASSERT_TRUE(isAbove(top, key) && isAbove(key, bottom));
+    ASSERT_TRUE(test::isAbove(top, key) && test::isAbove(key, bottom));
 
     key.activateWindow(); // key, but not raised
     ASSERT_TRUE(test::runUntil([&] { return x11::inputFocusWindow() == key.winId(); }, 3000));

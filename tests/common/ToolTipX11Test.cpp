@@ -3,37 +3,20 @@
 #include "common/ToolTipWindow.h"
 #include "platform/x11/X11WindowHints.h"
 #include "support/RunLoop.h"
+#include "support/TestWindows.h"
 #include "support/X11Testing.h"
 
 #include <QGuiApplication>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QWindow>
 
 #include <gtest/gtest.h>
 
 using namespace solvandra;
 
-namespace {
-
-class PressCountingWindow : public FloatingWindow {
-public:
-    using FloatingWindow::FloatingWindow;
-    int presses = 0;
-
-protected:
-    void mousePressEvent(QMouseEvent* event) override
-    {
-        ++presses;
-        event->accept();
-    }
-};
-
-} // namespace
-
 TEST(ToolTipX11, NeverTakesTheFocusAndLetsClicksThroughToTheWindowBelow)
 {
-    PressCountingWindow tool(Rect{100, 100, 300, 300});
+    test::CountingWindow tool(Rect{100, 100, 300, 300});
     tool.makeKeyAndOrderFront();
     ASSERT_TRUE(test::exposed(tool));
     ASSERT_TRUE(test::runUntil([&] { return x11::inputFocusWindow() == tool.winId(); }));

@@ -5,25 +5,17 @@
 # the AppStream metadata, which pass the desktop's own validators; the installed executable,
 # started from another folder, takes its resources from the prefix, shows its palette and quits
 # cleanly on SIGTERM.
-set -euo pipefail
-app="$1"
+source "$(dirname "$0")/../support/e2e.sh" "$1"
 build="$(cd "$(dirname "$app")/.." && pwd)"
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 id="org.solvandra.Solvandra"
-work="$(mktemp -d)"
-pid=""
 # The install writes the build's install_manifest.txt, the list that uninstalls the user's own
 # last install: it comes back as it was.
 manifest="$build/install_manifest.txt"
 [ -f "$manifest" ] && cp -p "$manifest" "$work/manifest"
-cleanup() {
-  [ -n "$pid" ] && kill "$pid" 2>/dev/null
-  wait 2>/dev/null || true
+e2e_cleanup_hook() {
   if [ -f "$work/manifest" ]; then cp -p "$work/manifest" "$manifest"; else rm -f "$manifest"; fi
-  rm -rf "$work"
 }
-trap cleanup EXIT
-fail() { echo "FAIL: $1"; for f in "$work"/out "$work"/err; do [ -f "$f" ] && { echo "--- $f"; cat "$f"; }; done; exit 1; }
 
 prefix="$work/Solvandra Test/usr"
 [ -f "$build/cmake_install.cmake" ] || fail "no install script in $build"
@@ -66,18 +58,12 @@ SVG
 
 mkdir -p "$work/elsewhere"
 cd "$work/elsewhere"
-export HOME="$work/home" XDG_CONFIG_HOME="$work/home/config" SOLVANDRA_SETTINGS="$work/settings.conf"
-unset QT_QPA_PLATFORM SOLVANDRA_RESOURCES
-"$prefix/bin/solvandra" >"$work/out" 2>"$work/err" &
-pid=$!
-palette=""
-for _ in $(seq 1 200); do
-  palette="$(xdotool search --all --onlyvisible --pid "$pid" --name '^Tool Palette$' 2>/dev/null | head -n1 || true)"
-  [ -n "$palette" ] && break
-  kill -0 "$pid" 2>/dev/null || break
-  sleep 0.05
-done
-kill -0 "$pid" 2>/dev/null || fail "the installed application exited early"
+unset SOLVANDRA_RESOURCES
+app="$prefix/bin/solvandra"
+launch
+eventually or_exited shown "Tool Palette" || true
+running || fail "the installed application exited early"
+palette="$(window_named "Tool Palette")"
 [ -n "$palette" ] || fail "the installed application shows no palette"
 
 # _NET_WM_ICON = width, height, then ARGB pixels: the first one is opaque red.
@@ -86,9 +72,5 @@ icon="$(head -c 200 "$work/icon")"
 first="$(sed -n '1s/^_NET_WM_ICON = [0-9]*, [0-9]*, \([0-9]*\).*/\1/p' "$work/icon")"
 [ "$first" = 4294901760 ] || fail "the window icon is not the installed one: ${icon:0:80}"
 
-kill -TERM "$pid"
-status=0
-wait "$pid" || status=$?
-pid=""
-[ "$status" -eq 0 ] || fail "exit code $status after SIGTERM"
+quit
 echo "ok"

@@ -82,6 +82,17 @@ bool eventuallyUniform(std::uint32_t below, QRect area, QRgb colour)
     return test::runUntil([&] { return isUniform(captureBelow(below, area), colour); });
 }
 
+// 9 x 9 pixels, no two alike.
+QImage ninePixelPattern()
+{
+    QImage pattern(9, 9, QImage::Format_RGB32);
+    for (int y = 0; y < 9; ++y) {
+        for (int x = 0; x < 9; ++x)
+            pattern.setPixel(x, y, qRgb(x * 28, y * 28, (x + y) % 2 ? 255 : 0));
+    }
+    return pattern;
+}
+
 class ScreenServiceX11Test : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(WindowCapture::shared().isAvailable()) << "no Composite/Render on this display"; }
@@ -120,11 +131,7 @@ TEST_F(ScreenServiceX11Test, AWindowCoveredByOursIsCapturedBelowOursButNothingAb
 
 TEST_F(ScreenServiceX11Test, MagnifiedImageShowsEveryCapturedPixelAsASharpBlock)
 {
-    QImage pattern(9, 9, QImage::Format_RGB32);
-    for (int y = 0; y < 9; ++y) {
-        for (int x = 0; x < 9; ++x)
-            pattern.setPixel(x, y, qRgb(x * 28, y * 28, (x + y) % 2 ? 255 : 0));
-    }
+    const QImage pattern = ninePixelPattern();
     PaintedWindow below(QRect(300, 300, 9, 9), pattern);
     PaintedWindow ours(QRect(250, 250, 100, 100), QColor(0, 0, 255));
     ASSERT_TRUE(test::runUntil([&] { return captureBelow(ours.id(), QRect(300, 300, 9, 9)) == pattern; }));
@@ -221,11 +228,7 @@ TEST_F(ScreenServiceX11Test, PixelColourOfAWindowBelowOursReadsItsExactComponent
 
 TEST_F(ScreenServiceX11Test, ALensFramesImageAndCentreColourAreThoseOfTheirSeparateCaptures)
 {
-    QImage pattern(9, 9, QImage::Format_RGB32);
-    for (int y = 0; y < 9; ++y) {
-        for (int x = 0; x < 9; ++x)
-            pattern.setPixel(x, y, qRgb(x * 28, y * 28, (x + y) % 2 ? 255 : 0));
-    }
+    const QImage pattern = ninePixelPattern();
     PaintedWindow below(QRect(300, 500, 9, 9), pattern);
     PaintedWindow ours(QRect(250, 450, 100, 100), QColor(0, 0, 255));
     ASSERT_TRUE(test::runUntil([&] { return captureBelow(ours.id(), QRect(300, 500, 9, 9)) == pattern; }));

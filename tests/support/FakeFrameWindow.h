@@ -40,12 +40,20 @@ public:
     std::optional<ScreenInfo> screen() const override { return onScreen; }
     std::uint32_t windowNumber() const override { return number; }
     QWidget* panelOwner() override { return nullptr; }
+    void setLocked(bool value) override
+    {
+        locked = value;
+        locks.push_back(value);
+    }
+    bool isLocked() const override { return locked; }
 
     std::optional<Size> ratio;
     std::vector<std::optional<Size>> ratios; // every ratio set, in order
     std::vector<Change> changes;             // every frame set, in order
     std::optional<ScreenInfo> onScreen = ScreenInfo{Rect(0, 0, 1280, 800), 1, 72, "Fake"};
     std::uint32_t number = 77;
+    bool locked = false;
+    std::vector<bool> locks; // every lock (true) and unlock (false), in order
 
 private:
     FrameStore* store_;

@@ -37,16 +37,33 @@ PrivateXServer::PrivateXServer(const Options& options)
         return;
     }
     display_ = ":" + QString::fromLatin1(number.trimmed());
+    if (options.compositor)
+        startCompositor();
+}
+
+void PrivateXServer::startCompositor()
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("DISPLAY", display_);
+    compositor_.setProcessEnvironment(environment);
+    compositor_.start("xcompmgr", {});
+    if (!compositor_.waitForStarted(5000)) {
+        failure_ = "xcompmgr did not start";
+        display_.clear();
+    }
 }
 
 PrivateXServer::~PrivateXServer()
 {
-    if (server_.state() == QProcess::NotRunning)
-        return;
-    server_.terminate();
-    if (!server_.waitForFinished(5000)) {
-        server_.kill();
-        server_.waitForFinished(3000);
+    // The compositing manager first: the server's going would leave it complaining.
+    for (QProcess* process : {&compositor_, &server_}) {
+        if (process->state() == QProcess::NotRunning)
+            continue;
+        process->terminate();
+        if (!process->waitForFinished(5000)) {
+            process->kill();
+            process->waitForFinished(3000);
+        }
     }
 }
 
@@ -77,7 +94,7 @@ PrivateXServer::ChildResult PrivateXServer::runChildTest(const QString& filter, 
     else
         child.start(QCoreApplication::applicationFilePath(), arguments);
     ChildResult result;
-    if (!child.waitForFinished(60000)) {
+    if (!child.waitForFinished(120000)) {
         child.kill();
         child.waitForFinished(3000);
         result.output = "the child test did not finish";

@@ -2,7 +2,8 @@
 
 // An X server of a test's own (Xvfb), for what the shared test server cannot show: other screen
 // layouts, missing extensions, another IPC namespace. Xvfb picks a free display itself
-// (-displayfd), so any number of test runs can share a machine.
+// (-displayfd), so any number of test runs can share a machine. With a compositing manager on
+// it, translucent windows show on it as they do on a desktop.
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
@@ -15,6 +16,7 @@ public:
     struct Options {
         QStringList arguments;          // Xvfb's, after the display and before -nolisten
         bool ownIpcNamespace = false;   // run it in an IPC namespace of its own (unshare --ipc)
+        bool compositor = false;        // run a compositing manager (xcompmgr) on it
     };
     explicit PrivateXServer(const Options& options);
     ~PrivateXServer();
@@ -40,7 +42,10 @@ public:
                              bool ownIpcNamespace = false) const;
 
 private:
+    void startCompositor();
+
     QProcess server_;
+    QProcess compositor_;
     QString display_;
     QString failure_;
 };

@@ -1,6 +1,7 @@
 #include "support/TwoMonitors.h"
 
-#include <QCoreApplication>
+#include "support/PrivateXServer.h"
+
 #include <QProcess>
 
 #include <gtest/gtest.h>
@@ -20,21 +21,21 @@ bool onTwoMonitors()
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     const QString name = QString("%1.%2").arg(info->test_suite_name(), info->name());
 
-    QProcess child;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(childFlag, "1");
-    environment.insert("QT_QPA_PLATFORM", "xcb");
-    child.setProcessEnvironment(environment);
-    child.setProcessChannelMode(QProcess::MergedChannels);
-    child.start("bash", {SOLVANDRA_TEST_SOURCE_DIR "/../scripts/with-xvfb", "--two-monitors",
-                         QCoreApplication::applicationFilePath(), "--gtest_filter=" + name});
-    const bool finished = child.waitForFinished(120000);
-    if (!finished)
-        child.kill();
-    const std::string output = QString::fromLocal8Bit(child.readAll()).toStdString();
-    EXPECT_TRUE(finished) << "the two-monitor run did not finish:\n" << output;
-    EXPECT_EQ(child.exitCode(), 0) << output;
-    EXPECT_NE(output.find("[  PASSED  ] 1 test"), std::string::npos) << output;
+    // One screen wide enough for both, shown as two RandR monitors side by side, the way Qt sees
+    // two displays. -noreset keeps the monitors when the last client leaves.
+    PrivateXServer server({{"-screen", "0", "3840x1200x24", "+extension", "Composite", "+extension", "RANDR", "-noreset"},
+                           false, true});
+    EXPECT_TRUE(server.isReady()) << server.failure().toStdString();
+    if (!server.isReady())
+        return false;
+    // LEFT, the primary, on the server's output "screen"; RIGHT without an output.
+    EXPECT_TRUE(server.run("xrandr", {"--setmonitor", "*LEFT", "1920/508x1200/317+0+0", "screen"}));
+    EXPECT_TRUE(server.run("xrandr", {"--setmonitor", "RIGHT", "1920/508x1080/286+1920+0", "none"}));
+
+    QProcessEnvironment xcb;
+    xcb.insert("QT_QPA_PLATFORM", "xcb");
+    const auto child = server.runChildTest(name, childFlag, xcb);
+    EXPECT_TRUE(child.passed) << "the two-monitor run:\n" << child.output.toStdString();
     return false;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
-// Tests on two displays: RandR monitors on a private Xvfb (scripts/with-xvfb --two-monitors).
+// Tests on two displays: RandR monitors on a private Xvfb with a compositing manager
+// (PrivateXServer), laid out as `scripts/with-xvfb --two-monitors` lays them out for a person.
 #include <QRect>
 #include <QStringList>
 

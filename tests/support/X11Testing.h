@@ -1,12 +1,16 @@
 #pragma once
 
-// For the tests that run on a real X server: keyboard and mouse input sent through XTEST, as a
-// user's hands would send it, and waits on the server instead of fixed sleeps.
+// For the tests that run on a real X server: keyboard and mouse input sent through XTEST (or
+// xdotool), as a user's hands would send it, waits on the server instead of fixed sleeps, and
+// what the server says of windows: where they are, how they are stacked.
 #include "platform/x11/X11KeyHandles.h"
 #include "support/RunLoop.h"
 
 #include <QGuiApplication>
 #include <QPoint>
+#include <QProcess>
+#include <QRect>
+#include <QStringList>
 #include <QWidget>
 #include <QWindow>
 
@@ -18,6 +22,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <initializer_list>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -39,6 +45,87 @@ inline void syncWithServer()
     QGuiApplication::sync();
     QCoreApplication::sendPostedEvents();
 }
+
+// The root's children, bottom to top: the stacking order of top-level windows without a window
+// manager. Asked on Qt's connection after a round trip on it, so every restacking Qt was asked
+// for has been done.
+inline std::vector<WId> stackingOrder()
+{
+    syncWithServer();
+    xcb_connection_t* c = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    std::unique_ptr<xcb_query_tree_reply_t, decltype(&std::free)> tree(
+        xcb_query_tree_reply(c, xcb_query_tree(c, root), nullptr), &std::free);
+    std::vector<WId> result;
+    if (!tree)
+        return result;
+    const xcb_window_t* children = xcb_query_tree_children(tree.get());
+    for (int i = 0; i < xcb_query_tree_children_length(tree.get()); ++i)
+        result.push_back(children[i]);
+    return result;
+}
+
+// Whether the windows are stacked in this order, bottom to top (others may lie between).
+inline bool stackedBottomToTop(std::initializer_list<const QWidget*> windows)
+{
+    const auto order = stackingOrder();
+    auto from = order.begin();
+    for (const QWidget* window : windows) {
+        from = std::find(from, order.end(), window->winId());
+        if (from == order.end())
+            return false;
+    }
+    return true;
+}
+
+inline bool isAbove(const QWidget& upper, const QWidget& lower) { return stackedBottomToTop({&lower, &upper}); }
+
+// Where the server has put a window, in Qt's coordinates.
+inline QRect onServer(QWidget& window) { return QRect(window.windowHandle()->mapToGlobal(QPoint(0, 0)), window.size()); }
+
+// Runs xdotool (keys by their names, pointer moves and clicks) and waits until it is done.
+inline void xdotool(const QStringList& arguments)
+{
+    QProcess process;
+    process.start("xdotool", arguments);
+    ASSERT_TRUE(process.waitForFinished(10000) && process.exitCode() == 0) << arguments.join(' ').toStdString();
+}
+
+// Moves the pointer to a point of the screen (Qt's global coordinates) and clicks there.
+inline void clickAt(QPoint global)
+{
+    xdotool({"mousemove", QString::number(global.x()), QString::number(global.y()), "click", "1"});
+}
+
+// A window of another client of the X server, which takes the keyboard focus when asked.
+class OtherApplication {
+public:
+    explicit OtherApplication(QRect frame) : connection_(xcb_connect(nullptr, nullptr))
+    {
+        xcb_connection_t* c = connection_.get();
+        const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+        window_ = xcb_generate_id(c);
+        xcb_create_window(c, XCB_COPY_FROM_PARENT, window_, screen->root, static_cast<std::int16_t>(frame.x()),
+                          static_cast<std::int16_t>(frame.y()), static_cast<std::uint16_t>(frame.width()),
+                          static_cast<std::uint16_t>(frame.height()), 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+                          screen->root_visual, 0, nullptr);
+        xcb_map_window(c, window_);
+        std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr)); // mapped once this returns
+    }
+    OtherApplication(const OtherApplication&) = delete;
+    OtherApplication& operator=(const OtherApplication&) = delete;
+
+    void takeFocus()
+    {
+        xcb_set_input_focus(connection_.get(), XCB_INPUT_FOCUS_POINTER_ROOT, window_, XCB_CURRENT_TIME);
+        xcb_flush(connection_.get());
+    }
+    WId window() const { return window_; }
+
+private:
+    x11::XcbConnection connection_;
+    xcb_window_t window_ = XCB_NONE;
+};
 
 // Keyboard and mouse from a client of the test's own, through XTEST. Every call returns once
 // the server has carried it out; keys and buttons still down are released at the end.

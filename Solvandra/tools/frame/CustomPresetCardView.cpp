@@ -3,7 +3,7 @@
 #include "common/DeleteButton.h"
 #include "tools/frame/FrameStore.h"
 #include "tools/frame/PresetButton.h"
-#include "tools/frame/ThemedText.h"
+#include "common/ThemedText.h"
 
 #include <QVBoxLayout>
 

@@ -10,11 +10,13 @@
 #include "platform/HeldModifiers.h"
 #include "tools/frame/FrameStore.h"
 #include "tools/frame/PresetsPopupView.h"
-#include "tools/frame/ThemedText.h"
+#include "tools/frame/ScreenRecorder.h"
+#include "common/ThemedText.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPainter>
 #include <QScreen>
 #include <QVBoxLayout>
@@ -85,8 +87,12 @@ private:
 
 } // namespace
 
-FrameInfoView::FrameInfoView(const ViewEnvironment& environment, FrameStore& store, QWidget* parent)
-    : EnvironmentView(environment, parent), store_(store), given_(environment)
+FrameInfoView::FrameInfoView(const ViewEnvironment& environment, FrameStore& store, QWidget* parent,
+                             ScreenRecorder* recorder)
+    : EnvironmentView(environment, parent)
+    , store_(store)
+    , recorder_(recorder ? *recorder : ScreenRecorder::shared())
+    , given_(environment)
 {
     const ViewEnvironment env = this->environment();
     const Theme& theme = *env.theme;
@@ -102,13 +108,30 @@ FrameInfoView::FrameInfoView(const ViewEnvironment& environment, FrameStore& sto
     });
     new TooltipModifier(snapshot_, "Take a snapshot", theme);
 
-    // Recording comes with the screen recorder; until then the button stays and does nothing.
-    auto* recordImage = new TemplateImageView(env, "start-video", [](const ViewEnvironment& e) {
+    // The record button: its image, then, while recording, the elapsed time.
+    recordImage_ = new TemplateImageView(env, "start-video", [](const ViewEnvironment& e) {
         return e.isEnabled ? e.theme->color()->icon : ImageButton::disabledColor();
     });
-    record_ = new ButtonContainer(env, recordImage, nullptr);
-    record_->setViewDisabled(true);
-    new TooltipModifier(record_, "Start Screen Capture", theme);
+    elapsed_ = new ThemedText(env, QString(), ThemedText::Font::caption1, false, ThemedText::textColor);
+    elapsedHolder_ = new QWidget;
+    auto* elapsedPadding = new QHBoxLayout(elapsedHolder_);
+    elapsedPadding->setContentsMargins(4, 0, 4, 0);
+    elapsedPadding->addWidget(elapsed_);
+    auto* recordContent = new QWidget;
+    auto* recordRow = new QHBoxLayout(recordContent);
+    recordRow->setContentsMargins(0, 0, 0, 0);
+    recordRow->setAlignment(Qt::AlignVCenter);
+    recordRow->addWidget(recordImage_, 0, Qt::AlignVCenter);
+    recordRow->addWidget(elapsedHolder_, 0, Qt::AlignVCenter);
+    record_ = new ButtonContainer(env, recordContent, [this] { store_.toggleRecording(); });
+    recordTooltip_ = new TooltipModifier(
+        record_,
+        [this] {
+            auto* label = new QLabel(recordToolTip());
+            label->setTextFormat(Qt::PlainText);
+            return label;
+        },
+        theme);
 
     presets_ = new ImageButton(env, "preset", [this] { setShowingPresets(!isShowingPresets()); });
     new TooltipModifier(presets_, "Use a Preset", theme);
@@ -171,6 +194,7 @@ FrameInfoView::FrameInfoView(const ViewEnvironment& environment, FrameStore& sto
 
     // The store announces a change before making it: show it on the next pass.
     subscriptions_.push_back(store_.objectWillChange.sink([this](const Void&) { scheduleRefresh(); }));
+    subscriptions_.push_back(recorder_.objectWillChange.sink([this](const Void&) { scheduleRefresh(); }));
     refresh();
     environmentDidChange();
 }
@@ -185,6 +209,11 @@ FrameInfoView::~FrameInfoView()
 QString FrameInfoView::sizeText(double width, double height) { return wholeText(width) + " X " + wholeText(height); }
 
 QString FrameInfoView::aspectText(double ratio) { return QString::asprintf("%.3f", ratio); }
+
+QString FrameInfoView::recordToolTip() const
+{
+    return recorder_.isRecording.get() ? QStringLiteral("Stop Screen Capture") : QStringLiteral("Start Screen Capture");
+}
 
 std::vector<ThemedText*> FrameInfoView::valueTexts() const
 {
@@ -268,6 +297,15 @@ void FrameInfoView::refresh()
     gutter_->setText(wholeText(store_.gutter));
     divisions_->setText(wholeText(store_.goldenDivisions));
     corner_->setText(symbol(store_.goldenGridCorner));
+
+    const bool recording = recorder_.isRecording.get();
+    // The tooltip of the button just pressed tells what a press does now.
+    if (recording != record_->isSelected() && ToolTip::isShown() && record_->underMouse())
+        recordTooltip_->showToolTip();
+    recordImage_->setName(recording ? "stop-video" : "start-video");
+    record_->setSelected(recording);
+    elapsed_->setText(recorder_.elapsedRecordingTime.get().value_or(QString()));
+    elapsedHolder_->setVisible(recording);
 
     // The buttons and dots show the active look while the Frame is the active tool.
     // From the environment the panel was given, not its own: that one is disabled while a

@@ -16,16 +16,21 @@ class ButtonContainer;
 class FrameStore;
 class ImageButton;
 class PresetsPopupView;
+class ScreenRecorder;
+class TemplateImageView;
 class ThemedText;
+class TooltipModifier;
 
 // The Frame's information panel: the snapshot, record and preset buttons, the frame's size and
-// aspect ratio, then the mode and the values of the mode. It is disabled while a Frame dialog is
-// open.
+// aspect ratio, then the mode and the values of the mode. While the recorder records, the record
+// button is the Stop button with the elapsed time. It is disabled while a Frame dialog is open.
 class FrameInfoView : public EnvironmentView {
 public:
     static constexpr int padding = 4;
 
-    FrameInfoView(const ViewEnvironment& environment, FrameStore& store, QWidget* parent = nullptr);
+    // The recorder is the application's shared one, unless a test gives another.
+    FrameInfoView(const ViewEnvironment& environment, FrameStore& store, QWidget* parent = nullptr,
+                  ScreenRecorder* recorder = nullptr);
     ~FrameInfoView() override;
 
     // "400 X 300": width and height truncated to whole points.
@@ -35,6 +40,11 @@ public:
 
     ImageButton* snapshotButton() const { return snapshot_; }
     ButtonContainer* recordButton() const { return record_; }
+    // The record button's image ("start-video" or "stop-video"), its elapsed time (shown only
+    // while recording) and its tooltip.
+    TemplateImageView* recordImage() const { return recordImage_; }
+    ThemedText* elapsedLabel() const { return elapsed_; }
+    QString recordToolTip() const;
     ImageButton* presetsButton() const { return presets_; }
     ThemedText* sizeLabel() const { return size_; }
     ThemedText* aspectLabel() const { return aspect_; }
@@ -59,9 +69,14 @@ private:
     void refresh();
 
     FrameStore& store_;
+    ScreenRecorder& recorder_;
     const ViewEnvironment given_;
     ImageButton* snapshot_;
     ButtonContainer* record_;
+    TemplateImageView* recordImage_;
+    QWidget* elapsedHolder_;
+    ThemedText* elapsed_;
+    TooltipModifier* recordTooltip_;
     ImageButton* presets_;
     ThemedText* size_;
     ThemedText* aspect_;

@@ -132,6 +132,7 @@ FrameStore::FrameStore()
 {
     // Views bound to the store redraw when the save-preset dialog's state changes.
     subscriptions_.push_back(createPreset.objectWillChange.sink([this](const Void&) { objectWillChange.send(Void{}); }));
+    subscriptions_.push_back(recordingConfig.objectWillChange.sink([this](const Void&) { objectWillChange.send(Void{}); }));
     // The window follows the mode once the change that caused it has returned; the current mode
     // too, on the next pass.
     subscriptions_.push_back(mode.publisher().receiveOnMain().sink([this](FrameMode value) { modeChanged(value); }));

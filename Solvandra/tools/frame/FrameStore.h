@@ -4,6 +4,7 @@
 #include "platform/DefaultsKey.h"
 #include "platform/Geometry.h"
 #include "platform/GeometryJson.h" // the stored form of the frame size
+#include "platform/HeldModifiers.h"
 #include "platform/Published.h"
 #include "tools/frame/CornerType.h"
 #include "tools/frame/CreatePresetStore.h"
@@ -11,11 +12,15 @@
 #include "tools/frame/FrameMode.h"
 #include "tools/frame/FramePreset.h"
 #include "tools/frame/FrameWindowHandle.h"
+#include "tools/frame/RecordingConfiguration.h"
+#include "tools/frame/ScreenRecorder.h"
 
 #include <QImage>
 #include <QString>
+#include <QUrl>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -33,7 +38,8 @@ enum class VisibleDialogType { none, snapshotSaveFile, recordingConfigurator, cu
 // The state of one Frame: the grid and golden-grid settings, the frame rectangle, the mode, the
 // user's presets and the open dialog, with the operations of its keys, snapshots and presets.
 // It keeps the frame window's shape in line with the mode (golden-grid mode keeps the golden
-// ratio) and refers to its windows weakly.
+// ratio), records the framed area through the shared screen recorder, and refers to its windows
+// weakly.
 class FrameStore {
 public:
     enum class ShortcutAction {
@@ -121,6 +127,12 @@ public:
     Published<VisibleDialogType> visibleDialog{VisibleDialogType::none, &objectWillChange};
     // The save-preset dialog's state; its changes are announced as the store's own.
     CreatePresetStore createPreset;
+    // The options the recording dialog edits; its changes are announced as the store's own.
+    RecordingConfiguration recordingConfig;
+
+    // The modifier keys held now (the record button's Alt opens the recording dialog); tests
+    // give their own.
+    std::function<ModifierFlags()> modifierFlags = heldModifierFlags;
 
     // Set by the tool when it makes its windows.
     std::weak_ptr<FrameWindowHandle> window;
@@ -159,11 +171,29 @@ public:
     // Keeps the current size and grid or golden grid, under the typed name, as the newest preset.
     void saveCustomPreset();
 
+    // The record button: stops a running recording; else asks for a capture directory when
+    // there is none, opens the recording dialog when Alt alone is held, or records with the
+    // default options.
+    void toggleRecording();
+    // Records the area under the frame window into the capture directory, the window locked
+    // until the recording ends.
+    void startRecording(const RecordingConfiguration& config);
+    // The end of the capture-directory chooser: keeps the folder, then goes on as the record
+    // button would.
+    void captureDirectoryChosen(const QUrl& folder);
+    // The recording dialog's Apply: the dialog closes, and the recording starts with its options
+    // on the next pass.
+    void applyRecordingConfig();
+    // The end of a recording, however it ended: the window is unlocked.
+    void recordingCompleted(std::optional<ScreenRecorder::Error> error, const std::optional<QUrl>& directory);
+
 private:
     // The frame of a new or reset Frame: the main screen's origin plus the offset, at this size.
     static Rect initialFrame(Size size);
     void moveWindow(double dx, double dy);
     void flipFrame();
+    // Whether the modifiers held are Alt alone (caps lock counts as another).
+    bool isOptionAloneHeld() const;
 
     std::vector<Cancellable> subscriptions_;
     // Work that reports back later (the save panel) checks that the store still exists.

@@ -89,6 +89,9 @@ std::vector<FrameStore::ShortcutAction> FrameStore::actions(Category category)
 
 void FrameStore::handleShortcut(ShortcutAction action)
 {
+    // A recording keeps the frame as it started: no key changes it meanwhile.
+    if (ScreenRecorder::shared().isRecording)
+        return;
     const bool golden = mode.get() == FrameMode::goldenGrid;
     switch (action) {
     case A::toggleThickBorder: hasThickBorder = !hasThickBorder.get(); break;

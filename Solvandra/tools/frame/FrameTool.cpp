@@ -45,7 +45,7 @@ void FrameTool::observeStore()
     // Clicks pass through the frame to other applications until the user activates this one.
     subscriptions_.push_back(ApplicationActive::activePublisher().sink([this](bool active) {
         if (auto frame = frameWindow_.lock())
-            frame->setIgnoresMouseEvents(!active);
+            frame->setApplicationActive(active);
     }));
 }
 

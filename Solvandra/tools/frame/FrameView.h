@@ -9,17 +9,22 @@
 
 namespace solvandra {
 
+class ConfigureRecordingSheet;
 class FrameStore;
 class GoldenGridView;
 class GridView;
 class SavePresetSheet;
+class ScreenRecorder;
 
 // What the frame window shows: a faint tint, the border (1 point, or 5 when thick) and the grid or
 // the golden subdivision, in the theme's primary colour while the Frame is the active tool and
-// grey otherwise. The Frame's dialog sheets hang from it.
+// grey otherwise; while the recorder records, without the tint. The Frame's dialog sheets hang
+// from it.
 class FrameView : public EnvironmentView {
 public:
-    FrameView(const ViewEnvironment& environment, FrameStore& store, QWidget* parent = nullptr);
+    // The recorder is the application's shared one, unless a test gives another.
+    FrameView(const ViewEnvironment& environment, FrameStore& store, QWidget* parent = nullptr,
+              ScreenRecorder* recorder = nullptr);
     ~FrameView() override;
 
     // The colour of the border and the overlay.
@@ -33,6 +38,10 @@ public:
     GoldenGridView* goldenGridView() const { return golden_; }
     // The save-preset sheet while it is shown.
     SavePresetSheet* savePresetSheet() const;
+    // The recording options' sheet while it is shown.
+    ConfigureRecordingSheet* configureRecordingSheet() const;
+    // Gives the keyboard to the sheet shown, if any.
+    void activateSheet();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -41,11 +50,16 @@ protected:
 private:
     void scheduleRefresh();
     void refresh();
+    // Shows or ends a sheet as the store asks; says whether it is shown.
+    template <class Sheet>
+    void presentSheet(QPointer<Sheet>& sheet, bool wanted);
 
     FrameStore& store_;
+    ScreenRecorder& recorder_;
     GridView* grid_;
     GoldenGridView* golden_;
     QPointer<SavePresetSheet> sheet_;
+    QPointer<ConfigureRecordingSheet> recordingSheet_;
     bool refreshPending_ = false;
     std::vector<Cancellable> subscriptions_;
 };

@@ -8,7 +8,9 @@
 #include "platform/ScreenCoordinates.h"
 #include "tools/frame/FrameStore.h"
 #include "tools/frame/FrameView.h"
+#include "tools/frame/ScreenRecorder.h"
 
+#include <QCloseEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QVBoxLayout>
@@ -72,6 +74,9 @@ Rect FrameWindow::windowFrame() const { return animationTarget_ ? *animationTarg
 
 void FrameWindow::setWindowFrame(const Rect& target, bool animated)
 {
+    // A recording records the area it started with: the frame stays on it until the end.
+    if (locked_)
+        return;
     stopAnimation();
     if (!animated || !isVisible()) {
         setFrame(target);
@@ -136,9 +141,37 @@ std::optional<ScreenInfo> FrameWindow::screen() const
 
 std::uint32_t FrameWindow::windowNumber() const { return static_cast<std::uint32_t>(winId()); }
 
+void FrameWindow::setLocked(bool locked)
+{
+    locked_ = locked;
+    if (locked) {
+        stopAnimation();
+        grab_.reset();
+        setCursor(Qt::ArrowCursor);
+    }
+    setMovableByWindowBackground(!locked);
+    setStyleMask(locked ? styleMask() & ~WindowStyleMask::resizable : styleMask() | WindowStyleMask::resizable);
+    updateMouseHandling();
+}
+
+void FrameWindow::setApplicationActive(bool active)
+{
+    applicationActive_ = active;
+    updateMouseHandling();
+}
+
+void FrameWindow::updateMouseHandling()
+{
+    // Activating the application (a click on the panel's Stop button) must not make a recording
+    // frame grab the clicks meant for what it records.
+    setIgnoresMouseEvents(locked_ || !applicationActive_);
+}
+
 int FrameWindow::edgesAt(QPoint point) const
 {
     int edges = none;
+    if (!(styleMask() & WindowStyleMask::resizable))
+        return edges;
     if (point.x() < gripWidth)
         edges |= left;
     else if (point.x() >= width() - gripWidth)
@@ -211,9 +244,15 @@ void FrameWindow::handleKey(FrameStore& store, QKeyEvent* event)
 
 bool FrameWindow::event(QEvent* event)
 {
-    // A sheet or panel that ended without saying so leaves no dialog state behind.
-    if (event->type() == QEvent::WindowActivate)
-        store->visibleDialog = VisibleDialogType::none;
+    if (event->type() == QEvent::WindowActivate) {
+        const VisibleDialogType dialog = store->visibleDialog.get();
+        // A sheet keeps its dialog, as the window under a sheet never becomes key: here another
+        // panel closing may hand the window the focus, and the sheet takes it back.
+        if (dialog == VisibleDialogType::customPresetName || dialog == VisibleDialogType::recordingConfigurator)
+            view_->activateSheet();
+        else // a panel that ended without saying so leaves no dialog state behind
+            store->visibleDialog = VisibleDialogType::none;
+    }
     return FloatingWindow::event(event);
 }
 
@@ -224,6 +263,14 @@ void FrameWindow::resizeEvent(QResizeEvent* event)
     FloatingWindow::resizeEvent(event);
     // Every resize, those the Frame makes itself included; moving alone leaves the frame alone.
     store->frame = frame();
+}
+
+void FrameWindow::closeEvent(QCloseEvent* event)
+{
+    FloatingWindow::closeEvent(event);
+    // A recording of the Frame ends with it, normally.
+    if (event->isAccepted() && ScreenRecorder::shared().isRecording)
+        ScreenRecorder::shared().finish(std::nullopt);
 }
 
 void FrameWindow::mousePressEvent(QMouseEvent* event)

@@ -18,7 +18,8 @@ class FrameView;
 // The frame on screen: borderless and clear, moved by dragging anywhere inside it and resized by
 // dragging its edges and corners (the window draws its own grips, so it needs no window manager).
 // A resize, never a move alone, writes the store's frame. Keys go through the Frame's shortcut
-// table; becoming the key window ends any dialog state left behind.
+// table; becoming the key window ends any dialog state left behind. While a recording runs the
+// window is locked; closing it finishes the recording.
 class FrameWindow final : public FloatingWindow, public FrameWindowHandle {
 public:
     // How far inside the window's edges a press grabs an edge rather than moves the window.
@@ -43,6 +44,11 @@ public:
     std::optional<ScreenInfo> screen() const override;
     std::uint32_t windowNumber() const override;
     QWidget* panelOwner() override { return this; }
+    void setLocked(bool locked) override;
+    bool isLocked() const override { return locked_; }
+
+    // Clicks pass through the frame while the application is not active, and while locked.
+    void setApplicationActive(bool active);
 
     // The edges a press at this window point (y down) grabs.
     int edgesAt(QPoint point) const;
@@ -60,9 +66,11 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void stopAnimation();
+    void updateMouseHandling();
 
     FrameView* view_;
     std::optional<Size> aspectRatio_;
@@ -74,6 +82,8 @@ private:
         QRect start;    // geometry when pressed
     };
     std::optional<Grab> grab_;
+    bool locked_ = false;
+    bool applicationActive_ = true;
 };
 
 } // namespace solvandra

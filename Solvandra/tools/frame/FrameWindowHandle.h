@@ -33,6 +33,11 @@ public:
     virtual std::uint32_t windowNumber() const = 0;
     // The window that panels and sheets of the Frame belong to.
     virtual QWidget* panelOwner() = 0;
+
+    // Locked while a recording runs: the window keeps its place and size (the user's drags and
+    // the Frame's own changes alike) and clicks pass through it. Unlocking gives all that back.
+    virtual void setLocked(bool locked) = 0;
+    virtual bool isLocked() const = 0;
 };
 
 } // namespace solvandra

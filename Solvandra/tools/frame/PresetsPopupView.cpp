@@ -7,7 +7,7 @@
 #include "tools/frame/CustomPresetCardView.h"
 #include "tools/frame/FrameStore.h"
 #include "tools/frame/PresetButton.h"
-#include "tools/frame/ThemedText.h"
+#include "common/ThemedText.h"
 
 #include <QHBoxLayout>
 #include <QPainter>

@@ -10,6 +10,7 @@
 #include "support/FileSizeLimit.h"
 #include "support/MovieProbe.h"
 #include "support/RunLoop.h"
+#include "support/TestWindows.h"
 #include "support/X11Testing.h"
 #include "tools/frame/ScreenRecorder.h"
 
@@ -17,14 +18,9 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QPainter>
 #include <QProcess>
 #include <QScreen>
 #include <QTemporaryDir>
-#include <QWidget>
-
-#include <xcb/xcb.h>
-#include <xcb/xtest.h>
 
 #include <gtest/gtest.h>
 
@@ -36,22 +32,6 @@ using solvandra::test::FakeWorkspace;
 using solvandra::test::probeMovie;
 
 namespace {
-
-class SolidWindow : public QWidget {
-public:
-    SolidWindow(QRect geometry, QColor colour) : colour_(colour)
-    {
-        setWindowFlags(Qt::FramelessWindowHint | Qt::Window);
-        setGeometry(geometry);
-        show();
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), colour_); }
-
-private:
-    QColor colour_;
-};
 
 int distance(QColor a, QColor b)
 {
@@ -126,7 +106,7 @@ TEST_F(X11CaptureSessionTest, recordsWhatTheScreenShowsUnderTheFrameAtItsSizeRat
 {
     const QColor colour(40, 170, 220);
     const QRect area(100, 120, 320, 240);
-    SolidWindow window(area, colour);
+    test::PaintedWindow window(area, colour);
     ASSERT_TRUE(screenShows(area.center(), colour));
     test::XTestInput().moveTo({900, 600}); // the pointer away from the area
 
@@ -152,7 +132,7 @@ TEST_F(X11CaptureSessionTest, drawsThePointerAndARingWhileAButtonIsPressedOnlyWh
 {
     const QColor colour(30, 30, 30);
     const QRect area(200, 150, 240, 180);
-    SolidWindow window(area, colour);
+    test::PaintedWindow window(area, colour);
     ASSERT_TRUE(screenShows(area.center(), colour));
     test::XTestInput pointer;
     pointer.moveTo(area.center());
@@ -197,7 +177,7 @@ TEST_F(X11CaptureSessionTest, aRecordingKilledMidWayLeavesAMovieThatStillPlays)
 {
     const QColor colour(200, 60, 40);
     const QRect area(100, 100, 320, 240);
-    SolidWindow window(area, colour);
+    test::PaintedWindow window(area, colour);
     ASSERT_TRUE(screenShows(area.center(), colour));
     const Rect crop = *ScreenRecorder::cropRect(ScreenCoordinates::current().fromQt(QRectF(area)), screen.frame);
     const QString file = dir.filePath("killed.mov");
@@ -264,7 +244,7 @@ TEST_F(X11CaptureSessionTest, aDiskThatFillsEndsTheRecordingWithTheSaveAlertAndK
 {
     const QColor colour(90, 90, 200);
     const QRect area(100, 100, 320, 240);
-    SolidWindow window(area, colour);
+    test::PaintedWindow window(area, colour);
     ASSERT_TRUE(screenShows(area.center(), colour));
     const QString file = dir.filePath("full.mov");
     test::FileSizeLimit limit(4096); // a still screen fills it within seconds

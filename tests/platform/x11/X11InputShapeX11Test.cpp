@@ -4,13 +4,8 @@
 #include "platform/Screens.h"
 #include "platform/x11/X11WindowHints.h"
 #include "support/RunLoop.h"
-
-#include <QGuiApplication>
-#include <QKeyEvent>
-#include <QMouseEvent>
-#include <QProcess>
-#include <QScreen>
-#include <QWindow>
+#include "support/TestWindows.h"
+#include "support/X11Testing.h"
 
 #include <gtest/gtest.h>
 
@@ -18,68 +13,13 @@ using namespace solvandra;
 
 namespace {
 
-bool exposed(QWidget& window)
-{
-    return test::runUntil([&] { return window.windowHandle() && window.windowHandle()->isExposed(); }, 3000);
-}
-
-void xdotool(const QStringList& arguments)
-{
-    QProcess process;
-    process.start("xdotool", arguments);
-    ASSERT_TRUE(process.waitForFinished(10000) && process.exitCode() == 0) << arguments.join(' ').toStdString();
-}
-
-void clickAt(QPoint global)
-{
-    xdotool({"mousemove", QString::number(global.x()), QString::number(global.y()), "click", "1"});
-}
-
-// An ordinary application window that counts the clicks it gets.
-class WindowBelow : public QWidget {
-public:
-    WindowBelow()
-    {
-        setGeometry(QGuiApplication::primaryScreen()->geometry());
-        show();
-    }
-    int presses = 0;
-
-protected:
-    void mousePressEvent(QMouseEvent* event) override
-    {
-        ++presses;
-        event->accept();
-    }
-};
-
-// A full-screen overlay that counts clicks and key presses.
-class Overlay : public FloatingWindow {
-public:
-    Overlay() : FloatingWindow(Screens::list().front().frame) {}
-    int presses = 0;
-    int keys = 0;
-
-protected:
-    void mousePressEvent(QMouseEvent* event) override
-    {
-        ++presses;
-        event->accept();
-    }
-    void keyPressEvent(QKeyEvent* event) override
-    {
-        ++keys;
-        event->accept();
-    }
-};
-
 class X11InputShape : public testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(exposed(below));
+        ASSERT_TRUE(test::exposed(below));
         overlay.makeKeyAndOrderFront();
-        ASSERT_TRUE(exposed(overlay));
+        ASSERT_TRUE(test::exposed(overlay));
         ASSERT_TRUE(test::runUntil([&] { return x11::inputFocusWindow() == overlay.winId(); }));
     }
 
@@ -89,7 +29,7 @@ protected:
     {
         const int overlayBefore = overlay.presses;
         const int belowBefore = below.presses;
-        clickAt(overlay.mapToGlobal(point));
+        test::clickAt(overlay.mapToGlobal(point));
         test::runUntil([&] { return overlay.presses != overlayBefore || below.presses != belowBefore; }, 3000);
         if (overlay.presses == overlayBefore + 1 && below.presses == belowBefore)
             return Receiver::overlay;
@@ -98,8 +38,9 @@ protected:
         return Receiver::nobody;
     }
 
-    WindowBelow below;
-    Overlay overlay;
+    // An ordinary application window below, and a full-screen overlay.
+    test::PaintedWindow below;
+    test::CountingWindow overlay{Screens::list().front().frame};
 };
 
 } // namespace
@@ -120,7 +61,7 @@ TEST_F(X11InputShape, AnOverlayThatTakesNoClickPassesThemBelowAndStillGetsItsKey
 
         passClicks();
         const int keys = overlay.keys;
-        xdotool({"key", "a"});
+        test::xdotool({"key", "a"});
         EXPECT_TRUE(test::runUntil([&] { return overlay.keys == keys + 1; }, 3000));
         EXPECT_TRUE(overlay.isVisible());
 
@@ -170,7 +111,7 @@ TEST_F(X11InputShape, TheRegionSurvivesHidingAndShowingTheWindow)
     overlay.orderOut();
     test::runUntil([&] { return !overlay.isVisible(); });
     overlay.makeKeyAndOrderFront();
-    ASSERT_TRUE(exposed(overlay));
+    ASSERT_TRUE(test::exposed(overlay));
     EXPECT_EQ(clickOverlayAt({120, 120}), Receiver::overlay);
     EXPECT_EQ(clickOverlayAt({300, 300}), Receiver::below);
 }

@@ -35,7 +35,7 @@ TEST(X11PointerX11, MotionOverOurWindowInsideTwoFramesIsLocalOnly)
     auto ours = std::make_unique<QWidget>();
     ours->setGeometry(300, 300, 200, 200);
     ours->show();
-    ASSERT_TRUE(test::runUntil([&] { return ours->windowHandle() && ours->windowHandle()->isExposed(); }));
+    ASSERT_TRUE(test::exposed(*ours, 5000));
 
     xcb_connection_t* c = pointer.connection();
     const xcb_window_t outer = xcb_generate_id(c);

@@ -7,18 +7,11 @@
 #include "platform/x11/X11WindowHints.h"
 #include "support/RunLoop.h"
 #include "support/TestSettings.h"
+#include "support/TestWindows.h"
 #include "support/TwoMonitors.h"
+#include "support/X11Testing.h"
 
-#include <QGuiApplication>
-#include <QMouseEvent>
-#include <QPainter>
-#include <QProcess>
-#include <QScreen>
 #include <QUuid>
-#include <QWindow>
-
-#include <xcb/xcb.h>
-#include <xcb/xtest.h>
 
 #include <gtest/gtest.h>
 
@@ -26,57 +19,8 @@ using namespace solvandra;
 
 namespace {
 
-bool exposed(QWidget& window)
-{
-    return test::runUntil([&] { return window.windowHandle() && window.windowHandle()->isExposed(); }, 3000);
-}
-
-QRect onServer(QWidget& window) { return QRect(window.windowHandle()->mapToGlobal(QPoint(0, 0)), window.size()); }
-
-void xdotool(const QStringList& arguments)
-{
-    QProcess process;
-    process.start("xdotool", arguments);
-    ASSERT_TRUE(process.waitForFinished(10000) && process.exitCode() == 0) << arguments.join(' ').toStdString();
-}
-
-// Moves the pointer as a mouse does (through XTEST, so motion events go out to every listener).
-void movePointer(QPoint to)
-{
-    xcb_connection_t* c = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
-    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
-    xcb_test_fake_input(c, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, root, int16_t(to.x()), int16_t(to.y()), 0);
-    xcb_flush(c);
-}
-
-// An ordinary application window: a light page with an optional dark block; it counts clicks.
-class PageWindow : public QWidget {
-public:
-    explicit PageWindow(QRect block = {}) : block_(block)
-    {
-        setWindowFlags(Qt::FramelessWindowHint | Qt::Window);
-        setGeometry(QGuiApplication::primaryScreen()->geometry());
-        show();
-    }
-    int presses = 0;
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.fillRect(rect(), QColor(236, 238, 240));
-        if (!block_.isEmpty())
-            painter.fillRect(block_, QColor(40, 44, 52));
-    }
-    void mousePressEvent(QMouseEvent* event) override
-    {
-        ++presses;
-        event->accept();
-    }
-
-private:
-    QRect block_;
-};
+// The light page of the ordinary application window below the overlays.
+const QColor page(236, 238, 240);
 
 class OpenCrosshair {
 public:
@@ -99,9 +43,9 @@ TEST(CrosshairToolX11, OneOverlayPerMonitorAndUnpluggingOneDropsOnlyItsMeasureme
     ASSERT_EQ(crosshair.tool.windows().size(), 2u);
     auto& left = crosshair.window(0);
     auto& right = crosshair.window(1);
-    ASSERT_TRUE(exposed(left) && exposed(right));
-    EXPECT_EQ(onServer(left), test::leftMonitor);
-    EXPECT_EQ(onServer(right), test::rightMonitor);
+    ASSERT_TRUE(test::exposed(left) && test::exposed(right));
+    EXPECT_EQ(test::onServer(left), test::leftMonitor);
+    EXPECT_EQ(test::onServer(right), test::rightMonitor);
     const auto leftGroup = left.group();
     DistanceInfo kept;
     kept.pivot = {10, 10};
@@ -113,32 +57,32 @@ TEST(CrosshairToolX11, OneOverlayPerMonitorAndUnpluggingOneDropsOnlyItsMeasureme
     EXPECT_EQ(crosshair.store().groups.get().front(), leftGroup);
     EXPECT_EQ(leftGroup->distances->size(), 1u);
     ASSERT_EQ(crosshair.tool.windows().size(), 1u);
-    EXPECT_EQ(onServer(crosshair.window(0)), test::leftMonitor);
+    EXPECT_EQ(test::onServer(crosshair.window(0)), test::leftMonitor);
 }
 
 TEST(CrosshairToolX11, ClicksPassTheOverlayWhileItsKeysArriveExceptForTheBoundingBoxDrag)
 {
-    PageWindow below;
-    ASSERT_TRUE(exposed(below));
+    test::PaintedWindow below(page);
+    ASSERT_TRUE(test::exposed(below));
     OpenCrosshair crosshair;
     CrosshairWindow& overlay = crosshair.window(0);
-    ASSERT_TRUE(exposed(overlay));
+    ASSERT_TRUE(test::exposed(overlay));
     ASSERT_TRUE(test::runUntil([&] { return x11::inputFocusWindow() == overlay.winId(); }));
     crosshair.tool.setActive(true);
     ASSERT_EQ(crosshair.store().mode.get(), CrosshairMode::crosshair);
 
     // M cycles the mode: the key reached the overlay, which has the focus.
-    xdotool({"key", "m"});
+    test::xdotool({"key", "m"});
     ASSERT_TRUE(test::runUntil([&] { return crosshair.store().mode.get() == CrosshairMode::distance; }));
-    xdotool({"mousemove", "400", "300", "click", "1"});
+    test::xdotool({"mousemove", "400", "300", "click", "1"});
     EXPECT_TRUE(test::runUntil([&] { return below.presses == 1; }));
 
     // In the bounding-box mode the active overlay takes the click (a click shows its help).
     overlay.makeKeyAndOrderFront();
     ASSERT_TRUE(test::runUntil([&] { return x11::inputFocusWindow() == overlay.winId(); }));
-    xdotool({"key", "m"});
+    test::xdotool({"key", "m"});
     ASSERT_TRUE(test::runUntil([&] { return crosshair.store().mode.get() == CrosshairMode::boundingBox; }));
-    xdotool({"mousemove", "410", "310", "click", "1"});
+    test::xdotool({"mousemove", "410", "310", "click", "1"});
     EXPECT_TRUE(test::runUntil([&] { return crosshair.store().showHelpMessage.get(); }));
     EXPECT_EQ(below.presses, 1);
 }
@@ -146,13 +90,13 @@ TEST(CrosshairToolX11, ClicksPassTheOverlayWhileItsKeysArriveExceptForTheBoundin
 TEST(CrosshairToolX11, TheDistanceOverADrawnRectangleIsTheRectanglesSize)
 {
     ASSERT_TRUE(WindowCapture::shared().isAvailable());
-    PageWindow below(QRect(300, 200, 121, 33));
-    ASSERT_TRUE(exposed(below));
+    test::PaintedWindow below(page, QRect(300, 200, 121, 33));
+    ASSERT_TRUE(test::exposed(below));
     OpenCrosshair crosshair;
-    ASSERT_TRUE(exposed(crosshair.window(0)));
+    ASSERT_TRUE(test::exposed(crosshair.window(0)));
     crosshair.store().mode = CrosshairMode::distance;
 
-    movePointer({350, 210});
+    test::XTestInput().moveTo({350, 210});
     ASSERT_TRUE(test::runUntil([&] {
         const auto& info = crosshair.store().distanceInfo.get();
         return info && info->pivot == Point{350, 210} && info->sizeText() == "121 x 33 px";

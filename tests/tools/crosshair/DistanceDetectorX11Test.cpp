@@ -5,43 +5,16 @@
 
 #include "platform/WindowCapture.h"
 #include "support/RunLoop.h"
+#include "support/TestWindows.h"
 
 #include <QGuiApplication>
-#include <QPainter>
 #include <QScreen>
-#include <QWidget>
 
 #include <gtest/gtest.h>
 
 using namespace solvandra;
 
 namespace {
-
-// A frameless top-level window that paints a light background with one dark rectangle, or a
-// solid colour when there is no rectangle.
-class DrawnWindow : public QWidget {
-public:
-    DrawnWindow(QRect geometry, QColor fill, QRect block = {}) : fill_(fill), block_(block)
-    {
-        setWindowFlags(Qt::FramelessWindowHint | Qt::Window);
-        setGeometry(geometry);
-        show();
-    }
-    std::uint32_t id() const { return static_cast<std::uint32_t>(winId()); }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.fillRect(rect(), fill_);
-        if (!block_.isEmpty())
-            painter.fillRect(block_, QColor(40, 44, 52));
-    }
-
-private:
-    QColor fill_;
-    QRect block_;
-};
 
 class DetectorsX11Test : public ::testing::Test {
 protected:
@@ -68,8 +41,8 @@ bool blockShows(std::uint32_t overlay, QPoint corner)
 TEST_F(DetectorsX11Test, DistancesAndBoxOfADrawnRectangleBelowTheOverlay)
 {
     // A 121 x 33 block at (300, 200), and an opaque red overlay over the whole screen above it.
-    DrawnWindow below(screen, QColor(236, 238, 240), QRect(300, 200, 121, 33));
-    DrawnWindow overlay(screen, Qt::red);
+    test::PaintedWindow below(screen, QColor(236, 238, 240), QRect(300, 200, 121, 33));
+    test::PaintedWindow overlay(screen, Qt::red);
     ASSERT_TRUE(blockShows(overlay.id(), {300, 200})) << "the windows never showed";
 
     // Qt point (350, 210), inside the block, is screen point (350, height - 210).

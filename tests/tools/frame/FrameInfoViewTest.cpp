@@ -12,10 +12,18 @@
 #include "support/TestSettings.h"
 #include "tools/frame/FrameStore.h"
 #include "tools/frame/PresetsPopupView.h"
-#include "tools/frame/ThemedText.h"
+#include "tools/frame/ScreenRecorder.h"
+#include "common/ThemedText.h"
+#include "common/PreferencesStore.h"
+#include "common/TemplateImageView.h"
+#include "platform/DisplayID.h"
+#include "support/FakeCaptureDevices.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QMouseEvent>
 #include <QPushButton>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -83,21 +91,23 @@ TEST_F(FrameInfoViewTest, TheValuesRowFollowsTheMode)
     EXPECT_EQ(view.modePicker()->focusPolicy(), Qt::NoFocus);
 }
 
-TEST_F(FrameInfoViewTest, ThePanelIsDisabledWhileAFrameDialogIsOpenAndTheRecordButtonStaysSo)
+TEST_F(FrameInfoViewTest, ThePanelIsDisabledWhileAFrameDialogIsOpen)
 {
     EXPECT_TRUE(view.snapshotButton()->environment().isEnabled);
-    EXPECT_FALSE(view.recordButton()->environment().isEnabled);
-    for (auto dialog : {VisibleDialogType::customPresetName, VisibleDialogType::snapshotSaveFile}) {
+    EXPECT_TRUE(view.recordButton()->environment().isEnabled);
+    for (auto dialog : {VisibleDialogType::customPresetName, VisibleDialogType::snapshotSaveFile,
+                        VisibleDialogType::recordingConfigurator, VisibleDialogType::missingCaptureDirectoryAlert}) {
         store.visibleDialog = dialog;
         test::runOnePass();
         EXPECT_FALSE(view.snapshotButton()->environment().isEnabled);
+        EXPECT_FALSE(view.recordButton()->environment().isEnabled);
         EXPECT_FALSE(view.presetsButton()->environment().isEnabled);
         EXPECT_FALSE(view.modePicker()->isEnabled());
         store.visibleDialog = VisibleDialogType::none;
         test::runOnePass();
         EXPECT_TRUE(view.snapshotButton()->environment().isEnabled);
         EXPECT_TRUE(view.modePicker()->isEnabled());
-        EXPECT_FALSE(view.recordButton()->environment().isEnabled);
+        EXPECT_TRUE(view.recordButton()->environment().isEnabled);
     }
     // The active look follows the Frame's active state, also while a dialog is open.
     store.visibleDialog = VisibleDialogType::snapshotSaveFile;
@@ -155,4 +165,85 @@ TEST_F(FrameInfoViewTest, CreatingAPresetClosesThePopoverBeforeTheSaveDialogOpen
     EXPECT_EQ(store.visibleDialog.get(), VisibleDialogType::customPresetName);
     EXPECT_FALSE(popoverOpenWhenDialogOpened);
     EXPECT_FALSE(view.isShowingPresets());
+}
+
+TEST_F(FrameInfoViewTest, TheRecordButtonBecomesTheStopButtonWithTheElapsedTimeWhileRecording)
+{
+    test::FakeCaptureDevices devices;
+    test::FakeAlert alert;
+    test::FakeWorkspace workspace;
+    QTemporaryDir folder;
+    QDateTime now(QDate(2025, 1, 2), QTime(3, 4, 5));
+    ScreenRecorder recorder([&] { return now; });
+    FrameInfoView panel{ViewEnvironment{&Theme::shared(), true, true}, store, nullptr, &recorder};
+    panel.show();
+
+    const auto expectIdle = [&](const char* when) {
+        EXPECT_EQ(panel.recordImage()->name(), "start-video") << when;
+        EXPECT_FALSE(panel.recordButton()->isSelected()) << when;
+        EXPECT_FALSE(panel.elapsedLabel()->isVisible()) << when;
+        EXPECT_EQ(panel.recordToolTip(), "Start Screen Capture") << when;
+    };
+    expectIdle("before");
+
+    ScreenRecorder::Configuration config;
+    config.displayID = 1;
+    config.frame = Rect(0, 0, 400, 300);
+    config.url = QUrl::fromLocalFile(folder.filePath("movie.mov"));
+    config.openRecording = false;
+    recorder.start(config, nullptr);
+    test::runOnePass();
+    EXPECT_EQ(panel.recordImage()->name(), "stop-video");
+    EXPECT_TRUE(panel.recordButton()->isSelected());
+    EXPECT_EQ(panel.recordToolTip(), "Stop Screen Capture");
+    // Before the clock's first tick, an empty time.
+    EXPECT_TRUE(panel.elapsedLabel()->isVisible());
+    EXPECT_EQ(panel.elapsedLabel()->text(), "");
+
+    now = now.addSecs(65);
+    recorder.updateElapsedRecordingTime();
+    test::runOnePass();
+    EXPECT_EQ(panel.elapsedLabel()->text(), "1m 5s");
+
+    recorder.finish(std::nullopt);
+    test::runOnePass();
+    expectIdle("after");
+    test::runUntil([&] { return devices.reports == 1; });
+}
+
+TEST_F(FrameInfoViewTest, TheRecordButtonStartsAndStopsARecordingOfTheFrame)
+{
+    test::FakeCaptureDevices devices;
+    test::FakeAlert alert;
+    test::FakeWorkspace workspace;
+    QTemporaryDir captures;
+    const auto bookmark = PreferencesStore::shared().captureDirectoryBookmark.get();
+    PreferencesStore::shared().captureDirectoryBookmark = PreferencesStore::makeBookmark(QUrl::fromLocalFile(captures.path()));
+    useDisplayIDLookup([](const ScreenInfo&) { return std::optional<std::uint32_t>(1); });
+    store.modifierFlags = [] { return ModifierFlags(0); };
+
+    ButtonContainer* record = view.recordButton();
+    const auto click = [&] {
+        const QPoint middle = record->rect().center();
+        QMouseEvent press(QEvent::MouseButtonPress, middle, record->mapToGlobal(middle), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(record, &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, middle, record->mapToGlobal(middle), Qt::LeftButton,
+                            Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(record, &release);
+    };
+    click();
+    EXPECT_TRUE(ScreenRecorder::shared().isRecording);
+    EXPECT_TRUE(window->locked);
+    test::runOnePass();
+    EXPECT_EQ(view.recordImage()->name(), "stop-video");
+    click();
+    EXPECT_FALSE(ScreenRecorder::shared().isRecording);
+    EXPECT_FALSE(window->locked);
+    test::runOnePass();
+    EXPECT_EQ(view.recordImage()->name(), "start-video");
+    EXPECT_TRUE(test::runUntil([&] { return workspace.opened.size() == 1; }));
+
+    useDisplayIDLookup({});
+    PreferencesStore::shared().captureDirectoryBookmark = bookmark;
 }

@@ -44,11 +44,9 @@ protected:
 
 const double golden = FrameStore::goldenRatio;
 
-} // namespace
-
-TEST_F(FrameStoreTest, FirstLaunchHasTheDefaultsAndSavesThemInTheirStoredForms)
+// The settings of a first launch, which a reset gives back.
+void expectDefaultSettings(FrameStore& frameStore)
 {
-    FrameStore frameStore;
     EXPECT_EQ(frameStore.rows.get(), 1);
     EXPECT_EQ(frameStore.columns.get(), 1);
     EXPECT_EQ(frameStore.gutter.get(), 20);
@@ -59,6 +57,14 @@ TEST_F(FrameStoreTest, FirstLaunchHasTheDefaultsAndSavesThemInTheirStoredForms)
     EXPECT_EQ(frameStore.mode.get(), FrameMode::grid);
     EXPECT_EQ(frameStore.frame.get(), Rect(100, 100, 400, 300));
     EXPECT_TRUE(frameStore.customPresets->empty());
+}
+
+} // namespace
+
+TEST_F(FrameStoreTest, FirstLaunchHasTheDefaultsAndSavesThemInTheirStoredForms)
+{
+    FrameStore frameStore;
+    expectDefaultSettings(frameStore);
     EXPECT_EQ(frameStore.visibleDialog.get(), VisibleDialogType::none);
     EXPECT_FALSE(frameStore.isActive.get());
     EXPECT_DOUBLE_EQ(frameStore.aspectRatio(), 400.0 / 300);
@@ -213,16 +219,7 @@ TEST_F(FrameStoreTest, ResetRestoresTheDefaultsEmptiesThePresetsAndMovesTheWindo
     window->changes.clear();
 
     frameStore.reset();
-    EXPECT_EQ(frameStore.rows.get(), 1);
-    EXPECT_EQ(frameStore.columns.get(), 1);
-    EXPECT_EQ(frameStore.gutter.get(), 20);
-    EXPECT_EQ(frameStore.goldenDivisions.get(), 5);
-    EXPECT_EQ(frameStore.goldenGridCorner.get(), CornerType::topLeft);
-    EXPECT_FALSE(frameStore.hasThickBorder.get());
-    EXPECT_TRUE(frameStore.hasOverlay.get());
-    EXPECT_EQ(frameStore.mode.get(), FrameMode::grid);
-    EXPECT_TRUE(frameStore.customPresets->empty());
-    EXPECT_EQ(frameStore.frame.get(), Rect(100, 100, 400, 300));
+    expectDefaultSettings(frameStore);
     EXPECT_EQ(window->changes, (std::vector<test::FakeFrameWindow::Change>{{Rect(100, 100, 400, 300), true}}));
     EXPECT_EQ(frameStore.createPreset.name.get(), "");
     EXPECT_FALSE(frameStore.createPreset.isNameValid.get());

@@ -1,6 +1,10 @@
 #include "tools/frame/FrameTool.h"
 
+#include "common/PreferencesStore.h"
+#include "platform/DisplayID.h"
 #include "support/FakeAppActivation.h"
+#include "support/FakeCaptureDevices.h"
+#include "support/FakeDesktopServices.h"
 #include "support/FakeScreens.h"
 #include "support/RunLoop.h"
 #include "support/TestSettings.h"
@@ -9,6 +13,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -110,4 +115,32 @@ TEST_F(FrameToolTest, ClosingSavesTheSettingsAndReleasesTheWindowsAndAReopenedFr
     EXPECT_EQ(next->frameWindow()->frame(), Rect(100, 100, 640, 480));
     EXPECT_EQ(next->store->rows.get(), 4);
     next->close();
+}
+
+TEST_F(FrameToolTest, ClosingTheFrameWhileRecordingEndsTheRecordingNormallyAndSavesTheSettings)
+{
+    test::FakeCaptureDevices devices;
+    test::FakeAlert alert;
+    test::FakeWorkspace workspace;
+    QTemporaryDir captures;
+    const auto bookmark = PreferencesStore::shared().captureDirectoryBookmark.get();
+    PreferencesStore::shared().captureDirectoryBookmark = PreferencesStore::makeBookmark(QUrl::fromLocalFile(captures.path()));
+    useDisplayIDLookup([](const ScreenInfo&) { return std::optional<std::uint32_t>(1); });
+
+    auto tool = openTool();
+    tool->store->modifierFlags = [] { return ModifierFlags(0); };
+    tool->store->rows = 3;
+    tool->store->toggleRecording();
+    ASSERT_TRUE(ScreenRecorder::shared().isRecording);
+    EXPECT_TRUE(tool->frameWindow()->isLocked());
+    tool->close();
+    EXPECT_FALSE(ScreenRecorder::shared().isRecording);
+    EXPECT_EQ(devices.runningSessions, 0);
+    EXPECT_TRUE(alert.shown.empty());
+    EXPECT_EQ(FrameStore::Keys::rows().read(), 3);
+    // Ended normally: the movie is opened once written.
+    EXPECT_TRUE(test::runUntil([&] { return workspace.opened.size() == 1; }));
+
+    useDisplayIDLookup({});
+    PreferencesStore::shared().captureDirectoryBookmark = bookmark;
 }

@@ -2,82 +2,42 @@
 // it and clicks through it.
 #include "tools/frame/FrameTool.h"
 
+#include "common/ButtonContainer.h"
+#include "common/PreferencesStore.h"
+#include "common/TemplateImageView.h"
 #include "platform/ApplicationActive.h"
 #include "platform/Screens.h"
 #include "platform/WindowCapture.h"
 #include "platform/x11/X11WindowHints.h"
 #include "support/FakeAppActivation.h"
+#include "services/AppInfo.h"
 #include "support/FakeDesktopServices.h"
+#include "support/MovieProbe.h"
 #include "support/NoticeTesting.h"
 #include "support/RunLoop.h"
 #include "support/TestSettings.h"
+#include "support/TestWindows.h"
+#include "support/X11Testing.h"
+#include "tools/frame/FrameInfoView.h"
+#include "tools/frame/FrameInfoWindow.h"
 #include "tools/frame/FrameView.h"
 #include "tools/frame/FrameWindow.h"
 
+#include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QGuiApplication>
-#include <QMouseEvent>
-#include <QPainter>
-#include <QProcess>
 #include <QTemporaryDir>
-
-#include <xcb/xcb.h>
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <memory>
 
 using namespace solvandra;
 
 namespace {
-
-// An ordinary window of one colour that counts the presses it gets.
-class PaintedWindow : public QWidget {
-public:
-    PaintedWindow(QRect geometry, QColor colour) : colour_(colour)
-    {
-        setWindowFlags(Qt::FramelessWindowHint | Qt::Window);
-        setGeometry(geometry);
-        show();
-    }
-    int presses = 0;
-
-protected:
-    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), colour_); }
-    void mousePressEvent(QMouseEvent* event) override
-    {
-        ++presses;
-        event->accept();
-    }
-
-private:
-    QColor colour_;
-};
-
-// A window of another client of the X server, which takes the keyboard focus when asked.
-class OtherApplication {
-public:
-    OtherApplication() : c_(xcb_connect(nullptr, nullptr))
-    {
-        const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c_)).data;
-        window_ = xcb_generate_id(c_);
-        xcb_create_window(c_, XCB_COPY_FROM_PARENT, window_, screen->root, 1100, 0, 100, 100, 0,
-                          XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, 0, nullptr);
-        xcb_map_window(c_, window_);
-        std::free(xcb_get_input_focus_reply(c_, xcb_get_input_focus(c_), nullptr));
-    }
-    ~OtherApplication() { xcb_disconnect(c_); }
-    void takeFocus()
-    {
-        xcb_set_input_focus(c_, XCB_INPUT_FOCUS_POINTER_ROOT, window_, XCB_CURRENT_TIME);
-        xcb_flush(c_);
-    }
-
-private:
-    xcb_connection_t* c_;
-    xcb_window_t window_;
-};
 
 bool allPixels(const QImage& image, QRgb colour)
 {
@@ -91,11 +51,6 @@ bool allPixels(const QImage& image, QRgb colour)
     return true;
 }
 
-void clickAt(QPoint global)
-{
-    QProcess::execute("xdotool", {"mousemove", QString::number(global.x()), QString::number(global.y()), "click", "1"});
-}
-
 class FrameToolX11Test : public ::testing::Test {
 protected:
     void SetUp() override
@@ -104,12 +59,12 @@ protected:
         const Rect screen = Screens::list().front().frame;
         // The Frame opens at (100, 100) from the bottom left: in Qt's coordinates its top is here.
         frameTop = static_cast<int>(screen.height()) - 400;
-        red = std::make_unique<PaintedWindow>(QRect(50, frameTop - 50, 600, 450), QColor(255, 0, 0));
-        ASSERT_TRUE(test::runUntil([&] { return red->windowHandle() && red->windowHandle()->isExposed(); }));
+        red = std::make_unique<test::PaintedWindow>(QRect(50, frameTop - 50, 600, 450), QColor(255, 0, 0));
+        ASSERT_TRUE(test::exposed(*red, 5000));
         tool = std::make_unique<FrameTool>(QUuid::createUuid());
         tool->open();
         frame = tool->frameWindow();
-        ASSERT_TRUE(test::runUntil([&] { return frame->windowHandle() && frame->windowHandle()->isExposed(); }));
+        ASSERT_TRUE(test::exposed(*frame, 5000));
         scale = Screens::list().front().backingScaleFactor;
     }
     void TearDown() override
@@ -132,7 +87,7 @@ protected:
     test::FakeAppActivation activation;
     int frameTop = 0;
     double scale = 1;
-    std::unique_ptr<PaintedWindow> red;
+    std::unique_ptr<test::PaintedWindow> red;
     std::unique_ptr<FrameTool> tool;
     std::shared_ptr<FrameWindow> frame;
 };
@@ -188,20 +143,137 @@ TEST_F(FrameToolX11Test, ASavedSnapshotIsAPngFile)
 
 TEST_F(FrameToolX11Test, WhileTheApplicationIsInactiveAClickOnTheFrameReachesTheWindowBelow)
 {
-    OtherApplication other;
+    test::OtherApplication other(QRect(1100, 0, 100, 100));
     const QPoint middle = frame->mapToGlobal(frame->rect().center());
     const QPoint besideTheFrame(80, frameTop + 100);
 
     // Active: the frame takes the click. The click beside it is the sentinel that must come after.
     ASSERT_TRUE(test::runUntil([] { return ApplicationActive::isActive(); }));
     ASSERT_FALSE(frame->ignoresMouseEvents());
-    clickAt(middle);
-    clickAt(besideTheFrame);
+    test::clickAt(middle);
+    test::clickAt(besideTheFrame);
     ASSERT_TRUE(test::runUntil([&] { return red->presses >= 1; }));
     EXPECT_EQ(red->presses, 1);
 
     other.takeFocus();
     ASSERT_TRUE(test::runUntil([&] { return frame->ignoresMouseEvents(); })) << "the application never went inactive";
-    clickAt(middle);
+    test::clickAt(middle);
     EXPECT_TRUE(test::runUntil([&] { return red->presses == 2; })) << "the click stayed on the frame";
+}
+
+namespace {
+
+// A capture directory of the test's own in the shared preferences, put back when it ends.
+class CaptureDirectory {
+public:
+    CaptureDirectory() : before_(PreferencesStore::shared().captureDirectoryBookmark.get())
+    {
+        PreferencesStore::shared().captureDirectoryBookmark = PreferencesStore::makeBookmark(QUrl::fromLocalFile(dir_.path()));
+    }
+    ~CaptureDirectory()
+    {
+        if (ScreenRecorder::shared().isRecording)
+            ScreenRecorder::shared().finish(std::nullopt);
+        PreferencesStore::shared().captureDirectoryBookmark = before_;
+    }
+    QString recordings() const
+    {
+        return QDir(QFileInfo(dir_.path()).canonicalFilePath()).filePath(AppInfo::name() + " Recordings");
+    }
+
+private:
+    QTemporaryDir dir_;
+    std::optional<QByteArray> before_;
+};
+
+int distance(QColor a, QColor b)
+{
+    return std::max({std::abs(a.red() - b.red()), std::abs(a.green() - b.green()), std::abs(a.blue() - b.blue())});
+}
+
+} // namespace
+
+TEST_F(FrameToolX11Test, TheRecordButtonRecordsTheFramedAreaIntoAMovieThatPlaysAndLocksTheFrameMeanwhile)
+{
+    test::FakeWorkspace workspace;
+    test::FakeAlert alert;
+    CaptureDirectory captures;
+    ASSERT_TRUE(redBelow());
+    test::XTestInput input;
+    ButtonContainer* record = tool->infoWindow()->view()->recordButton();
+    const QPoint button = record->mapToGlobal(record->rect().center());
+
+    input.click(button);
+    ASSERT_TRUE(test::runUntil([] { return ScreenRecorder::shared().isRecording.get(); })) << "the press started nothing";
+    QElapsedTimer recording;
+    recording.start();
+    EXPECT_TRUE(frame->isLocked());
+    EXPECT_EQ(tool->infoWindow()->view()->recordImage()->name(), "stop-video");
+
+    // The locked frame lets a click through to the window it records (away from its middle).
+    const QPoint corner = frame->mapToGlobal(QPoint(40, 40));
+    input.click(corner);
+    EXPECT_TRUE(test::runUntil([&] { return red->presses == 1; })) << "the click stayed on the frame";
+    EXPECT_EQ(frame->frame(), Rect(100, 100, 400, 300)); // nor did it move it
+    input.moveTo(button);
+    test::runUntil([&] { return recording.elapsed() >= 2000; }, 4000);
+
+    input.click(button);
+    ASSERT_TRUE(test::runUntil([] { return !ScreenRecorder::shared().isRecording.get(); }));
+    EXPECT_FALSE(frame->isLocked());
+    EXPECT_TRUE(frame->isMovableByWindowBackground());
+    ASSERT_TRUE(test::runUntil([&] { return !workspace.opened.empty() || !alert.shown.empty(); }, 15000));
+    ASSERT_TRUE(alert.shown.empty()) << alert.shown[0].informativeText.toStdString();
+
+    // "<capture directory>/<name> Recordings/Recording <date>.mov", opened once written.
+    const QFileInfo file(workspace.opened[0].toLocalFile());
+    EXPECT_EQ(file.absolutePath(), captures.recordings());
+    EXPECT_TRUE(QRegularExpression(R"(^Recording \d{4}-\d\d-\d\d-\d{6}\.mov$)").match(file.fileName()).hasMatch())
+        << file.fileName().toStdString();
+    const auto movie = test::probeMovie(file.absoluteFilePath());
+    ASSERT_TRUE(movie.opened);
+    EXPECT_NE(movie.formatName.find("mov"), std::string::npos) << movie.formatName;
+    EXPECT_EQ(movie.videoStreams, 1);
+    EXPECT_EQ(movie.width, int(400 * scale));
+    EXPECT_EQ(movie.height, int(300 * scale));
+    EXPECT_GE(movie.decodedFrames, 25);
+    EXPECT_LE(movie.decodedFrames, 40);
+    EXPECT_EQ(movie.decodeErrors, 0);
+    EXPECT_NEAR(movie.duration, 2.0, 0.6);
+    // Without the frame's tint: the red below as it is.
+    EXPECT_LE(distance(movie.centre, QColor(255, 0, 0)), 10) << movie.centre.name().toStdString();
+}
+
+TEST_F(FrameToolX11Test, AltAloneOnTheRecordButtonOpensTheOptionsAndAltShiftRecordsAtOnce)
+{
+    test::FakeWorkspace workspace;
+    test::FakeAlert alert;
+    CaptureDirectory captures;
+    test::XTestInput input;
+    ButtonContainer* record = tool->infoWindow()->view()->recordButton();
+    const QPoint button = record->mapToGlobal(record->rect().center());
+
+    // The keys stay down until the click has been handled, as a hand holds them.
+    input.keyDown("LALT");
+    input.click(button);
+    ASSERT_TRUE(test::runUntil([&] { return frame->view()->configureRecordingSheet() != nullptr; }));
+    input.keyUp("LALT");
+    EXPECT_EQ(tool->store->visibleDialog.get(), VisibleDialogType::recordingConfigurator);
+    EXPECT_FALSE(ScreenRecorder::shared().isRecording);
+    tool->store->visibleDialog = VisibleDialogType::none;
+    ASSERT_TRUE(test::runUntil([&] { return frame->view()->configureRecordingSheet() == nullptr; }));
+
+    input.keyDown("LALT");
+    input.keyDown("LFSH");
+    input.click(button);
+    ASSERT_TRUE(test::runUntil([] { return ScreenRecorder::shared().isRecording.get(); }));
+    input.keyUp("LFSH");
+    input.keyUp("LALT");
+    const auto& started = *ScreenRecorder::shared().config();
+    EXPECT_EQ(started.framesPerSecond, 15);
+    EXPECT_EQ(started.quality, CaptureSessionPreset::high);
+    EXPECT_TRUE(started.captureMouse && started.captureMouseClicks && started.openRecording);
+    EXPECT_EQ(tool->store->visibleDialog.get(), VisibleDialogType::none);
+    tool->store->toggleRecording();
+    EXPECT_TRUE(test::runUntil([&] { return !workspace.opened.empty(); }, 15000));
 }

@@ -1,6 +1,8 @@
 #include "tools/frame/FrameView.h"
 
 #include "common/Theme.h"
+#include "support/FakeCaptureDevices.h"
+#include "support/FakeDesktopServices.h"
 #include "support/FakeScreens.h"
 #include "support/NoticeTesting.h"
 #include "support/RunLoop.h"
@@ -8,9 +10,12 @@
 #include "tools/frame/FrameStore.h"
 #include "tools/frame/GoldenGridView.h"
 #include "tools/frame/GridView.h"
+#include "tools/frame/ConfigureRecordingView.h"
 #include "tools/frame/SavePresetView.h"
+#include "tools/frame/ScreenRecorder.h"
 
 #include <QImage>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -98,4 +103,57 @@ TEST_F(FrameViewTest, TheSavePresetSheetShowsExactlyWhileTheStoreNamesIt)
     store.visibleDialog = VisibleDialogType::snapshotSaveFile;
     test::runOnePass();
     EXPECT_FALSE(view.savePresetSheet());
+}
+
+TEST_F(FrameViewTest, WhileRecordingTheTintIsClearAndTheBorderStays)
+{
+    test::FakeCaptureDevices devices;
+    test::FakeAlert alert;
+    test::FakeWorkspace workspace;
+    QTemporaryDir folder;
+    ScreenRecorder recorder;
+    FrameView recorded{ViewEnvironment{&Theme::shared(), false, true}, store, nullptr, &recorder};
+    recorded.resize(400, 300);
+    const auto render = [&] {
+        QImage image(recorded.size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        recorded.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+        return image.convertToFormat(QImage::Format_ARGB32);
+    };
+    const QRgb border = recorded.drawingColor().rgb();
+
+    ScreenRecorder::Configuration config;
+    config.displayID = 1;
+    config.frame = Rect(0, 0, 400, 300);
+    config.url = QUrl::fromLocalFile(folder.filePath("movie.mov"));
+    config.openRecording = false;
+    recorder.start(config, nullptr);
+    QImage image = render();
+    EXPECT_EQ(qAlpha(image.pixel(200, 150)), 0);
+    EXPECT_EQ(image.pixel(0, 150), border);
+
+    recorder.finish(std::nullopt);
+    image = render();
+    EXPECT_NEAR(qAlpha(image.pixel(200, 150)), 26, 1);
+    test::runUntil([&] { return devices.reports == 1; });
+}
+
+TEST_F(FrameViewTest, TheRecordingOptionsSheetShowsExactlyWhileTheStoreNamesItAndSaysSo)
+{
+    view.show();
+    testing::internal::CaptureStdout();
+    store.visibleDialog = VisibleDialogType::recordingConfigurator;
+    test::runOnePass();
+    ConfigureRecordingSheet* sheet = view.configureRecordingSheet();
+    ASSERT_TRUE(sheet);
+    EXPECT_TRUE(sheet->isVisible());
+    EXPECT_EQ(sheet->windowModality(), Qt::WindowModal);
+    EXPECT_FALSE(view.savePresetSheet());
+
+    // Closing the sheet by any means ends the dialog.
+    sheet->close();
+    EXPECT_EQ(store.visibleDialog.get(), VisibleDialogType::none);
+    test::runOnePass();
+    EXPECT_FALSE(view.configureRecordingSheet());
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "true\nfalse\n");
 }

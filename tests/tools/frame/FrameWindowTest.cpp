@@ -4,6 +4,7 @@
 #include "support/RunLoop.h"
 #include "support/TestSettings.h"
 #include "tools/frame/FrameStore.h"
+#include "tools/frame/FrameView.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -129,12 +130,28 @@ TEST_F(FrameWindowTest, KeysGoThroughTheShortcutTableAndUnboundKeysAreDropped)
     EXPECT_EQ(window->frame(), before);
 }
 
-TEST_F(FrameWindowTest, BecomingKeyEndsALeftoverDialogState)
+TEST_F(FrameWindowTest, BecomingKeyEndsALeftoverPanelStateButASheetKeepsItsDialog)
 {
-    store->visibleDialog = VisibleDialogType::snapshotSaveFile;
-    QEvent activate(QEvent::WindowActivate);
-    QApplication::sendEvent(window.get(), &activate);
-    EXPECT_EQ(store->visibleDialog.get(), VisibleDialogType::none);
+    const auto activate = [&] {
+        QEvent event(QEvent::WindowActivate);
+        QApplication::sendEvent(window.get(), &event);
+    };
+    for (auto panel : {VisibleDialogType::snapshotSaveFile, VisibleDialogType::missingCaptureDirectoryAlert}) {
+        store->visibleDialog = panel;
+        activate();
+        EXPECT_EQ(store->visibleDialog.get(), VisibleDialogType::none);
+    }
+    // The directory panel closing hands the frame the focus just as Alt opened the options.
+    for (auto sheet : {VisibleDialogType::recordingConfigurator, VisibleDialogType::customPresetName}) {
+        store->visibleDialog = sheet;
+        activate();
+        test::runOnePass();
+        activate();
+        EXPECT_EQ(store->visibleDialog.get(), sheet);
+        EXPECT_TRUE(window->view()->configureRecordingSheet() || window->view()->savePresetSheet());
+        store->visibleDialog = VisibleDialogType::none;
+        test::runOnePass();
+    }
 }
 
 TEST_F(FrameWindowTest, AnAnimatedChangeAnswersItsTargetAtOnceAndLandsThere)
@@ -166,4 +183,39 @@ TEST_F(FrameWindowTest, TheWindowsScreenIsTheOneUnderItsMiddle)
     EXPECT_EQ(window->windowNumber(), static_cast<std::uint32_t>(window->winId()));
     screens.set({test::FakeScreens::screen(Rect(3000, 3000, 100, 100))});
     EXPECT_FALSE(window->screen());
+}
+
+TEST_F(FrameWindowTest, LockedForARecordingItKeepsItsPlaceAndSizeAndLetsClicksThroughUntilUnlocked)
+{
+    window->setLocked(true);
+    EXPECT_TRUE(window->isLocked());
+    EXPECT_TRUE(window->ignoresMouseEvents());
+    EXPECT_FALSE(window->isMovableByWindowBackground());
+    EXPECT_FALSE(window->styleMask() & WindowStyleMask::resizable);
+    EXPECT_EQ(window->edgesAt({0, 150}), E::none);
+    // Neither the user's drags nor the Frame's own changes move or resize it.
+    drag({398, 150}, {448, 150});
+    drag({200, 150}, {230, 110});
+    window->setWindowFrame(Rect(0, 0, 200, 200), false);
+    window->setWindowFrame(Rect(0, 0, 300, 300), true);
+    EXPECT_EQ(window->frame(), Rect(100, 100, 400, 300));
+    EXPECT_EQ(window->windowFrame(), Rect(100, 100, 400, 300));
+    // Activating the application (a click on the Stop button) keeps the clicks passing through.
+    window->setApplicationActive(true);
+    EXPECT_TRUE(window->ignoresMouseEvents());
+
+    window->setLocked(false);
+    EXPECT_FALSE(window->ignoresMouseEvents());
+    EXPECT_TRUE(window->isMovableByWindowBackground());
+    EXPECT_TRUE(window->styleMask() & WindowStyleMask::resizable);
+    drag({398, 150}, {448, 150});
+    EXPECT_EQ(window->frame(), Rect(100, 100, 450, 300));
+
+    // Unlocked while the application is inactive: the clicks pass until it is active again.
+    window->setApplicationActive(false);
+    window->setLocked(true);
+    window->setLocked(false);
+    EXPECT_TRUE(window->ignoresMouseEvents());
+    window->setApplicationActive(true);
+    EXPECT_FALSE(window->ignoresMouseEvents());
 }

@@ -11,7 +11,7 @@
 #include "tools/frame/CustomPresetCardView.h"
 #include "tools/frame/FrameStore.h"
 #include "tools/frame/PresetButton.h"
-#include "tools/frame/ThemedText.h"
+#include "common/ThemedText.h"
 
 #include <QPushButton>
 #include <QScrollArea>

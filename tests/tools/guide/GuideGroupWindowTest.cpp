@@ -34,9 +34,7 @@ TEST(GuideGroupWindow, BoundKeysActOnTheScreenUnderTheMouseAndOthersEndThere)
                                test::FakeScreens::screen(Rect(400, 0, 400, 300), 1, 72, "GuideWindowKeysB")});
     test::FakePointerSource pointer;
     test::GuideGroups fixture;
-    std::vector<std::shared_ptr<GuideGroupStore>> groups;
-    for (const auto& screen : Screens::list())
-        groups.push_back(fixture.add(screen.frame, ScreenRegistry::screenNumber(screen)));
+    const auto groups = fixture.addEveryScreen();
     auto& firstWindow = *fixture.windows.front();
 
     // The key reaches the first screen's window; the mouse is over the second screen.

@@ -8,6 +8,7 @@
 #include "support/FakePointerSource.h"
 #include "support/RunLoop.h"
 #include "support/TestSettings.h"
+#include "support/ToolTipTesting.h"
 #include "support/ViewTesting.h"
 #include "tools/guide/GuidePanelWindow.h"
 #include "tools/guide/GuideTesting.h"
@@ -49,23 +50,6 @@ protected:
                 result.push_back(action);
         }
         return result;
-    }
-
-    static QString tooltip(QWidget* control)
-    {
-        for (QObject* child : control->children()) {
-            if (auto* modifier = dynamic_cast<TooltipModifier*>(child)) {
-                modifier->showToolTip();
-                if (!ToolTip::isShown())
-                    return {};
-                const auto* label = ToolTip::window().contentView()->findChild<QLabel*>();
-                const QString text = label ? label->text() : QString();
-                ToolTip::hide();
-                ToolTip::window().hide();
-                return text;
-            }
-        }
-        return {};
     }
 
     test::ScopedSettings settings;
@@ -173,10 +157,10 @@ TEST_F(GuidePanel, EveryControlHasItsTooltipWhileEnabled)
         {window->view()->distancesSwitch(), "Toggle distances"},
     };
     for (const auto& [control, text] : controls)
-        EXPECT_EQ(tooltip(control), text);
+        EXPECT_EQ(test::toolTipText(control), text);
 
     fixture.toolStore->activeGroup = other;
     settle();
-    EXPECT_EQ(tooltip(window->view()->button(A::deleteGuides)), "");
-    EXPECT_EQ(tooltip(window->view()->button(A::addVerticalGuide)), "Add vertical guide");
+    EXPECT_EQ(test::toolTipText(window->view()->button(A::deleteGuides)), "");
+    EXPECT_EQ(test::toolTipText(window->view()->button(A::addVerticalGuide)), "Add vertical guide");
 }

@@ -34,9 +34,7 @@ TEST(GuidePanelWindow, StandingOnAnotherScreenMakesThatScreensGroupActive)
                                test::FakeScreens::screen(Rect(500, 0, 300, 600), 1, 72, "GuidePanelB")});
     test::FakePointerSource pointer;
     test::GuideGroups fixture;
-    std::vector<std::shared_ptr<GuideGroupStore>> groups;
-    for (const auto& screen : Screens::list())
-        groups.push_back(fixture.add(screen.frame, ScreenRegistry::screenNumber(screen)));
+    const auto groups = fixture.addEveryScreen();
     GuidePanelWindow window(fixture.toolStore);
     EXPECT_EQ(fixture.toolStore->activeGroup.get(), GuideGroupStore::placeholder());
 

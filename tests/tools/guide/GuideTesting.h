@@ -2,6 +2,8 @@
 
 // Guide groups on real guide windows of chosen frames, without opening the tool, and the stored
 // "guide.groups" text. Tests hold a test::ScopedSettings for the settings the groups are saved in.
+#include "platform/ScreenRegistry.h"
+#include "platform/Screens.h"
 #include "platform/UserDefaults.h"
 #include "tools/guide/GuideGroupWindow.h"
 #include "tools/guide/GuideToolStore.h"
@@ -24,6 +26,15 @@ public:
         windows.push_back(window);
         toolStore->groups.modify([&](auto& groups) { groups.push_back(group); });
         return group;
+    }
+
+    // A group for every screen, in the screens' order, numbered as the registry numbers them.
+    std::vector<std::shared_ptr<GuideGroupStore>> addEveryScreen()
+    {
+        std::vector<std::shared_ptr<GuideGroupStore>> groups;
+        for (const auto& screen : Screens::list())
+            groups.push_back(add(screen.frame, ScreenRegistry::screenNumber(screen)));
+        return groups;
     }
 
     // Appends guides at these offsets to a group, as adding them does.

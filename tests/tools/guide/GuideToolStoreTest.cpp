@@ -179,8 +179,7 @@ protected:
         : screens({test::FakeScreens::screen(Rect(0, 0, 1440, 900), 1, 72, "GuideKeysA"),
                    test::FakeScreens::screen(Rect(1440, 0, 1920, 1080), 1, 72, "GuideKeysB")})
     {
-        for (const auto& screen : Screens::list())
-            groups.push_back(fixture.add(screen.frame, ScreenRegistry::screenNumber(screen)));
+        groups = fixture.addEveryScreen();
         // The panel's group plays no part in key actions.
         fixture.toolStore->activeGroup = groups[1];
     }

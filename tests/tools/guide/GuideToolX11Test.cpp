@@ -6,6 +6,7 @@
 #include "platform/ScreenRegistry.h"
 #include "platform/WindowCapture.h"
 #include "support/TestSettings.h"
+#include "support/TestWindows.h"
 #include "support/TwoMonitors.h"
 #include "support/X11Testing.h"
 #include "tools/guide/GuideGroupWindow.h"
@@ -13,8 +14,6 @@
 #include "tools/guide/GuideTesting.h"
 
 #include <QGuiApplication>
-#include <QMouseEvent>
-#include <QPainter>
 #include <QScreen>
 #include <QUuid>
 
@@ -23,36 +22,6 @@
 using namespace solvandra;
 
 namespace {
-
-// An ordinary window of the application below the guides: white, black from x = edge on, and
-// counting the presses it gets.
-class WindowBelow : public QWidget {
-public:
-    explicit WindowBelow(int edge = -1) : edge_(edge)
-    {
-        setWindowFlags(Qt::FramelessWindowHint | Qt::Window);
-        setGeometry(QGuiApplication::primaryScreen()->geometry());
-        show();
-    }
-    int presses = 0;
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.fillRect(rect(), Qt::white);
-        if (edge_ >= 0)
-            painter.fillRect(QRect(edge_, 0, width() - edge_, height()), Qt::black);
-    }
-    void mousePressEvent(QMouseEvent* event) override
-    {
-        ++presses;
-        event->accept();
-    }
-
-private:
-    int edge_;
-};
 
 class GuideToolX11 : public testing::Test {
 protected:
@@ -178,7 +147,7 @@ TEST_F(GuideToolX11, BringingTheApplicationToTheFrontLeavesTheFirstWindowKey)
 
 TEST_F(GuideToolX11, AClickBetweenGuidesReachesTheWindowBelow)
 {
-    WindowBelow below;
+    test::PaintedWindow below; // an ordinary window of the application, white
     ASSERT_TRUE(test::exposed(below));
     open();
     const auto group = tool.store->groups->at(0);
@@ -203,7 +172,8 @@ TEST_F(GuideToolX11, AClickBetweenGuidesReachesTheWindowBelow)
 TEST_F(GuideToolX11, DraggingWithShiftSnapsToTheEdgeBelowThePointer)
 {
     ASSERT_TRUE(WindowCapture::shared().isAvailable()) << "no Composite/Render on this display";
-    WindowBelow below(500);
+    // An ordinary window of the application: white, black from x = 500 on.
+    test::PaintedWindow below(Qt::white, QRect(QPoint(500, 0), QGuiApplication::primaryScreen()->size()), Qt::black);
     ASSERT_TRUE(test::exposed(below));
     open();
     const auto group = tool.store->groups->at(0);

@@ -6,8 +6,9 @@
 #include "services/ColorTexts.h"
 #include "support/NoticeTesting.h"
 #include "support/RunLoop.h"
-#include "support/X11Testing.h"
 #include "support/TestSettings.h"
+#include "support/TestWindows.h"
+#include "support/X11Testing.h"
 #include "tools/lens/ColorPaletteWindow.h"
 #include "tools/lens/InfoWindow.h"
 #include "tools/lens/LensInfoView.h"
@@ -17,40 +18,15 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QKeyEvent>
-#include <QPainter>
 #include <QWindow>
-
-#include <xcb/xcb.h>
-#include <xcb/xtest.h>
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cstdlib>
 #include <map>
-#include <memory>
-#include <vector>
 
 using namespace solvandra;
 
 namespace {
-
-// A plain top-level window of one colour, below our floating windows.
-class PaintedWindow : public QWidget {
-public:
-    PaintedWindow(QRect geometry, QColor colour) : colour_(colour)
-    {
-        setWindowFlags(Qt::FramelessWindowHint | Qt::Window);
-        setGeometry(geometry);
-        show();
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), colour_); }
-
-private:
-    QColor colour_;
-};
 
 // Counts the image captures made below each window, passing every request on to the display.
 class CountingCapture final : public WindowCapture {
@@ -70,36 +46,6 @@ public:
 private:
     WindowCapture& display_;
 };
-
-xcb_connection_t* connection() { return qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection(); }
-
-std::vector<WId> stackingOrder()
-{
-    xcb_connection_t* c = connection();
-    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
-    std::unique_ptr<xcb_query_tree_reply_t, decltype(&std::free)> tree(
-        xcb_query_tree_reply(c, xcb_query_tree(c, root), nullptr), &std::free);
-    std::vector<WId> result;
-    if (!tree)
-        return result;
-    const xcb_window_t* children = xcb_query_tree_children(tree.get());
-    for (int i = 0; i < xcb_query_tree_children_length(tree.get()); ++i)
-        result.push_back(children[i]);
-    return result;
-}
-
-bool isAbove(const QWidget& upper, const QWidget& lower)
-{
-    const auto order = stackingOrder();
-    const auto u = std::find(order.begin(), order.end(), upper.winId());
-    const auto l = std::find(order.begin(), order.end(), lower.winId());
-    return u != order.end() && l != order.end() && u > l;
-}
-
-bool exposed(QWidget* window)
-{
-    return test::runUntil([&] { return window->windowHandle() && window->windowHandle()->isExposed(); }, 3000);
-}
 
 void settle() { test::runUntil([] { return false; }, 150); }
 
@@ -122,13 +68,13 @@ protected:
 
 TEST_F(LensToolX11Test, TheLensShowsTheColourBelowItsWindowInThePanelNeverItsOwnPixels)
 {
-    PaintedWindow blue(QRect(0, 0, 1280, 800), QColor(0x33, 0x66, 0xCC));
-    ASSERT_TRUE(exposed(&blue));
+    test::PaintedWindow blue(QRect(0, 0, 1280, 800), QColor(0x33, 0x66, 0xCC));
+    ASSERT_TRUE(test::exposed(blue));
     LensTool tool(QUuid::createUuid());
     tool.open();
     LensWindow* lens = tool.mainWindow();
-    ASSERT_TRUE(exposed(lens));
-    ASSERT_TRUE(exposed(tool.infoWindow()));
+    ASSERT_TRUE(test::exposed(*lens));
+    ASSERT_TRUE(test::exposed(*tool.infoWindow()));
     LensStore& store = *tool.store;
 
     // The pointer over the middle of the lens window itself: what lies below it is the blue window.
@@ -160,11 +106,11 @@ TEST_F(LensToolX11Test, TheLensShowsTheColourBelowItsWindowInThePanelNeverItsOwn
 
 TEST_F(LensToolX11Test, CopyingTheColourPutsItsHexTextOnTheClipboard)
 {
-    PaintedWindow red(QRect(0, 0, 1280, 800), QColor(0xCC, 0x22, 0x11));
-    ASSERT_TRUE(exposed(&red));
+    test::PaintedWindow red(QRect(0, 0, 1280, 800), QColor(0xCC, 0x22, 0x11));
+    ASSERT_TRUE(test::exposed(red));
     LensTool tool(QUuid::createUuid());
     tool.open();
-    ASSERT_TRUE(exposed(tool.mainWindow()));
+    ASSERT_TRUE(test::exposed(*tool.mainWindow()));
     pointer.moveTo(QPoint(900, 200));
     ASSERT_TRUE(test::runUntil([&] { return hexString(tool.store->color().get()) == "CC2211"; }));
     // The key the Lens's shortcut file binds to copying the colour.
@@ -178,15 +124,15 @@ TEST_F(LensToolX11Test, CopyingTheColourPutsItsHexTextOnTheClipboard)
 TEST_F(LensToolX11Test, ALiveResizePausesTheLensesCaptureAndItResumesAfterwards)
 {
     CountingCapture captures;
-    PaintedWindow grey(QRect(0, 0, 1280, 800), QColor(90, 90, 90));
-    ASSERT_TRUE(exposed(&grey));
+    test::PaintedWindow grey(QRect(0, 0, 1280, 800), QColor(90, 90, 90));
+    ASSERT_TRUE(test::exposed(grey));
     LensTool resized(QUuid::createUuid());
     resized.open();
     LensTool other(QUuid::createUuid()); // the sentinel: it keeps capturing meanwhile
     other.open();
     other.mainWindow()->setFrameOrigin({700, 100});
-    ASSERT_TRUE(exposed(resized.mainWindow()));
-    ASSERT_TRUE(exposed(other.mainWindow()));
+    ASSERT_TRUE(test::exposed(*resized.mainWindow()));
+    ASSERT_TRUE(test::exposed(*other.mainWindow()));
     const auto count = [&](const LensTool& tool) { return captures.images[tool.mainWindow()->windowNumber()]; };
     ASSERT_TRUE(test::runUntil([&] { return count(resized) > 3; }));
 
@@ -217,32 +163,32 @@ TEST_F(LensToolX11Test, TheInformationAndPaletteWindowsStayAboveTheLensWindow)
     LensTool tool(QUuid::createUuid());
     tool.open();
     LensWindow* lens = tool.mainWindow();
-    ASSERT_TRUE(exposed(lens));
-    ASSERT_TRUE(exposed(tool.infoWindow()));
-    ASSERT_TRUE(exposed(tool.paletteWindow()));
+    ASSERT_TRUE(test::exposed(*lens));
+    ASSERT_TRUE(test::exposed(*tool.infoWindow()));
+    ASSERT_TRUE(test::exposed(*tool.paletteWindow()));
     settle();
-    EXPECT_TRUE(isAbove(*tool.infoWindow(), *lens));
-    EXPECT_TRUE(isAbove(*tool.paletteWindow(), *lens));
+    EXPECT_TRUE(test::isAbove(*tool.infoWindow(), *lens));
+    EXPECT_TRUE(test::isAbove(*tool.paletteWindow(), *lens));
 
     // Raised again (a click, the keyboard focus), moved, resized: the panels go with it, above it.
     lens->makeKeyAndOrderFront();
     settle();
-    EXPECT_TRUE(isAbove(*tool.infoWindow(), *lens));
-    EXPECT_TRUE(isAbove(*tool.paletteWindow(), *lens));
+    EXPECT_TRUE(test::isAbove(*tool.infoWindow(), *lens));
+    EXPECT_TRUE(test::isAbove(*tool.paletteWindow(), *lens));
     tool.store->handleShortcut(LensStore::ShortcutAction::moveWindowRightBy10);
     tool.store->handleShortcut(LensStore::ShortcutAction::increaseWindowHeightBy10);
     settle();
-    EXPECT_TRUE(isAbove(*tool.infoWindow(), *lens));
-    EXPECT_TRUE(isAbove(*tool.paletteWindow(), *lens));
+    EXPECT_TRUE(test::isAbove(*tool.infoWindow(), *lens));
+    EXPECT_TRUE(test::isAbove(*tool.paletteWindow(), *lens));
     EXPECT_EQ(tool.infoWindow()->frame().origin, (Point{lens->frame().minX(), lens->frame().maxY() + 1}));
 
     // Cycled out and back in: above again.
     tool.store->overlayType = OverlayType::none;
     ASSERT_TRUE(test::runUntil([&] { return !tool.infoWindow()->isVisible(); }));
     tool.store->overlayType = OverlayType::all;
-    ASSERT_TRUE(exposed(tool.infoWindow()));
+    ASSERT_TRUE(test::exposed(*tool.infoWindow()));
     settle();
-    EXPECT_TRUE(isAbove(*tool.infoWindow(), *lens));
-    EXPECT_TRUE(isAbove(*tool.paletteWindow(), *lens));
+    EXPECT_TRUE(test::isAbove(*tool.infoWindow(), *lens));
+    EXPECT_TRUE(test::isAbove(*tool.paletteWindow(), *lens));
     tool.close();
 }

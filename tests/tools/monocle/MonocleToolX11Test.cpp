@@ -7,6 +7,7 @@
 #include "platform/x11/X11WindowHints.h"
 #include "services/ColorTexts.h"
 #include "support/TestSettings.h"
+#include "support/TestWindows.h"
 #include "support/X11Testing.h"
 #include "tools/monocle/MonocleInfoView.h"
 #include "tools/monocle/MonocleView.h"
@@ -14,8 +15,6 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
-#include <QMouseEvent>
-#include <QPainter>
 #include <QScreen>
 #include <QUuid>
 
@@ -24,36 +23,6 @@
 using namespace solvandra;
 
 namespace {
-
-// An ordinary application window over the whole screen: white, with an optional block of colour;
-// it counts the presses it gets.
-class PageWindow : public QWidget {
-public:
-    explicit PageWindow(QRect block = {}, QColor colour = Qt::white) : block_(block), colour_(colour)
-    {
-        setWindowFlags(Qt::FramelessWindowHint | Qt::Window);
-        setGeometry(QGuiApplication::primaryScreen()->geometry());
-        show();
-    }
-    std::vector<QPoint> presses; // where, in the window
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.fillRect(rect(), Qt::white);
-        painter.fillRect(block_, colour_);
-    }
-    void mousePressEvent(QMouseEvent* event) override
-    {
-        presses.push_back(event->position().toPoint());
-        event->accept();
-    }
-
-private:
-    QRect block_;
-    QColor colour_;
-};
 
 // One pixel of what the screen shows now, our own windows included.
 QColor onScreen(QPoint at)
@@ -79,7 +48,7 @@ TEST_F(MonocleToolX11Test, OverAWindowOfKnownColourItShowsThatColourMagnifiedAnd
 {
     // A 10-point block of colour on a white page, the pointer on it.
     const QColor teal(0x11, 0x88, 0x99);
-    PageWindow page(QRect(600, 400, 10, 10), teal);
+    test::PaintedWindow page(Qt::white, QRect(600, 400, 10, 10), teal);
     ASSERT_TRUE(test::exposed(page));
     input.moveTo({605, 405});
     MonocleStore::Keys::zoom().write(8);
@@ -110,7 +79,7 @@ TEST_F(MonocleToolX11Test, OverAWindowOfKnownColourItShowsThatColourMagnifiedAnd
 
 TEST_F(MonocleToolX11Test, WithoutTheShadeAClickOutsideTheMagnifierReachesTheWindowBelow)
 {
-    PageWindow page;
+    test::PaintedWindow page;
     ASSERT_TRUE(test::exposed(page));
     input.moveTo({300, 300});
     MonocleTool tool(QUuid::createUuid());
@@ -133,8 +102,8 @@ TEST_F(MonocleToolX11Test, WithoutTheShadeAClickOutsideTheMagnifierReachesTheWin
     ASSERT_TRUE(test::runUntil([&] { return onScreen({1000, 600}) == QColor(Qt::white); }));
     test::syncWithServer();
     input.click({900, 650});
-    ASSERT_TRUE(test::runUntil([&] { return !page.presses.empty() && page.presses.back() == QPoint(900, 650); }));
-    EXPECT_EQ(page.presses, std::vector<QPoint>{QPoint(900, 650)});
+    ASSERT_TRUE(test::runUntil([&] { return !page.pressedAt.empty() && page.pressedAt.back() == QPoint(900, 650); }));
+    EXPECT_EQ(page.pressedAt, std::vector<QPoint>{QPoint(900, 650)});
     // The pinned magnifier still stands where it was.
     EXPECT_EQ(store.location.get().x, 301);
     tool.close();
@@ -142,7 +111,7 @@ TEST_F(MonocleToolX11Test, WithoutTheShadeAClickOutsideTheMagnifierReachesTheWin
 
 TEST_F(MonocleToolX11Test, NothingOfTheMagnifierStaysOnScreenWhereItNoLongerIs)
 {
-    PageWindow page;
+    test::PaintedWindow page;
     ASSERT_TRUE(test::exposed(page));
     input.moveTo({500, 400});
     MonocleStore::Keys::shape().write(MonocleShape::rectangle);

@@ -8,11 +8,11 @@
 #include "support/NoticeTesting.h"
 #include "support/RunLoop.h"
 #include "support/TestSettings.h"
+#include "support/TestWindows.h"
 #include "support/X11Testing.h"
 #include "tools/ruler/RulerView.h"
 
 #include <QGuiApplication>
-#include <QMouseEvent>
 #include <QScreen>
 
 #include <gtest/gtest.h>
@@ -22,24 +22,6 @@
 using namespace solvandra;
 
 namespace {
-
-// An ordinary application window over the whole screen that counts the clicks it gets.
-class WindowBelow : public QWidget {
-public:
-    WindowBelow()
-    {
-        setGeometry(QGuiApplication::primaryScreen()->geometry());
-        show();
-    }
-    int presses = 0;
-
-protected:
-    void mousePressEvent(QMouseEvent* event) override
-    {
-        ++presses;
-        event->accept();
-    }
-};
 
 class RulerWindowX11 : public testing::Test {
 protected:
@@ -63,7 +45,7 @@ protected:
     test::ScopedSettings settings;
     test::SharedSettings shared{false};
     test::XTestInput input;
-    WindowBelow below;
+    test::PaintedWindow below; // an ordinary application window over the whole screen
     std::shared_ptr<RulerStore> store = std::make_shared<RulerStore>();
     std::unique_ptr<RulerWindow> window;
 };

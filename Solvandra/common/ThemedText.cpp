@@ -1,4 +1,4 @@
-#include "tools/frame/ThemedText.h"
+#include "common/ThemedText.h"
 
 #include "common/Theme.h"
 

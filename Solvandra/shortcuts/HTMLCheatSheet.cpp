@@ -1,0 +1,154 @@
+#include "shortcuts/HTMLCheatSheet.h"
+
+#include "SolvandraTool/ToolMetadata.h"
+#include "platform/Bundle.h"
+#include "platform/PrivateFiles.h"
+#include "platform/Workspace.h"
+#include "services/AppInfo.h"
+#include "shortcuts/ShortcutCatalogue.h"
+
+#include <QFile>
+#include <QStringDecoder>
+#include <QUrl>
+
+#include <nlohmann/json.hpp>
+
+namespace solvandra {
+
+namespace {
+
+using ordered_json = nlohmann::ordered_json;
+
+std::optional<QString> readUtf8(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    QString text = decoder(file.readAll());
+    if (decoder.hasError())
+        return std::nullopt;
+    return text;
+}
+
+HTMLCheatSheet::Section section(const QString& title, const ShortcutCatalogue& catalogue)
+{
+    HTMLCheatSheet::Section made{title, {}};
+    for (const auto& categoryID : catalogue.shortcutCategoryIDs()) {
+        HTMLCheatSheet::Category category{catalogue.categoryTitle(categoryID), {}};
+        for (const auto& actionID : catalogue.shortcutActionIDs(categoryID).value_or(std::vector<std::string>{})) {
+            HTMLCheatSheet::ShortcutInfo info{catalogue.actionDescription(actionID), {}};
+            for (const KeyCombo& combo : catalogue.keyCombos(actionID)) {
+                auto [modifiers, characters] = combo.modifierDescriptions();
+                info.shortcuts.push_back({std::move(modifiers), std::move(characters)});
+            }
+            category.shortcuts.push_back(std::move(info));
+        }
+        made.categories.push_back(std::move(category));
+    }
+    return made;
+}
+
+ordered_json toJSON(const HTMLCheatSheet::Shortcut& shortcut)
+{
+    ordered_json modifiers = ordered_json::array();
+    for (const QString& word : shortcut.modifiers)
+        modifiers.push_back(word.toStdString());
+    return {{"modifiers", std::move(modifiers)}, {"characters", shortcut.characters.toStdString()}};
+}
+
+ordered_json toJSON(const HTMLCheatSheet::ShortcutInfo& info);
+ordered_json toJSON(const HTMLCheatSheet::Category& category);
+
+// A record with a title and a list of nested records under `member`.
+template <class Record, class Nested>
+ordered_json titled(const Record& record, const char* member, const std::vector<Nested>& nested)
+{
+    ordered_json list = ordered_json::array();
+    for (const auto& each : nested)
+        list.push_back(toJSON(each));
+    return {{"title", record.title.toStdString()}, {member, std::move(list)}};
+}
+
+ordered_json toJSON(const HTMLCheatSheet::ShortcutInfo& info) { return titled(info, "shortcuts", info.shortcuts); }
+ordered_json toJSON(const HTMLCheatSheet::Category& category) { return titled(category, "shortcuts", category.shortcuts); }
+ordered_json toJSON(const HTMLCheatSheet::Section& section) { return titled(section, "categories", section.categories); }
+
+} // namespace
+
+HTMLCheatSheet& HTMLCheatSheet::shared()
+{
+    static HTMLCheatSheet sheet;
+    return sheet;
+}
+
+HTMLCheatSheet::HTMLCheatSheet()
+    : HTMLCheatSheet([](const QString& name, const QString& type) { return Bundle::main().path(name, type); })
+{
+}
+
+HTMLCheatSheet::HTMLCheatSheet(ResourceLookup lookup) : lookup_(std::move(lookup)) {}
+
+std::vector<HTMLCheatSheet::Section> HTMLCheatSheet::sections()
+{
+    std::vector<Section> made{section("Essentials", ShortcutCatalogue::essentials())};
+    for (auto type : allCases<ToolType>())
+        made.push_back(section(ToolMetadata::of(type).title, ShortcutCatalogue::of(type)));
+    return made;
+}
+
+std::optional<std::string> HTMLCheatSheet::data()
+{
+    ordered_json json = ordered_json::array();
+    for (const auto& each : sections())
+        json.push_back(toJSON(each));
+    try {
+        return json.dump();
+    } catch (const nlohmann::json::exception&) {
+        return std::nullopt; // a text that is not UTF-8
+    }
+}
+
+std::optional<QString> HTMLCheatSheet::sheetDirectory() { return PrivateFiles::directory(sheetFolder); }
+
+std::optional<HTMLCheatSheet::Error> HTMLCheatSheet::open()
+{
+    const auto script = lookup_("shortcut-viewer", "js");
+    if (!script)
+        return Error::missingJSAndCSS;
+    const auto styles = lookup_("shortcut-viewer", "css");
+    if (!styles)
+        return Error::missingJSAndCSS;
+    const auto json = data();
+    if (!json)
+        return Error::missingJSAndCSS;
+
+    const auto folder = sheetDirectory();
+    if (!folder)
+        return Error::unableToWriteShortcutDataJS;
+    const QString dataPath = *folder + "/" + dataFileName;
+    if (!PrivateFiles::writeAtomically(dataPath, dataPrefix.toUtf8() + QByteArray::fromStdString(*json)))
+        return Error::unableToWriteShortcutDataJS;
+
+    if (!template_) {
+        const auto page = lookup_("shortcut-viewer", "html");
+        const auto text = page ? readUtf8(*page) : std::nullopt;
+        template_ = text ? std::optional<Template>(Template(text->toStdString())) : std::nullopt;
+    }
+    if (!*template_ || !(*template_)->isValid())
+        return Error::unableToRenderTemplateHTML;
+    const std::string rendered = (*template_)->render({
+        {"appName", AppInfo::name().toStdString()},
+        {"cssFile", styles->toStdString()},
+        {"scriptFile", script->toStdString()},
+        {"dataFile", QUrl::fromLocalFile(dataPath).toString(QUrl::FullyEncoded).toStdString()},
+    });
+
+    const QString pagePath = *folder + "/" + pageFileName;
+    if (!PrivateFiles::writeAtomically(pagePath, QByteArray::fromStdString(rendered)))
+        return Error::unableToSaveHTML;
+    Workspace::shared().open(QUrl::fromLocalFile(pagePath));
+    return std::nullopt;
+}
+
+} // namespace solvandra

@@ -1,0 +1,55 @@
+#include "shortcuts/ShortcutsWindow.h"
+
+#include "app/ToolBoxStore.h"
+#include "common/HostingView.h"
+#include "shortcuts/ShortcutViewerStore.h"
+#include "shortcuts/ShortcutsView.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QVBoxLayout>
+
+namespace solvandra {
+
+ShortcutsWindow::ShortcutsWindow(std::unique_ptr<ShortcutViewerStore> store, ToolBoxStore& toolBox)
+    : FloatingWindow(Rect{0, 0, 0, 0}, WindowStyleMask::borderless), store_(std::move(store)), toolBox_(toolBox)
+{
+    setWindowTitle("Tool Shortcuts");
+    setMovableByWindowBackground(true);
+    setHasShadow(true);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* hosting = new ImmediatelyRespondingHostingView(this);
+    auto* hostingLayout = new QVBoxLayout(hosting);
+    hostingLayout->setContentsMargins(0, 0, 0, 0);
+    view_ = new ShortcutsView(*store_, toolBox_, hosting);
+    hostingLayout->addWidget(view_);
+    layout->addWidget(hosting);
+    // The size its content asks for when made; the action list scrolls within it.
+    layout->activate();
+    resize(sizeHint().expandedTo(minimumSizeHint()));
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->geometry().center() - rect().center());
+}
+
+// The store goes with the window; its view goes first, while the store it reads is still there.
+ShortcutsWindow::~ShortcutsWindow() { delete view_; }
+
+bool ShortcutsWindow::event(QEvent* event)
+{
+    if (event->type() == QEvent::WindowActivate)
+        store_->isActive = true;
+    else if (event->type() == QEvent::WindowDeactivate)
+        store_->isActive = false;
+    return FloatingWindow::event(event);
+}
+
+void ShortcutsWindow::closeEvent(QCloseEvent* event)
+{
+    FloatingWindow::closeEvent(event);
+    toolBox_.isShortcutViewerOpen = false;
+}
+
+} // namespace solvandra

@@ -1,0 +1,257 @@
+#include "shortcuts/HTMLCheatSheet.h"
+
+#include "app/ToolBoxStore.h"
+#include "keyboard/HotKeys.h"
+#include "services/AppInfo.h"
+#include "shortcuts/ShortcutViewerStore.h"
+#include "support/FakeDesktopServices.h"
+#include "support/FakeHotKeyService.h"
+#include "support/TestSettings.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+using namespace solvandra;
+
+namespace {
+
+QByteArray readAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeText(const QString& path, const QByteArray& text)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(text);
+}
+
+// The page resources of a test's choosing, so that a missing one can be shown.
+struct PageResources {
+    QTemporaryDir dir;
+    PageResources(bool html = true, bool js = true, bool css = true)
+    {
+        if (html)
+            writeHtml();
+        if (js)
+            write("js", "render(window.SHORTCUT_DATA);");
+        if (css)
+            write("css", "body {}");
+    }
+    void write(const QString& type, const QByteArray& text) { writeText(dir.filePath("shortcut-viewer." + type), text); }
+    void writeHtml()
+    {
+        write("html", "<title>{{appName}}</title><link href=\"{{cssFile}}\"><script src=\"{{dataFile}}\"></script>"
+                      "<script src=\"{{scriptFile}}\"></script>");
+    }
+    HTMLCheatSheet sheet()
+    {
+        const QString folder = dir.path();
+        return HTMLCheatSheet([folder](const QString& name, const QString& type) -> std::optional<QString> {
+            const QString path = folder + "/" + name + "." + type;
+            return QFileInfo(path).isFile() ? std::optional<QString>(path) : std::nullopt;
+        });
+    }
+};
+
+// A cache folder of the test's own, so each test starts without a sheet written.
+class HTMLCheatSheetTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        saved_ = qgetenv("XDG_CACHE_HOME");
+        qputenv("XDG_CACHE_HOME", cache_.path().toLocal8Bit());
+    }
+    void TearDown() override
+    {
+        qputenv("XDG_CACHE_HOME", saved_);
+        HotKeys::removeAll();
+    }
+
+    static QString folder() { return *HTMLCheatSheet::sheetDirectory(); }
+    static QString dataPath() { return folder() + "/shortcut-data.js"; }
+    static QString pagePath() { return folder() + "/shortcut-viewer.html"; }
+    static QStringList written() { return QDir(folder()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name); }
+
+    // The data file's value, after checking its exact form.
+    static nlohmann::json writtenData()
+    {
+        const QByteArray data = readAll(dataPath());
+        EXPECT_TRUE(data.startsWith("window.SHORTCUT_DATA = [")) << data.left(40).toStdString();
+        EXPECT_TRUE(data.endsWith("]")); // no semicolon, no line end
+        return nlohmann::json::parse(data.mid(int(HTMLCheatSheet::dataPrefix.size())).toStdString());
+    }
+
+    // The records of one action.
+    static nlohmann::json shortcutsOf(const nlohmann::json& sections, const std::string& section, const std::string& category,
+                                      const std::string& action)
+    {
+        for (const auto& each : sections) {
+            if (each["title"] != section)
+                continue;
+            for (const auto& c : each["categories"]) {
+                if (c["title"] != category)
+                    continue;
+                for (const auto& info : c["shortcuts"]) {
+                    if (info["title"] == action)
+                        return info["shortcuts"];
+                }
+            }
+        }
+        ADD_FAILURE() << "no " << section << " / " << category << " / " << action;
+        return {};
+    }
+
+    test::ScopedSettings settings;
+    test::FakeHotKeyService hotKeys;
+    test::FakeWorkspace workspace;
+
+private:
+    QTemporaryDir cache_;
+    QByteArray saved_;
+};
+
+} // namespace
+
+TEST_F(HTMLCheatSheetTest, TheExportWritesTheDataAndThePageIntoAPrivateFolderAndOpensThePage)
+{
+    PageResources resources;
+    HTMLCheatSheet sheet = resources.sheet();
+    ASSERT_EQ(sheet.open(), std::nullopt);
+
+    EXPECT_TRUE(folder().startsWith(qEnvironmentVariable("XDG_CACHE_HOME") + "/solvandra/")) << folder().toStdString();
+    EXPECT_EQ(QFileInfo(folder()).permissions() & (QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther
+                                                    | QFile::WriteOther | QFile::ExeOther),
+              QFile::Permissions());
+
+    const auto sections = writtenData();
+    ASSERT_EQ(sections.size(), 7u);
+    std::vector<std::string> titles;
+    for (const auto& section : sections)
+        titles.push_back(section["title"]);
+    EXPECT_EQ(titles, (std::vector<std::string>{"Essentials", "Lens", "Ruler", "Frame", "Guide", "Monocle", "Crosshair"}));
+    EXPECT_EQ(sections[0]["categories"].size(), 4u);
+    EXPECT_EQ(sections[0]["categories"][3]["title"], "Global Hotkeys");
+    EXPECT_EQ(sections[3]["categories"].size(), 5u);
+    EXPECT_EQ(sections[3]["categories"][0]["title"], "Grid Control");
+    // The records have exactly the members the page reads.
+    const auto& first = sections[1]["categories"][0]["shortcuts"][0];
+    EXPECT_EQ(first.size(), 2u);
+    EXPECT_TRUE(first["title"].is_string());
+    EXPECT_EQ(first["shortcuts"][0].size(), 2u);
+    EXPECT_EQ(shortcutsOf(sections, "Lens", "Display Behavior", "Toggle Pixel Grid"),
+              nlohmann::json::parse(R"([{"modifiers":[],"characters":"g"}])")); // the label as the layout shows it, not upper-cased
+
+    const QString page = QString::fromUtf8(readAll(pagePath()));
+    EXPECT_TRUE(page.contains("<title>" + AppInfo::name() + "</title>")) << page.toStdString();
+    EXPECT_TRUE(page.contains("href=\"" + resources.dir.filePath("shortcut-viewer.css") + "\""));
+    EXPECT_TRUE(page.contains("src=\"" + resources.dir.filePath("shortcut-viewer.js") + "\""));
+    EXPECT_TRUE(page.contains("src=\"" + QUrl::fromLocalFile(dataPath()).toString() + "\""));
+    ASSERT_EQ(workspace.opened.size(), 1u);
+    EXPECT_EQ(workspace.opened.front(), QUrl::fromLocalFile(pagePath()));
+
+    // A second export replaces both files and leaves nothing else behind.
+    ASSERT_EQ(sheet.open(), std::nullopt);
+    EXPECT_EQ(written(), (QStringList{"shortcut-data.js", "shortcut-viewer.html"}));
+    EXPECT_EQ(workspace.opened.size(), 2u);
+}
+
+TEST_F(HTMLCheatSheetTest, CombinationsKeepTheirModifierWordsInOrderAndTheKeyLabelAsShown)
+{
+    // Command + Shift + Space as the Guide's global hot key, and no hot key for the Lens.
+    HotKeys::setShortcut("shortcut.guide", HotKeyShortcut(49, modifier::command | modifier::shift));
+    HotKeys::setShortcut("shortcut.lens", std::nullopt);
+    HotKeys::setShortcut("shortcut.ruler", HotKeyShortcut(123, modifier::control | modifier::option | modifier::shift | modifier::command));
+    PageResources resources;
+    HTMLCheatSheet sheet = resources.sheet();
+    ASSERT_EQ(sheet.open(), std::nullopt);
+    const auto sections = writtenData();
+
+    EXPECT_EQ(shortcutsOf(sections, "Essentials", "Global Hotkeys", "Toggle Guide"),
+              nlohmann::json::parse(R"([{"modifiers":["shift","command"],"characters":"Space"}])"));
+    EXPECT_EQ(shortcutsOf(sections, "Essentials", "Global Hotkeys", "Toggle Ruler from any application"),
+              nlohmann::json::parse(R"([{"modifiers":["control","option","shift","command"],"characters":"←"}])"));
+    EXPECT_EQ(shortcutsOf(sections, "Essentials", "Global Hotkeys", "Toggle Lens from any application"), nlohmann::json::array());
+    EXPECT_EQ(shortcutsOf(sections, "Essentials", "Tools", "Open Frame"),
+              nlohmann::json::parse(R"([{"modifiers":["command"],"characters":"3"}])"));
+}
+
+TEST_F(HTMLCheatSheetTest, AMissingScriptOrStyleSheetWritesNothing)
+{
+    for (const bool js : {false, true}) {
+        SCOPED_TRACE(js ? "no style sheet" : "no script");
+        PageResources resources(true, js, !js);
+        HTMLCheatSheet sheet = resources.sheet();
+        EXPECT_EQ(sheet.open(), HTMLCheatSheet::Error::missingJSAndCSS);
+        EXPECT_TRUE(written().isEmpty());
+        EXPECT_TRUE(workspace.opened.empty());
+    }
+}
+
+TEST_F(HTMLCheatSheetTest, AMissingTemplateFailsAfterTheDataAndIsNotLookedForAgain)
+{
+    PageResources resources(false);
+    HTMLCheatSheet sheet = resources.sheet();
+    EXPECT_EQ(sheet.open(), HTMLCheatSheet::Error::unableToRenderTemplateHTML);
+    EXPECT_EQ(written(), QStringList{"shortcut-data.js"});
+    EXPECT_EQ(writtenData().size(), 7u);
+
+    // The template turns up: this run keeps going without it.
+    resources.writeHtml();
+    EXPECT_EQ(sheet.open(), HTMLCheatSheet::Error::unableToRenderTemplateHTML);
+    EXPECT_EQ(written(), QStringList{"shortcut-data.js"});
+    EXPECT_TRUE(workspace.opened.empty());
+
+    // A template that does not parse fails to render each time.
+    PageResources broken(false);
+    broken.write("html", "<p>{{#appName}}</p>");
+    HTMLCheatSheet brokenSheet = broken.sheet();
+    EXPECT_EQ(brokenSheet.open(), HTMLCheatSheet::Error::unableToRenderTemplateHTML);
+    EXPECT_EQ(brokenSheet.open(), HTMLCheatSheet::Error::unableToRenderTemplateHTML);
+}
+
+TEST_F(HTMLCheatSheetTest, FilesThatCannotBeWrittenFailAtTheirStep)
+{
+    PageResources resources;
+    HTMLCheatSheet sheet = resources.sheet();
+    // A folder where the page goes: the data is written, the page cannot be.
+    ASSERT_TRUE(QDir().mkpath(pagePath()));
+    EXPECT_EQ(sheet.open(), HTMLCheatSheet::Error::unableToSaveHTML);
+    EXPECT_EQ(writtenData().size(), 7u);
+    EXPECT_TRUE(workspace.opened.empty());
+
+    // A folder where the data goes: nothing gets further.
+    ASSERT_TRUE(QFile::remove(dataPath()));
+    ASSERT_TRUE(QDir().mkpath(dataPath()));
+    EXPECT_EQ(sheet.open(), HTMLCheatSheet::Error::unableToWriteShortcutDataJS);
+    EXPECT_TRUE(workspace.opened.empty());
+}
+
+TEST_F(HTMLCheatSheetTest, TheExportFromTheViewerCoversEveryTabWhateverIsSelected)
+{
+    ToolBoxStore toolBox;
+    ShortcutViewerStore store(toolBox);
+    store.selectedTab = 4; // the Guide
+    ASSERT_EQ(ShortcutViewerStore::openHTMLCheatSheet(), std::nullopt);
+    const auto sections = writtenData();
+    ASSERT_EQ(sections.size(), 7u);
+    EXPECT_EQ(sections[0]["title"], "Essentials");
+
+    // The bundle's own page reads the data file and the bundle's script and style sheet.
+    const QString page = QString::fromUtf8(readAll(pagePath()));
+    EXPECT_TRUE(page.contains(QUrl::fromLocalFile(dataPath()).toString())) << page.toStdString();
+    EXPECT_TRUE(page.contains("shortcut-viewer.js"));
+    EXPECT_TRUE(page.contains("shortcut-viewer.css"));
+    EXPECT_TRUE(page.contains(AppInfo::name().toHtmlEscaped()));
+    EXPECT_FALSE(page.contains("{{"));
+    ASSERT_EQ(workspace.opened.size(), 1u);
+}

@@ -1,0 +1,87 @@
+#pragma once
+
+// Windows that tests put on screen beside ours: an ordinary application window of known pixels
+// below our floating windows, and a floating window that counts what reaches it.
+#include "common/FloatingWindow.h"
+
+#include <QColor>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QRect>
+#include <QScreen>
+#include <QWidget>
+
+#include <cstdint>
+#include <vector>
+
+namespace solvandra::test {
+
+// A frameless top-level window of the application, painted in one colour with an optional block
+// (in window coordinates) of another; it counts the presses it gets and keeps where they were.
+class PaintedWindow : public QWidget {
+public:
+    // The dark of a drawn control on a light page.
+    static inline const QColor dark{40, 44, 52};
+
+    PaintedWindow(QRect geometry, QColor colour, QRect block = {}, QColor blockColour = dark)
+        : colour_(colour), block_(block), blockColour_(blockColour)
+    {
+        setWindowFlags(Qt::FramelessWindowHint | Qt::Window);
+        setGeometry(geometry);
+        show();
+    }
+    // Over the whole primary screen.
+    explicit PaintedWindow(QColor colour = Qt::white, QRect block = {}, QColor blockColour = dark)
+        : PaintedWindow(QGuiApplication::primaryScreen()->geometry(), colour, block, blockColour)
+    {
+    }
+
+    std::uint32_t id() const { return static_cast<std::uint32_t>(winId()); }
+
+    int presses = 0;
+    std::vector<QPoint> pressedAt; // in the window
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), colour_);
+        if (!block_.isEmpty())
+            painter.fillRect(block_, blockColour_);
+    }
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        ++presses;
+        pressedAt.push_back(event->position().toPoint());
+        event->accept();
+    }
+
+private:
+    QColor colour_;
+    QRect block_;
+    QColor blockColour_;
+};
+
+// A floating window that counts the mouse presses and the key presses its own handling sees.
+class CountingWindow : public FloatingWindow {
+public:
+    using FloatingWindow::FloatingWindow;
+    int presses = 0;
+    int keys = 0;
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        ++presses;
+        event->accept();
+    }
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        ++keys;
+        event->accept();
+    }
+};
+
+} // namespace solvandra::test
