@@ -125,6 +125,8 @@ PaletteColorList::PaletteColorList(const ViewEnvironment& environment, std::shar
     rowsLayout_->addStretch();
     scroll_->setWidget(content_);
     layout->addWidget(scroll_);
+    // In the theme's scheme from the start, not only after the first change of the environment.
+    scroll_->setPalette(colorSchemePalette(colors()));
 }
 
 QWidget* PaletteColorList::row(int index) const
@@ -235,6 +237,8 @@ ColorPaletteView::ColorPaletteView(std::shared_ptr<LensStore> store, QWidget* pa
     stack->addWidget(colorList_, 1);
     stack->addWidget(actionsButton_);
     storeSubscription_ = store_->objectWillChange.sink([this](const Void&) { scheduleRefresh(); });
+    // A Lens that opens without becoming active sees no change of its environment for a while.
+    setPalette(colorSchemePalette(colors()));
     refresh();
 }
 

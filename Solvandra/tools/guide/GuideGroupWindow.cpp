@@ -21,6 +21,8 @@ GuideGroupWindow::GuideGroupWindow(std::shared_ptr<GuideGroupStore> store, std::
     , store_(std::move(store))
     , toolStore_(std::move(toolStore))
 {
+    // Also for the windows of screens plugged in later, which the tool's opening does not name.
+    setWindowTitle("Guide");
     setStyleMask((styleMask() | WindowStyleMask::fullSizeContentView) & ~WindowStyleMask::resizable);
 
     auto* layout = new QVBoxLayout(this);
