@@ -4,6 +4,8 @@
 #include "common/HostingView.h"
 #include "keyboard/QtKeyTranslation.h"
 #include "preferences/TourContainerView.h"
+#include "preferences/TouchBarNavigatorView.h"
+#include "touchbar/TouchBarItem.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -45,14 +47,28 @@ TourWindow::~TourWindow() = default;
 
 void TourWindow::setupSubscriptions()
 {
-    tabSubscription_ = store_->tab.sink([this](const TourTab&) { touchBar_ = makeTouchBar(); });
+    tabSubscription_ = store_->tab.sink([this](const TourTab&) {
+        // The tab is published before it changes: the new bar is made once it has.
+        QMetaObject::invokeMethod(this, [this] { setTouchBar(makeTouchBar()); }, Qt::QueuedConnection);
+    });
 }
 
-TourWindow::TouchBar TourWindow::makeTouchBar() const { return TouchBar{{navigatorItemIdentifier}, navigatorItemIdentifier}; }
-
-bool TourWindow::makesItem(const QString& identifier) const
+std::shared_ptr<TouchBar> TourWindow::makeTouchBar()
 {
-    return identifier == navigatorItemIdentifier && store_->tab.get() == TourTab::welcome;
+    auto bar = std::make_shared<TouchBar>();
+    bar->setDelegate(this);
+    bar->defaultItemIdentifiers = {navigatorItemIdentifier};
+    bar->principalItemIdentifier = navigatorItemIdentifier;
+    return bar;
+}
+
+std::shared_ptr<TouchBarItem> TourWindow::makeItemForIdentifier(TouchBar&, const QString& identifier)
+{
+    if (identifier != navigatorItemIdentifier || store_->tab.get() != TourTab::welcome)
+        return nullptr;
+    auto store = store_;
+    return std::make_shared<CustomTouchBarItem>(identifier,
+                                                [store] { return std::make_unique<TouchBarNavigatorView>(store); });
 }
 
 void TourWindow::keyDown(const KeyEvent& event)

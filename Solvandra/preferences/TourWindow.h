@@ -4,6 +4,7 @@
 #include "platform/Cancellable.h"
 #include "platform/KeyEvent.h"
 #include "preferences/TourStore.h"
+#include "touchbar/TouchBarProvider.h"
 
 #include <QString>
 
@@ -22,17 +23,12 @@ class TourContainerView;
 // whether it is key. On the slides the left and right arrow keys and a swipe (on X11 a burst of
 // horizontal scrolling) move between slides; every other key is swallowed. Closing it by any
 // means (its close dot, Escape) clears the toolbox's tour flag.
-class TourWindow final : public FloatingWindow {
+class TourWindow final : public FloatingWindow, public TouchBarProvider {
 public:
     static constexpr std::uint16_t leftArrowKeyCode = 123;
     static constexpr std::uint16_t rightArrowKeyCode = 124;
 
-    // The window's Touch Bar: its items, the one in the middle, none made on the release notes
-    // (Linux has no Touch Bar device; the items are the Touch Bar code's).
-    struct TouchBar {
-        std::vector<QString> defaultItemIdentifiers;
-        QString principalItemIdentifier;
-    };
+    // The one item of the window's bar, in its middle: the navigator, on the slides only.
     static inline const QString navigatorItemIdentifier = QStringLiteral("tour.move");
 
     TourWindow(std::unique_ptr<TourStore> store, ToolBoxStore& toolBox);
@@ -48,11 +44,9 @@ public:
     // goes back, any other goes on. Only on the slides.
     void onSwipe(double dx, double dy);
 
-    TouchBar makeTouchBar() const;
-    // The bar in place now: made again whenever the tab changes.
-    const std::optional<TouchBar>& touchBar() const { return touchBar_; }
-    // Whether the bar makes the item of `identifier` now: the navigator, on the slides only.
-    bool makesItem(const QString& identifier) const;
+    // The bar is made again whenever the tab changes, so the navigator comes and goes with it.
+    std::shared_ptr<TouchBar> makeTouchBar() override;
+    std::shared_ptr<TouchBarItem> makeItemForIdentifier(TouchBar& bar, const QString& identifier) override;
 
 protected:
     bool event(QEvent* event) override;
@@ -62,11 +56,11 @@ protected:
 private:
     void setupSubscriptions();
 
-    std::unique_ptr<TourStore> store_;
+    // Shared with the navigator's view, which the bar may keep a little longer than the window.
+    std::shared_ptr<TourStore> store_;
     ToolBoxStore& toolBox_;
     ImmediatelyRespondingHostingView* contentView_ = nullptr;
     TourContainerView* view_ = nullptr;
-    std::optional<TouchBar> touchBar_;
     Cancellable tabSubscription_;
 };
 

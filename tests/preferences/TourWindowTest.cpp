@@ -7,7 +7,9 @@
 #include "preferences/TitleToolbar.h"
 #include "preferences/TourContainerView.h"
 #include "preferences/TourTesting.h"
+#include "preferences/TouchBarNavigatorView.h"
 #include "support/FakeClock.h"
+#include "support/TouchBarTesting.h"
 #include "support/ViewTesting.h"
 
 #include <QKeyEvent>
@@ -233,13 +235,22 @@ TEST_F(TourWindowTest, TheTouchBarOffersTheNavigatorOnlyOnTheSlides)
 {
     launch();
     TourWindow& tour = open();
-    ASSERT_TRUE(tour.touchBar());
-    EXPECT_EQ(tour.touchBar()->defaultItemIdentifiers, std::vector<QString>{"tour.move"});
-    EXPECT_EQ(tour.touchBar()->principalItemIdentifier, "tour.move");
-    EXPECT_TRUE(tour.makesItem("tour.move"));
+    test::expectItemsOnlyFor(tour, {"tour.move"});
+    auto bar = tour.touchBar();
+    EXPECT_EQ(bar->defaultItemIdentifiers, std::vector<QString>{"tour.move"});
+    EXPECT_EQ(bar->principalItemIdentifier, "tour.move");
+    EXPECT_NE(test::itemView<TouchBarNavigatorView>(tour, "tour.move"), nullptr);
+
+    // The release notes: a new bar, and no navigator on it.
     tour.store().tab = TourTab::whatsNew;
-    EXPECT_FALSE(tour.makesItem("tour.move"));
+    ASSERT_TRUE(test::runUntil([&] { return tour.touchBar() != bar; }));
+    EXPECT_EQ(tour.touchBar()->item("tour.move"), nullptr);
+
+    // Back on the slides: a new navigator, on the slide shown in the window.
+    tour.store().next();
     tour.store().tab = TourTab::welcome;
-    EXPECT_TRUE(tour.makesItem("tour.move"));
-    EXPECT_FALSE(tour.makesItem("app.toolbar"));
+    ASSERT_TRUE(test::runUntil([&] { return tour.touchBar()->item("tour.move") != nullptr; }));
+    auto* navigator = test::itemView<TouchBarNavigatorView>(tour, "tour.move");
+    ASSERT_NE(navigator, nullptr);
+    EXPECT_EQ(navigator->dotColor(1), Theme::shared().color().get().primary);
 }

@@ -7,6 +7,8 @@
 #include "platform/Diagnostics.h"
 #include "tools/guide/GuideGroupView.h"
 #include "tools/guide/GuideToolStore.h"
+#include "tools/guide/GuideToolTouchBarView.h"
+#include "touchbar/TouchBarItem.h"
 
 #include <QKeyEvent>
 #include <QVBoxLayout>
@@ -65,6 +67,28 @@ void GuideGroupWindow::keyPressEvent(QKeyEvent* event)
     const auto bound = table.find(KeyCombo::fromEvent(*key));
     if (bound != table.end())
         toolStore_->handleShortcut(bound->second);
+}
+
+const QString& GuideGroupWindow::touchBarItem()
+{
+    static const QString identifier = QStringLiteral("guide.actions");
+    return identifier;
+}
+
+std::shared_ptr<TouchBar> GuideGroupWindow::makeTouchBar()
+{
+    auto bar = std::make_shared<TouchBar>();
+    bar->setDelegate(this);
+    bar->defaultItemIdentifiers = {touchBarItem()};
+    return bar;
+}
+
+std::shared_ptr<TouchBarItem> GuideGroupWindow::makeItemForIdentifier(TouchBar&, const QString& identifier)
+{
+    if (identifier != touchBarItem())
+        return nullptr;
+    auto store = toolStore_;
+    return std::make_shared<CustomTouchBarItem>(identifier, [store] { return std::make_unique<GuideToolTouchBarView>(store); });
 }
 
 } // namespace solvandra

@@ -10,6 +10,8 @@
 #include "platform/Screens.h"
 #include "tools/guide/GuidePanelView.h"
 #include "tools/guide/GuideToolStore.h"
+#include "tools/guide/GuideToolTouchBarView.h"
+#include "touchbar/TouchBarItem.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -109,6 +111,28 @@ void GuidePanelWindow::keyPressEvent(QKeyEvent* event)
     const auto bound = table.find(KeyCombo::fromEvent(*key));
     if (bound != table.end())
         store_->handleShortcut(bound->second);
+}
+
+const QString& GuidePanelWindow::touchBarItem()
+{
+    static const QString identifier = QStringLiteral("guidePanel.actions");
+    return identifier;
+}
+
+std::shared_ptr<TouchBar> GuidePanelWindow::makeTouchBar()
+{
+    auto bar = std::make_shared<TouchBar>();
+    bar->setDelegate(this);
+    bar->defaultItemIdentifiers = {touchBarItem()};
+    return bar;
+}
+
+std::shared_ptr<TouchBarItem> GuidePanelWindow::makeItemForIdentifier(TouchBar&, const QString& identifier)
+{
+    if (identifier != touchBarItem())
+        return nullptr;
+    auto store = store_;
+    return std::make_shared<CustomTouchBarItem>(identifier, [store] { return std::make_unique<GuideToolTouchBarView>(store); });
 }
 
 } // namespace solvandra
