@@ -18,6 +18,7 @@
 #include <map>
 #include <optional>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 namespace solvandra {
@@ -29,6 +30,9 @@ using x11::X11Connection;
 
 // How often the pointer is looked at where the server cannot report its motion.
 constexpr int pollingIntervalMs = 15;
+// A pointer warped by a program (a remote desktop, a test driver, an application that centres
+// it) brings no raw event: it is looked at this often beside them.
+constexpr int warpCheckIntervalMs = 50;
 
 // Root pixels to Qt's global coordinates: each screen keeps its top-left corner and scales the rest.
 QPointF logicalFromRoot(QPointF root)
@@ -96,10 +100,8 @@ private:
             if (xcb_connection_has_error(x_->get()))
                 notifier_->setEnabled(false); // the server is gone: its socket stays readable for ever
         });
-        if (opcode_ < 0) {
-            poll_.setInterval(pollingIntervalMs);
-            QObject::connect(&poll_, &QTimer::timeout, [this] { pollMotion(); });
-        }
+        poll_.setInterval(opcode_ < 0 ? pollingIntervalMs : warpCheckIntervalMs);
+        QObject::connect(&poll_, &QTimer::timeout, [this] { pollMotion(); });
     }
 
     // Every reply may bring events that xcb read off the socket while it waited: those no longer
@@ -123,20 +125,18 @@ private:
 
     void watchMotion(bool on)
     {
-        if (opcode_ < 0) {
-            if (on) {
-                if (!pollingNoted_)
-                    std::cerr << "Solvandra: this X server has no XInput 2.1; following the pointer by polling." << std::endl;
-                pollingNoted_ = true;
-                lastPolled_.reset();
-                if (const auto pointer = queryPointer(); pointer && pointer->same_screen)
-                    lastPolled_ = std::pair<int, int>{pointer->root_x, pointer->root_y};
-                poll_.start();
-            } else {
-                poll_.stop();
-            }
-            return;
+        if (on) {
+            if (opcode_ < 0 && !std::exchange(pollingNoted_, true))
+                std::cerr << "Solvandra: this X server has no XInput 2.1; following the pointer by polling." << std::endl;
+            lastPolled_.reset();
+            if (const auto pointer = queryPointer(); pointer && pointer->same_screen)
+                lastPolled_ = std::pair<int, int>{pointer->root_x, pointer->root_y};
+            poll_.start();
+        } else {
+            poll_.stop();
         }
+        if (opcode_ < 0)
+            return;
         struct {
             xcb_input_event_mask_t header;
             uint32_t bits;
@@ -170,18 +170,19 @@ private:
         reading_ = false;
     }
 
-    // Without raw motion events: a look at the pointer every few milliseconds, and a motion
-    // whenever it has moved.
+    // A look at the pointer every few milliseconds, and a motion whenever it has moved since it
+    // was last seen: all motion without raw events, warps beside them.
     void pollMotion()
     {
         const auto pointer = queryPointer();
         if (!pointer || !pointer->same_screen)
             return;
         const std::pair<int, int> at{pointer->root_x, pointer->root_y};
-        const bool moved = lastPolled_ && *lastPolled_ != at;
-        lastPolled_ = at;
-        if (moved)
-            motion(pointer.get());
+        if (!lastPolled_)
+            lastPolled_ = at;
+        else if (*lastPolled_ != at)
+            motion(pointer.get()); // which keeps the new place
+
     }
 
     // Motion anywhere; the local monitors already see what happens in our own windows.
@@ -195,6 +196,10 @@ private:
             known = asked.get();
         }
         if (!known)
+            return;
+        // A place already reported (by a look and then by its raw event) is not news.
+        const std::pair<int, int> at{known->root_x, known->root_y};
+        if (known->same_screen && std::exchange(lastPolled_, at) == at)
             return;
         const uint16_t buttons = known->mask;
         const bool left = buttons & XCB_KEY_BUT_MASK_BUTTON_1;

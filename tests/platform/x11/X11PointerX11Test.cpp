@@ -100,3 +100,31 @@ TEST(X11PointerX11, WithoutRawMotionThePointerIsPolledAndThatIsSaidOnce)
     test::runUntil([] { return false; }, 100);
     EXPECT_EQ(moves, 2);
 }
+
+// Programs that move the pointer themselves (a remote desktop, a test driver, an application that
+// centres it) warp it: the server reports no raw motion for that, and the tools follow it all the
+// same, once per place.
+TEST(X11PointerX11, APointerWarpedByAnotherProgramIsFollowedToo)
+{
+    auto source = makeX11PointerSource();
+    ASSERT_TRUE(source);
+    test::XTestInput pointer;
+    pointer.moveTo({10, 10});
+    std::vector<Point> global;
+    const auto token = source->addGlobalMonitor([&] { global.push_back(source->mouseLocation()); });
+
+    xcb_connection_t* c = pointer.connection();
+    const QPoint places[] = {{200, 150}, {420, 380}, {60, 500}};
+    for (const QPoint& place : places) {
+        xcb_warp_pointer(c, XCB_WINDOW_NONE, pointer.root(), 0, 0, 0, 0, int16_t(place.x()), int16_t(place.y()));
+        pointer.sync();
+        EXPECT_TRUE(test::runUntil([&] { return !global.empty() && global.back() == screenPoint(place.x(), place.y()); }))
+            << place.x() << "," << place.y();
+    }
+    // A device's motion after the warps: its raw event and the next look see the same place once.
+    pointer.moveTo({300, 300});
+    ASSERT_TRUE(test::runUntil([&] { return global.back() == screenPoint(300, 300); }));
+    test::runUntil([] { return false; }, 200);
+    EXPECT_EQ(global.size(), 4u);
+    source->removeMonitor(token);
+}
