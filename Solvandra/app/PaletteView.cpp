@@ -239,7 +239,8 @@ void PaletteView::setColorPopupVisible(bool visible)
         swatchButtons_.clear();
         return;
     }
-    if (popover_)
+    // A popover closed a moment ago is hidden and only waits to be freed: a new one replaces it.
+    if (popover_ && popover_->isVisible())
         return;
     auto* popover = new ColorPopover(environment(), [this] {
         isColorPopupVisible_ = false;

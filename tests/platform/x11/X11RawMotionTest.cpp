@@ -19,7 +19,8 @@ std::vector<uint32_t> rawMotion(const std::vector<uint32_t>& mask)
     head.valuators_len = uint16_t(mask.size());
     std::vector<uint32_t> words(sizeof head / 4 + mask.size() + 64, 0);
     std::memcpy(words.data(), &head, sizeof head);
-    std::memcpy(words.data() + sizeof head / 4, mask.data(), mask.size() * 4);
+    if (!mask.empty())
+        std::memcpy(words.data() + sizeof head / 4, mask.data(), mask.size() * 4);
     return words;
 }
 

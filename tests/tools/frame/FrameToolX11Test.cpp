@@ -208,7 +208,8 @@ TEST_F(FrameToolX11Test, TheRecordButtonRecordsTheFramedAreaIntoAMovieThatPlaysA
     QElapsedTimer recording;
     recording.start();
     EXPECT_TRUE(frame->isLocked());
-    EXPECT_EQ(tool->infoWindow()->view()->recordImage()->name(), "stop-video");
+    // The panel shows the recorder's state on its next pass.
+    EXPECT_TRUE(test::runUntil([&] { return tool->infoWindow()->view()->recordImage()->name() == "stop-video"; }));
 
     // The locked frame lets a click through to the window it records (away from its middle).
     const QPoint corner = frame->mapToGlobal(QPoint(40, 40));
