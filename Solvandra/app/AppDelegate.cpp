@@ -143,11 +143,6 @@ void AppDelegate::applicationShouldHandleReopen()
 
 Menu AppDelegate::applicationDockMenu() const { return MenuService::shared().makeDockMenu(); }
 
-AppDelegate::TouchBar AppDelegate::makeTouchBar()
-{
-    return TouchBar{{"app.toolbar", "app.toolbar.theme", "otherItemsProxy"}};
-}
-
 void AppDelegate::startApplication()
 {
     auto& menus = MenuService::shared();
@@ -222,11 +217,11 @@ void AppDelegate::showSettingsAlert(const QString& path, const QString& reason)
 void AppDelegate::subscribeToStore()
 {
     std::weak_ptr<int> alive = lifetime_;
+    // Every delivery makes the bar anew, repeated values included; its items are made when the
+    // bar is shown, by then reading the new values.
     const auto rebuild = [this, alive] {
-        if (!alive.lock())
-            return;
-        touchBar_ = makeTouchBar();
-        ++touchBarBuilds_;
+        if (alive.lock())
+            setTouchBar(makeTouchBar());
     };
     std::vector<Cancellable> list;
     list.push_back(toolBox_.store.activeTool.sink([rebuild](const std::optional<ToolType>&) { rebuild(); }));

@@ -2,6 +2,7 @@
 
 #include "app/MenuService.h"
 #include "platform/Cancellable.h"
+#include "touchbar/TouchBarProvider.h"
 
 #include <QObject>
 #include <QString>
@@ -19,14 +20,16 @@ class PreferencesStore;
 class ToolBox;
 
 // The application's delegate and the target of every menu command: runs the start-up sequence,
-// applies the status-item and Dock-icon preferences, keeps the Touch Bar model, validates and
-// carries out the menu commands, and saves everything when the application quits.
-class AppDelegate : public MenuResponder {
+// applies the status-item and Dock-icon preferences, provides the application's Touch Bar,
+// validates and carries out the menu commands, and saves everything when the application quits.
+class AppDelegate : public MenuResponder, public TouchBarProvider {
 public:
-    // The application-level Touch Bar: its default item identifiers, in order (the items are
-    // made by the Touch Bar code; Linux has no Touch Bar device to show them on).
-    struct TouchBar {
-        std::vector<QString> defaultItemIdentifiers;
+    // The identifiers of the application bar's items.
+    struct TouchBarItems {
+        static const QString& toolbar();         // the tool row, or a popover holding it while busy
+        static const QString& toolbarExpanded(); // the tool row inside that popover
+        static const QString& theme();           // the theme button, a popover
+        static const QString& themeExpanded();   // the theme choice inside it
     };
 
     // The application's delegate while one exists.
@@ -73,10 +76,13 @@ public:
     void screenshotActiveWindow();
 
     StatusItem* statusItem() const { return statusItem_.get(); }
-    const std::optional<TouchBar>& touchBar() const { return touchBar_; }
-    // How many times the Touch Bar was made anew.
-    int touchBarBuilds() const { return touchBarBuilds_; }
-    static TouchBar makeTouchBar();
+
+    // The application bar: the tool row, the theme button and the key window's items after them.
+    std::shared_ptr<TouchBar> makeTouchBar() override;
+    std::shared_ptr<TouchBarItem> makeItemForIdentifier(TouchBar& bar, const QString& identifier) override;
+    // While a tool window is key, or the tour is open with no tool active, the application's
+    // items make room: the tool row folds into a popover and the theme button goes.
+    bool isTouchBarBusy() const;
 
     // Asked at start-up whether other applications' windows can be captured.
     std::function<bool()> screenCapturePermission;
@@ -98,8 +104,6 @@ private:
 
     ToolBox& toolBox_;
     std::unique_ptr<StatusItem> statusItem_;
-    std::optional<TouchBar> touchBar_;
-    int touchBarBuilds_ = 0;
     std::vector<Cancellable> subscriptions_;
     bool saved_ = false;
     PreferencesStore* preferences_ = nullptr;

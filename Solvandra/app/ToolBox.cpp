@@ -5,9 +5,9 @@
 #include "app/PaletteWindow.h"
 #include "common/PreferencesStore.h"
 #include "platform/AppActivation.h"
-#include "platform/Bundle.h"
 #include "preferences/PreferencesWindow.h"
 #include "preferences/TourWindow.h"
+#include "services/AppInfo.h"
 #include "shortcuts/ShortcutViewerStore.h"
 #include "shortcuts/ShortcutsWindow.h"
 
@@ -248,8 +248,8 @@ void ToolBox::preferencesOpenChanged(bool isOpen)
 void ToolBox::tourOpenChanged(bool isOpen)
 {
     if (isOpen) {
-        const QString running = Bundle::main().info("CFBundleShortVersionString");
-        const TourTab tab = store.previousVersion == running ? TourTab::welcome : TourTab::whatsNew;
+        // After an update the tour opens on the release notes, whenever it opens during this run.
+        const TourTab tab = store.previousVersion == AppInfo::version() ? TourTab::welcome : TourTab::whatsNew;
         tourWindow_ = std::make_unique<TourWindow>(std::make_unique<TourStore>(tab), store);
         makeKeyAndOrderFront(tourWindow_.get());
         return;

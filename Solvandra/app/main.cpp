@@ -6,6 +6,8 @@
 #include "platform/SingleInstance.h"
 #include "platform/StartupNotification.h"
 #include "platform/UserDefaults.h"
+#include "touchbar/TouchBarHost.h"
+#include "touchbar/TouchBarStrip.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -13,6 +15,7 @@
 #include <cstdio>
 #include <cstring>
 #include <iostream>
+#include <memory>
 
 using namespace solvandra;
 
@@ -71,6 +74,14 @@ int main(int argc, char* argv[])
     // The delegate saves everything when the application is about to quit, whatever asked it to.
     AppDelegate delegate;
     delegate.applicationDidFinishLaunching();
+    // Linux has no Touch Bar: on request a strip at the bottom of the screen stands in for one.
+    std::unique_ptr<TouchBarHost> touchBarHost;
+    std::unique_ptr<TouchBarStrip> touchBarStrip;
+    if (TouchBarStrip::isRequested(QCoreApplication::arguments(), qEnvironmentVariable("SOLVANDRA_TOUCH_BAR"))) {
+        touchBarHost = std::make_unique<TouchBarHost>(delegate);
+        touchBarStrip = std::make_unique<TouchBarStrip>(*touchBarHost);
+        touchBarStrip->orderFront();
+    }
     // Started, with or without a window: the launcher's feedback ends now, not when it times out.
     QTimer::singleShot(0, &app, [startupId] { completeStartupNotification(startupId); });
     QObject::connect(&app, &QCoreApplication::aboutToQuit, [] { UserDefaults::standard().synchronize(); });

@@ -125,6 +125,8 @@ PaletteColorList::PaletteColorList(const ViewEnvironment& environment, std::shar
     rowsLayout_->addStretch();
     scroll_->setWidget(content_);
     layout->addWidget(scroll_);
+    // In the theme's scheme from the start, not only after the first change of the environment.
+    scroll_->setPalette(colorSchemePalette(colors()));
 }
 
 QWidget* PaletteColorList::row(int index) const
@@ -236,6 +238,8 @@ ColorPaletteView::ColorPaletteView(std::shared_ptr<LensStore> store, QWidget* pa
     stack->addWidget(actionsButton_);
     // The store announces a change before making it: read it on the next pass.
     storeSubscription_ = store_->objectWillChange.sink([this](const Void&) { nextPassRefresh_.schedule(); });
+    // A Lens that opens without becoming active sees no change of its environment for a while.
+    setPalette(colorSchemePalette(colors()));
     refresh();
 }
 

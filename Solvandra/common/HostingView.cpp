@@ -1,6 +1,11 @@
 #include "common/HostingView.h"
 
+#include "platform/Clock.h"
+
 #include <QNativeGestureEvent>
+#include <QWheelEvent>
+
+#include <cstdlib>
 
 namespace solvandra {
 
@@ -20,8 +25,27 @@ bool ImmediatelyRespondingHostingView::swipe(double dx, double dy)
     return true;
 }
 
+bool ImmediatelyRespondingHostingView::scroll(QPoint angleDelta)
+{
+    if (!onSwipe || std::abs(angleDelta.x()) <= std::abs(angleDelta.y()))
+        return false;
+    const double now = Clock::shared().now();
+    const bool startsBurst = !lastHorizontalScroll_ || now - *lastHorizontalScroll_ >= scrollBurstGap;
+    lastHorizontalScroll_ = now;
+    if (startsBurst)
+        swipe(angleDelta.x() > 0 ? -1 : 1, 0);
+    return true;
+}
+
 bool ImmediatelyRespondingHostingView::event(QEvent* event)
 {
+    if (event->type() == QEvent::Wheel) {
+        auto* wheel = static_cast<QWheelEvent*>(event);
+        if (scroll(wheel->angleDelta())) {
+            wheel->accept();
+            return true;
+        }
+    }
     if (event->type() == QEvent::NativeGesture) {
         auto* gesture = static_cast<QNativeGestureEvent*>(event);
         if (gesture->gestureType() == Qt::SwipeNativeGesture) {

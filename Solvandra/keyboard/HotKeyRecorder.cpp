@@ -2,6 +2,7 @@
 
 #include "keyboard/EscapeKey.h"
 #include "keyboard/QtKeyTranslation.h"
+#include "platform/Alert.h"
 
 #include <QKeyEvent>
 #include <QWindow>
@@ -66,8 +67,10 @@ void HotKeyRecorder::keyPressEvent(QKeyEvent* event)
     // A plain key would take over typing everywhere; only combinations and function keys count.
     if (!hasModifier && !contains(functionKeys, key->keyCode))
         return;
-    store(HotKeyShortcut(key->keyCode, modifiers));
+    // Recording ends first: the other hot keys are taken again, so a combination that another
+    // application holds shows up when this one is applied.
     clearFocus();
+    record(HotKeyShortcut(key->keyCode, modifiers));
 }
 
 void HotKeyRecorder::focusInEvent(QFocusEvent* event)
@@ -105,6 +108,32 @@ void HotKeyRecorder::store(const std::optional<HotKeyShortcut>& shortcut)
     HotKeys::setShortcut(name_.rawValue(), shortcut);
     if (onChange_)
         onChange_(shortcut);
+}
+
+void HotKeyRecorder::record(const HotKeyShortcut& shortcut)
+{
+    const QString name = name_.rawValue();
+    QString reason;
+    if (HotKeys::nameUsing(shortcut, name)) {
+        reason = "It is already the hot key of another tool.";
+    } else {
+        const auto previous = HotKeys::getShortcut(name);
+        if (HotKeys::setShortcut(name, shortcut) || !HotKeys::hasAction(name) || previous == shortcut) {
+            showStored();
+            if (onChange_)
+                onChange_(shortcut);
+            return;
+        }
+        HotKeys::setShortcut(name, previous);
+        reason = "Another application already uses it.";
+    }
+    showStored();
+    AlertContent content;
+    content.messageText = shortcut.keyCombo().displayText() + " can't be used as a hot key";
+    content.informativeText = reason + " The previous hot key stays; record another combination.";
+    content.style = AlertStyle::informational;
+    content.window = window();
+    Alert::shared().runModal(content);
 }
 
 void HotKeyRecorder::showStored()

@@ -11,8 +11,9 @@ namespace solvandra {
 
 // The control that shows a hot key and lets the user record a new one or clear it. Clicking it
 // starts recording: the next key pressed with command, option or control (or a function key
-// alone) becomes the hot key; Backspace or Delete clears it; Escape or leaving the field keeps
-// the old one. The hot key is stored and applied at once; onChange, when given, hears of it too.
+// alone) becomes the hot key, unless another tool or another application already has it;
+// Backspace or Delete clears it; Escape or leaving the field keeps the old one. The hot key is
+// stored and applied at once; onChange, when given, hears of it too.
 // While recording, every global hot key is paused so the field receives any combination.
 class HotKeyRecorder : public QLineEdit {
 public:
@@ -31,6 +32,9 @@ protected:
 private:
     void setRecording(bool recording);
     void store(const std::optional<HotKeyShortcut>& shortcut);
+    // Stores a recorded combination unless it cannot work: another tool's hot key, or one that
+    // another application holds. Then the old hot key stays and an alert says why.
+    void record(const HotKeyShortcut& shortcut);
     // Shows the stored hot key; empty (the placeholder) when there is none.
     void showStored();
 

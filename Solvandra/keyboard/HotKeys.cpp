@@ -169,6 +169,17 @@ bool HotKeys::setShortcut(const QString& name, const std::optional<HotKeyShortcu
     return apply(name);
 }
 
+std::optional<QString> HotKeys::nameUsing(const HotKeyShortcut& shortcut, const QString& except)
+{
+    for (const auto& entry : registry().actions) {
+        if (entry.first != except && getShortcut(entry.first) == shortcut)
+            return entry.first;
+    }
+    return std::nullopt;
+}
+
+bool HotKeys::hasAction(const QString& name) { return registry().actions.contains(name); }
+
 void HotKeys::setPaused(bool paused)
 {
     auto& reg = registry();

@@ -91,6 +91,11 @@ public:
     // when the combination could not be taken).
     static bool setShortcut(const QString& name, const std::optional<HotKeyShortcut>& shortcut);
 
+    // Another name with an action that stores this same shortcut, if any.
+    static std::optional<QString> nameUsing(const HotKeyShortcut& shortcut, const QString& except);
+    // Whether an action is registered under the name.
+    static bool hasAction(const QString& name);
+
     // While paused no hot key is registered, so a recorder can receive every combination.
     static void setPaused(bool paused);
     // Drops every action and registration (tests, and the end of the run).

@@ -42,10 +42,11 @@ public:
         if (!target && lastFocusRequest() && lastFocusRequest()->isVisible())
             target = lastFocusRequest();
         if (!target) {
-            // The most recently shown visible top-level window stands for the application.
+            // The most recently shown visible top-level window that can take the focus stands for
+            // the application (a strip or notice that never takes it would refuse).
             const auto windows = QGuiApplication::topLevelWindows();
             for (auto it = windows.rbegin(); it != windows.rend() && !target; ++it) {
-                if ((*it)->isVisible())
+                if ((*it)->isVisible() && !(*it)->flags().testFlag(Qt::WindowDoesNotAcceptFocus))
                     target = *it;
             }
         }

@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+#include <algorithm>
 #include <cmath>
 
 namespace solvandra {
@@ -25,6 +26,22 @@ double Screens::pointsPerInch(double physicalDotsPerInch, double devicePixelRati
         || devicePixelRatio <= 0)
         return 72;
     return physicalDotsPerInch / devicePixelRatio;
+}
+
+Size Screens::largestWindowSize()
+{
+    const auto screens = list();
+    if (screens.empty())
+        return {32767, 32767};
+    const Rect& first = screens.front().frame;
+    double minX = first.minX(), minY = first.minY(), maxX = first.maxX(), maxY = first.maxY();
+    for (const auto& screen : screens) {
+        minX = std::min(minX, screen.frame.minX());
+        minY = std::min(minY, screen.frame.minY());
+        maxX = std::max(maxX, screen.frame.maxX());
+        maxY = std::max(maxY, screen.frame.maxY());
+    }
+    return {2 * (maxX - minX), 2 * (maxY - minY)};
 }
 
 void Screens::useList(std::optional<std::vector<ScreenInfo>> screens) { overrideList() = std::move(screens); }

@@ -24,6 +24,12 @@ class Screens {
 public:
     static std::vector<ScreenInfo> list();
 
+    // The largest window a user can plausibly have made on these screens: twice the extent of all
+    // screens together in each direction (presets and keyboard resizing may overshoot a screen).
+    // A stored size beyond it comes from a damaged settings file, and a window that large takes
+    // gigabytes of memory. Without screens, the largest side the window system takes.
+    static Size largestWindowSize();
+
     // Replaces the real list (tests); nothing restores the real one.
     static void useList(std::optional<std::vector<ScreenInfo>> screens);
 

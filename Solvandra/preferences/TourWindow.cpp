@@ -1,21 +1,112 @@
 #include "preferences/TourWindow.h"
 
+#include "app/ToolBoxStore.h"
+#include "common/HostingView.h"
+#include "keyboard/QtKeyTranslation.h"
+#include "preferences/TourContainerView.h"
+#include "preferences/TouchBarNavigatorView.h"
+#include "touchbar/TouchBarItem.h"
 
 #include <QCloseEvent>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QVBoxLayout>
 
 namespace solvandra {
 
-TourStore::TourStore(TourTab tab) { this->tab = tab; }
-
 TourWindow::TourWindow(std::unique_ptr<TourStore> store, ToolBoxStore& toolBox)
-    : PlaceholderAppWindow("Welcome Tour", store->tab.get() == TourTab::welcome ? "Welcome" : "What's New",
-                           store->isActive),
-      store_(std::move(store)),
-      toolBox_(toolBox)
+    : FloatingWindow(Rect{0, 0, 0, 0}, WindowStyleMask::borderless), store_(std::move(store)), toolBox_(toolBox)
 {
+    setWindowTitle("Welcome Tour");
+    setMovableByWindowBackground(true);
+    setStyleMask(styleMask() & ~WindowStyleMask::resizable);
+    setHasShadow(true);
+
+    // The window has no size of its own: it is as large as its content, and follows the content
+    // when the other tab is shown.
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    contentView_ = new ImmediatelyRespondingHostingView(this);
+    auto* hostingLayout = new QVBoxLayout(contentView_);
+    hostingLayout->setContentsMargins(0, 0, 0, 0);
+    view_ = new TourContainerView(*store_, toolBox_, contentView_);
+    hostingLayout->addWidget(view_);
+    layout->addWidget(contentView_);
+    // The handler goes with the hosting view, which goes with the window and its store.
+    contentView_->onSwipe = [this](double dx, double dy) { onSwipe(dx, dy); };
+    contentView_->setFocus();
+
+    adjustSize();
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->geometry().center() - rect().center());
+    setupSubscriptions();
 }
 
 TourWindow::~TourWindow() = default;
+
+void TourWindow::setupSubscriptions()
+{
+    tabSubscription_ = store_->tab.sink([this](const TourTab&) {
+        // The tab is published before it changes: the new bar is made once it has.
+        QMetaObject::invokeMethod(this, [this] { setTouchBar(makeTouchBar()); }, Qt::QueuedConnection);
+    });
+}
+
+std::shared_ptr<TouchBar> TourWindow::makeTouchBar()
+{
+    auto bar = std::make_shared<TouchBar>();
+    bar->setDelegate(this);
+    bar->defaultItemIdentifiers = {navigatorItemIdentifier};
+    bar->principalItemIdentifier = navigatorItemIdentifier;
+    return bar;
+}
+
+std::shared_ptr<TouchBarItem> TourWindow::makeItemForIdentifier(TouchBar&, const QString& identifier)
+{
+    if (identifier != navigatorItemIdentifier || store_->tab.get() != TourTab::welcome)
+        return nullptr;
+    auto store = store_;
+    return std::make_shared<CustomTouchBarItem>(identifier,
+                                                [store] { return std::make_unique<TouchBarNavigatorView>(store); });
+}
+
+void TourWindow::keyDown(const KeyEvent& event)
+{
+    if (store_->tab.get() != TourTab::welcome)
+        return;
+    if (event.keyCode == leftArrowKeyCode)
+        store_->previous();
+    else if (event.keyCode == rightArrowKeyCode)
+        store_->next();
+}
+
+void TourWindow::onSwipe(double dx, double)
+{
+    if (store_->tab.get() != TourTab::welcome)
+        return;
+    if (dx < 0)
+        store_->previous();
+    else
+        store_->next();
+}
+
+bool TourWindow::event(QEvent* event)
+{
+    if (event->type() == QEvent::WindowActivate)
+        store_->isActive = true;
+    else if (event->type() == QEvent::WindowDeactivate)
+        store_->isActive = false;
+    return FloatingWindow::event(event);
+}
+
+void TourWindow::keyPressEvent(QKeyEvent* event)
+{
+    // Never passed on: no key the tour does not use reaches anything behind it.
+    event->accept();
+    if (const auto key = translateKeyEvent(*event); key && !key->isModifierChange)
+        keyDown(*key);
+}
 
 void TourWindow::closeEvent(QCloseEvent* event)
 {

@@ -105,16 +105,24 @@ TEST_F(AppDelegateTest, aMissingPermissionAlertsAndANewVersionOpensTheTourAfterI
 
 TEST_F(AppDelegateTest, theTouchBarIsMadeAnewOnEveryChangeOfTheActiveToolOrTheTour)
 {
-    auto& app = launch();
-    const int atStart = app.touchBarBuilds();
-    EXPECT_EQ(atStart, 2); // one for each subscription's current value
-    ASSERT_TRUE(app.touchBar());
-    EXPECT_EQ(app.touchBar()->defaultItemIdentifiers.front(), "app.toolbar");
+    toolBox = std::make_unique<ToolBox>();
+    delegate = std::make_unique<AppDelegate>(*toolBox);
+    std::vector<std::shared_ptr<TouchBar>> bars;
+    auto observation = delegate->observeTouchBar([&] { bars.push_back(delegate->touchBar()); });
+    delegate->screenCapturePermission = [] { return true; };
+    delegate->applicationDidFinishLaunching();
+    ASSERT_EQ(bars.size(), 2u); // one for each subscription's current value
+    EXPECT_EQ(bars.back()->defaultItemIdentifiers,
+              (std::vector<QString>{"app.toolbar", "app.toolbar.theme", TouchBarItemIdentifier::otherItemsProxy()}));
+    EXPECT_EQ(bars.back()->delegate(), delegate.get());
 
     toolBox->store.activeTool = ToolType::ruler;
     toolBox->store.activeTool = ToolType::ruler;
     toolBox->store.isTourOpen = false;
-    EXPECT_EQ(app.touchBarBuilds(), atStart + 3);
+    ASSERT_EQ(bars.size(), 5u);
+    // Each one a new bar.
+    EXPECT_NE(bars[3], bars[2]);
+    EXPECT_NE(bars[4], bars[3]);
 }
 
 TEST_F(AppDelegateTest, menuValidationMarksOpenAndActiveTools)

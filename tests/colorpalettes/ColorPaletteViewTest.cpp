@@ -204,3 +204,22 @@ TEST(ColorPaletteView, ThePopoverFollowsTheThemesMode)
     EXPECT_LT(popover->palette().color(QPalette::Window).lightness(), 128);
     panel.view->actionsButton()->toggle();
 }
+
+TEST(ColorPaletteView, AListMadeInEitherModeIsDrawnInThatMode)
+{
+    // A Lens opened behind another tool's window never becomes active: its panel must take the
+    // theme's scheme when it is made, not only when the environment changes later.
+    for (const InterfaceMode mode : {InterfaceMode::dark, InterfaceMode::light}) {
+        Theme::shared().setMode(mode);
+        test::runOnePass();
+        Panel panel;
+        const QImage shot = panel.view->grab().toImage();
+        // Below the three rows, inside the list.
+        const QRect list = test::rectIn(panel.view->colorList(), panel.view);
+        const QColor empty = shot.pixelColor(list.center().x(), list.bottom() - 10);
+        if (mode == InterfaceMode::dark)
+            EXPECT_LT(empty.lightness(), 128) << "the list of a dark panel is light";
+        else
+            EXPECT_GT(empty.lightness(), 128) << "the list of a light panel is dark";
+    }
+}

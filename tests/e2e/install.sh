@@ -23,7 +23,14 @@ cmake --install "$build" --prefix "$prefix" >"$work/out" 2>"$work/err" || fail "
 
 # What the install put in place.
 [ -x "$prefix/bin/solvandra" ] || fail "no executable in bin/"
-diff -r "$root/Resources" "$prefix/share/solvandra" >"$work/out" || fail "the installed resources differ from Resources/"
+diff -r -x 'tour-*.png' "$root/Resources" "$prefix/share/solvandra" >"$work/out" || fail "the installed resources differ from Resources/"
+# Beside them the tour's slide pictures, which the build draws.
+slides=0
+for drawn in "$build"/share/solvandra/tour-*.png; do
+  cmp -s "$drawn" "$prefix/share/solvandra/$(basename "$drawn")" || fail "$(basename "$drawn") is not installed as drawn"
+  slides=$((slides + 1))
+done
+[ "$slides" -eq 11 ] || fail "$slides tour slides drawn, not 11"
 desktop="$prefix/share/applications/$id.desktop"
 metainfo="$prefix/share/metainfo/$id.metainfo.xml"
 [ -f "$desktop" ] || fail "no desktop entry $id.desktop"

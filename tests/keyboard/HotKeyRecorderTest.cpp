@@ -1,6 +1,7 @@
 #include "keyboard/HotKeyRecorder.h"
 
 #include "app/KeyboardMonitor.h"
+#include "support/FakeDesktopServices.h"
 #include "support/FakeHotKeyService.h"
 #include "support/TestSettings.h"
 
@@ -46,6 +47,7 @@ protected:
 
     test::ScopedSettings settings;
     test::FakeHotKeyService service;
+    test::FakeAlert alert;
     std::vector<std::optional<HotKeyShortcut>> changes;
     QWidget window;
     HotKeyRecorder* recorder = new HotKeyRecorder(
@@ -98,6 +100,47 @@ TEST_F(HotKeyRecorderTest, backspaceClearsTheHotKeyForGood)
     EXPECT_TRUE(recorder->text().isEmpty());
     EXPECT_FALSE(service.registrations.contains("shortcut.ruler"));
     EXPECT_EQ(hotkeyCombo(ToolType::ruler), std::nullopt); // declaring again brings no default back
+}
+
+TEST_F(HotKeyRecorderTest, aCombinationThatCannotBeTakenKeepsTheHotKeyThatWorksAndSaysWhy)
+{
+    const HotKeyShortcut previous(19, modifier::control | modifier::option | modifier::command);
+    struct Case {
+        const char* what;
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        std::function<void(test::FakeHotKeyService&)> arrange;
+        QString reason;
+    };
+    const Case cases[] = {
+        // The Lens has Ctrl+Alt+Super+1: one key cannot open two tools.
+        {"another tool's", Qt::Key_1, Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier,
+         [](test::FakeHotKeyService&) { HotKeys::onKeyUp(hotkeyName(ToolType::lens), [] {}); },
+         "It is already the hot key of another tool."},
+        // Another application holds Ctrl+Alt+T (a terminal's shortcut, say).
+        {"another application's", Qt::Key_T, Qt::ControlModifier | Qt::AltModifier,
+         [](test::FakeHotKeyService& fake) {
+             fake.takenElsewhere.push_back(KeyCombo(modifier::command | modifier::option, std::uint16_t(17)));
+         },
+         "Another application already uses it."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        alert.shown.clear();
+        c.arrange(service);
+        startRecording();
+        press(c.key, c.modifiers);
+
+        EXPECT_FALSE(recorder->isRecording());
+        EXPECT_EQ(HotKeys::getShortcut("shortcut.ruler"), previous);
+        EXPECT_TRUE(changes.empty());
+        EXPECT_EQ(recorder->text(), QString("Ctrl+Alt+Super+2"));
+        ASSERT_TRUE(service.registrations.contains("shortcut.ruler"));
+        EXPECT_EQ(service.registrations.at("shortcut.ruler").combo, previous.keyCombo());
+        ASSERT_EQ(alert.shown.size(), 1u);
+        EXPECT_TRUE(alert.shown[0].messageText.contains("can't be used as a hot key")) << alert.shown[0].messageText.toStdString();
+        EXPECT_TRUE(alert.shown[0].informativeText.startsWith(c.reason)) << alert.shown[0].informativeText.toStdString();
+    }
 }
 
 } // namespace

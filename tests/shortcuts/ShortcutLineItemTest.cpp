@@ -62,8 +62,9 @@ TEST(ShortcutLineItem, CombinationsAreJoinedByOrAndNoneSaysSo)
         EXPECT_TRUE(item.descriptionView()->textFont().bold());
         EXPECT_EQ(item.descriptionView()->color(), Theme::shared().color()->text);
         for (QWidget* each : item.row()) {
-            if (auto* text = dynamic_cast<ThemedText*>(each))
+            if (auto* text = dynamic_cast<ThemedText*>(each)) {
                 EXPECT_EQ(text->color(), Theme::shared().color()->inactiveText) << text->text().toStdString();
+            }
         }
     }
 }

@@ -73,7 +73,7 @@ private:
         std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(
             xcb_intern_atom_reply(c_.get(), xcb_intern_atom(c_.get(), 0, uint16_t(name.size()), name.data()), nullptr),
             &std::free);
-        return reply ? reply->atom : XCB_ATOM_NONE;
+        return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
     }
 
     void dock(xcb_window_t icon)

@@ -116,12 +116,20 @@ expect_whole_screen() {
 # Starts an X server of the script's own, on a free display it picks itself; extra arguments go
 # to Xvfb. Sets `xvfb` (its process) and `xvfb_display` (":N").
 start_xvfb() {
-  rm -f "$work/displayfd"
-  mkfifo "$work/displayfd"
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp "$@" 3>"$work/displayfd" >"$work/xvfb.log" 2>&1 &
-  xvfb=$!
-  local number
-  number="$(timeout 20 head -n 1 "$work/displayfd" || true)"
-  [ -n "$number" ] || fail "Xvfb did not start"
-  xvfb_display=":$number"
+  # A server that another one is just leaving can lose its socket to the old one's clean-up and be
+  # unreachable although it started: such a server is replaced by a new one.
+  local attempt number
+  for attempt in 1 2 3; do
+    rm -f "$work/displayfd"
+    mkfifo "$work/displayfd"
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp "$@" 3>"$work/displayfd" >"$work/xvfb.log" 2>&1 &
+    xvfb=$!
+    number="$(timeout 20 head -n 1 "$work/displayfd" || true)"
+    [ -n "$number" ] || fail "Xvfb did not start"
+    xvfb_display=":$number"
+    DISPLAY="$xvfb_display" xdpyinfo >/dev/null 2>&1 && return 0
+    kill "$xvfb" 2>/dev/null
+    wait "$xvfb" 2>/dev/null || true
+  done
+  fail "Xvfb started but could not be reached"
 }

@@ -4,6 +4,8 @@
 #include "common/Theme.h"
 #include "keyboard/QtKeyTranslation.h"
 #include "tools/crosshair/CrosshairContainerView.h"
+#include "tools/crosshair/CrosshairTouchBarView.h"
+#include "touchbar/TouchBarItem.h"
 
 #include <QKeyEvent>
 #include <QVBoxLayout>
@@ -74,6 +76,28 @@ void CrosshairWindow::keyReleaseEvent(QKeyEvent* event)
         return;
     if (const auto key = translateKeyEvent(*event))
         keyUp(*key);
+}
+
+const QString& CrosshairWindow::touchBarItem()
+{
+    static const QString identifier = QStringLiteral("crosshair.actions");
+    return identifier;
+}
+
+std::shared_ptr<TouchBar> CrosshairWindow::makeTouchBar()
+{
+    auto bar = std::make_shared<TouchBar>();
+    bar->setDelegate(this);
+    bar->defaultItemIdentifiers = {touchBarItem()};
+    return bar;
+}
+
+std::shared_ptr<TouchBarItem> CrosshairWindow::makeItemForIdentifier(TouchBar&, const QString& identifier)
+{
+    if (identifier != touchBarItem())
+        return nullptr;
+    auto store = store_;
+    return std::make_shared<CustomTouchBarItem>(identifier, [store] { return std::make_unique<CrosshairTouchBarView>(store); });
 }
 
 } // namespace solvandra

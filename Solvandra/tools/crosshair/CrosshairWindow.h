@@ -4,6 +4,7 @@
 #include "keyboard/KeyCombo.h"
 #include "tools/crosshair/CrosshairOverlay.h"
 #include "tools/crosshair/CrosshairStore.h"
+#include "touchbar/TouchBarProvider.h"
 
 #include <memory>
 
@@ -14,7 +15,7 @@ class CrosshairContainerView;
 // One screen's transparent overlay of the Crosshair, one level above the other tool windows and
 // always exactly its screen's frame. It turns key presses into the tool's actions and tracks
 // Space for the bounding-box drag.
-class CrosshairWindow final : public FloatingWindow, public CrosshairOverlay {
+class CrosshairWindow final : public FloatingWindow, public CrosshairOverlay, public TouchBarProvider {
 public:
     // Space without modifiers.
     static const KeyCombo& spaceKeyCombo();
@@ -31,6 +32,12 @@ public:
     // other press goes through the tool's shortcuts; nothing goes further.
     void keyDown(const KeyEvent& event);
     void keyUp(const KeyEvent& event);
+
+    // The identifier of the windows' one bar item.
+    static const QString& touchBarItem();
+    // The mode picker and the keep and delete buttons, as one item on the tool's store.
+    std::shared_ptr<TouchBar> makeTouchBar() override;
+    std::shared_ptr<TouchBarItem> makeItemForIdentifier(TouchBar& bar, const QString& identifier) override;
 
     const std::shared_ptr<CrosshairStore>& store() const { return store_; }
     const std::shared_ptr<CrosshairGroupStore>& group() const { return group_; }

@@ -34,11 +34,14 @@ constexpr double largestSide = 32767;
 bool isUsableSide(double side) { return std::isfinite(side) && side > 0 && side <= largestSide; }
 
 // A stored size the window cannot take (not finite, not positive, or beyond what the window
-// system can show) reads as the default.
+// system can show) reads as the default; so does one far larger than the screens, which only a
+// damaged file holds and whose window would take gigabytes.
 Size readSize()
 {
     const Size size = FrameStore::Keys::size().read();
-    if (isUsableSide(size.width) && isUsableSide(size.height))
+    const Size largest = Screens::largestWindowSize();
+    if (isUsableSide(size.width) && isUsableSide(size.height) && size.width <= largest.width
+        && size.height <= largest.height)
         return size;
     return FrameStore::Keys::size().defaultValue();
 }

@@ -7,8 +7,10 @@
 #include "platform/Diagnostics.h"
 #include "platform/ScreenCoordinates.h"
 #include "tools/frame/FrameStore.h"
+#include "tools/frame/FrameTouchBarView.h"
 #include "tools/frame/FrameView.h"
 #include "tools/frame/ScreenRecorder.h"
+#include "touchbar/TouchBarItem.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -308,6 +310,29 @@ void FrameWindow::mouseReleaseEvent(QMouseEvent* event)
         return;
     }
     FloatingWindow::mouseReleaseEvent(event);
+}
+
+const QString& FrameWindow::touchBarItem()
+{
+    static const QString identifier = QStringLiteral("frame.actions");
+    return identifier;
+}
+
+std::shared_ptr<TouchBar> FrameWindow::makeTouchBar()
+{
+    auto bar = std::make_shared<TouchBar>();
+    bar->setDelegate(this);
+    bar->defaultItemIdentifiers = {touchBarItem()};
+    return bar;
+}
+
+std::shared_ptr<TouchBarItem> FrameWindow::makeItemForIdentifier(TouchBar&, const QString& identifier)
+{
+    if (identifier != touchBarItem())
+        return nullptr;
+    auto frameStore = store;
+    return std::make_shared<CustomTouchBarItem>(
+        identifier, [frameStore] { return std::make_unique<FrameTouchBarView>(frameStore, ScreenRecorder::shared()); });
 }
 
 } // namespace solvandra

@@ -2,6 +2,7 @@
 
 #include "common/FloatingWindow.h"
 #include "tools/frame/FrameWindowHandle.h"
+#include "touchbar/TouchBarProvider.h"
 
 #include <QPointer>
 
@@ -20,7 +21,7 @@ class FrameView;
 // A resize, never a move alone, writes the store's frame. Keys go through the Frame's shortcut
 // table; becoming the key window ends any dialog state left behind. While a recording runs the
 // window is locked; closing it finishes the recording.
-class FrameWindow final : public FloatingWindow, public FrameWindowHandle {
+class FrameWindow final : public FloatingWindow, public FrameWindowHandle, public TouchBarProvider {
 public:
     // How far inside the window's edges a press grabs an edge rather than moves the window.
     static constexpr int gripWidth = 6;
@@ -49,6 +50,13 @@ public:
 
     // Clicks pass through the frame while the application is not active, and while locked.
     void setApplicationActive(bool active);
+
+    // The identifier of the window's one bar item.
+    static const QString& touchBarItem();
+    // The mode, the steppers, the snapshot button and the record toggle, as one item on the
+    // window's store and the shared recorder.
+    std::shared_ptr<TouchBar> makeTouchBar() override;
+    std::shared_ptr<TouchBarItem> makeItemForIdentifier(TouchBar& bar, const QString& identifier) override;
 
     // The edges a press at this window point (y down) grabs.
     int edgesAt(QPoint point) const;

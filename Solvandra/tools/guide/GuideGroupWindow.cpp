@@ -7,6 +7,8 @@
 #include "platform/Diagnostics.h"
 #include "tools/guide/GuideGroupView.h"
 #include "tools/guide/GuideToolStore.h"
+#include "tools/guide/GuideToolTouchBarView.h"
+#include "touchbar/TouchBarItem.h"
 
 #include <QKeyEvent>
 #include <QVBoxLayout>
@@ -19,6 +21,8 @@ GuideGroupWindow::GuideGroupWindow(std::shared_ptr<GuideGroupStore> store, std::
     , store_(std::move(store))
     , toolStore_(std::move(toolStore))
 {
+    // Also for the windows of screens plugged in later, which the tool's opening does not name.
+    setWindowTitle("Guide");
     setStyleMask((styleMask() | WindowStyleMask::fullSizeContentView) & ~WindowStyleMask::resizable);
 
     auto* layout = new QVBoxLayout(this);
@@ -65,6 +69,28 @@ void handleGuideKey(GuideToolStore& store, QKeyEvent& event)
     const auto bound = table.find(KeyCombo::fromEvent(*key));
     if (bound != table.end())
         store.handleShortcut(bound->second);
+}
+
+const QString& GuideGroupWindow::touchBarItem()
+{
+    static const QString identifier = QStringLiteral("guide.actions");
+    return identifier;
+}
+
+std::shared_ptr<TouchBar> GuideGroupWindow::makeTouchBar()
+{
+    auto bar = std::make_shared<TouchBar>();
+    bar->setDelegate(this);
+    bar->defaultItemIdentifiers = {touchBarItem()};
+    return bar;
+}
+
+std::shared_ptr<TouchBarItem> GuideGroupWindow::makeItemForIdentifier(TouchBar&, const QString& identifier)
+{
+    if (identifier != touchBarItem())
+        return nullptr;
+    auto store = toolStore_;
+    return std::make_shared<CustomTouchBarItem>(identifier, [store] { return std::make_unique<GuideToolTouchBarView>(store); });
 }
 
 } // namespace solvandra

@@ -2,6 +2,7 @@
 
 #include "common/FloatingWindow.h"
 #include "platform/Cancellable.h"
+#include "touchbar/TouchBarProvider.h"
 #include "tools/guide/GuideOverlay.h"
 
 #include <memory>
@@ -17,7 +18,7 @@ class GuideToolStore;
 // guides, takes clicks only on them (their bands while the application is active, their lines
 // otherwise) so the rest of the screen stays usable, turns key presses into guide actions, and
 // tells its group whether it is the key window.
-class GuideGroupWindow final : public FloatingWindow, public GuideOverlay {
+class GuideGroupWindow final : public FloatingWindow, public GuideOverlay, public TouchBarProvider {
 public:
     // frame: the screen's frame.
     GuideGroupWindow(std::shared_ptr<GuideGroupStore> store, std::shared_ptr<GuideToolStore> toolStore,
@@ -29,6 +30,12 @@ public:
 
     const std::shared_ptr<GuideGroupStore>& store() const { return store_; }
     GuideGroupView* view() const { return view_; }
+
+    // The identifier of the window's one bar item.
+    static const QString& touchBarItem();
+    // The guide actions and the distances switch, on the tool's store.
+    std::shared_ptr<TouchBar> makeTouchBar() override;
+    std::shared_ptr<TouchBarItem> makeItemForIdentifier(TouchBar& bar, const QString& identifier) override;
 
 protected:
     bool event(QEvent* event) override;

@@ -9,6 +9,8 @@
 #include "tools/guide/GuideGroupWindow.h"
 #include "tools/guide/GuidePanelView.h"
 #include "tools/guide/GuideToolStore.h"
+#include "tools/guide/GuideToolTouchBarView.h"
+#include "touchbar/TouchBarItem.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -99,5 +101,27 @@ void GuidePanelWindow::windowDidChangeScreen()
 }
 
 void GuidePanelWindow::keyPressEvent(QKeyEvent* event) { handleGuideKey(*store_, *event); }
+
+const QString& GuidePanelWindow::touchBarItem()
+{
+    static const QString identifier = QStringLiteral("guidePanel.actions");
+    return identifier;
+}
+
+std::shared_ptr<TouchBar> GuidePanelWindow::makeTouchBar()
+{
+    auto bar = std::make_shared<TouchBar>();
+    bar->setDelegate(this);
+    bar->defaultItemIdentifiers = {touchBarItem()};
+    return bar;
+}
+
+std::shared_ptr<TouchBarItem> GuidePanelWindow::makeItemForIdentifier(TouchBar&, const QString& identifier)
+{
+    if (identifier != touchBarItem())
+        return nullptr;
+    auto store = store_;
+    return std::make_shared<CustomTouchBarItem>(identifier, [store] { return std::make_unique<GuideToolTouchBarView>(store); });
+}
 
 } // namespace solvandra

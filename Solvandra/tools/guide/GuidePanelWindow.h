@@ -2,6 +2,7 @@
 
 #include "common/FloatingWindow.h"
 #include "platform/Cancellable.h"
+#include "touchbar/TouchBarProvider.h"
 
 #include <memory>
 #include <optional>
@@ -16,12 +17,18 @@ class GuideToolStore;
 // moving it onto another screen makes that screen's group the active one. Key presses run the
 // guide actions on the screen under the mouse, as in the guide windows. When its screen is
 // unplugged it comes back to the middle of the primary screen, as desktops bring windows back.
-class GuidePanelWindow final : public FloatingWindow {
+class GuidePanelWindow final : public FloatingWindow, public TouchBarProvider {
 public:
     explicit GuidePanelWindow(std::shared_ptr<GuideToolStore> store);
     ~GuidePanelWindow() override;
 
     GuidePanelView* view() const { return view_; }
+
+    // The identifier of the window's one bar item.
+    static const QString& touchBarItem();
+    // The guide actions and the distances switch, on the tool's store.
+    std::shared_ptr<TouchBar> makeTouchBar() override;
+    std::shared_ptr<TouchBarItem> makeItemForIdentifier(TouchBar& bar, const QString& identifier) override;
 
 protected:
     bool event(QEvent* event) override;

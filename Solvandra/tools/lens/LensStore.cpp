@@ -7,6 +7,7 @@
 #include "platform/GeometryJson.h"
 #include "platform/PointerSource.h"
 #include "platform/RepeatingTimer.h"
+#include "platform/Screens.h"
 #include "services/ColorTexts.h"
 #include "services/MouseLocationPublisher.h"
 #include "services/ScreenService.h"
@@ -38,11 +39,15 @@ double readZoom()
     return std::clamp(stored, 1.0, LensStore::maximumZoom);
 }
 
-// Likewise the lens size: not a number gives the default, below the smallest lens the minimum.
+// Likewise the lens size: not a number, or far larger than the screens (a window that takes
+// gigabytes and captures it fifteen times a second), gives the default; below the smallest lens
+// the minimum.
 Size readSize()
 {
     const Size stored = LensStore::Keys::size().read();
-    if (!std::isfinite(stored.width) || !std::isfinite(stored.height))
+    const Size largest = Screens::largestWindowSize();
+    if (!std::isfinite(stored.width) || !std::isfinite(stored.height) || stored.width > largest.width
+        || stored.height > largest.height)
         return LensStore::Keys::size().defaultValue();
     return {std::max(stored.width, LensStore::minimumViewSize), std::max(stored.height, LensStore::minimumViewSize)};
 }

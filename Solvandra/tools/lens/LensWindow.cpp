@@ -4,7 +4,11 @@
 #include "keyboard/KeyCombo.h"
 #include "keyboard/QtKeyTranslation.h"
 #include "platform/Diagnostics.h"
+#include "tools/lens/ColorButtonView.h"
+#include "tools/lens/ColorFormatSelectionView.h"
+#include "tools/lens/LensTouchBarView.h"
 #include "tools/lens/LensView.h"
+#include "touchbar/TouchBarItem.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -145,9 +149,58 @@ double LensWindow::zoomAfterScroll(double zoom, double deltaY)
     return std::clamp(std::round(zoom + deltaY * 0.005), 1.0, LensStore::maximumZoom);
 }
 
-LensWindow::TouchBar LensWindow::makeTouchBar()
+const QString& LensWindow::TouchBarItems::actions()
 {
-    return TouchBar{{"lens.actions", "fixedSpaceLarge", "lens.actions.colorFormat"}};
+    static const QString identifier = QStringLiteral("lens.actions");
+    return identifier;
+}
+
+const QString& LensWindow::TouchBarItems::colorFormat()
+{
+    static const QString identifier = QStringLiteral("lens.actions.colorFormat");
+    return identifier;
+}
+
+const QString& LensWindow::TouchBarItems::colorFormatSelection()
+{
+    static const QString identifier = QStringLiteral("lens.actions.colorFormat.selection");
+    return identifier;
+}
+
+std::shared_ptr<TouchBar> LensWindow::makeTouchBar()
+{
+    auto bar = std::make_shared<TouchBar>();
+    bar->setDelegate(this);
+    bar->defaultItemIdentifiers = {TouchBarItems::actions(), TouchBarItemIdentifier::fixedSpaceLarge(),
+                                   TouchBarItems::colorFormat()};
+    return bar;
+}
+
+std::shared_ptr<TouchBarItem> LensWindow::makeItemForIdentifier(TouchBar&, const QString& identifier)
+{
+    auto store = store_;
+    if (identifier == TouchBarItems::actions())
+        return std::make_shared<CustomTouchBarItem>(identifier, [store] { return std::make_unique<LensTouchBarView>(store); });
+    if (identifier == TouchBarItems::colorFormat()) {
+        auto item = std::make_shared<PopoverTouchBarItem>(identifier);
+        auto bar = std::make_shared<TouchBar>();
+        bar->setDelegate(this);
+        bar->defaultItemIdentifiers = {TouchBarItems::colorFormatSelection()};
+        item->popoverTouchBar = bar;
+        item->showsCloseButton = true;
+        std::weak_ptr<PopoverTouchBarItem> weak = item;
+        item->setCollapsedRepresentation([store, weak] {
+            return std::make_unique<ColorButtonView>(store, [weak] {
+                if (auto popover = weak.lock())
+                    popover->showPopover();
+            });
+        });
+        return item;
+    }
+    if (identifier == TouchBarItems::colorFormatSelection())
+        return std::make_shared<CustomTouchBarItem>(identifier,
+                                                    [store] { return std::make_unique<ColorFormatSelectionView>(store); });
+    return nullptr;
 }
 
 QWidget* LensWindow::resizeGrip(Qt::Edges edges) const

@@ -2,6 +2,7 @@
 
 #include "common/FloatingWindow.h"
 #include "tools/lens/LensStore.h"
+#include "touchbar/TouchBarProvider.h"
 
 #include <QString>
 
@@ -23,7 +24,7 @@ bool handleLensKey(LensStore& store, const QKeyEvent& event);
 // on the lens (until pixel selection takes the drags), resizable by its own edge grips (its
 // frame has no others). The wheel zooms, keys run the Lens's actions, and while the user drags
 // an edge the lens neither follows the mouse nor captures on its timer.
-class LensWindow final : public FloatingWindow {
+class LensWindow final : public FloatingWindow, public TouchBarProvider {
 public:
     // How far in from the edges a press resizes rather than moves.
     static constexpr int gripThickness = 4;
@@ -43,12 +44,15 @@ public:
     // within 1 to 64.
     static double zoomAfterScroll(double zoom, double deltaY);
 
-    // The lens window's Touch Bar: its default items, in order. Linux has no Touch Bar device;
-    // the items themselves come with the Touch Bar controls.
-    struct TouchBar {
-        std::vector<QString> defaultItemIdentifiers;
+    // The identifiers of the lens window's bar items.
+    struct TouchBarItems {
+        static const QString& actions();              // zoom slider and the six switches
+        static const QString& colorFormat();          // the colour group, a popover
+        static const QString& colorFormatSelection(); // the format picker inside it
     };
-    static TouchBar makeTouchBar();
+    // The zoom and switches, a large space, then the colour group.
+    std::shared_ptr<TouchBar> makeTouchBar() override;
+    std::shared_ptr<TouchBarItem> makeItemForIdentifier(TouchBar& bar, const QString& identifier) override;
 
     // The window's resize, as the grips report it.
     void windowDidResize();

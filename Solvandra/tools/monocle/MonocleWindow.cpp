@@ -5,7 +5,9 @@
 #include "keyboard/KeyCombo.h"
 #include "keyboard/QtKeyTranslation.h"
 #include "platform/Diagnostics.h"
+#include "tools/monocle/MonocleTouchBarView.h"
 #include "tools/monocle/MonocleView.h"
+#include "touchbar/TouchBarItem.h"
 
 #include <QKeyEvent>
 #include <QVBoxLayout>
@@ -41,7 +43,27 @@ void MonocleWindow::keyDown(const KeyEvent& event)
         store_->perform(bound->second);
 }
 
-MonocleWindow::TouchBar MonocleWindow::makeTouchBar() { return TouchBar{{"monocle.actions"}}; }
+const QString& MonocleWindow::touchBarItem()
+{
+    static const QString identifier = QStringLiteral("monocle.actions");
+    return identifier;
+}
+
+std::shared_ptr<TouchBar> MonocleWindow::makeTouchBar()
+{
+    auto bar = std::make_shared<TouchBar>();
+    bar->setDelegate(this);
+    bar->defaultItemIdentifiers = {touchBarItem()};
+    return bar;
+}
+
+std::shared_ptr<TouchBarItem> MonocleWindow::makeItemForIdentifier(TouchBar&, const QString& identifier)
+{
+    if (identifier != touchBarItem())
+        return nullptr;
+    auto store = store_;
+    return std::make_shared<CustomTouchBarItem>(identifier, [store] { return std::make_unique<MonocleTouchBarView>(store); });
+}
 
 void MonocleWindow::keyPressEvent(QKeyEvent* event)
 {

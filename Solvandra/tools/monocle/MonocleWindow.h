@@ -3,6 +3,7 @@
 #include "common/FloatingWindow.h"
 #include "platform/KeyEvent.h"
 #include "tools/monocle/MonocleStore.h"
+#include "touchbar/TouchBarProvider.h"
 
 #include <QString>
 
@@ -19,7 +20,7 @@ class MonocleView;
 // The Monocle's one window: borderless, transparent and as large as the screen it is on, which it
 // changes only when the store's location moves to another screen. Key presses run the Monocle's
 // actions; a key that the Monocle's shortcuts do not bind does nothing at all.
-class MonocleWindow final : public FloatingWindow {
+class MonocleWindow final : public FloatingWindow, public TouchBarProvider {
 public:
     MonocleWindow(std::shared_ptr<MonocleStore> store, const Rect& contentRect);
     ~MonocleWindow() override;
@@ -31,11 +32,11 @@ public:
     // Looks the key up in the Monocle's shortcut table and runs the bound action.
     void keyDown(const KeyEvent& event);
 
-    // The window's Touch Bar: its default items, in order. Linux has no Touch Bar device.
-    struct TouchBar {
-        std::vector<QString> defaultItemIdentifiers;
-    };
-    static TouchBar makeTouchBar();
+    // The identifier of the window's one bar item.
+    static const QString& touchBarItem();
+    // The sliders, the shape and the pin and information toggles, as one item.
+    std::shared_ptr<TouchBar> makeTouchBar() override;
+    std::shared_ptr<TouchBarItem> makeItemForIdentifier(TouchBar& bar, const QString& identifier) override;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

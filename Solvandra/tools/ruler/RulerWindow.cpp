@@ -9,7 +9,9 @@
 #include "platform/Screens.h"
 #include "services/MouseLocationPublisher.h"
 #include "services/ScreenService.h"
+#include "tools/ruler/RulerTouchBarView.h"
 #include "tools/ruler/RulerView.h"
+#include "touchbar/TouchBarItem.h"
 
 #include <QKeyEvent>
 #include <QVBoxLayout>
@@ -141,6 +143,28 @@ void RulerWindow::keyPressEvent(QKeyEvent* event)
     const auto bound = table.find(KeyCombo::fromEvent(*key));
     if (bound != table.end())
         store_->handle(bound->second);
+}
+
+const QString& RulerWindow::touchBarItem()
+{
+    static const QString identifier = QStringLiteral("ruler.actions");
+    return identifier;
+}
+
+std::shared_ptr<TouchBar> RulerWindow::makeTouchBar()
+{
+    auto bar = std::make_shared<TouchBar>();
+    bar->setDelegate(this);
+    bar->defaultItemIdentifiers = {touchBarItem()};
+    return bar;
+}
+
+std::shared_ptr<TouchBarItem> RulerWindow::makeItemForIdentifier(TouchBar&, const QString& identifier)
+{
+    if (identifier != touchBarItem())
+        return nullptr;
+    auto store = store_;
+    return std::make_shared<CustomTouchBarItem>(identifier, [store] { return std::make_unique<RulerTouchBarView>(store); });
 }
 
 } // namespace solvandra

@@ -3,6 +3,7 @@
 #include "common/FloatingWindow.h"
 #include "platform/Cancellable.h"
 #include "tools/ruler/RulerStore.h"
+#include "touchbar/TouchBarProvider.h"
 
 #include <QString>
 
@@ -18,13 +19,10 @@ class RulerView;
 // frame. Clicks outside the ruler and its badge go through to the windows below. Bound keys run
 // the Ruler's actions and every other key is dropped; pointer motion feeds the pointer readout
 // while the ruler lies along an axis.
-class RulerWindow final : public FloatingWindow, public RulerStore::Window {
+class RulerWindow final : public FloatingWindow, public RulerStore::Window, public TouchBarProvider {
 public:
-    // The Touch Bar the window offers: its default item identifiers (Linux has no device to show
-    // it on; the items are the Touch Bar code's).
-    struct TouchBar {
-        std::vector<QString> defaultItemIdentifiers;
-    };
+    // The identifier of the window's one bar item.
+    static const QString& touchBarItem();
 
     explicit RulerWindow(std::shared_ptr<RulerStore> store);
     ~RulerWindow() override;
@@ -41,7 +39,9 @@ public:
     // Pointer motion at a point of the screen (screen points, y up).
     void mouseMoved(Point screenLocation);
 
-    TouchBar makeTouchBar() const { return TouchBar{{QStringLiteral("ruler.actions")}}; }
+    // The angle slider, the radians switch and the unit picker, as one item.
+    std::shared_ptr<TouchBar> makeTouchBar() override;
+    std::shared_ptr<TouchBarItem> makeItemForIdentifier(TouchBar& bar, const QString& identifier) override;
 
     // The frame a new ruler window takes: the screen under the mouse, else the primary screen.
     static Rect initialFrame();

@@ -126,7 +126,8 @@ TEST_F(FrameStoreTest, StoredValuesThatCannotServeReadAsTheirDefaults)
     EXPECT_EQ(frameStore.mode.get(), FrameMode::grid);
     EXPECT_EQ(frameStore.frame->size, (Size{400, 300}));
 
-    for (const char* size : {"[1e999,300]", "[400,-2]", "[100000,300]", "[\"a\",2]", "7"}) {
+    // A window far larger than the 1280 x 800 screen would take gigabytes of memory.
+    for (const char* size : {"[1e999,300]", "[400,-2]", "[100000,300]", "[\"a\",2]", "7", "[32000,32000]", "[400,1700]"}) {
         store("frame.size", size);
         EXPECT_EQ(FrameStore().frame->size, (Size{400, 300})) << size;
     }
@@ -135,6 +136,9 @@ TEST_F(FrameStoreTest, StoredValuesThatCannotServeReadAsTheirDefaults)
     store("frame.columns", "1e12");
     store("frame.size", "[64,39.55]");
     FrameStore odd;
+    // A screen preset may leave the frame larger than the screen: that size is kept.
+    store("frame.size", "[1920,1080]");
+    EXPECT_EQ(FrameStore().frame->size, (Size{1920, 1080}));
     EXPECT_EQ(odd.rows.get(), -3);
     EXPECT_EQ(odd.columns.get(), 1e12);
     EXPECT_EQ(odd.frame->size, (Size{64, 39.55}));

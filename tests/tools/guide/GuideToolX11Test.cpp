@@ -131,6 +131,7 @@ TEST_F(GuideToolX11, UnpluggedMonitorsLeaveTheSaveAndPluggedOnesBringAKeyWindow)
     ASSERT_TRUE(test::exposed(*windowOf(third)));
     EXPECT_EQ(QRect(windowOf(third)->mapToGlobal(QPoint(0, 0)), windowOf(third)->size()), QRect(1920, 0, 1280, 1024));
     EXPECT_TRUE(isKey(windowOf(third)));
+    EXPECT_EQ(windowOf(third)->windowTitle(), "Guide") << "window lists name it as they name the others";
     EXPECT_EQ(test::GuideGroups::offsets(*left, GuideType::vertical), std::vector<double>{100});
 }
 

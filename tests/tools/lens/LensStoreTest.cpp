@@ -121,6 +121,10 @@ TEST(LensStore, DamagedStoredValuesAreKeptInRangeSoCaptureNeverDividesByZero)
         {"1000", 64, "[null,300]", {400, 300}, "#GGGGGG", "999999"},
         {"nan", 1, "not json", {400, 300}, "", "999999"},
         {"inf", 1, "[1e400,300]", {400, 300}, "#00ff80", "00FF80"},
+        // Far beyond the 1280 x 800 screen: no window of gigabytes captured fifteen times a second.
+        {"2", 2, "[100000,100000]", {400, 300}, "#000000", "000000"},
+        {"2", 2, "[32767,300]", {400, 300}, "#000000", "000000"},
+        {"2", 2, "[2560,1600]", {2560, 1600}, "#000000", "000000"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.zoom);

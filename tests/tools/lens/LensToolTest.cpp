@@ -263,6 +263,8 @@ TEST(LensTool, ResettingPutsTheLensBackToItsDefaultSizeAndSaysSo)
 
 TEST(LensTool, TheLensWindowOffersItsTouchBarItems)
 {
-    EXPECT_EQ(LensWindow::makeTouchBar().defaultItemIdentifiers,
+    LensOnDesk lens;
+    lens.tool.open();
+    EXPECT_EQ(lens.tool.mainWindow()->touchBar()->defaultItemIdentifiers,
               (std::vector<QString>{"lens.actions", "fixedSpaceLarge", "lens.actions.colorFormat"}));
 }

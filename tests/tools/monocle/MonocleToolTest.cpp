@@ -43,7 +43,7 @@ TEST(MonocleTool, OpeningShowsOneWindowOverTheWholeScreenUnderThePointer)
     EXPECT_EQ(monocle.store().window.lock().get(), static_cast<WindowHandle*>(window));
     EXPECT_EQ(monocle.store().monocleSize(), (Size{301, 301}));
     EXPECT_EQ(monocle.store().locationInWindow(), (Point{200, 180}));
-    EXPECT_EQ(MonocleWindow::makeTouchBar().defaultItemIdentifiers, std::vector<QString>{"monocle.actions"});
+    EXPECT_EQ(window->makeTouchBar()->defaultItemIdentifiers, std::vector<QString>{"monocle.actions"});
 }
 
 TEST(MonocleTool, WithThePointerOnNoScreenItOpensWithoutAWindowAndCapturesNothing)

@@ -46,7 +46,7 @@ TEST(RulerWindow, CoversTheScreenUnderTheMouse)
     RulerWindow window(store);
     EXPECT_EQ(window.frame(), (Rect{800, 0, 1024, 768}));
     EXPECT_EQ(store->window, &window);
-    EXPECT_EQ(window.makeTouchBar().defaultItemIdentifiers, (std::vector<QString>{"ruler.actions"}));
+    EXPECT_EQ(window.makeTouchBar()->defaultItemIdentifiers, (std::vector<QString>{"ruler.actions"}));
 
     // No screen under the mouse: the primary one.
     env.pointer.location = {-3000, -3000};

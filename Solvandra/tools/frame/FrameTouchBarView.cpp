@@ -1,0 +1,112 @@
+#include "tools/frame/FrameTouchBarView.h"
+
+#include "platform/HeldModifiers.h"
+#include "tools/frame/FrameStore.h"
+#include "tools/frame/ScreenRecorder.h"
+#include "touchbar/TouchBarButton.h"
+#include "touchbar/TouchBarContent.h"
+#include "touchbar/TouchBarPicker.h"
+#include "touchbar/TouchBarStepper.h"
+#include "touchbar/TouchBarToggle.h"
+
+#include <QHBoxLayout>
+
+#include <algorithm>
+
+namespace solvandra {
+
+QString FrameTouchBarView::unitWord(double value, const QString& singular, const QString& plural)
+{
+    return value == 1 ? singular : plural;
+}
+
+FrameTouchBarView::FrameTouchBarView(std::shared_ptr<FrameStore> store, ScreenRecorder& recorder, QWidget* parent)
+    : TouchBarItemView(parent), store_(std::move(store)), recorder_(recorder)
+{
+    const ViewEnvironment env = environment();
+    auto owner = store_;
+    FrameStore* frame = store_.get();
+    using Action = FrameStore::ShortcutAction;
+
+    const auto modes = allCases<FrameMode>();
+    std::vector<QString> titles;
+    for (auto mode : modes)
+        titles.push_back(title(mode));
+    modes_ = new TouchBarPicker(env, titles,
+                                binding<int>(
+                                    [owner, modes] {
+                                        return int(std::find(modes.begin(), modes.end(), owner->mode.get()) - modes.begin());
+                                    },
+                                    [owner, modes](const int& index) { owner->mode = modes[std::size_t(index)]; }));
+    modes_->setAccessibleName("Mode");
+
+    const auto stepper = [&](Published<double>& value, Action minus, Action plus, const QString& singular,
+                             const QString& plural, const QString& name) {
+        auto* made = new TouchBarStepper(
+            env, bindingTo(owner, value), [frame, minus] { frame->handleShortcut(minus); },
+            [frame, plus] { frame->handleShortcut(plus); },
+            [singular, plural](double v) { return unitWord(v, singular, plural); });
+        made->setAccessibleName(name);
+        return made;
+    };
+    columns_ = stepper(store_->columns, Action::decreaseColumnsBy1, Action::increaseColumnsBy1, "col", "cols", "Columns");
+    rows_ = stepper(store_->rows, Action::decreaseRowsBy1, Action::increaseRowsBy1, "row", "rows", "Rows");
+    // In golden-grid mode the columns actions step the divisions.
+    divisions_ = stepper(store_->goldenDivisions, Action::decreaseColumnsBy1, Action::increaseColumnsBy1, "division",
+                         "divisions", "Divisions");
+
+    gridSteppers_ = new QWidget;
+    auto* gridRow = new QHBoxLayout(gridSteppers_);
+    gridRow->setContentsMargins(0, 0, 0, 0);
+    gridRow->setSpacing(4);
+    gridRow->addWidget(columns_, 0, Qt::AlignVCenter);
+    touchbar::addFlexibleSpace(gridRow, 8);
+    gridRow->addWidget(rows_, 0, Qt::AlignVCenter);
+
+    snapshot_ = new TouchBarButton(env, new touchbar::Image("camera", {}, 8), [frame] {
+        // Option alone saves to a file; anything else copies. The bar never includes the grid.
+        frame->takeSnapshot(heldModifierFlags() == modifier::option, false);
+    });
+    snapshot_->setAccessibleName("Snapshot");
+
+    ScreenRecorder* rec = &recorder_;
+    auto isRecording = binding<bool>([rec] { return rec->isRecording.get(); }, [](const bool&) {});
+    auto* recordLabel = touchbar::row({new touchbar::Image([rec] { return QString(rec->isRecording.get() ? "stop-video" : "start-video"); }),
+                                       new touchbar::Text([this] { return recordText(); })},
+                                      6, 16);
+    // Starting and stopping come with the Frame's recording control; until then the toggle shows
+    // the recorder's state and takes no taps.
+    record_ = new TouchBarToggle(env, std::move(isRecording), [] {}, recordLabel);
+    record_->setAccessibleName("Record");
+    record_->setViewDisabled(true);
+
+    auto* row = makeRow(4);
+    row->addWidget(modes_, 0, Qt::AlignVCenter);
+    touchbar::addFlexibleSpace(row, 8);
+    row->addWidget(gridSteppers_, 0, Qt::AlignVCenter);
+    row->addWidget(divisions_, 0, Qt::AlignVCenter);
+    touchbar::addFlexibleSpace(row, 16);
+    row->addWidget(snapshot_, 0, Qt::AlignVCenter);
+    row->addWidget(record_, 0, Qt::AlignVCenter);
+    follow(store_->objectWillChange);
+    follow(recorder_.objectWillChange);
+    refresh();
+}
+
+FrameTouchBarView::~FrameTouchBarView() { stopFollowing(); }
+
+QString FrameTouchBarView::recordText() const
+{
+    if (!recorder_.isRecording.get())
+        return {};
+    return recorder_.elapsedRecordingTime->value_or(QString());
+}
+
+void FrameTouchBarView::refresh()
+{
+    const bool grid = store_->mode.get() == FrameMode::grid;
+    gridSteppers_->setVisible(grid);
+    divisions_->setVisible(!grid);
+}
+
+} // namespace solvandra

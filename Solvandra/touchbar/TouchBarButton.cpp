@@ -1,0 +1,80 @@
+#include "touchbar/TouchBarButton.h"
+
+#include "common/Theme.h"
+#include "touchbar/TouchBarContent.h"
+
+#include <QHBoxLayout>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include <algorithm>
+#include <utility>
+
+namespace solvandra {
+
+TouchBarButton::TouchBarButton(const ViewEnvironment& environment, QWidget* content, std::function<void()> action,
+                               QWidget* parent)
+    : EnvironmentView(environment, parent), content_(content), action_(std::move(action))
+{
+    setFocusPolicy(Qt::NoFocus);
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    if (content_) {
+        content_->setAttribute(Qt::WA_TransparentForMouseEvents);
+        layout->addWidget(content_, 0, Qt::AlignCenter);
+    }
+}
+
+QColor TouchBarButton::fillColor() const
+{
+    const auto& c = colors();
+    QColor fill = held_ ? c.touchBarSelectedControl : c.touchBarControl;
+    if (!isEnabled())
+        fill.setAlphaF(fill.alphaF() * 0.5);
+    return fill;
+}
+
+void TouchBarButton::tap()
+{
+    if (isEnabled() && action_)
+        action_();
+}
+
+QSize TouchBarButton::sizeHint() const
+{
+    const QSize inner = content_ ? content_->sizeHint() : QSize();
+    return {std::max(minimumWidth, inner.width()), touchbar::height};
+}
+
+void TouchBarButton::paintEvent(QPaintEvent*)
+{
+    const QColor fill = fillColor();
+    QColor label = touchbar::labelColor(fill, colors().text);
+    if (!isEnabled())
+        label.setAlphaF(0.4);
+    touchbar::setLabelColor(content_, label);
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(fill);
+    painter.drawRoundedRect(QRectF(rect()), Theme::cornerRadius, Theme::cornerRadius);
+}
+
+void TouchBarButton::mousePressEvent(QMouseEvent* event)
+{
+    held_ = event->button() == Qt::LeftButton && isEnabled();
+    event->setAccepted(held_);
+    update();
+}
+
+void TouchBarButton::mouseReleaseEvent(QMouseEvent* event)
+{
+    const bool inside = rect().contains(event->position().toPoint());
+    const bool wasHeld = std::exchange(held_, false);
+    update();
+    event->accept();
+    if (wasHeld && inside && event->button() == Qt::LeftButton)
+        tap();
+}
+
+} // namespace solvandra

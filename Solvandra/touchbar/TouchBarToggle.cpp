@@ -1,0 +1,109 @@
+#include "touchbar/TouchBarToggle.h"
+
+#include "common/Theme.h"
+#include "platform/Clock.h"
+#include "touchbar/TouchBarContent.h"
+
+#include <QHBoxLayout>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include <algorithm>
+#include <utility>
+
+namespace solvandra {
+
+TouchBarToggle::TouchBarToggle(const ViewEnvironment& environment, Binding<bool> isOn, std::function<void()> onToggle,
+                               QWidget* content, QWidget* parent)
+    : EnvironmentView(environment, parent), isOn_(std::move(isOn)), onToggle_(std::move(onToggle)), content_(content)
+{
+    state_->view = this;
+    setFocusPolicy(Qt::NoFocus);
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    if (content_) {
+        content_->setAttribute(Qt::WA_TransparentForMouseEvents);
+        layout->addWidget(content_, 0, Qt::AlignCenter);
+    }
+    if (isOn_.observe)
+        observation_ = isOn_.observe([this](const bool&) { update(); });
+}
+
+TouchBarToggle::~TouchBarToggle() { state_->view = nullptr; }
+
+QColor TouchBarToggle::fillColor() const
+{
+    const auto& c = colors();
+    QColor fill = isOn() || isPressed() ? c.touchBarSelectedControl : c.touchBarControl;
+    if (!environment().isEnabled)
+        fill.setAlphaF(fill.alphaF() * 0.5);
+    return fill;
+}
+
+QSize TouchBarToggle::sizeHint() const
+{
+    const QSize inner = content_ ? content_->sizeHint() : QSize();
+    return {std::max(minimumWidth, inner.width()), touchbar::height};
+}
+
+void TouchBarToggle::paintEvent(QPaintEvent*)
+{
+    const QColor fill = fillColor();
+    QColor label = touchbar::labelColor(fill, colors().text);
+    if (!environment().isEnabled)
+        label.setAlphaF(0.4);
+    touchbar::setLabelColor(content_, label);
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(fill);
+    painter.drawRoundedRect(QRectF(rect()), Theme::cornerRadius, Theme::cornerRadius);
+}
+
+void TouchBarToggle::mousePressEvent(QMouseEvent* event)
+{
+    tracking_ = event->button() == Qt::LeftButton && environment().isEnabled;
+    event->setAccepted(tracking_);
+}
+
+void TouchBarToggle::mouseReleaseEvent(QMouseEvent* event)
+{
+    const bool inside = rect().contains(event->position().toPoint());
+    if (std::exchange(tracking_, false) && inside && event->button() == Qt::LeftButton)
+        tap();
+    event->accept();
+}
+
+void TouchBarToggle::tap()
+{
+    if (isOn_.get()) {
+        act(isOn_, onToggle_);
+        return;
+    }
+    // Turning on shows a short flash first, then acts.
+    invertPressed(state_);
+    auto state = state_;
+    auto isOn = isOn_;
+    auto onToggle = onToggle_;
+    Clock::shared().schedule(flashDuration, [state, isOn, onToggle] {
+        invertPressed(state);
+        Clock::shared().schedule(flashDuration, [isOn, onToggle] { act(isOn, onToggle); });
+    });
+}
+
+void TouchBarToggle::invertPressed(const std::shared_ptr<State>& state)
+{
+    state->isPressed = !state->isPressed;
+    if (state->view)
+        state->view->update();
+}
+
+void TouchBarToggle::act(const Binding<bool>& isOn, const std::function<void()>& onToggle)
+{
+    if (onToggle)
+        onToggle();
+    else
+        isOn.set(!isOn.get());
+}
+
+} // namespace solvandra

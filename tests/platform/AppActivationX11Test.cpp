@@ -1,0 +1,36 @@
+#include "platform/AppActivation.h"
+
+#include "support/RunLoop.h"
+#include "support/X11Testing.h"
+
+#include <QGuiApplication>
+#include <QWidget>
+#include <QWindow>
+
+#include <gtest/gtest.h>
+
+using namespace solvandra;
+
+TEST(AppActivationX11, WithoutAFocusWindowTheLastWindowThatCanTakeTheFocusGetsIt)
+{
+    QWidget ordinary;
+    ordinary.setGeometry(100, 100, 200, 150);
+    ordinary.show();
+    ASSERT_TRUE(test::exposed(ordinary));
+    ordinary.activateWindow();
+    ASSERT_TRUE(test::runUntil([&] { return QGuiApplication::focusWindow() == ordinary.windowHandle(); }));
+
+    test::OtherClientWindow other;
+    other.takeFocus();
+    ASSERT_TRUE(test::runUntil([] { return QGuiApplication::focusWindow() == nullptr; }));
+
+    // Shown later, but never to be focused (the Touch Bar strip is one): activation passes it by.
+    QWidget strip(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus);
+    strip.setAttribute(Qt::WA_ShowWithoutActivating);
+    strip.setGeometry(100, 400, 300, 30);
+    strip.show();
+    ASSERT_TRUE(test::exposed(strip));
+
+    AppActivation::shared().activate();
+    EXPECT_TRUE(test::runUntil([&] { return QGuiApplication::focusWindow() == ordinary.windowHandle(); }));
+}

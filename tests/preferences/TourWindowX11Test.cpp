@@ -1,0 +1,127 @@
+// The tour on a real X server, as a user meets it: a first launch opens it, the right arrow and a
+// flick of horizontal scrolling move on, Escape closes it, and the next launch leaves it closed.
+#include "preferences/TourWindow.h"
+
+#include "app/AppDelegate.h"
+#include "app/ToolBox.h"
+#include "keyboard/HotKeys.h"
+#include "platform/x11/X11WindowHints.h"
+#include "preferences/SlideView.h"
+#include "preferences/TourContainerView.h"
+#include "support/FakeDesktopServices.h"
+#include "support/FakeHotKeyService.h"
+#include "support/RunLoop.h"
+#include "support/TestSettings.h"
+#include "support/X11Testing.h"
+
+#include <QApplication>
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace solvandra;
+
+namespace {
+
+class TourWindowX11 : public ::testing::Test {
+protected:
+    void SetUp() override { QProcess::execute("setxkbmap", {"us"}); }
+    void TearDown() override { quit(); }
+
+    // Starts the application on the settings file as it is.
+    void launch()
+    {
+        toolBox = std::make_unique<ToolBox>();
+        delegate = std::make_unique<AppDelegate>(*toolBox);
+        delegate->screenCapturePermission = [] { return true; };
+        delegate->applicationDidFinishLaunching();
+    }
+    void quit()
+    {
+        if (delegate)
+            delegate->applicationWillTerminate();
+        delegate.reset();
+        toolBox.reset();
+        HotKeys::removeAll();
+        test::runOnePass();
+    }
+
+    TourWindow* tour() const { return dynamic_cast<TourWindow*>(toolBox->tourWindow()); }
+    static bool isKey(QWidget* window)
+    {
+        return x11::inputFocusWindow() == window->winId() && QApplication::activeWindow() == window;
+    }
+    // Waits until the slides rest on a slide; answers which.
+    int restingSlide()
+    {
+        SlideView* slides = tour()->view()->slideView();
+        test::runUntil([&] { return !slides->isSliding(); }, 3000);
+        return -slides->strip()->x() / SlideView::slideWidth;
+    }
+
+    test::ScopedSettings settings; // empty: the first launch
+    test::FakeAlert alert;
+    test::FakeHotKeyService hotKeys;
+    test::XTestInput input;
+    std::unique_ptr<ToolBox> toolBox;
+    std::unique_ptr<AppDelegate> delegate;
+};
+
+} // namespace
+
+TEST_F(TourWindowX11, OpensAtTheFirstLaunchMovesWithTheArrowClosesWithEscapeAndStaysClosedAfterwards)
+{
+    launch();
+    // The first launch shows the palette, the tour and the Lens, which opens last and is key.
+    ASSERT_TRUE(test::runUntil([this] { return tour() && test::exposed(*tour()); }));
+    ASSERT_TRUE(test::runUntil([this] { return !toolBox->instances().at(ToolType::lens).empty(); }));
+    QWidget* lens = toolBox->instances().at(ToolType::lens).front()->windows().front().get();
+    ASSERT_TRUE(test::runUntil([&] { return isKey(lens); }));
+    TourWindow& window = *tour();
+    EXPECT_EQ(window.store().tab.get(), TourTab::welcome); // this version was seen before: "2.1" by default
+    EXPECT_EQ(window.store().index.get(), 0);
+
+    // A click on the tour's title row gives it the keys.
+    input.click(window.mapToGlobal(QPoint(40, 20)));
+    ASSERT_TRUE(test::runUntil([&] { return isKey(&window); }));
+    EXPECT_TRUE(window.store().isActive.get());
+
+    input.tap({}, "RGHT");
+    ASSERT_TRUE(test::runUntil([&] { return window.store().index.get() == 1; }));
+    EXPECT_EQ(restingSlide(), 1);
+
+    // The vertical wheel over the slides moves nothing: the left arrow after it finds slide 1.
+    input.moveTo(window.mapToGlobal(QPoint(320, 250)));
+    input.press(5);
+    input.release(5);
+    input.tap({}, "LEFT");
+    ASSERT_TRUE(test::runUntil([&] { return window.store().index.get() != 1; }));
+    EXPECT_EQ(window.store().index.get(), 0);
+
+    // Three quick clicks of a tilting wheel to the right: one swipe, so the right arrow after
+    // them goes on from slide 1.
+    for (int i = 0; i < 3; ++i) {
+        input.press(7);
+        input.release(7);
+    }
+    ASSERT_TRUE(test::runUntil([&] { return window.store().index.get() == 1; }));
+    input.tap({}, "RGHT");
+    ASSERT_TRUE(test::runUntil([&] { return window.store().index.get() != 1; }));
+    EXPECT_EQ(window.store().index.get(), 2);
+    EXPECT_EQ(restingSlide(), 2);
+
+    input.tap({}, "ESC");
+    ASSERT_TRUE(test::runUntil([this] { return toolBox->tourWindow() == nullptr; }));
+    EXPECT_FALSE(toolBox->store.isTourOpen.get());
+
+    quit();
+    EXPECT_FALSE(ToolBoxStore::Keys::showWelcome().read());
+    launch();
+    // The palette comes back and the Lens opens again, the last of the start-up work: no tour.
+    ASSERT_TRUE(test::runUntil([this] { return !toolBox->instances().at(ToolType::lens).empty(); }));
+    test::runOnePass();
+    EXPECT_EQ(toolBox->tourWindow(), nullptr);
+    EXPECT_FALSE(toolBox->store.isTourOpen.get());
+}
