@@ -176,7 +176,7 @@ PaletteView::PaletteView(ToolBoxStore& store, PaletteLayoutType layout, QWidget*
     refreshTools();
 
     // The store announces changes before making them: the counts are read on the next pass.
-    subscriptions_.push_back(store_.objectWillChange.sink([this](const Void&) { scheduleToolRefresh(); }));
+    subscriptions_.push_back(store_.objectWillChange.sink([this](const Void&) { nextPassToolRefresh_.schedule(); }));
     subscriptions_.push_back(store_.activeTool.sink([this](const std::optional<ToolType>& tool) {
         indicator_->setTool(tool, isVisible());
     }));
@@ -260,19 +260,6 @@ void PaletteView::setColorPopupVisible(bool visible)
     const QPoint anchor = colorThemeButton_->mapToGlobal(QPoint(colorThemeButton_->width() / 2, colorThemeButton_->height()));
     popover->move(anchor.x() - popover->width() / 2, anchor.y() + 4);
     popover->show();
-}
-
-void PaletteView::scheduleToolRefresh()
-{
-    if (std::exchange(toolRefreshPending_, true))
-        return;
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            toolRefreshPending_ = false;
-            refreshTools();
-        },
-        Qt::QueuedConnection);
 }
 
 void PaletteView::refreshTools()

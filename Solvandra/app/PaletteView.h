@@ -3,6 +3,7 @@
 #include "app/ToolBoxStore.h"
 #include "common/ColorTheme.h"
 #include "common/EnvironmentView.h"
+#include "common/NextPassRefresh.h"
 #include "platform/KeyEvent.h"
 #include "platform/Cancellable.h"
 
@@ -78,7 +79,6 @@ protected:
 private:
     void refreshTools();
     void refreshTheme(InterfaceMode mode, ColorType colorType);
-    void scheduleToolRefresh();
 
     ToolBoxStore& store_;
     PaletteLayoutType layout_;
@@ -92,7 +92,7 @@ private:
     QPointer<IndicatorViewModifier> indicator_;
     QPointer<QWidget> popover_;
     std::map<ColorType, ButtonContainer*> swatchButtons_;
-    bool toolRefreshPending_ = false;
+    NextPassRefresh nextPassToolRefresh_{this, [this] { refreshTools(); }};
     std::vector<Cancellable> subscriptions_;
 };
 

@@ -236,24 +236,11 @@ ColorPaletteView::ColorPaletteView(std::shared_ptr<LensStore> store, QWidget* pa
     stack->addWidget(currentColor_, 0, Qt::AlignHCenter);
     stack->addWidget(colorList_, 1);
     stack->addWidget(actionsButton_);
-    storeSubscription_ = store_->objectWillChange.sink([this](const Void&) { scheduleRefresh(); });
+    // The store announces a change before making it: read it on the next pass.
+    storeSubscription_ = store_->objectWillChange.sink([this](const Void&) { nextPassRefresh_.schedule(); });
     // A Lens that opens without becoming active sees no change of its environment for a while.
     setPalette(colorSchemePalette(colors()));
     refresh();
-}
-
-void ColorPaletteView::scheduleRefresh()
-{
-    // The store announces a change before making it: read it on the next pass.
-    if (std::exchange(refreshPending_, true))
-        return;
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            refreshPending_ = false;
-            refresh();
-        },
-        Qt::QueuedConnection);
 }
 
 void ColorPaletteView::refresh()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/EnvironmentView.h"
+#include "common/NextPassRefresh.h"
 #include "platform/Cancellable.h"
 #include "services/Color.h"
 
@@ -101,13 +102,11 @@ protected:
     void environmentDidChange() override;
 
 private:
-    void scheduleRefresh();
-
     std::shared_ptr<LensStore> store_;
     CurrentColorView* currentColor_;
     PaletteColorList* colorList_;
     ColorActionsPopupButton* actionsButton_;
-    bool refreshPending_ = false;
+    NextPassRefresh nextPassRefresh_{this, [this] { refresh(); }};
     Cancellable storeSubscription_;
 };
 

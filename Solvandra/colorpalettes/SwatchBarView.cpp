@@ -48,7 +48,8 @@ SwatchBarView::SwatchBarView(const ViewEnvironment& environment, std::shared_ptr
     setFixedHeight(barHeight + padding.top() + padding.bottom());
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setMinimumWidth(120);
-    storeSubscription_ = store_->objectWillChange.sink([this](const Void&) { scheduleRefresh(); });
+    // The store announces a change before making it: look on the next pass.
+    storeSubscription_ = store_->objectWillChange.sink([this](const Void&) { nextPassRefresh_.schedule(); });
     refresh();
 }
 
@@ -73,20 +74,6 @@ SwatchBarView::State SwatchBarView::currentState() const
     state.slotUsable = static_cast<int>(store_->palettes->size()) >= index_;
     state.active = store_->isActive.get();
     return state;
-}
-
-void SwatchBarView::scheduleRefresh()
-{
-    // The store announces a change before making it: look on the next pass.
-    if (std::exchange(refreshPending_, true))
-        return;
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            refreshPending_ = false;
-            refresh();
-        },
-        Qt::QueuedConnection);
 }
 
 void SwatchBarView::refresh()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/EnvironmentView.h"
+#include "common/NextPassRefresh.h"
 #include "platform/Cancellable.h"
 
 #include <QMargins>
@@ -84,7 +85,6 @@ private:
     std::shared_ptr<ColorPalette> palette() const;
     void rebuildButtons(const State& state);
     void placeButtonRow();
-    void scheduleRefresh();
     // Closes the popover around the bar, if any, before a panel takes over.
     void dismissPopover();
     QWidget* lensWindow() const;
@@ -94,7 +94,7 @@ private:
     bool canDelete_;
     bool isHovering_ = false;
     bool pressed_ = false;
-    bool refreshPending_ = false;
+    NextPassRefresh nextPassRefresh_{this, [this] { refresh(); }};
     std::optional<State> built_;
     QWidget* row_ = nullptr;
     std::vector<std::pair<QString, ImageButton*>> buttons_;

@@ -20,16 +20,7 @@ void EnvironmentView::subscribeToTheme()
     // the rest of the reaction waits for the next pass, when the new values are in place.
     themeSubscription_ = environment_.theme->objectWillChange.sink([this](const Void&) {
         update();
-        if (themeChangePending_)
-            return;
-        themeChangePending_ = true;
-        QMetaObject::invokeMethod(
-            this,
-            [this] {
-                themeChangePending_ = false;
-                environmentDidChange();
-            },
-            Qt::QueuedConnection);
+        nextPassThemeChange_.schedule();
     });
 }
 

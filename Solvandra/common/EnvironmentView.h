@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/ViewEnvironment.h"
+#include "common/NextPassRefresh.h"
 #include "platform/Cancellable.h"
 
 #include <QWidget>
@@ -45,7 +46,7 @@ private:
     ViewEnvironment received_;
     ViewEnvironment environment_;
     bool disabled_ = false;
-    bool themeChangePending_ = false;
+    NextPassRefresh nextPassThemeChange_{this, [this] { environmentDidChange(); }};
     Cancellable themeSubscription_;
 };
 

@@ -110,17 +110,7 @@ AppearanceView::AppearanceView(const ViewEnvironment& environment, PreferencesSt
     layout->addWidget(captureDirectorySection());
 
     // Everything shown is read from the store and the theme: a change to either shows here.
-    storeObservation_ = store_.objectWillChange.sink([this](const Void&) {
-        if (std::exchange(directoryRefreshPending_, true))
-            return;
-        QMetaObject::invokeMethod(
-            this,
-            [this] {
-                directoryRefreshPending_ = false;
-                refreshDirectory();
-            },
-            Qt::QueuedConnection);
-    });
+    storeObservation_ = store_.objectWillChange.sink([this](const Void&) { nextPassDirectoryRefresh_.schedule(); });
     environmentDidChange();
 }
 

@@ -2,6 +2,7 @@
 
 #include "common/ColorTheme.h"
 #include "common/EnvironmentView.h"
+#include "common/NextPassRefresh.h"
 #include "platform/Cancellable.h"
 
 #include <QUrl>
@@ -67,7 +68,7 @@ private:
     std::vector<QLabel*> headings_;
     ButtonContainer* directoryButton_ = nullptr;
     CaptionText* directoryLine_ = nullptr;
-    bool directoryRefreshPending_ = false;
+    NextPassRefresh nextPassDirectoryRefresh_{this, [this] { refreshDirectory(); }};
     Cancellable storeObservation_;
 };
 

@@ -109,7 +109,7 @@ ShortcutsView::ShortcutsView(ShortcutViewerStore& store, ToolBoxStore& toolBox, 
     showSelection();
     // Sinks hear of a change before the store holds it: the views follow on the next pass, when the
     // tab and its category are both in place.
-    subscriptions_.push_back(store_.objectWillChange.sink([this](const Void&) { scheduleUpdate(); }));
+    subscriptions_.push_back(store_.objectWillChange.sink([this](const Void&) { nextPassRefresh_.schedule(); }));
     subscriptions_.push_back(store_.isActive.sink([this](const bool& active) { setEnvironment(environment().windowActive(active)); }));
 }
 
@@ -117,17 +117,6 @@ void ShortcutsView::openCheatSheet()
 {
     if (ShortcutViewerStore::openHTMLCheatSheet())
         Notifier::shared().show(exportFailedDuration, Notifier::iconNotice("warning", exportFailedText));
-}
-
-void ShortcutsView::scheduleUpdate()
-{
-    if (updatePending_)
-        return;
-    updatePending_ = true;
-    QMetaObject::invokeMethod(this, [this] {
-        updatePending_ = false;
-        showSelection();
-    }, Qt::QueuedConnection);
 }
 
 void ShortcutsView::showSelection()

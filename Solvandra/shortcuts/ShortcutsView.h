@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/EnvironmentView.h"
+#include "common/NextPassRefresh.h"
 #include "common/Toolbar.h"
 #include "platform/Cancellable.h"
 
@@ -56,7 +57,6 @@ public:
 private:
     // Shows the store's tab and category; runs on the pass after the store changed.
     void showSelection();
-    void scheduleUpdate();
 
     ShortcutViewerStore& store_;
     WindowContentContainer* container_ = nullptr;
@@ -69,7 +69,7 @@ private:
     std::vector<ShortcutLineItem*> lineItems_;
     int shownTab_ = -1;
     std::string shownCategory_;
-    bool updatePending_ = false;
+    NextPassRefresh nextPassRefresh_{this, [this] { showSelection(); }};
     std::vector<Cancellable> subscriptions_;
 };
 

@@ -6,7 +6,6 @@
 
 #include <QHBoxLayout>
 
-#include <utility>
 
 namespace solvandra {
 
@@ -21,19 +20,11 @@ ViewEnvironment TouchBarItemView::barEnvironment() { return ViewEnvironment{&The
 
 void TouchBarItemView::follow(ObjectWillChange& object)
 {
-    follows_.push_back(object.sink([this](const Void&) { scheduleRefresh(); }));
-}
-
-void TouchBarItemView::scheduleRefresh()
-{
-    if (std::exchange(pending_, true))
-        return;
-    QMetaObject::invokeMethod(this, [this] { refreshNow(); }, Qt::QueuedConnection);
+    follows_.push_back(object.sink([this](const Void&) { nextPassRefresh_.schedule(); }));
 }
 
 void TouchBarItemView::refreshNow()
 {
-    pending_ = false;
     refresh();
     // Sliders keep a position of their own: they read the value again.
     for (QWidget* child : findChildren<QWidget*>()) {

@@ -2,6 +2,7 @@
 
 #include "common/Binding.h"
 #include "common/EnvironmentView.h"
+#include "common/NextPassRefresh.h"
 #include "platform/Cancellable.h"
 #include "platform/Published.h"
 
@@ -39,10 +40,8 @@ protected:
     void stopFollowing() { follows_.clear(); }
 
 private:
-    void scheduleRefresh();
-
     std::vector<Cancellable> follows_;
-    bool pending_ = false;
+    NextPassRefresh nextPassRefresh_{this, [this] { refreshNow(); }};
 };
 
 // A binding read and written through functions, for values that are not a single published property.

@@ -86,7 +86,8 @@ TouchBarStrip::TouchBarStrip(TouchBarHost& host)
     row_->setContentsMargins(4, 0, 4, 0);
     row_->setSpacing(itemSpacing);
 
-    hostObservation_ = host_.observe([this] { scheduleRebuild(); });
+    // Never inside the handler of the control whose tap changed the bar.
+    hostObservation_ = host_.observe([this] { nextRebuild_.schedule(); });
     if (qGuiApp) {
         QObject::connect(qGuiApp, &QGuiApplication::primaryScreenChanged, this, [this] { followPrimaryScreen(); });
         followPrimaryScreen();
@@ -107,14 +108,6 @@ void TouchBarStrip::followPrimaryScreen()
     if (QScreen* screen = QGuiApplication::primaryScreen())
         screenConnection_ = QObject::connect(screen, &QScreen::geometryChanged, this, [this] { setGeometry(placement()); });
     setGeometry(placement());
-}
-
-void TouchBarStrip::scheduleRebuild()
-{
-    if (std::exchange(pending_, true))
-        return;
-    // Never inside the handler of the control whose tap changed the bar.
-    QMetaObject::invokeMethod(this, [this] { rebuild(); }, Qt::QueuedConnection);
 }
 
 void TouchBarStrip::clear()
@@ -139,7 +132,6 @@ void TouchBarStrip::clear()
 
 void TouchBarStrip::rebuild()
 {
-    pending_ = false;
     clear();
     const auto place = [this](QWidget* view, bool borrowed, int stretch = 0) {
         if (!view)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/FloatingWindow.h"
+#include "common/NextPassRefresh.h"
 #include "platform/Cancellable.h"
 
 #include <QPointer>
@@ -51,7 +52,6 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    void scheduleRebuild();
     void clear();
     void printLayout() const;
     void followPrimaryScreen();
@@ -62,7 +62,7 @@ private:
     // Item views belong to their items: the strip only borrows them.
     std::vector<QPointer<QWidget>> borrowed_;
     std::vector<QPointer<QWidget>> own_;
-    bool pending_ = false;
+    NextPassRefresh nextRebuild_{this, [this] { rebuild(); }};
     Cancellable hostObservation_;
     QMetaObject::Connection screenConnection_;
 };

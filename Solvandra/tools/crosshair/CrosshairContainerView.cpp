@@ -122,8 +122,10 @@ CrosshairContainerView::CrosshairContainerView(const ViewEnvironment& environmen
     caption_ = new AnchoredText(environment, this);
     caption_->hide();
     helpBox_ = new CrosshairHelpBox(environment, this);
-    subscriptions_.push_back(store_->objectWillChange.sink([this](const Void&) { scheduleRefresh(); }));
-    subscriptions_.push_back(group_->objectWillChange.sink([this](const Void&) { scheduleRefresh(); }));
+    // The stores announce a change before making it: catch up on the next pass, once for a
+    // whole burst of changes.
+    subscriptions_.push_back(store_->objectWillChange.sink([this](const Void&) { nextPassRefresh_.schedule(); }));
+    subscriptions_.push_back(group_->objectWillChange.sink([this](const Void&) { nextPassRefresh_.schedule(); }));
     refresh();
 }
 
@@ -150,19 +152,8 @@ std::optional<QString> CrosshairContainerView::infoText() const
     return std::nullopt;
 }
 
-void CrosshairContainerView::scheduleRefresh()
-{
-    // The stores announce a change before making it: catch up on the next pass, once for a
-    // whole burst of changes.
-    if (refreshPending_)
-        return;
-    refreshPending_ = true;
-    QMetaObject::invokeMethod(this, [this] { refresh(); }, Qt::QueuedConnection);
-}
-
 void CrosshairContainerView::refresh()
 {
-    refreshPending_ = false;
     const CrosshairMode mode = store_->mode.get();
     const bool active = isActiveScreen();
     const ViewEnvironment& env = environment();

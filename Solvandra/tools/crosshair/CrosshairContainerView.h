@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/EnvironmentView.h"
+#include "common/NextPassRefresh.h"
 #include "common/ViewAnimation.h"
 #include "platform/Cancellable.h"
 #include "tools/crosshair/CrosshairStore.h"
@@ -78,7 +79,6 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
-    void scheduleRefresh();
     void placeHelpBox();
 
     std::shared_ptr<CrosshairStore> store_;
@@ -89,7 +89,7 @@ private:
     std::optional<CrosshairMode> keptMode_;
     AnchoredText* caption_;
     CrosshairHelpBox* helpBox_;
-    bool refreshPending_ = false;
+    NextPassRefresh nextPassRefresh_{this, [this] { refresh(); }};
     std::vector<Cancellable> subscriptions_;
 };
 

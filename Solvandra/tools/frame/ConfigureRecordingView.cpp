@@ -1,7 +1,6 @@
 #include "tools/frame/ConfigureRecordingView.h"
 
 #include "common/ButtonContainer.h"
-#include "common/ColorScheme.h"
 #include "common/Divider.h"
 #include "common/Theme.h"
 #include "keyboard/KeyCombo.h"
@@ -10,13 +9,10 @@
 
 #include <QAbstractItemView>
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QPainter>
-#include <QPainterPath>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QSlider>
@@ -192,23 +188,12 @@ void ConfigureRecordingView::cancel() { store_.visibleDialog = VisibleDialogType
 
 void ConfigureRecordingView::apply() { store_.applyRecordingConfig(); }
 
-void ConfigureRecordingView::paintEvent(QPaintEvent*)
-{
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QPainterPath shape;
-    shape.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), Theme::cornerRadius, Theme::cornerRadius);
-    painter.fillPath(shape, colors().background);
-    painter.setPen(QPen(colors().gridLine, 1));
-    painter.drawPath(shape);
-}
+void ConfigureRecordingView::paintEvent(QPaintEvent*) { paintSheetPanel(*this, colors()); }
 
 void ConfigureRecordingView::environmentDidChange()
 {
     const auto& color = colors();
-    QPalette palette = colorSchemePalette(color);
-    for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
-        palette.setColor(QPalette::Disabled, role, color.inactiveText);
+    const QPalette palette = sheetPalette(color);
     setPalette(palette);
     setFont(fonts().caption2Font);
     // The pop-up list is a window of its own: it takes the scheme and the font too.
@@ -227,28 +212,10 @@ void ConfigureRecordingView::environmentDidChange()
 
 ConfigureRecordingSheet::ConfigureRecordingSheet(const ViewEnvironment& environment, FrameStore& store,
                                                  QWidget* frameWindow)
-    : QWidget(frameWindow, Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
-    , store_(store)
+    : FrameSheet(store, VisibleDialogType::recordingConfigurator, "Recording Options", frameWindow)
     , view_(new ConfigureRecordingView(environment, store))
 {
-    setWindowTitle("Recording Options");
-    setWindowModality(Qt::WindowModal);
-    setAttribute(Qt::WA_TranslucentBackground);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
-    layout->addWidget(view_);
-    adjustSize();
-    position();
-}
-
-void ConfigureRecordingSheet::position()
-{
-    const QWidget* owner = parentWidget();
-    if (!owner)
-        return;
-    const QRect frame = owner->geometry();
-    move(frame.x() + (frame.width() - width()) / 2, frame.y());
+    host(view_);
 }
 
 void ConfigureRecordingSheet::keyPressEvent(QKeyEvent* event)
@@ -261,13 +228,6 @@ void ConfigureRecordingSheet::keyPressEvent(QKeyEvent* event)
     const KeyCombo combo = KeyCombo::fromEvent(*key);
     if (combo == KeyCombo(0, escapeKeyCode) || combo == KeyCombo(modifier::command, periodKeyCode))
         view_->cancel();
-}
-
-void ConfigureRecordingSheet::closeEvent(QCloseEvent* event)
-{
-    QWidget::closeEvent(event);
-    if (store_.visibleDialog.get() == VisibleDialogType::recordingConfigurator)
-        store_.visibleDialog = VisibleDialogType::none;
 }
 
 } // namespace solvandra

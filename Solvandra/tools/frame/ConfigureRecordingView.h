@@ -2,6 +2,7 @@
 
 #include "common/EnvironmentView.h"
 #include "platform/Cancellable.h"
+#include "tools/frame/FrameSheet.h"
 
 #include <vector>
 
@@ -71,21 +72,17 @@ private:
     std::vector<Cancellable> subscriptions_;
 };
 
-// The sheet that shows the recording dialog over the frame window, at its top edge, blocking that
-// window alone. Escape and Ctrl+period cancel; closing it by any means ends the dialog.
-class ConfigureRecordingSheet : public QWidget {
+// The sheet of the recording dialog. Escape and Ctrl+period cancel.
+class ConfigureRecordingSheet : public FrameSheet {
 public:
     ConfigureRecordingSheet(const ViewEnvironment& environment, FrameStore& store, QWidget* frameWindow);
 
     ConfigureRecordingView* view() const { return view_; }
-    void position();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
 
 private:
-    FrameStore& store_;
     ConfigureRecordingView* view_;
 };
 

@@ -193,8 +193,8 @@ FrameInfoView::FrameInfoView(const ViewEnvironment& environment, FrameStore& sto
     column->addWidget(second, 0, Qt::AlignLeft);
 
     // The store announces a change before making it: show it on the next pass.
-    subscriptions_.push_back(store_.objectWillChange.sink([this](const Void&) { scheduleRefresh(); }));
-    subscriptions_.push_back(recorder_.objectWillChange.sink([this](const Void&) { scheduleRefresh(); }));
+    subscriptions_.push_back(store_.objectWillChange.sink([this](const Void&) { nextPassRefresh_.schedule(); }));
+    subscriptions_.push_back(recorder_.objectWillChange.sink([this](const Void&) { nextPassRefresh_.schedule(); }));
     refresh();
     environmentDidChange();
 }
@@ -267,19 +267,6 @@ PresetsPopupView* FrameInfoView::presetsPopup() const
     if (auto* popover = dynamic_cast<PresetsPopover*>(popover_.data()))
         return popover->view;
     return nullptr;
-}
-
-void FrameInfoView::scheduleRefresh()
-{
-    if (std::exchange(refreshPending_, true))
-        return;
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            refreshPending_ = false;
-            refresh();
-        },
-        Qt::QueuedConnection);
 }
 
 void FrameInfoView::refresh()

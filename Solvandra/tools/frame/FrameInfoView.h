@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/EnvironmentView.h"
+#include "common/NextPassRefresh.h"
 #include "platform/Cancellable.h"
 #include "platform/KeyEvent.h"
 
@@ -65,7 +66,6 @@ protected:
     void environmentDidChange() override;
 
 private:
-    void scheduleRefresh();
     void refresh();
 
     FrameStore& store_;
@@ -89,7 +89,7 @@ private:
     ThemedText* divisions_;
     ThemedText* corner_;
     QPointer<QWidget> popover_;
-    bool refreshPending_ = false;
+    NextPassRefresh nextPassRefresh_{this, [this] { refresh(); }};
     std::vector<Cancellable> subscriptions_;
 };
 

@@ -97,15 +97,7 @@ void FrameView::scheduleRefresh()
     update();
     grid_->update();
     golden_->update();
-    if (std::exchange(refreshPending_, true))
-        return;
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            refreshPending_ = false;
-            refresh();
-        },
-        Qt::QueuedConnection);
+    nextPassRefresh_.schedule();
 }
 
 template <class Sheet>

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/EnvironmentView.h"
+#include "common/NextPassRefresh.h"
 #include "platform/Cancellable.h"
 
 #include <QPointer>
@@ -60,7 +61,7 @@ private:
     GoldenGridView* golden_;
     QPointer<SavePresetSheet> sheet_;
     QPointer<ConfigureRecordingSheet> recordingSheet_;
-    bool refreshPending_ = false;
+    NextPassRefresh nextPassRefresh_{this, [this] { refresh(); }};
     std::vector<Cancellable> subscriptions_;
 };
 

@@ -1,18 +1,14 @@
 #include "tools/frame/SavePresetView.h"
 
-#include "common/ColorScheme.h"
 #include "common/Theme.h"
 #include "keyboard/KeyCombo.h"
 #include "keyboard/QtKeyTranslation.h"
 #include "tools/frame/FrameStore.h"
 
-#include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
-#include <QPainterPath>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -79,23 +75,12 @@ void SavePresetView::save()
     store_.saveCustomPreset();
 }
 
-void SavePresetView::paintEvent(QPaintEvent*)
-{
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QPainterPath shape;
-    shape.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), Theme::cornerRadius, Theme::cornerRadius);
-    painter.fillPath(shape, colors().background);
-    painter.setPen(QPen(colors().gridLine, 1));
-    painter.drawPath(shape);
-}
+void SavePresetView::paintEvent(QPaintEvent*) { paintSheetPanel(*this, colors()); }
 
 void SavePresetView::environmentDidChange()
 {
     const auto& color = colors();
-    QPalette palette = colorSchemePalette(color);
-    for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
-        palette.setColor(QPalette::Disabled, role, color.inactiveText);
+    const QPalette palette = sheetPalette(color);
     setPalette(palette);
     QFont bold = fonts().caption2Font;
     bold.setBold(true);
@@ -107,29 +92,11 @@ void SavePresetView::environmentDidChange()
 }
 
 SavePresetSheet::SavePresetSheet(const ViewEnvironment& environment, FrameStore& store, QWidget* frameWindow)
-    : QWidget(frameWindow, Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
-    , store_(store)
+    : FrameSheet(store, VisibleDialogType::customPresetName, "Save Preset", frameWindow)
     , view_(new SavePresetView(environment, store))
 {
-    setWindowTitle("Save Preset");
-    setWindowModality(Qt::WindowModal);
-    setAttribute(Qt::WA_TranslucentBackground);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
-    layout->addWidget(view_);
-    adjustSize();
-    position();
+    host(view_);
     view_->nameField()->setFocus();
-}
-
-void SavePresetSheet::position()
-{
-    const QWidget* owner = parentWidget();
-    if (!owner)
-        return;
-    const QRect frame = owner->geometry();
-    move(frame.x() + (frame.width() - width()) / 2, frame.y());
 }
 
 void SavePresetSheet::keyPressEvent(QKeyEvent* event)
@@ -141,13 +108,6 @@ void SavePresetSheet::keyPressEvent(QKeyEvent* event)
     // The cancel command of the keyboard (Command-period on a Mac keyboard) is Ctrl+period here.
     if (KeyCombo::fromEvent(*key) == KeyCombo(modifier::command, periodKeyCode))
         view_->cancel();
-}
-
-void SavePresetSheet::closeEvent(QCloseEvent* event)
-{
-    QWidget::closeEvent(event);
-    if (store_.visibleDialog.get() == VisibleDialogType::customPresetName)
-        store_.visibleDialog = VisibleDialogType::none;
 }
 
 } // namespace solvandra

@@ -2,6 +2,7 @@
 
 #include "common/EnvironmentView.h"
 #include "platform/Cancellable.h"
+#include "tools/frame/FrameSheet.h"
 
 #include <QPointer>
 
@@ -42,23 +43,18 @@ private:
     std::vector<Cancellable> subscriptions_;
 };
 
-// The sheet that shows the dialog over the frame window, at its top edge, blocking that window
-// alone. Closing it by any means ends the dialog. Escape leaves it open (the application's
-// Escape closes tool windows only); Ctrl+period cancels.
-class SavePresetSheet : public QWidget {
+// The sheet of the save-preset dialog. Escape leaves it open (the application's Escape closes
+// tool windows only); Ctrl+period cancels.
+class SavePresetSheet : public FrameSheet {
 public:
     SavePresetSheet(const ViewEnvironment& environment, FrameStore& store, QWidget* frameWindow);
 
     SavePresetView* view() const { return view_; }
-    // Places the sheet centred on the top edge of its window.
-    void position();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
 
 private:
-    FrameStore& store_;
     SavePresetView* view_;
 };
 

@@ -56,17 +56,19 @@ bool GuideGroupWindow::event(QEvent* event)
     return FloatingWindow::event(event);
 }
 
-void GuideGroupWindow::keyPressEvent(QKeyEvent* event)
+void GuideGroupWindow::keyPressEvent(QKeyEvent* event) { handleGuideKey(*toolStore_, *event); }
+
+void handleGuideKey(GuideToolStore& store, QKeyEvent& event)
 {
     // Bound keys act on the screen under the mouse; unbound keys end here.
-    event->accept();
-    const auto key = translateKeyEvent(*event);
+    event.accept();
+    const auto key = translateKeyEvent(event);
     if (!key)
         return;
     const auto& table = GuideToolStore::shortcuts().shortcuts;
     const auto bound = table.find(KeyCombo::fromEvent(*key));
     if (bound != table.end())
-        toolStore_->handleShortcut(bound->second);
+        store.handleShortcut(bound->second);
 }
 
 const QString& GuideGroupWindow::touchBarItem()

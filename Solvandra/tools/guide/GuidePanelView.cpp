@@ -103,29 +103,20 @@ GuidePanelView::GuidePanelView(const ViewEnvironment& environment, std::shared_p
     new TooltipModifier(distances_, "Toggle distances", Theme::shared());
     layout->addWidget(distances_, 0, Qt::AlignVCenter);
 
-    storeSubscription_ = store_->objectWillChange.sink([this](const Void&) { scheduleRefresh(); });
+    // Announcements come before the change: follow on the next pass, once per burst.
+    storeSubscription_ = store_->objectWillChange.sink([this](const Void&) { nextPassRefresh_.schedule(); });
     refresh();
 }
 
 GuidePanelView::~GuidePanelView() = default;
 
-void GuidePanelView::scheduleRefresh()
-{
-    // Announcements come before the change: follow on the next pass, once per burst.
-    if (refreshPending_)
-        return;
-    refreshPending_ = true;
-    QMetaObject::invokeMethod(this, [this] { refresh(); }, Qt::QueuedConnection);
-}
-
 void GuidePanelView::refresh()
 {
-    refreshPending_ = false;
     const std::shared_ptr<GuideGroupStore> group = store_->activeGroup.get();
     if (group != observedGroup_) {
         observedGroup_ = group;
         // The switch and the enabled states follow the group's own changes too.
-        groupSubscription_ = group->objectWillChange.sink([this](const Void&) { scheduleRefresh(); });
+        groupSubscription_ = group->objectWillChange.sink([this](const Void&) { nextPassRefresh_.schedule(); });
     }
     if (environment().isWindowActive != store_->isActive.get())
         setEnvironment(environment().windowActive(store_->isActive.get()));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/EnvironmentView.h"
+#include "common/NextPassRefresh.h"
 #include "tools/guide/GuideActionType.h"
 
 #include <map>
@@ -56,13 +57,11 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    void scheduleRefresh();
-
     std::shared_ptr<GuideToolStore> store_;
     GuideCountsView* counts_ = nullptr;
     std::map<GuideActionType, ImageButton*> buttons_;
     ImageToggleButton* distances_ = nullptr;
-    bool refreshPending_ = false;
+    NextPassRefresh nextPassRefresh_{this, [this] { refresh(); }};
     Cancellable storeSubscription_;
     Cancellable groupSubscription_;
     std::shared_ptr<GuideGroupStore> observedGroup_;

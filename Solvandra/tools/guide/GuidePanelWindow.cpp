@@ -2,12 +2,11 @@
 
 #include "common/HostingView.h"
 #include "common/Theme.h"
-#include "keyboard/KeyCombo.h"
-#include "keyboard/QtKeyTranslation.h"
 #include "platform/Diagnostics.h"
 #include "platform/ScreenChanges.h"
 #include "platform/ScreenRegistry.h"
 #include "platform/Screens.h"
+#include "tools/guide/GuideGroupWindow.h"
 #include "tools/guide/GuidePanelView.h"
 #include "tools/guide/GuideToolStore.h"
 #include "tools/guide/GuideToolTouchBarView.h"
@@ -101,17 +100,7 @@ void GuidePanelWindow::windowDidChangeScreen()
     store_->activateGroup(*screen);
 }
 
-void GuidePanelWindow::keyPressEvent(QKeyEvent* event)
-{
-    event->accept();
-    const auto key = translateKeyEvent(*event);
-    if (!key)
-        return;
-    const auto& table = GuideToolStore::shortcuts().shortcuts;
-    const auto bound = table.find(KeyCombo::fromEvent(*key));
-    if (bound != table.end())
-        store_->handleShortcut(bound->second);
-}
+void GuidePanelWindow::keyPressEvent(QKeyEvent* event) { handleGuideKey(*store_, *event); }
 
 const QString& GuidePanelWindow::touchBarItem()
 {

@@ -174,7 +174,8 @@ LensInfoView::LensInfoView(std::shared_ptr<LensStore> store, QWidget* parent)
     status->addStretch();
     stack->addWidget(statusRow_);
 
-    subscriptions_.push_back(store_->objectWillChange.sink([this](const Void&) { scheduleRefresh(); }));
+    // The store announces a change before making it: read it on the next pass.
+    subscriptions_.push_back(store_->objectWillChange.sink([this](const Void&) { nextPassRefresh_.schedule(); }));
     applyTheme();
     refresh();
 }
@@ -197,20 +198,6 @@ QString LensInfoView::zoomText(double zoom) { return QString::number(static_cast
 QString LensInfoView::ratioText(double ratio) { return "(" + QString::asprintf("%.2f", ratio) + ")"; }
 
 void LensInfoView::copySnapshotAction() { store_->handleShortcut(LensStore::ShortcutAction::copySnapshotToClipboard); }
-
-void LensInfoView::scheduleRefresh()
-{
-    // The store announces a change before making it: read it on the next pass.
-    if (std::exchange(refreshPending_, true))
-        return;
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            refreshPending_ = false;
-            refresh();
-        },
-        Qt::QueuedConnection);
-}
 
 void LensInfoView::refresh()
 {

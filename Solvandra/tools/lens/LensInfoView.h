@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/EnvironmentView.h"
+#include "common/NextPassRefresh.h"
 #include "platform/Cancellable.h"
 #include "platform/Geometry.h"
 
@@ -63,7 +64,6 @@ protected:
     void environmentDidChange() override;
 
 private:
-    void scheduleRefresh();
     void applyTheme();
 
     std::shared_ptr<LensStore> store_;
@@ -82,7 +82,7 @@ private:
     QLabel* zoomLabel_;
     QLabel* sizeLabel_;
     ImageButton* snapshotButton_;
-    bool refreshPending_ = false;
+    NextPassRefresh nextPassRefresh_{this, [this] { refresh(); }};
     bool updatingPickers_ = false;
     std::vector<Cancellable> subscriptions_;
 };

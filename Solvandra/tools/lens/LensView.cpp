@@ -77,7 +77,8 @@ LensView::LensView(std::shared_ptr<LensStore> store, QWidget* parent)
     // Back to front as created: image, grid, outline, badge, toggle bar; the selection goes in
     // below the grid when selection mode starts.
 
-    subscriptions_.push_back(store_->objectWillChange.sink([this](const Void&) { scheduleRefresh(); }));
+    // The store announces a change before making it: read it on the next pass.
+    subscriptions_.push_back(store_->objectWillChange.sink([this](const Void&) { nextPassRefresh_.schedule(); }));
     refresh();
 }
 
@@ -114,20 +115,6 @@ void LensView::onSelectionMoved(Size translation, const Rect& originalRect)
     const Rect r = originalRect.insetBy(side / 2, side / 2);
     store_->selectPixels({r.minX() + translation.width, r.minY() + translation.height},
                          {r.maxX() + translation.width, r.maxY() + translation.height});
-}
-
-void LensView::scheduleRefresh()
-{
-    // The store announces a change before making it: read it on the next pass.
-    if (std::exchange(refreshPending_, true))
-        return;
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            refreshPending_ = false;
-            refresh();
-        },
-        Qt::QueuedConnection);
 }
 
 void LensView::refresh()

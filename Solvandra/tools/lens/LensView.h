@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/EnvironmentView.h"
+#include "common/NextPassRefresh.h"
 #include "platform/Cancellable.h"
 #include "tools/lens/LensStore.h"
 #include "tools/lens/SelectionRectangle.h"
@@ -75,7 +76,6 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void scheduleRefresh();
     void layoutParts();
 
     std::shared_ptr<LensStore> store_;
@@ -85,7 +85,7 @@ private:
     CrosshairView* crosshair_;
     SelectionBadge* badge_;
     ToggleBar* toggleBar_;
-    bool refreshPending_ = false;
+    NextPassRefresh nextPassRefresh_{this, [this] { refresh(); }};
     std::vector<Cancellable> subscriptions_;
 };
 

@@ -32,7 +32,7 @@ ZoomBar::ZoomBar(const ViewEnvironment& environment, std::shared_ptr<LensStore> 
         if (!updatingSlider_)
             store_->zoom = double(value) / sliderSteps;
     });
-    subscriptions_.push_back(store_->objectWillChange.sink([this](const Void&) { scheduleRefresh(); }));
+    subscriptions_.push_back(store_->objectWillChange.sink([this](const Void&) { nextPassRefresh_.schedule(); }));
     slider_->setPalette(colorSchemePalette(colors()));
     refresh();
 }
@@ -46,19 +46,6 @@ void ZoomBar::environmentDidChange()
 void ZoomBar::zoomOutAction() { store_->handleShortcut(LensStore::ShortcutAction::decreaseZoomBy1); }
 
 void ZoomBar::zoomInAction() { store_->handleShortcut(LensStore::ShortcutAction::increaseZoomBy1); }
-
-void ZoomBar::scheduleRefresh()
-{
-    if (std::exchange(refreshPending_, true))
-        return;
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            refreshPending_ = false;
-            refresh();
-        },
-        Qt::QueuedConnection);
-}
 
 void ZoomBar::refresh()
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/EnvironmentView.h"
+#include "common/NextPassRefresh.h"
 #include "platform/Cancellable.h"
 
 #include <memory>
@@ -38,14 +39,12 @@ protected:
     void environmentDidChange() override;
 
 private:
-    void scheduleRefresh();
-
     std::shared_ptr<LensStore> store_;
     ImageButton* minus_;
     QSlider* slider_;
     ImageButton* plus_;
     bool updatingSlider_ = false;
-    bool refreshPending_ = false;
+    NextPassRefresh nextPassRefresh_{this, [this] { refresh(); }};
     std::vector<Cancellable> subscriptions_;
 };
 

@@ -38,7 +38,7 @@ MonocleView::MonocleView(const ViewEnvironment& environment, std::shared_ptr<Mon
 
     // Each change notes whether it was made as part of the store's animation; the refresh on the
     // next pass, which sees every change in place, then animates or jumps.
-    subscriptions_.push_back(store_->objectWillChange.sink([this](const Void&) { scheduleRefresh(); }));
+    subscriptions_.push_back(store_->objectWillChange.sink([this](const Void&) { nextPassRefresh_.schedule(); }));
     subscriptions_.push_back(store_->hasShade.sink([this](const bool&) { shadeSpeed_ = store_->animationSpeed(); }));
     subscriptions_.push_back(store_->shade.sink([this](const double&) { shadeSpeed_ = store_->animationSpeed(); }));
     subscriptions_.push_back(store_->isInfoVisible.sink([this](const bool&) { infoSpeed_ = store_->animationSpeed(); }));
@@ -49,20 +49,6 @@ MonocleView::MonocleView(const ViewEnvironment& environment, std::shared_ptr<Mon
 MonocleView::~MonocleView() = default;
 
 double MonocleView::pixelOffset(double scale) { return scale == 1 ? 0 : 1 / scale; }
-
-void MonocleView::scheduleRefresh()
-{
-    // The store announces a change before making it: read it on the next pass.
-    if (std::exchange(refreshPending_, true))
-        return;
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            refreshPending_ = false;
-            refresh();
-        },
-        Qt::QueuedConnection);
-}
 
 MonocleView::Geometry MonocleView::targetGeometry() const
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/EnvironmentView.h"
+#include "common/NextPassRefresh.h"
 #include "common/ViewAnimation.h"
 #include "platform/Cancellable.h"
 #include "platform/ClickRegion.h"
@@ -66,7 +67,6 @@ private:
         bool operator==(const Geometry&) const = default;
     };
 
-    void scheduleRefresh();
     Geometry targetGeometry() const;
     Geometry shownGeometry() const;
     QRectF frameOf(const Geometry& shown) const;
@@ -82,7 +82,7 @@ private:
 
     std::shared_ptr<MonocleStore> store_;
     MonocleInfoView* info_;
-    bool refreshPending_ = false;
+    NextPassRefresh nextPassRefresh_{this, [this] { refresh(); }};
 
     // What the last refresh found, to tell what changed.
     Geometry target_;

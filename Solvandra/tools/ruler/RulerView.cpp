@@ -379,17 +379,8 @@ void RulerView::setPopoverVisible(bool visible)
 void RulerView::scheduleRefresh()
 {
     update();
-    if (refreshPending_)
-        return;
-    refreshPending_ = true;
     // On the next pass: a published change reaches us before the store holds it.
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            refreshPending_ = false;
-            refresh();
-        },
-        Qt::QueuedConnection);
+    nextPassRefresh_.schedule();
 }
 
 void RulerView::refresh()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/EnvironmentView.h"
+#include "common/NextPassRefresh.h"
 #include "platform/Cancellable.h"
 #include "platform/ClickRegion.h"
 #include "platform/Geometry.h"
@@ -95,7 +96,7 @@ private:
     AnimatedValue* angle_;
     AnimatedValue* jawOpacity_;
     RulerInfoView::Layout badge_;
-    bool refreshPending_ = false;
+    NextPassRefresh nextPassRefresh_{this, [this] { refresh(); }};
 
     // The gesture in progress.
     Point restingLocation_;
