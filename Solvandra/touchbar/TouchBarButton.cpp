@@ -40,25 +40,9 @@ void TouchBarButton::tap()
         action_();
 }
 
-QSize TouchBarButton::sizeHint() const
-{
-    const QSize inner = content_ ? content_->sizeHint() : QSize();
-    return {std::max(minimumWidth, inner.width()), touchbar::height};
-}
+QSize TouchBarButton::sizeHint() const { return touchbar::controlSize(content_, minimumWidth); }
 
-void TouchBarButton::paintEvent(QPaintEvent*)
-{
-    const QColor fill = fillColor();
-    QColor label = touchbar::labelColor(fill, colors().text);
-    if (!isEnabled())
-        label.setAlphaF(0.4);
-    touchbar::setLabelColor(content_, label);
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(fill);
-    painter.drawRoundedRect(QRectF(rect()), Theme::cornerRadius, Theme::cornerRadius);
-}
+void TouchBarButton::paintEvent(QPaintEvent*) { touchbar::paintControl(*this, content_, fillColor(), colors().text, isEnabled()); }
 
 void TouchBarButton::mousePressEvent(QMouseEvent* event)
 {

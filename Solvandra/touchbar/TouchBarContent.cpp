@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QSpacerItem>
 
+#include <algorithm>
 #include <cmath>
 
 namespace solvandra::touchbar {
@@ -59,6 +60,25 @@ QWidget* row(const std::vector<QWidget*>& children, int spacing, int padding)
 void addFlexibleSpace(QBoxLayout* layout, int minimum)
 {
     layout->addSpacerItem(new QSpacerItem(minimum, 0, QSizePolicy::Expanding, QSizePolicy::Minimum));
+}
+
+QSize controlSize(const QWidget* content, int minimumWidth)
+{
+    const QSize inner = content ? content->sizeHint() : QSize();
+    return {std::max(minimumWidth, inner.width()), height};
+}
+
+void paintControl(QWidget& control, QWidget* content, const QColor& fill, const QColor& bareLabel, bool enabled)
+{
+    QColor label = labelColor(fill, bareLabel);
+    if (!enabled)
+        label.setAlphaF(0.4);
+    setLabelColor(content, label);
+    QPainter painter(&control);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(fill);
+    painter.drawRoundedRect(QRectF(control.rect()), Theme::cornerRadius, Theme::cornerRadius);
 }
 
 void refreshTree(QWidget* root)

@@ -36,6 +36,11 @@ QColor labelColor(const QWidget* view);
 QWidget* row(const std::vector<QWidget*>& children, int spacing = 0, int padding = 0);
 // A space of at least `minimum` points that takes what room is left.
 void addFlexibleSpace(QBoxLayout* layout, int minimum);
+// A control's size: its content's width, at least `minimumWidth`, one bar high.
+QSize controlSize(const QWidget* content, int minimumWidth);
+// Draws a control's rounded fill and gives its content the label colour for that fill (faded
+// while the control is disabled).
+void paintControl(QWidget& control, QWidget* content, const QColor& fill, const QColor& bareLabel, bool enabled);
 // Asks every view below `root` (and `root`) for its size and look again.
 void refreshTree(QWidget* root);
 

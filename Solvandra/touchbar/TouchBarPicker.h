@@ -3,9 +3,12 @@
 #include "common/Binding.h"
 #include "common/EnvironmentView.h"
 #include "platform/Cancellable.h"
+#include "platform/Published.h"
 
 #include <QString>
 
+#include <algorithm>
+#include <memory>
 #include <vector>
 
 namespace solvandra {
@@ -43,5 +46,17 @@ private:
     int pressed_ = -1;
     Cancellable observation_;
 };
+
+// The selection of a picker with one segment per case, in order, over a published property of a
+// store that the binding keeps alive.
+template <class E, class Owner>
+Binding<int> caseSelection(std::shared_ptr<Owner> owner, Published<E>& value, std::vector<E> cases)
+{
+    Published<E>* source = &value;
+    return Binding<int>{
+        [owner, source, cases] { return int(std::find(cases.begin(), cases.end(), source->get()) - cases.begin()); },
+        [owner, source, cases](const int& index) { source->set(cases[std::size_t(index)]); },
+        {}};
+}
 
 } // namespace solvandra

@@ -40,24 +40,11 @@ QColor TouchBarToggle::fillColor() const
     return fill;
 }
 
-QSize TouchBarToggle::sizeHint() const
-{
-    const QSize inner = content_ ? content_->sizeHint() : QSize();
-    return {std::max(minimumWidth, inner.width()), touchbar::height};
-}
+QSize TouchBarToggle::sizeHint() const { return touchbar::controlSize(content_, minimumWidth); }
 
 void TouchBarToggle::paintEvent(QPaintEvent*)
 {
-    const QColor fill = fillColor();
-    QColor label = touchbar::labelColor(fill, colors().text);
-    if (!environment().isEnabled)
-        label.setAlphaF(0.4);
-    touchbar::setLabelColor(content_, label);
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(fill);
-    painter.drawRoundedRect(QRectF(rect()), Theme::cornerRadius, Theme::cornerRadius);
+    touchbar::paintControl(*this, content_, fillColor(), colors().text, environment().isEnabled);
 }
 
 void TouchBarToggle::mousePressEvent(QMouseEvent* event)

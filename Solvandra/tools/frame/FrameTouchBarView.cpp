@@ -32,12 +32,7 @@ FrameTouchBarView::FrameTouchBarView(std::shared_ptr<FrameStore> store, ScreenRe
     std::vector<QString> titles;
     for (auto mode : modes)
         titles.push_back(title(mode));
-    modes_ = new TouchBarPicker(env, titles,
-                                binding<int>(
-                                    [owner, modes] {
-                                        return int(std::find(modes.begin(), modes.end(), owner->mode.get()) - modes.begin());
-                                    },
-                                    [owner, modes](const int& index) { owner->mode = modes[std::size_t(index)]; }));
+    modes_ = new TouchBarPicker(env, titles, caseSelection(owner, owner->mode, modes));
     modes_->setAccessibleName("Mode");
 
     const auto stepper = [&](Published<double>& value, Action minus, Action plus, const QString& singular,

@@ -45,12 +45,7 @@ RulerTouchBarView::RulerTouchBarView(std::shared_ptr<RulerStore> store, QWidget*
     touchbar::addFlexibleSpace(row, 32);
 
     const auto units = allCases<UnitType>();
-    units_ = new TouchBarPicker(env, {"px", "in", "cm", "mm"},
-                                binding<int>(
-                                    [owner, units] {
-                                        return int(std::find(units.begin(), units.end(), owner->unit.get()) - units.begin());
-                                    },
-                                    [owner, units](const int& index) { owner->unit = units[std::size_t(index)]; }));
+    units_ = new TouchBarPicker(env, {"px", "in", "cm", "mm"}, caseSelection(owner, owner->unit, units));
     units_->setAccessibleName("Unit");
     row->addWidget(units_, 0, Qt::AlignVCenter);
     follow(store_->objectWillChange);
