@@ -34,10 +34,13 @@ shows() { grep "^Touch Bar shows: " "$work/out" | tail -n1 | sed 's/^Touch Bar s
 reports() { grep -c "^Touch Bar shows: " "$work/out" || true; }
 shows_now() { [ "$(shows)" = "$1" ]; }
 # Clicks the middle of the strip control with this name, as the strip last reported it.
+control_line() { grep "^Touch Bar control $1: " "$work/out" | tail -n1 || true; }
+has_control() { [ -n "$(control_line "$1")" ]; }
+# The strip reports where its controls lie once it has laid them out, which may come a little later.
 click_control() {
   local line x y w h
-  line="$(grep "^Touch Bar control $1: " "$work/out" | tail -n1)"
-  [ -n "$line" ] || fail "the strip shows no control named '$1'"
+  eventually has_control "$1" || fail "the strip shows no control named '$1'"
+  line="$(control_line "$1")"
   read -r x y w h <<<"$(echo "$line" | sed 's/^.*: \(-\?[0-9]*\),\(-\?[0-9]*\) \([0-9]*\)x\([0-9]*\)$/\1 \2 \3 \4/')"
   eval "$(xdotool getwindowgeometry --shell "$strip")"
   xdotool mousemove "$((X + x + w / 2))" "$((Y + y + h / 2))" click 1
