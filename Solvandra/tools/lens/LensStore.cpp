@@ -334,24 +334,19 @@ void LensStore::captureAt(Point center, double zoomValue)
     const auto lens = window.lock();
     if (!lens)
         return;
-    const std::uint32_t windowId = lens->windowNumber();
+    // The image and the colour under its centre come from one read of the screen.
     CaptureConfig config;
     config.center = center;
     config.size = size.get();
     config.zoom = wholeZoom(zoomValue);
-    config.asPoints = true;
-    config.pixelOffset = Point{0, 0};
-    config.screenScale = 1.0;
-    config.windowId = windowId;
-    config.windowOptions = WindowListOption::onScreenBelowWindow;
+    config.windowId = lens->windowNumber();
     config.imageOptions = WindowImageOption::shouldBeOpaque
         | (zoomValue == 1 || showAsRetinaPixels.get() ? WindowImageOption::bestResolution
                                                       : WindowImageOption::nominalResolution);
-    image_ = ScreenService::shared().captureImage(config);
+    auto frame = ScreenService::shared().captureImageAndColor(config, colorSpace.get());
+    image_ = std::move(frame.image);
 
-    const Color picked = ScreenService::shared()
-                             .pixelColor(center, windowId, colorSpace.get())
-                             .value_or(ScreenService::fallbackPixelColor());
+    const Color picked = frame.centerColor.value_or(ScreenService::fallbackPixelColor());
     if (visionType.get() == VisionSimulationType::normal) {
         color_ = picked;
         return;

@@ -79,28 +79,25 @@ QImage PixelGridView::gridImage(QSizeF size, QPointF centre, double zoom, double
     return faded;
 }
 
-void PixelGridView::draw(QPainter& painter, QSizeF size, QPointF centre, double zoom, double scale, const QColor& color)
+const QImage& PixelGridView::Cache::image(QSizeF size, QPointF centre, double zoom, double scale, const QColor& color)
 {
-    painter.drawImage(QPointF(0, 0), gridImage(size, centre, zoom, scale, color));
+    const double step = std::trunc(zoom);
+    if (image_.isNull() || size_ != size || centre_ != centre || step_ != step || scale_ != scale || color_ != color) {
+        image_ = gridImage(size, centre, zoom, scale, color);
+        size_ = size;
+        centre_ = centre;
+        step_ = step;
+        scale_ = scale;
+        color_ = color;
+    }
+    return image_;
 }
 
 void PixelGridView::paintEvent(QPaintEvent*)
 {
-    // The grid changes only with the zoom, the size, the scale and the colour; the view is painted
-    // again with every capture, so the grid is kept between paints.
     const QRectF bounds(rect());
-    const double scale = devicePixelRatioF();
-    const QColor color = lineColor();
-    const double step = std::trunc(zoom_);
-    if (cache_.isNull() || cacheSize_ != bounds.size() || cacheZoom_ != step || cacheScale_ != scale || cacheColor_ != color) {
-        cache_ = gridImage(bounds.size(), bounds.center(), zoom_, scale, color);
-        cacheSize_ = bounds.size();
-        cacheZoom_ = step;
-        cacheScale_ = scale;
-        cacheColor_ = color;
-    }
     QPainter painter(this);
-    painter.drawImage(QPointF(0, 0), cache_);
+    painter.drawImage(QPointF(0, 0), cache_.image(bounds.size(), bounds.center(), zoom_, devicePixelRatioF(), lineColor()));
 }
 
 } // namespace solvandra

@@ -10,8 +10,6 @@
 
 #include <vector>
 
-class QPainter;
-
 namespace solvandra {
 
 // A thin line on every boundary between the magnified pixels of an image drawn below it: the
@@ -33,7 +31,7 @@ namespace solvandra {
 // of exactly 1 every coordinate is floored to a whole point; at any other scale it is used as
 // computed. Lines that fall beyond the right or bottom edge are produced but not seen.
 //
-// Hosts that paint for themselves can use lines() and draw() with colours of their own.
+// Hosts that paint for themselves can use lines() and a Cache with colours of their own.
 class PixelGridView : public EnvironmentView {
 public:
     explicit PixelGridView(const ViewEnvironment& environment, QWidget* parent = nullptr);
@@ -50,20 +48,28 @@ public:
     // The grid as an image of `size` points at `scale`: the lines in the colour, every crossing
     // covered once, as one filled path (non-zero winding, antialiased) covers it.
     static QImage gridImage(QSizeF size, QPointF centre, double zoom, double scale, const QColor& color);
-    // Draws that image with its top-left corner at the painter's origin.
-    static void draw(QPainter& painter, QSizeF size, QPointF centre, double zoom, double scale, const QColor& color);
+
+    // The grid image last made, kept while what it was made for stays: hosts paint again with
+    // every capture, while the grid changes only with the size, centre, zoom, scale and colour.
+    class Cache {
+    public:
+        const QImage& image(QSizeF size, QPointF centre, double zoom, double scale, const QColor& color);
+
+    private:
+        QImage image_;
+        QSizeF size_;
+        QPointF centre_;
+        double step_ = 0;
+        double scale_ = 0;
+        QColor color_;
+    };
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
     double zoom_ = 1;
-    // The grid last drawn, and what it was drawn for.
-    QImage cache_;
-    QSizeF cacheSize_;
-    double cacheZoom_ = 0;
-    double cacheScale_ = 0;
-    QColor cacheColor_;
+    Cache cache_;
 };
 
 } // namespace solvandra

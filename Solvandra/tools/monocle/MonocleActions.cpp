@@ -85,8 +85,7 @@ const ShortcutsHelper<MonocleStore::ShortcutAction>& MonocleStore::shortcuts()
 
 const ShortcutTable<MonocleStore::ShortcutAction>& MonocleStore::shortcutTable()
 {
-    static const ShortcutTable<ShortcutAction> table = ShortcutActionReader::read<ShortcutAction>(shortcutFile);
-    return table;
+    return shortcuts().shortcuts;
 }
 
 template <class F>

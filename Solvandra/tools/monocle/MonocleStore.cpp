@@ -219,21 +219,16 @@ void MonocleStore::capture()
     const auto monocle = window.lock();
     if (!monocle)
         return;
-    const std::uint32_t windowId = monocle->windowNumber();
+    // The image and the colour under its centre come from one read of the screen.
     CaptureConfig config;
     config.center = mouseLocation.get();
     config.size = monocleSize();
     config.zoom = wholeZoom(zoom.get());
-    config.asPoints = true;
-    config.pixelOffset = Point{0, 0};
-    config.screenScale = 1;
-    config.windowId = windowId;
-    config.windowOptions = WindowListOption::onScreenBelowWindow;
+    config.windowId = monocle->windowNumber();
     config.imageOptions = WindowImageOption::nominalResolution | WindowImageOption::shouldBeOpaque;
-    image_ = ScreenService::shared().captureImage(config);
-    color_ = ScreenService::shared()
-                 .pixelColor(mouseLocation.get(), windowId, ColorSpaceType::srgb)
-                 .value_or(ScreenService::fallbackPixelColor());
+    auto frame = ScreenService::shared().captureImageAndColor(config, ColorSpaceType::srgb);
+    image_ = std::move(frame.image);
+    color_ = frame.centerColor.value_or(ScreenService::fallbackPixelColor());
 }
 
 } // namespace solvandra

@@ -141,7 +141,7 @@ public:
     void perform(ShortcutAction action);
     // For the shortcut viewer: the bindings and each action's keys.
     static const ShortcutsHelper<ShortcutAction>& shortcuts();
-    // For the Monocle's window: the bindings it looks key presses up in.
+    // For the Monocle's window: the bindings it looks key presses up in (the helper's own table).
     static const ShortcutTable<ShortcutAction>& shortcutTable();
     static QString description(ShortcutAction action);
     static std::vector<ShortcutAction> actions(Category category);

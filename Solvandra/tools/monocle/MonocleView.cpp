@@ -2,7 +2,6 @@
 
 #include "common/Theme.h"
 #include "tools/lens/CrosshairView.h"
-#include "tools/lens/PixelGridView.h"
 #include "tools/monocle/MonocleInfoView.h"
 #include "tools/monocle/ShapeClipper.h"
 
@@ -206,23 +205,6 @@ void MonocleView::applyInfoOpacity()
     }
 }
 
-const QImage& MonocleView::grid(QSizeF size, QPointF centre, double zoom, double scale, const QColor& color)
-{
-    // The grid changes only with the zoom, the size, the scale and the colour, while the content
-    // is painted again with every capture.
-    const double step = std::trunc(zoom);
-    if (gridCache_.isNull() || gridSize_ != size || gridCentre_ != centre || gridZoom_ != step || gridScale_ != scale
-        || gridColor_ != color) {
-        gridCache_ = PixelGridView::gridImage(size, centre, zoom, scale, color);
-        gridSize_ = size;
-        gridCentre_ = centre;
-        gridZoom_ = step;
-        gridScale_ = scale;
-        gridColor_ = color;
-    }
-    return gridCache_;
-}
-
 void MonocleView::paintContent(QPainter& painter, QSizeF size)
 {
     const double scale = devicePixelRatioF();
@@ -243,7 +225,7 @@ void MonocleView::paintContent(QPainter& painter, QSizeF size)
     if (!store_->showsGridOverlay())
         return;
     const double zoom = store_->zoom.get();
-    painter.drawImage(QPointF(0, 0), grid(size, centre, zoom, scale, colors().gridLine));
+    painter.drawImage(QPointF(0, 0), grid_.image(size, centre, zoom, scale, colors().gridLine));
     const QColor outline = environment().isWindowActive ? colors().primary : colors().secondaryControl;
     CrosshairView::draw(painter, size, centre, zoom, scale, outline);
 }

@@ -5,9 +5,9 @@
 #include "common/ViewAnimation.h"
 #include "platform/Cancellable.h"
 #include "platform/ClickRegion.h"
+#include "tools/lens/PixelGridView.h"
 #include "tools/monocle/MonocleStore.h"
 
-#include <QImage>
 #include <QRectF>
 #include <QRegion>
 
@@ -72,7 +72,6 @@ private:
     QRectF frameOf(const Geometry& shown) const;
     double shownInfoOpacity() const;
     void paintContent(QPainter& painter, QSizeF size);
-    const QImage& grid(QSizeF size, QPointF centre, double zoom, double scale, const QColor& color);
     // The area the magnifier and its outline cover, for partial redraws: of a frame, or of the
     // frame now (which moves on with the clock while the shape changes).
     static QRect lensArea(const QRectF& frame);
@@ -104,13 +103,7 @@ private:
     std::unique_ptr<ViewAnimation> shapeAnimation_;
     Geometry shapeFrom_;
 
-    // The grid last drawn, and what it was drawn for.
-    QImage gridCache_;
-    QSizeF gridSize_;
-    QPointF gridCentre_;
-    double gridZoom_ = 0;
-    double gridScale_ = 0;
-    QColor gridColor_;
+    PixelGridView::Cache grid_;
 
     std::vector<Cancellable> subscriptions_;
 };
