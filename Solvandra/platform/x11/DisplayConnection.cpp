@@ -1,6 +1,6 @@
 #include "platform/DisplayConnection.h"
 
-#include <QGuiApplication>
+#include "platform/x11/X11QtConnection.h"
 
 #include <xcb/xcb.h>
 
@@ -50,9 +50,8 @@ QtMessageHandler previousMessageHandler = nullptr;
 
 bool displayIsLost()
 {
-    auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
-    auto* x11 = app ? app->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    return x11 && x11->connection() && xcb_connection_has_error(x11->connection());
+    xcb_connection_t* c = x11::qtConnection();
+    return c && xcb_connection_has_error(c);
 }
 
 // The X11 platform ends the process with exit() as soon as it finds its connection broken, after

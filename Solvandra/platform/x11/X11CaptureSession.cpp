@@ -18,7 +18,6 @@
 #include <cmath>
 #include <condition_variable>
 #include <deque>
-#include <deque>
 #include <cstring>
 #include <mutex>
 #include <thread>
@@ -120,13 +119,7 @@ public:
             return nullptr;
         }
         // Depth-24 pixels in 32 bits, least significant byte first: blue, green, red, unused.
-        const xcb_setup_t* setup = xcb_get_setup(x->get());
-        bool fourBytes = false;
-        for (auto f = xcb_setup_pixmap_formats_iterator(setup); f.rem; xcb_format_next(&f)) {
-            if (f.data->depth == x->screen().root_depth)
-                fourBytes = f.data->bits_per_pixel == 32 && f.data->scanline_pad == 32;
-        }
-        if (!fourBytes || setup->image_byte_order != XCB_IMAGE_ORDER_LSB_FIRST || x->screen().root_depth < 24) {
+        if (x->screen().root_depth < 24 || !x->hasFourBytePixels(x->screen().root_depth)) {
             *error = "The display's pixel format is not supported";
             return nullptr;
         }

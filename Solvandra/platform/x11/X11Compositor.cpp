@@ -129,13 +129,7 @@ bool X11Compositor::start()
         return false;
     // We read depth-24 images as 32-bit little-endian pixels; a server that stores them otherwise
     // gives nothing we could show, and says so through canRead().
-    const xcb_setup_t* setup = xcb_get_setup(c);
-    bool depth24In32 = false;
-    for (auto f = xcb_setup_pixmap_formats_iterator(setup); f.rem; xcb_format_next(&f)) {
-        if (f.data->depth == 24)
-            depth24In32 = f.data->bits_per_pixel == 32 && f.data->scanline_pad == 32;
-    }
-    readable_ = depth24In32 && setup->image_byte_order == XCB_IMAGE_ORDER_LSB_FIRST;
+    readable_ = x_->hasFourBytePixels(24);
     // Every top-level window keeps its contents off screen from now on; a compositing manager
     // usually does this already, and ours adds to its redirection harmlessly.
     xcb_composite_redirect_subwindows(c, x_->root(), XCB_COMPOSITE_REDIRECT_AUTOMATIC);

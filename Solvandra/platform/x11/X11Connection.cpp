@@ -32,6 +32,19 @@ bool X11Connection::hasExtension(xcb_extension_t* extension) const
     return data && data->present;
 }
 
+bool X11Connection::hasFourBytePixels(int depth) const
+{
+    const xcb_setup_t* setup = xcb_get_setup(connection_);
+    if (setup->image_byte_order != XCB_IMAGE_ORDER_LSB_FIRST)
+        return false;
+    bool fourBytes = false;
+    for (auto f = xcb_setup_pixmap_formats_iterator(setup); f.rem; xcb_format_next(&f)) {
+        if (f.data->depth == depth)
+            fourBytes = f.data->bits_per_pixel == 32 && f.data->scanline_pad == 32;
+    }
+    return fourBytes;
+}
+
 bool X11Connection::isLocal() const
 {
     sockaddr_storage address{};

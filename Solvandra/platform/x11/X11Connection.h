@@ -44,6 +44,10 @@ public:
     // For a batch of replies waited for together.
     void countRoundTrip() { ++roundTrips_; }
 
+    // Whether the server hands out images of the depth as 32-bit pixels, least significant byte
+    // first: the only form the captures read.
+    bool hasFourBytePixels(int depth) const;
+
     // Whether the connection runs over a local socket, which can pass file descriptors.
     bool isLocal() const;
 

@@ -1,32 +1,21 @@
 #include "platform/x11/X11InputShape.h"
 
-#include <QGuiApplication>
+#include "platform/x11/X11Connection.h"
+#include "platform/x11/X11QtConnection.h"
 
 #include <xcb/shape.h>
-#include <xcb/xcb.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <limits>
-#include <memory>
 
 namespace solvandra::x11 {
 
 namespace {
 
-xcb_connection_t* connection()
-{
-    auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
-    if (!app)
-        return nullptr;
-    auto* native = app->nativeInterface<QNativeInterface::QX11Application>();
-    return native ? native->connection() : nullptr;
-}
-
 // The connection when it can shape input, else null.
 xcb_connection_t* shapingConnection()
 {
-    xcb_connection_t* c = connection();
+    xcb_connection_t* c = qtConnection();
     if (!c)
         return nullptr;
     const xcb_query_extension_reply_t* shape = xcb_get_extension_data(c, &xcb_shape_id);
@@ -75,9 +64,8 @@ std::optional<std::vector<QRect>> X11InputShape::currentRects(WId window)
     xcb_connection_t* c = shapingConnection();
     if (!c || !window)
         return std::nullopt;
-    std::unique_ptr<xcb_shape_get_rectangles_reply_t, decltype(&std::free)> reply(
-        xcb_shape_get_rectangles_reply(c, xcb_shape_get_rectangles(c, xcb_window_t(window), XCB_SHAPE_SK_INPUT), nullptr),
-        &std::free);
+    Reply<xcb_shape_get_rectangles_reply_t> reply(
+        xcb_shape_get_rectangles_reply(c, xcb_shape_get_rectangles(c, xcb_window_t(window), XCB_SHAPE_SK_INPUT), nullptr));
     if (!reply)
         return std::nullopt;
     std::vector<QRect> result;

@@ -146,10 +146,13 @@ private:
         afterReply(xcb_request_check(x_->get(), cookie));
     }
 
+    // Raw events that piled up while the main thread was busy are one motion: the pointer is
+    // looked at once, where it is now.
     void readEvents()
     {
         readQueued_ = false;
         reading_ = true;
+        bool moved = false;
         for (;;) {
             Reply<xcb_generic_event_t> event;
             if (!pending_.empty()) {
@@ -165,9 +168,11 @@ private:
             const auto* generic = reinterpret_cast<const xcb_ge_generic_event_t*>(event.get());
             if (generic->extension == opcode_ && generic->event_type == XCB_INPUT_RAW_MOTION
                 && x11::rawMotionMovesPointer(*reinterpret_cast<const xcb_input_raw_motion_event_t*>(event.get())))
-                motion();
+                moved = true;
         }
         reading_ = false;
+        if (moved)
+            motion(); // events that come with its reply are read on the next pass
     }
 
     // A look at the pointer every few milliseconds, and a motion whenever it has moved since it

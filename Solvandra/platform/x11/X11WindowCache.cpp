@@ -95,6 +95,14 @@ int X11WindowCache::indexOf(xcb_window_t window) const
     return -1;
 }
 
+int X11WindowCache::placeOf(xcb_window_t child)
+{
+    const int index = indexOf(child);
+    if (index < 0)
+        needsFill_ = true; // a child of the root we have not heard of: the events are behind
+    return index;
+}
+
 void X11WindowCache::add(TopLevel window, int index)
 {
     if (indexOf(window.id) >= 0)
@@ -193,10 +201,8 @@ xcb_window_t X11WindowCache::topLevelOf(xcb_window_t window)
         if (!tree || tree->parent == XCB_WINDOW_NONE) // gone, or the root itself
             return XCB_WINDOW_NONE;
         if (tree->parent == x_->root()) {
-            if (indexOf(walking) < 0) {
-                needsFill_ = true; // a top level we have not heard of: the events are behind
+            if (placeOf(walking) < 0)
                 return XCB_WINDOW_NONE;
-            }
             // Its destruction or move to another frame is reported from now on.
             const uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
             xcb_change_window_attributes(c, window, XCB_CW_EVENT_MASK, &mask);
@@ -277,11 +283,9 @@ bool X11WindowCache::handle(const xcb_generic_event_t& event)
         }
         if (e.event != root)
             return false;
-        const int index = indexOf(e.window);
-        if (index < 0) {
-            needsFill_ = true;
+        const int index = placeOf(e.window);
+        if (index < 0)
             return true;
-        }
         TopLevel window = stack_[size_t(index)];
         const PixelRect frame = outerFrame(e.x, e.y, e.width, e.height, e.border_width);
         if (window.geometryKnown && (frame.width != window.frame.width || frame.height != window.frame.height))
@@ -293,11 +297,8 @@ bool X11WindowCache::handle(const xcb_generic_event_t& event)
         window.frame = frame;
         stack_.erase(stack_.begin() + index);
         int below = -1; // just above its sibling, or at the bottom
-        if (e.above_sibling != XCB_WINDOW_NONE) {
-            below = indexOf(e.above_sibling);
-            if (below < 0)
-                needsFill_ = true;
-        }
+        if (e.above_sibling != XCB_WINDOW_NONE)
+            below = placeOf(e.above_sibling);
         stack_.insert(stack_.begin() + (below + 1), window);
         return true;
     }
@@ -305,11 +306,9 @@ bool X11WindowCache::handle(const xcb_generic_event_t& event)
         const auto& e = reinterpret_cast<const xcb_map_notify_event_t&>(event);
         if (e.event != root)
             return false;
-        const int index = indexOf(e.window);
-        if (index < 0) {
-            needsFill_ = true;
+        const int index = placeOf(e.window);
+        if (index < 0)
             return true;
-        }
         forgetContents(stack_[size_t(index)]); // mapping gives it a new pixmap
         stack_[size_t(index)].mapped = true;
         return true;
@@ -329,11 +328,9 @@ bool X11WindowCache::handle(const xcb_generic_event_t& event)
         const auto& e = reinterpret_cast<const xcb_circulate_notify_event_t&>(event);
         if (e.event != root)
             return false;
-        const int index = indexOf(e.window);
-        if (index < 0) {
-            needsFill_ = true;
+        const int index = placeOf(e.window);
+        if (index < 0)
             return true;
-        }
         const TopLevel window = stack_[size_t(index)];
         stack_.erase(stack_.begin() + index);
         stack_.insert(e.place == XCB_PLACE_ON_TOP ? stack_.end() : stack_.begin(), window);

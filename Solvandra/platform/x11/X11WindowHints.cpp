@@ -1,8 +1,6 @@
 #include "platform/x11/X11WindowHints.h"
 
-#include <QGuiApplication>
-
-#include <xcb/xcb.h>
+#include "platform/x11/X11QtConnection.h"
 
 #include <algorithm>
 #include <array>
@@ -20,15 +18,6 @@ struct FreeDeleter {
 };
 template <class T>
 using Reply = std::unique_ptr<T, FreeDeleter>;
-
-xcb_connection_t* connection()
-{
-    auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
-    if (!app)
-        return nullptr;
-    auto* native = app->nativeInterface<QNativeInterface::QX11Application>();
-    return native ? native->connection() : nullptr;
-}
 
 xcb_atom_t atom(xcb_connection_t* c, std::string_view name)
 {
@@ -105,7 +94,7 @@ void sync(xcb_connection_t* c)
 
 bool applyWindowHints(WId id, const WindowHints& hints)
 {
-    xcb_connection_t* c = connection();
+    xcb_connection_t* c = qtConnection();
     if (!c || !id)
         return false;
     const auto window = static_cast<xcb_window_t>(id);
@@ -143,7 +132,7 @@ bool applyWindowHints(WId id, const WindowHints& hints)
 
 std::optional<WindowHints> readWindowHints(WId id)
 {
-    xcb_connection_t* c = connection();
+    xcb_connection_t* c = qtConnection();
     if (!c || !id)
         return std::nullopt;
     const auto window = static_cast<xcb_window_t>(id);
@@ -165,7 +154,7 @@ std::optional<WindowHints> readWindowHints(WId id)
 
 WId inputFocusWindow()
 {
-    xcb_connection_t* c = connection();
+    xcb_connection_t* c = qtConnection();
     if (!c)
         return 0;
     Reply<xcb_get_input_focus_reply_t> reply(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
@@ -174,7 +163,7 @@ WId inputFocusWindow()
 
 std::optional<std::vector<WId>> stackingOrder(const std::vector<WId>& windows)
 {
-    xcb_connection_t* c = connection();
+    xcb_connection_t* c = qtConnection();
     if (!c)
         return std::nullopt;
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
@@ -211,7 +200,7 @@ std::optional<std::vector<WId>> stackingOrder(const std::vector<WId>& windows)
 
 std::optional<bool> acceptsInputFocus(WId id)
 {
-    xcb_connection_t* c = connection();
+    xcb_connection_t* c = qtConnection();
     if (!c || !id)
         return std::nullopt;
     // WM_HINTS: flags, input, ...; the input field counts only when its flag bit (1) is set.
