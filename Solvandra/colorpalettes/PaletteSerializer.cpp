@@ -3,7 +3,6 @@
 #include "colorpalettes/ColorPalette.h"
 #include "platform/Bundle.h"
 #include "platform/PrivateFiles.h"
-#include "platform/Workspace.h"
 #include "services/AppInfo.h"
 #include "services/ColorTexts.h"
 #include "services/VisionService.h"
@@ -11,8 +10,6 @@
 
 #include <QFile>
 #include <QSaveFile>
-#include <QStringDecoder>
-#include <QUrl>
 
 #include <nlohmann/json.hpp>
 
@@ -47,19 +44,6 @@ bool isArrayOfNumberObjects(const nlohmann::json& colors)
     });
 }
 
-std::optional<QString> readUtf8(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    const QByteArray bytes = file.readAll();
-    QStringDecoder decoder(QStringDecoder::Utf8);
-    QString text = decoder(bytes);
-    if (decoder.hasError())
-        return std::nullopt;
-    return text;
-}
-
 } // namespace
 
 PaletteSerializer& PaletteSerializer::shared()
@@ -73,7 +57,10 @@ PaletteSerializer::PaletteSerializer()
 {
 }
 
-PaletteSerializer::PaletteSerializer(ResourceLookup lookup) : lookup_(std::move(lookup)) {}
+PaletteSerializer::PaletteSerializer(ResourceLookup lookup)
+    : page_("preview-colors", {sheetFolder, dataFileName, dataPrefix, pageFileName}, std::move(lookup))
+{
+}
 
 bool PaletteSerializer::saveJSON(const std::vector<Color>& colors, const QString& path, QString* error) const
 {
@@ -156,36 +143,8 @@ std::optional<PaletteSerializer::Error> PaletteSerializer::preview(const ColorPa
 {
     if (palette.colors->empty())
         return Error::emptyColors;
-    const auto script = lookup_("preview-colors", "js");
-    const auto styles = lookup_("preview-colors", "css");
-    if (!script || !styles)
-        return Error::missingJSAndCSS;
-
-    const std::string data = swatchPaletteJSON(palette);
-    const auto folder = sheetDirectory();
-    if (!folder)
-        return Error::unableToWriteShortcutDataJS;
-    const QString dataPath = *folder + "/" + dataFileName;
-    if (!PrivateFiles::writeAtomically(dataPath, dataPrefix.toUtf8() + QByteArray::fromStdString(data)))
-        return Error::unableToWriteShortcutDataJS;
-
-    if (!previewTemplate_) {
-        const auto page = lookup_("preview-colors", "html");
-        const auto text = page ? readUtf8(*page) : std::nullopt;
-        previewTemplate_ = text ? std::optional<Template>(Template(text->toStdString())) : std::nullopt;
-    }
-    if (!*previewTemplate_ || !(*previewTemplate_)->isValid())
-        return Error::unableToRenderTemplateHTML;
-    const std::string rendered = (*previewTemplate_)->render({
-        {"cssFile", styles->toStdString()},
-        {"scriptFile", script->toStdString()},
-        {"dataFile", QUrl::fromLocalFile(dataPath).toString(QUrl::FullyEncoded).toStdString()},
-    });
-
-    const QString pagePath = *folder + "/" + pageFileName;
-    if (!PrivateFiles::writeAtomically(pagePath, QByteArray::fromStdString(rendered)))
-        return Error::unableToSaveHTML;
-    Workspace::shared().open(QUrl::fromLocalFile(pagePath));
+    if (const auto failure = page_.open(swatchPaletteJSON(palette)))
+        return BrowserPage::as<Error>(*failure);
     return std::nullopt;
 }
 

@@ -1,12 +1,11 @@
 #pragma once
 
+#include "platform/BrowserPage.h"
 #include "platform/RawValue.h"
-#include "platform/Template.h"
 #include "services/Color.h"
 
 #include <QString>
 
-#include <functional>
 #include <optional>
 #include <vector>
 
@@ -30,8 +29,7 @@ public:
         unableToSaveHTML,
     };
 
-    // Where a page resource of the bundle is: the path of "name.type", or none.
-    using ResourceLookup = std::function<std::optional<QString>(const QString& name, const QString& type)>;
+    using ResourceLookup = BrowserPage::ResourceLookup;
 
     // The sheet's files go to this folder of the user's private cache.
     static inline const QString sheetFolder = QStringLiteral("color-sheet");
@@ -70,9 +68,7 @@ public:
     static std::optional<QString> sheetDirectory();
 
 private:
-    ResourceLookup lookup_;
-    // Read the first time a page is rendered and kept for the run, absent or not.
-    std::optional<std::optional<Template>> previewTemplate_;
+    BrowserPage page_;
 };
 
 template <>

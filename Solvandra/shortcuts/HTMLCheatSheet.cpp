@@ -3,13 +3,8 @@
 #include "SolvandraTool/ToolMetadata.h"
 #include "platform/Bundle.h"
 #include "platform/PrivateFiles.h"
-#include "platform/Workspace.h"
 #include "services/AppInfo.h"
 #include "shortcuts/ShortcutCatalogue.h"
-
-#include <QFile>
-#include <QStringDecoder>
-#include <QUrl>
 
 #include <nlohmann/json.hpp>
 
@@ -18,18 +13,6 @@ namespace solvandra {
 namespace {
 
 using ordered_json = nlohmann::ordered_json;
-
-std::optional<QString> readUtf8(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    QStringDecoder decoder(QStringDecoder::Utf8);
-    QString text = decoder(file.readAll());
-    if (decoder.hasError())
-        return std::nullopt;
-    return text;
-}
 
 HTMLCheatSheet::Section section(const QString& title, const ShortcutCatalogue& catalogue)
 {
@@ -87,7 +70,10 @@ HTMLCheatSheet::HTMLCheatSheet()
 {
 }
 
-HTMLCheatSheet::HTMLCheatSheet(ResourceLookup lookup) : lookup_(std::move(lookup)) {}
+HTMLCheatSheet::HTMLCheatSheet(ResourceLookup lookup)
+    : page_("shortcut-viewer", {sheetFolder, dataFileName, dataPrefix, pageFileName}, std::move(lookup))
+{
+}
 
 std::vector<HTMLCheatSheet::Section> HTMLCheatSheet::sections()
 {
@@ -113,41 +99,11 @@ std::optional<QString> HTMLCheatSheet::sheetDirectory() { return PrivateFiles::d
 
 std::optional<HTMLCheatSheet::Error> HTMLCheatSheet::open()
 {
-    const auto script = lookup_("shortcut-viewer", "js");
-    if (!script)
-        return Error::missingJSAndCSS;
-    const auto styles = lookup_("shortcut-viewer", "css");
-    if (!styles)
-        return Error::missingJSAndCSS;
     const auto json = data();
     if (!json)
         return Error::missingJSAndCSS;
-
-    const auto folder = sheetDirectory();
-    if (!folder)
-        return Error::unableToWriteShortcutDataJS;
-    const QString dataPath = *folder + "/" + dataFileName;
-    if (!PrivateFiles::writeAtomically(dataPath, dataPrefix.toUtf8() + QByteArray::fromStdString(*json)))
-        return Error::unableToWriteShortcutDataJS;
-
-    if (!template_) {
-        const auto page = lookup_("shortcut-viewer", "html");
-        const auto text = page ? readUtf8(*page) : std::nullopt;
-        template_ = text ? std::optional<Template>(Template(text->toStdString())) : std::nullopt;
-    }
-    if (!*template_ || !(*template_)->isValid())
-        return Error::unableToRenderTemplateHTML;
-    const std::string rendered = (*template_)->render({
-        {"appName", AppInfo::name().toStdString()},
-        {"cssFile", styles->toStdString()},
-        {"scriptFile", script->toStdString()},
-        {"dataFile", QUrl::fromLocalFile(dataPath).toString(QUrl::FullyEncoded).toStdString()},
-    });
-
-    const QString pagePath = *folder + "/" + pageFileName;
-    if (!PrivateFiles::writeAtomically(pagePath, QByteArray::fromStdString(rendered)))
-        return Error::unableToSaveHTML;
-    Workspace::shared().open(QUrl::fromLocalFile(pagePath));
+    if (const auto failure = page_.open(*json, {{"appName", AppInfo::name().toStdString()}}))
+        return BrowserPage::as<Error>(*failure);
     return std::nullopt;
 }
 

@@ -1,12 +1,11 @@
 #pragma once
 
+#include "platform/BrowserPage.h"
 #include "platform/RawValue.h"
-#include "platform/Template.h"
 
 #include <QString>
 #include <QStringList>
 
-#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -53,8 +52,7 @@ public:
         bool operator==(const Section&) const = default;
     };
 
-    // Where a page resource of the bundle is: the path of "name.type", or none.
-    using ResourceLookup = std::function<std::optional<QString>(const QString& name, const QString& type)>;
+    using ResourceLookup = BrowserPage::ResourceLookup;
 
     static inline const QString sheetFolder = QStringLiteral("shortcut-sheet");
     static inline const QString dataFileName = QStringLiteral("shortcut-data.js");
@@ -82,8 +80,7 @@ public:
     static std::optional<QString> sheetDirectory();
 
 private:
-    ResourceLookup lookup_;
-    std::optional<std::optional<Template>> template_;
+    BrowserPage page_;
 };
 
 template <>

@@ -47,7 +47,6 @@ public:
     ImageButton* exportButton() const { return exportButton_; }
     // The category list of the tab shown.
     VSelectRows* categoryList() const { return categoryList_; }
-    QScrollArea* actionScroller() const { return scroller_; }
     // The action rows of the category shown, in order.
     const std::vector<ShortcutLineItem*>& lineItems() const { return lineItems_; }
 

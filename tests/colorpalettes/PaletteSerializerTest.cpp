@@ -5,6 +5,7 @@
 #include "services/AppInfo.h"
 #include "support/FakeDesktopServices.h"
 #include "support/FileSizeLimit.h"
+#include "support/PageResources.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,40 +21,17 @@ using namespace solvandra;
 
 namespace {
 
-QByteArray readAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
+using test::readAll;
+using test::writeText;
 
-void writeText(const QString& path, const QByteArray& text)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(text);
-}
-
-// A folder of page resources of the test's choosing, so a missing one can be shown.
-struct PageResources {
-    QTemporaryDir dir;
+struct PageResources : test::PageResources {
     PageResources(bool html = true, bool js = true, bool css = true)
+        : test::PageResources("preview-colors",
+                              "<link href=\"{{cssFile}}\"><script src=\"{{dataFile}}\"></script><script src=\"{{scriptFile}}\"></script>",
+                              "render(window.COLOR_DATA);", html, js, css)
     {
-        if (html)
-            write("html", "<link href=\"{{cssFile}}\"><script src=\"{{dataFile}}\"></script><script src=\"{{scriptFile}}\"></script>");
-        if (js)
-            write("js", "render(window.COLOR_DATA);");
-        if (css)
-            write("css", "body {}");
     }
-    void write(const QString& type, const QByteArray& text) { writeText(dir.filePath("preview-colors." + type), text); }
-    PaletteSerializer serializer()
-    {
-        const QString folder = dir.path();
-        return PaletteSerializer([folder](const QString& name, const QString& type) -> std::optional<QString> {
-            const QString path = folder + "/" + name + "." + type;
-            return QFileInfo(path).isFile() ? std::optional<QString>(path) : std::nullopt;
-        });
-    }
+    PaletteSerializer serializer() const { return PaletteSerializer(lookup()); }
 };
 
 std::shared_ptr<ColorPalette> paletteOf(QString name, std::vector<Color> colors)

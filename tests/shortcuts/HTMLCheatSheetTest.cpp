@@ -6,6 +6,7 @@
 #include "shortcuts/ShortcutViewerStore.h"
 #include "support/FakeDesktopServices.h"
 #include "support/FakeHotKeyService.h"
+#include "support/PageResources.h"
 #include "support/TestSettings.h"
 
 #include <QDir>
@@ -22,45 +23,17 @@ using namespace solvandra;
 
 namespace {
 
-QByteArray readAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
+using test::readAll;
 
-void writeText(const QString& path, const QByteArray& text)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(text);
-}
-
-// The page resources of a test's choosing, so that a missing one can be shown.
-struct PageResources {
-    QTemporaryDir dir;
+struct PageResources : test::PageResources {
     PageResources(bool html = true, bool js = true, bool css = true)
+        : test::PageResources("shortcut-viewer",
+                              "<title>{{appName}}</title><link href=\"{{cssFile}}\"><script src=\"{{dataFile}}\"></script>"
+                              "<script src=\"{{scriptFile}}\"></script>",
+                              "render(window.SHORTCUT_DATA);", html, js, css)
     {
-        if (html)
-            writeHtml();
-        if (js)
-            write("js", "render(window.SHORTCUT_DATA);");
-        if (css)
-            write("css", "body {}");
     }
-    void write(const QString& type, const QByteArray& text) { writeText(dir.filePath("shortcut-viewer." + type), text); }
-    void writeHtml()
-    {
-        write("html", "<title>{{appName}}</title><link href=\"{{cssFile}}\"><script src=\"{{dataFile}}\"></script>"
-                      "<script src=\"{{scriptFile}}\"></script>");
-    }
-    HTMLCheatSheet sheet()
-    {
-        const QString folder = dir.path();
-        return HTMLCheatSheet([folder](const QString& name, const QString& type) -> std::optional<QString> {
-            const QString path = folder + "/" + name + "." + type;
-            return QFileInfo(path).isFile() ? std::optional<QString>(path) : std::nullopt;
-        });
-    }
+    HTMLCheatSheet sheet() const { return HTMLCheatSheet(lookup()); }
 };
 
 // A cache folder of the test's own, so each test starts without a sheet written.

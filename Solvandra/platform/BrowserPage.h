@@ -1,0 +1,69 @@
+#pragma once
+
+#include "platform/Template.h"
+
+#include <QString>
+
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+
+namespace solvandra {
+
+// A page of the bundle shown in the browser: the template "<name>.html" rendered with the paths of
+// "<name>.js", "<name>.css" and of a data script written beside the page, both written into a
+// folder of the user's private cache (see PrivateFiles). The template is read at the first page
+// that gets that far and kept for the run, absent or not.
+class BrowserPage {
+public:
+    // The step that failed, in the order they are taken.
+    enum class Failure {
+        missingJSAndCSS,
+        unableToWriteShortcutDataJS,
+        unableToRenderTemplateHTML,
+        unableToSaveHTML,
+    };
+
+    // Where a page resource of the bundle is: the path of "name.type", or none.
+    using ResourceLookup = std::function<std::optional<QString>(const QString& name, const QString& type)>;
+
+    struct Files {
+        QString folder; // in the private cache
+        QString dataFile;
+        QString dataPrefix; // the script text before the data
+        QString pageFile;
+    };
+
+    BrowserPage(QString name, Files files, ResourceLookup lookup);
+
+    // Writes `data` as the data script and the rendered page, then opens the page. The template is
+    // given "cssFile", "scriptFile" and "dataFile" besides `values`. Files written before a failed
+    // step stay.
+    std::optional<Failure> open(const std::string& data, std::map<std::string, std::string> values = {});
+
+    // A failure as the case of the same name of a caller's own error enumeration.
+    template <class Error>
+    static Error as(Failure failure)
+    {
+        switch (failure) {
+        case Failure::missingJSAndCSS:
+            return Error::missingJSAndCSS;
+        case Failure::unableToWriteShortcutDataJS:
+            return Error::unableToWriteShortcutDataJS;
+        case Failure::unableToRenderTemplateHTML:
+            return Error::unableToRenderTemplateHTML;
+        case Failure::unableToSaveHTML:
+            break;
+        }
+        return Error::unableToSaveHTML;
+    }
+
+private:
+    QString name_;
+    Files files_;
+    ResourceLookup lookup_;
+    std::optional<std::optional<Template>> template_;
+};
+
+} // namespace solvandra
