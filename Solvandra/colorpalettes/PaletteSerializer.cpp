@@ -9,7 +9,6 @@
 #include "services/VisionSimulationType.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 #include <nlohmann/json.hpp>
 
@@ -68,26 +67,7 @@ bool PaletteSerializer::saveJSON(const std::vector<Color>& colors, const QString
     for (const Color& color : colors)
         list.push_back({{"r", color.redComponent()}, {"g", color.greenComponent()}, {"b", color.blueComponent()}});
     const ordered_json file{{"source", AppInfo::name().toStdString()}, {"colors", std::move(list)}};
-    const std::string text = file.dump(2) + "\n";
-
-    QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly)) {
-        if (error)
-            *error = out.errorString();
-        return false;
-    }
-    if (out.write(text.data(), qint64(text.size())) != qint64(text.size())) {
-        if (error)
-            *error = out.errorString();
-        out.cancelWriting();
-        return false;
-    }
-    if (!out.commit()) {
-        if (error)
-            *error = out.errorString();
-        return false;
-    }
-    return true;
+    return PrivateFiles::writeAtomically(path, QByteArray::fromStdString(file.dump(2) + "\n"), error);
 }
 
 std::optional<std::vector<Color>> PaletteSerializer::loadJSON(const QString& path, QString* error) const

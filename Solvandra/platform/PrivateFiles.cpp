@@ -44,16 +44,18 @@ std::optional<QString> PrivateFiles::directory(const QString& name)
     return folder;
 }
 
-bool PrivateFiles::writeAtomically(const QString& path, const QByteArray& bytes)
+bool PrivateFiles::writeAtomically(const QString& path, const QByteArray& bytes, QString* error)
 {
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (file.write(bytes) != bytes.size()) {
+    bool written = file.open(QIODevice::WriteOnly);
+    if (written && file.write(bytes) != bytes.size()) {
+        written = false;
         file.cancelWriting();
-        return false;
     }
-    return file.commit();
+    written = written && file.commit();
+    if (!written && error)
+        *error = file.errorString();
+    return written;
 }
 
 } // namespace solvandra

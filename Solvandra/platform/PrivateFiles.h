@@ -19,8 +19,9 @@ public:
     static std::optional<QString> directory(const QString& name);
 
     // Writes the bytes to a new file beside `path` and renames it over `path`, so that a reader
-    // never sees half a file and a failed write leaves the old one as it was. Says whether it worked.
-    static bool writeAtomically(const QString& path, const QByteArray& bytes);
+    // never sees half a file and a failed write leaves the old one as it was. Says whether it worked
+    // and, when it did not and `error` is given, why.
+    static bool writeAtomically(const QString& path, const QByteArray& bytes, QString* error = nullptr);
 };
 
 } // namespace solvandra
