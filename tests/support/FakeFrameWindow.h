@@ -32,11 +32,7 @@ public:
             store_->frame = frame;
     }
     std::optional<Size> aspectRatio() const override { return ratio; }
-    void setAspectRatio(std::optional<Size> value) override
-    {
-        ratio = value;
-        ratios.push_back(value);
-    }
+    void setAspectRatio(std::optional<Size> value) override { ratio = value; }
     std::optional<ScreenInfo> screen() const override { return onScreen; }
     std::uint32_t windowNumber() const override { return number; }
     QWidget* panelOwner() override { return nullptr; }
@@ -48,7 +44,6 @@ public:
     bool isLocked() const override { return locked; }
 
     std::optional<Size> ratio;
-    std::vector<std::optional<Size>> ratios; // every ratio set, in order
     std::vector<Change> changes;             // every frame set, in order
     std::optional<ScreenInfo> onScreen = ScreenInfo{Rect(0, 0, 1280, 800), 1, 72, "Fake"};
     std::uint32_t number = 77;

@@ -170,11 +170,3 @@ struct RawValues<CrosshairStore::ShortcutCategory> {
 };
 
 } // namespace solvandra
-
-template <>
-struct std::hash<solvandra::CrosshairStore::ShortcutAction> {
-    std::size_t operator()(solvandra::CrosshairStore::ShortcutAction action) const noexcept
-    {
-        return std::hash<int>()(static_cast<int>(action));
-    }
-};

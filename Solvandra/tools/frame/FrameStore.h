@@ -194,6 +194,9 @@ private:
     void flipFrame();
     // Whether the modifiers held are Alt alone (caps lock counts as another).
     bool isOptionAloneHeld() const;
+    // With a capture directory: the recording dialog when Alt alone is held, else a recording
+    // with the default options.
+    void recordOrConfigure();
 
     std::vector<Cancellable> subscriptions_;
     // Work that reports back later (the save panel) checks that the store still exists.

@@ -66,12 +66,7 @@ void FrameStore::toggleRecording()
         return;
     }
 
-    if (isOptionAloneHeld()) {
-        visibleDialog = VisibleDialogType::recordingConfigurator;
-        return;
-    }
-    const RecordingConfiguration defaults;
-    startRecording(defaults);
+    recordOrConfigure();
 }
 
 void FrameStore::captureDirectoryChosen(const QUrl& folder)
@@ -80,6 +75,11 @@ void FrameStore::captureDirectoryChosen(const QUrl& folder)
     PreferencesStore::shared().captureDirectoryBookmark = PreferencesStore::makeBookmark(folder);
     if (visibleDialog.get() == VisibleDialogType::missingCaptureDirectoryAlert)
         visibleDialog = VisibleDialogType::none;
+    recordOrConfigure();
+}
+
+void FrameStore::recordOrConfigure()
+{
     if (isOptionAloneHeld()) {
         visibleDialog = VisibleDialogType::recordingConfigurator;
         return;

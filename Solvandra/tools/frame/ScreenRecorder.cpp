@@ -1,12 +1,12 @@
 #include "tools/frame/ScreenRecorder.h"
 
 #include "platform/Alert.h"
+#include "platform/RepeatingTimer.h"
 #include "platform/Workspace.h"
 #include "services/AppInfo.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QTimer>
 
 #include <cmath>
 #include <iostream>
@@ -78,12 +78,7 @@ void ScreenRecorder::start(Configuration config, Completion onComplete)
     coordinator_ = std::make_shared<Coordinator>(*this);
     recordingStartTime_ = clock_();
 
-    auto* timer = new QTimer;
-    timer->setTimerType(Qt::PreciseTimer);
-    timer->setInterval(1000);
-    QObject::connect(timer, &QTimer::timeout, [this] { updateElapsedRecordingTime(); });
-    timer->start();
-    recordingSubscription_ = Cancellable([timer] { delete timer; });
+    recordingSubscription_ = repeatingTimer(1, [this] { updateElapsedRecordingTime(); });
 
     session_->startRunning();
     output_->startRecording(config_->url, coordinator_);

@@ -61,7 +61,6 @@ public:
 
     // The guides in the order they were added or restored.
     const GuideList& guides() const { return guides_.get(); }
-    Publisher<GuideList> guidesPublisher() const { return guides_.publisher(); }
     // Every change of the list (assigning, emptying, adding or removing in place) tells the tool
     // store and leaves both counts and both gap lists describing the new list.
     void setGuides(GuideList guides);

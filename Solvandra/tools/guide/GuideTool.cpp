@@ -10,7 +10,6 @@
 #include "tools/guide/GuideGroupWindow.h"
 #include "tools/guide/GuidePanelWindow.h"
 
-#include <algorithm>
 
 namespace solvandra {
 
@@ -27,23 +26,19 @@ std::shared_ptr<GuideGroupWindow> GuideTool::addGroup(const ScreenInfo& screen, 
 
 SolvandraTool::WindowList GuideTool::createWindows()
 {
+    // The mouse's screen's window first (opening makes the first window key), the others in
+    // screen order.
+    const auto mouseScreen = ScreenService::shared().screen(PointerSource::shared().mouseLocation());
+    const int mouseScreenNumber =
+        mouseScreen ? ScreenRegistry::screenNumber(*mouseScreen) : ScreenRegistry::placeholderNumber;
     WindowList windows;
-    for (const ScreenInfo& screen : Screens::list())
-        windows.push_back(addGroup(screen, ScreenRegistry::screenNumber(screen)));
-
-    // The mouse's screen's window first: opening makes the first window key.
-    if (const auto screen = ScreenService::shared().screen(PointerSource::shared().mouseLocation())) {
-        const int number = ScreenRegistry::screenNumber(*screen);
-        const auto& groups = store->groups.get();
-        const auto group = std::find_if(groups.begin(), groups.end(), [&](const auto& g) { return g->screenId == number; });
-        if (group != groups.end()) {
-            if (const auto overlay = (*group)->window.lock()) {
-                const auto window = std::find_if(windows.begin(), windows.end(),
-                                                 [&](const auto& w) { return dynamic_cast<GuideOverlay*>(w.get()) == overlay.get(); });
-                if (window != windows.end())
-                    std::rotate(windows.begin(), window, window + 1);
-            }
-        }
+    for (const ScreenInfo& screen : Screens::list()) {
+        const int number = ScreenRegistry::screenNumber(screen);
+        auto window = addGroup(screen, number);
+        if (number == mouseScreenNumber)
+            windows.insert(windows.begin(), std::move(window));
+        else
+            windows.push_back(std::move(window));
     }
 
     panel_ = std::make_shared<GuidePanelWindow>(store);

@@ -41,8 +41,6 @@ public:
     GuideView& operator=(const GuideView&) = delete;
 
     const std::shared_ptr<GuideStore>& guide() const { return guide_; }
-    // Where the guide is drawn: its offset, or on the way to it while gliding.
-    double displayedOffset() const { return displayedOffset_.value(); }
     bool dragStarted() const { return dragStarted_; }
 
     struct Colors {
