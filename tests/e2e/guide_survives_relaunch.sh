@@ -15,6 +15,9 @@ start() {
 open_guide() {
   xdotool key ctrl+alt+super+4
   eventually shown Guide || fail "the Guide hot key opened no Guide"
+  # Keys typed before the Guide has the keyboard would reach the palette.
+  guide_has_focus() { windows_named Guide | grep -qx "$(xdotool getwindowfocus)"; }
+  eventually guide_has_focus || fail "the new Guide did not get the keyboard focus"
 }
 stored() { grep '^guide.groups=' "$SOLVANDRA_SETTINGS" || true; }
 stored_offset() { stored | grep -q offset; }
