@@ -67,13 +67,8 @@ std::shared_ptr<TouchBarItem> AppDelegate::makeItemForIdentifier(TouchBar&, cons
             return nullptr;
         auto item = std::make_shared<PopoverTouchBarItem>(identifier);
         item->popoverTouchBar = barOf({TouchBarItems::themeExpanded()});
-        std::weak_ptr<PopoverTouchBarItem> weak = item;
-        item->setCollapsedRepresentation([store, weak] {
-            return std::make_unique<ThemeButtonView>(*store, [weak] {
-                if (auto popover = weak.lock())
-                    popover->showPopover();
-            });
-        });
+        item->setCollapsedRepresentation(
+            [store, open = PopoverTouchBarItem::opener(item)] { return std::make_unique<ThemeButtonView>(*store, open); });
         return item;
     }
     if (identifier == TouchBarItems::themeExpanded())
