@@ -34,11 +34,7 @@ const QString& AppDelegate::TouchBarItems::themeExpanded()
 
 std::shared_ptr<TouchBar> AppDelegate::makeTouchBar()
 {
-    auto bar = std::make_shared<TouchBar>();
-    bar->setDelegate(this);
-    bar->defaultItemIdentifiers = {TouchBarItems::toolbar(), TouchBarItems::theme(),
-                                   TouchBarItemIdentifier::otherItemsProxy()};
-    return bar;
+    return barOf({TouchBarItems::toolbar(), TouchBarItems::theme(), TouchBarItemIdentifier::otherItemsProxy()});
 }
 
 bool AppDelegate::isTouchBarBusy() const
@@ -51,12 +47,6 @@ std::shared_ptr<TouchBarItem> AppDelegate::makeItemForIdentifier(TouchBar&, cons
 {
     const bool busy = isTouchBarBusy();
     ToolBoxStore* store = &toolBox_.store;
-    const auto popoverBar = [this](const QString& content) {
-        auto bar = std::make_shared<TouchBar>();
-        bar->setDelegate(this);
-        bar->defaultItemIdentifiers = {content};
-        return bar;
-    };
     const auto toolRow = [store](const QString& id) {
         return std::make_shared<CustomTouchBarItem>(id, [store] { return std::make_unique<AppTouchBarToolsView>(*store); });
     };
@@ -69,21 +59,16 @@ std::shared_ptr<TouchBarItem> AppDelegate::makeItemForIdentifier(TouchBar&, cons
         auto item = std::make_shared<PopoverTouchBarItem>(identifier);
         item->collapsedRepresentationImage = "status-item";
         item->showsCloseButton = true;
-        item->popoverTouchBar = popoverBar(TouchBarItems::toolbarExpanded());
+        item->popoverTouchBar = barOf({TouchBarItems::toolbarExpanded()});
         return item;
     }
     if (identifier == TouchBarItems::theme()) {
         if (busy)
             return nullptr;
         auto item = std::make_shared<PopoverTouchBarItem>(identifier);
-        item->popoverTouchBar = popoverBar(TouchBarItems::themeExpanded());
-        std::weak_ptr<PopoverTouchBarItem> weak = item;
-        item->setCollapsedRepresentation([store, weak] {
-            return std::make_unique<ThemeButtonView>(*store, [weak] {
-                if (auto popover = weak.lock())
-                    popover->showPopover();
-            });
-        });
+        item->popoverTouchBar = barOf({TouchBarItems::themeExpanded()});
+        item->setCollapsedRepresentation(
+            [store, open = PopoverTouchBarItem::opener(item)] { return std::make_unique<ThemeButtonView>(*store, open); });
         return item;
     }
     if (identifier == TouchBarItems::themeExpanded())

@@ -57,4 +57,13 @@ void PopoverTouchBarItem::showPopover()
         present_(*this);
 }
 
+std::function<void()> PopoverTouchBarItem::opener(const std::shared_ptr<PopoverTouchBarItem>& item)
+{
+    std::weak_ptr<PopoverTouchBarItem> weak = item;
+    return [weak] {
+        if (auto popover = weak.lock())
+            popover->showPopover();
+    };
+}
+
 } // namespace solvandra

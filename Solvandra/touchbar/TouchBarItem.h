@@ -68,6 +68,9 @@ public:
 
     // Asks whoever shows the item to open the popover; nothing while no one shows it.
     void showPopover();
+    // For a collapsed view's own action: opens the item's popover, nothing once the item is gone
+    // (the view may outlive it for a pass).
+    static std::function<void()> opener(const std::shared_ptr<PopoverTouchBarItem>& item);
     // Set by whoever shows the item.
     void setPresenter(std::function<void(PopoverTouchBarItem&)> present) { present_ = std::move(present); }
 

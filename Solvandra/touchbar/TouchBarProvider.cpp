@@ -15,6 +15,14 @@ void TouchBarProvider::setTouchBar(std::shared_ptr<TouchBar> bar)
     touchBarChanged_.send(Void{});
 }
 
+std::shared_ptr<TouchBar> TouchBarProvider::barOf(std::vector<QString> identifiers)
+{
+    auto bar = std::make_shared<TouchBar>();
+    bar->setDelegate(this);
+    bar->defaultItemIdentifiers = std::move(identifiers);
+    return bar;
+}
+
 Cancellable TouchBarProvider::observeTouchBar(std::function<void()> changed)
 {
     return touchBarChanged_.sink([changed = std::move(changed)](const Void&) { changed(); });

@@ -4,8 +4,11 @@
 #include "platform/Published.h"
 #include "touchbar/TouchBar.h"
 
+#include <QString>
+
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace solvandra {
 
@@ -22,6 +25,11 @@ public:
     void setTouchBar(std::shared_ptr<TouchBar> bar);
     // Called after every replacement of the bar.
     Cancellable observeTouchBar(std::function<void()> changed);
+
+protected:
+    // A new bar of these items, in order, made by this provider: what makeTouchBar() and a
+    // popover's bar usually are.
+    std::shared_ptr<TouchBar> barOf(std::vector<QString> identifiers);
 
 private:
     std::shared_ptr<TouchBar> touchBar_;

@@ -71,9 +71,7 @@ TouchBarSlider::TouchBarSlider(const ViewEnvironment& environment, Binding<doubl
             value_.set(double(position) / stepsPerUnit);
     });
     if (value_.observe) {
-        observation_ = value_.observe([this](const double&) {
-            QMetaObject::invokeMethod(this, [this] { refresh(); }, Qt::QueuedConnection);
-        });
+        observation_ = value_.observe([this](const double&) { nextPassRefresh_.schedule(); });
     }
     slider_->setPalette(colorSchemePalette(colors()));
     refresh();

@@ -2,6 +2,7 @@
 
 #include "common/Binding.h"
 #include "common/EnvironmentView.h"
+#include "common/NextPassRefresh.h"
 #include "platform/Cancellable.h"
 
 class QSlider;
@@ -35,6 +36,8 @@ private:
     double maximum_;
     QSlider* slider_;
     bool updating_ = false;
+    // The binding tells before the value is stored: it is read on the next pass.
+    NextPassRefresh nextPassRefresh_{this, [this] { refresh(); }};
     Cancellable observation_;
 };
 

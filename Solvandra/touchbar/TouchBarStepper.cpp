@@ -13,7 +13,10 @@ namespace solvandra {
 TouchBarStepper::TouchBarStepper(const ViewEnvironment& environment, Binding<double> value,
                                  std::function<void()> decrementAction, std::function<void()> incrementAction,
                                  std::function<QString(double)> unitString, QWidget* parent)
-    : EnvironmentView(environment, parent), value_(std::move(value)), unitString_(std::move(unitString))
+    : EnvironmentView(environment, parent)
+    , value_(std::move(value))
+    , unitString_(std::move(unitString))
+    , nextPassRefresh_(this, [this] { touchbar::refreshTree(this); })
 {
     const ViewEnvironment env = this->environment();
     decrement_ = new TouchBarButton(env, new touchbar::Text("-", 4), std::move(decrementAction));
@@ -51,10 +54,6 @@ QString TouchBarStepper::valueText() const
 
 QString TouchBarStepper::unitText() const { return unitString_ ? unitString_(value_.get()) : QString(); }
 
-void TouchBarStepper::refresh()
-{
-    // The binding tells before the value is stored: read it on the next pass.
-    QMetaObject::invokeMethod(this, [this] { touchbar::refreshTree(this); }, Qt::QueuedConnection);
-}
+void TouchBarStepper::refresh() { nextPassRefresh_.schedule(); }
 
 } // namespace solvandra

@@ -2,6 +2,7 @@
 
 #include "common/Binding.h"
 #include "common/EnvironmentView.h"
+#include "common/NextPassRefresh.h"
 #include "platform/Cancellable.h"
 
 #include <functional>
@@ -26,7 +27,7 @@ public:
     TouchBarButton* decrementButton() const { return decrement_; }
     TouchBarButton* incrementButton() const { return increment_; }
 
-    // Reads the value again.
+    // Reads the value again, on the next pass (the binding tells before the value is stored).
     void refresh();
 
 private:
@@ -34,6 +35,7 @@ private:
     std::function<QString(double)> unitString_;
     TouchBarButton* decrement_;
     TouchBarButton* increment_;
+    NextPassRefresh nextPassRefresh_;
     Cancellable observation_;
 };
 

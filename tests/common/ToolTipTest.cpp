@@ -4,10 +4,10 @@
 #include "support/FakePointerSource.h"
 #include "support/NoticeTesting.h"
 #include "support/RunLoop.h"
+#include "support/ToolTipTesting.h"
+#include "support/ViewTesting.h"
 
-#include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QEvent>
 #include <QLabel>
 
 #include <gtest/gtest.h>
@@ -17,23 +17,6 @@ using namespace solvandra;
 namespace {
 
 const Rect screen{0, 0, 1000, 800};
-
-QString shownText()
-{
-    QWidget* content = ToolTip::window().contentView();
-    if (!content)
-        return {};
-    if (auto* text = qobject_cast<QLabel*>(content))
-        return text->text();
-    auto* label = content->findChild<QLabel*>();
-    return label ? label->text() : QString();
-}
-
-void hover(QWidget& widget, bool inside)
-{
-    QEvent event(inside ? QEvent::Enter : QEvent::Leave);
-    QCoreApplication::sendEvent(&widget, &event);
-}
 
 // The offscreen platform's own screen, with the pointer well inside it.
 struct ToolTipFixture : testing::Test {
@@ -88,7 +71,7 @@ TEST_F(ToolTipFixture, AShownTooltipHidesByItselfAndAnotherOneRestartsTheTime)
     EXPECT_EQ(ToolTip::window().frame().origin, (Point{100, 130}));
     test::runUntil([] { return false; }, 100);
     ToolTip::show(new QLabel("second"), Rect{200, 100, 40, 20}, 0.3);
-    EXPECT_EQ(shownText(), "second");
+    EXPECT_EQ(test::shownToolTipText(), "second");
     EXPECT_EQ(ToolTip::window().frame().origin, (Point{200, 130}));
     ASSERT_TRUE(test::runUntil([] { return !ToolTip::isShown(); }, 3000));
     EXPECT_GE(clock.elapsed(), 380); // the second tooltip's time, not the first one's
@@ -105,9 +88,9 @@ TEST_F(ToolTipFixture, HoveringAViewShowsItsTooltipInTheThemedBubbleAndLeavingHi
     view.show();
     new TooltipModifier(&view, "Change color theme", Theme::shared());
 
-    hover(view, true);
+    test::hover(&view, true);
     ASSERT_TRUE(ToolTip::isShown());
-    EXPECT_EQ(shownText(), "Change color theme");
+    EXPECT_EQ(test::shownToolTipText(), "Change color theme");
     const BaseColorTheme colors = Theme::shared().color().get();
     QWidget* bubble = ToolTip::window().contentView();
     ASSERT_TRUE(dynamic_cast<TooltipContainer*>(bubble));
@@ -118,7 +101,7 @@ TEST_F(ToolTipFixture, HoveringAViewShowsItsTooltipInTheThemedBubbleAndLeavingHi
     const Rect anchor = ScreenCoordinates::current().fromQt(QRectF(view.mapToGlobal(QPoint(0, 0)), QSizeF(view.size())));
     EXPECT_EQ(ToolTip::window().frame().origin, (Point{anchor.minX(), anchor.maxY() + 10}));
 
-    hover(view, false);
+    test::hover(&view, false);
     EXPECT_FALSE(ToolTip::isShown());
 }
 
@@ -128,7 +111,7 @@ TEST_F(ToolTipFixture, ADisabledViewShowsNoTooltip)
     view.setGeometry(100, 100, 60, 20);
     view.setEnabled(false);
     new TooltipModifier(&view, "Nothing", Theme::shared());
-    hover(view, true);
+    test::hover(&view, true);
     test::runOnePass();
     EXPECT_FALSE(ToolTip::isShown());
 }
@@ -138,10 +121,10 @@ TEST_F(ToolTipFixture, AViewNotLaidOutYetShowsItsTooltipOnePassLater)
     QWidget view;
     view.resize(0, 0);
     new TooltipModifier(&view, "Later", Theme::shared());
-    hover(view, true);
+    test::hover(&view, true);
     EXPECT_FALSE(ToolTip::isShown());
     view.resize(60, 20);
     test::runOnePass();
     EXPECT_TRUE(ToolTip::isShown());
-    EXPECT_EQ(shownText(), "Later");
+    EXPECT_EQ(test::shownToolTipText(), "Later");
 }

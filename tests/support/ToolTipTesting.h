@@ -10,6 +10,18 @@
 
 namespace solvandra::test {
 
+// The text of the tooltip that shows now; empty when there is none.
+inline QString shownToolTipText()
+{
+    QWidget* content = ToolTip::window().contentView();
+    if (!content)
+        return {};
+    if (auto* text = qobject_cast<QLabel*>(content))
+        return text->text();
+    const auto* label = content->findChild<QLabel*>();
+    return label ? label->text() : QString();
+}
+
 // Shows the control's tooltip, reads its text and hides it again; empty when the control has no
 // tooltip or it does not show.
 inline QString toolTipText(QWidget* control)
@@ -19,8 +31,7 @@ inline QString toolTipText(QWidget* control)
             modifier->showToolTip();
             if (!ToolTip::isShown())
                 return {};
-            const auto* label = ToolTip::window().contentView()->findChild<QLabel*>();
-            const QString text = label ? label->text() : QString();
+            const QString text = shownToolTipText();
             ToolTip::hide();
             // Gone for good: a tooltip window left on screen would keep the focus from others.
             ToolTip::window().hide();

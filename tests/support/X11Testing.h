@@ -115,10 +115,12 @@ public:
     OtherApplication(const OtherApplication&) = delete;
     OtherApplication& operator=(const OtherApplication&) = delete;
 
+    // Returns once the server has moved the focus.
     void takeFocus()
     {
-        xcb_set_input_focus(connection_.get(), XCB_INPUT_FOCUS_POINTER_ROOT, window_, XCB_CURRENT_TIME);
-        xcb_flush(connection_.get());
+        xcb_connection_t* c = connection_.get();
+        xcb_set_input_focus(c, XCB_INPUT_FOCUS_POINTER_ROOT, window_, XCB_CURRENT_TIME);
+        std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
     }
     WId window() const { return window_; }
 
@@ -239,32 +241,9 @@ private:
     std::vector<std::uint8_t> buttonsDown_;
 };
 
-// A window of another client of the X server, which takes the keyboard focus when asked: our
-// application then has no focus window.
-class OtherClientWindow {
-public:
-    OtherClientWindow() : c_(xcb_connect(nullptr, nullptr))
-    {
-        const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c_)).data;
-        window_ = xcb_generate_id(c_);
-        xcb_create_window(c_, XCB_COPY_FROM_PARENT, window_, screen->root, 0, 0, 200, 200, 0,
-                          XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, 0, nullptr);
-        xcb_map_window(c_, window_);
-        std::free(xcb_get_input_focus_reply(c_, xcb_get_input_focus(c_), nullptr)); // mapped once this returns
-    }
-    ~OtherClientWindow() { xcb_disconnect(c_); }
-    OtherClientWindow(const OtherClientWindow&) = delete;
-    OtherClientWindow& operator=(const OtherClientWindow&) = delete;
-
-    void takeFocus()
-    {
-        xcb_set_input_focus(c_, XCB_INPUT_FOCUS_POINTER_ROOT, window_, XCB_CURRENT_TIME);
-        std::free(xcb_get_input_focus_reply(c_, xcb_get_input_focus(c_), nullptr));
-    }
-
-private:
-    xcb_connection_t* c_;
-    xcb_window_t window_;
+// The same, where it lies does not matter: our application then has no focus window.
+struct OtherClientWindow : OtherApplication {
+    OtherClientWindow() : OtherApplication(QRect(0, 0, 200, 200)) {}
 };
 
 } // namespace solvandra::test

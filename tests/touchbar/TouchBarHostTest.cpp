@@ -1,14 +1,10 @@
 #include "touchbar/TouchBarHost.h"
 
-#include "app/AppDelegate.h"
+#include "app/AppDelegateTesting.h"
 #include "app/AppTouchBarToolsView.h"
 #include "app/ThemeButtonView.h"
-#include "app/ToolBox.h"
-#include "keyboard/HotKeys.h"
-#include "services/AppInfo.h"
 #include "support/FakeAppActivation.h"
 #include "support/FakeClock.h"
-#include "support/FakeHotKeyService.h"
 #include "support/LensTesting.h"
 #include "support/RunLoop.h"
 #include "support/TouchBarTesting.h"
@@ -27,21 +23,15 @@ namespace {
 
 // The application as it starts (nothing reopened, no palette, no tour) with a host composing
 // its bar, on the Lens's desk so that a Lens can open.
-class TouchBarHostTest : public ::testing::Test {
+class TouchBarHostTest : public test::AppDelegateFixture {
 protected:
     void SetUp() override
     {
         // Windows other tests left on screen could hold the focus.
         for (QWidget* window : QApplication::topLevelWidgets())
             window->hide();
-        ToolBoxStore::Keys::openTools().write({});
-        ToolBoxStore::Keys::open().write(false);
-        ToolBoxStore::Keys::showWelcome().write(false);
-        ToolBoxStore::Keys::previousVersion().write(AppInfo::version());
-        toolBox = std::make_unique<ToolBox>();
-        delegate = std::make_unique<AppDelegate>(*toolBox);
-        delegate->screenCapturePermission = [] { return true; };
-        delegate->applicationDidFinishLaunching();
+        test::storeQuietStart();
+        launch();
         toolBox->store.isPaletteOpen = false; // shown at launch where there is no tray
         host = std::make_unique<TouchBarHost>(*delegate);
         test::runUntil([this] { return !host->items().empty(); });
@@ -49,10 +39,7 @@ protected:
     void TearDown() override
     {
         host.reset();
-        delegate.reset();
-        toolBox.reset();
-        HotKeys::removeAll();
-        test::runOnePass();
+        AppDelegateFixture::TearDown();
     }
 
     std::vector<QString> shown() const { return host->identifiers(); }
@@ -74,10 +61,6 @@ protected:
 
     test::LensDesk desk;
     test::FakeAppActivation activation;
-    test::FakeAlert alert;
-    test::FakeHotKeyService hotKeys;
-    std::unique_ptr<ToolBox> toolBox;
-    std::unique_ptr<AppDelegate> delegate;
     std::unique_ptr<TouchBarHost> host;
 };
 
