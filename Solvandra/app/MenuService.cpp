@@ -111,6 +111,9 @@ void applyState(QAction* action, const MenuItem& base, const MenuItem& state)
 {
     action->setText(state.title);
     action->setEnabled(base.isEnabled && state.isEnabled);
+    // Only a mark that is on is drawn: styles draw an empty box beside any other checkable item,
+    // which makes a plain command such as "Close Window" look like a switch.
+    action->setCheckable(mayHaveCheckMark(base) && state.isChecked);
     action->setChecked(state.isChecked);
 }
 
@@ -135,7 +138,6 @@ void render(const MenuService& service, const Menu& menu, QMenu* target, Qt::Sho
         auto* action = target->addAction(entry.title);
         action->setShortcut(keySequence(entry));
         action->setShortcutContext(keyContext);
-        action->setCheckable(mayHaveCheckMark(entry));
         if (entry.image) {
             const QIcon image = icon(*entry.image);
             if (!image.isNull())

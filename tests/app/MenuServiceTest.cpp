@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 // Qt's own entry for a key press from the window system, shortcuts included (what QtTest uses).
 Q_GUI_EXPORT void qt_handleKeyEvent(QWindow* window, QEvent::Type type, int key, Qt::KeyboardModifiers modifiers,
                                     const QString& text, bool autorep, ushort count);
@@ -230,6 +232,14 @@ TEST_F(MenuServiceTest, RenderedMenuValidatesOnShowAndSkipsDisabledCommands)
     Q_EMIT toolMenu->aboutToShow();
     EXPECT_EQ(lens->text(), "Lens \u29BF");
     EXPECT_TRUE(lens->isChecked());
+    // A tool that is not marked shows no empty box beside it, nor does a window command.
+    EXPECT_FALSE(toolMenu->actions()[1]->isCheckable());
+    QMenu* windowMenu = main->actions()[3]->menu();
+    ASSERT_TRUE(windowMenu);
+    const auto actions = windowMenu->actions();
+    const auto close = std::find_if(actions.begin(), actions.end(), [](QAction* a) { return a->text() == "Close Window"; });
+    ASSERT_NE(close, actions.end());
+    EXPECT_FALSE((*close)->isCheckable());
 
     QAction* reset = toolMenu->actions()[7];
     responder.resetEnabled = false;
