@@ -13,10 +13,12 @@ namespace solvandra {
 
 namespace {
 
-// Stand-ins for the window-server materials behind a translucent window: a light or a dark veil.
+// Stand-ins for the window-server materials behind a window, light or dark. The material blurs
+// what lies behind it; X11 has no blur we can ask for, and a plain veil would show the windows
+// behind sharply through the window's text, so the stand-in is opaque.
 QColor materialColor(InterfaceMode mode)
 {
-    return mode == InterfaceMode::dark ? QColor::fromRgbF(0.12, 0.12, 0.12, 0.85) : QColor::fromRgbF(0.96, 0.96, 0.96, 0.85);
+    return mode == InterfaceMode::dark ? QColor::fromRgbF(0.12, 0.12, 0.12) : QColor::fromRgbF(0.96, 0.96, 0.96);
 }
 
 } // namespace

@@ -80,4 +80,7 @@ TEST_F(WindowContentContainerTest, TheMaterialFollowsTheMode)
     EXPECT_LT(container->backgroundColor().lightnessF(), 0.3);
     EXPECT_GT(light.lightnessF(), 0.8);
     EXPECT_NE(container->backgroundColor(), theme.color()->background);
+    // Nothing can blur what lies behind, so nothing behind shows through.
+    EXPECT_EQ(light.alphaF(), 1.0);
+    EXPECT_EQ(container->backgroundColor().alphaF(), 1.0);
 }
