@@ -86,10 +86,7 @@ const QString& CrosshairWindow::touchBarItem()
 
 std::shared_ptr<TouchBar> CrosshairWindow::makeTouchBar()
 {
-    auto bar = std::make_shared<TouchBar>();
-    bar->setDelegate(this);
-    bar->defaultItemIdentifiers = {touchBarItem()};
-    return bar;
+    return barOf({touchBarItem()});
 }
 
 std::shared_ptr<TouchBarItem> CrosshairWindow::makeItemForIdentifier(TouchBar&, const QString& identifier)

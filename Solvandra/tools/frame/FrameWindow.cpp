@@ -320,10 +320,7 @@ const QString& FrameWindow::touchBarItem()
 
 std::shared_ptr<TouchBar> FrameWindow::makeTouchBar()
 {
-    auto bar = std::make_shared<TouchBar>();
-    bar->setDelegate(this);
-    bar->defaultItemIdentifiers = {touchBarItem()};
-    return bar;
+    return barOf({touchBarItem()});
 }
 
 std::shared_ptr<TouchBarItem> FrameWindow::makeItemForIdentifier(TouchBar&, const QString& identifier)

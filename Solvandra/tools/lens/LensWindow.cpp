@@ -169,11 +169,7 @@ const QString& LensWindow::TouchBarItems::colorFormatSelection()
 
 std::shared_ptr<TouchBar> LensWindow::makeTouchBar()
 {
-    auto bar = std::make_shared<TouchBar>();
-    bar->setDelegate(this);
-    bar->defaultItemIdentifiers = {TouchBarItems::actions(), TouchBarItemIdentifier::fixedSpaceLarge(),
-                                   TouchBarItems::colorFormat()};
-    return bar;
+    return barOf({TouchBarItems::actions(), TouchBarItemIdentifier::fixedSpaceLarge(), TouchBarItems::colorFormat()});
 }
 
 std::shared_ptr<TouchBarItem> LensWindow::makeItemForIdentifier(TouchBar&, const QString& identifier)
@@ -183,18 +179,10 @@ std::shared_ptr<TouchBarItem> LensWindow::makeItemForIdentifier(TouchBar&, const
         return std::make_shared<CustomTouchBarItem>(identifier, [store] { return std::make_unique<LensTouchBarView>(store); });
     if (identifier == TouchBarItems::colorFormat()) {
         auto item = std::make_shared<PopoverTouchBarItem>(identifier);
-        auto bar = std::make_shared<TouchBar>();
-        bar->setDelegate(this);
-        bar->defaultItemIdentifiers = {TouchBarItems::colorFormatSelection()};
-        item->popoverTouchBar = bar;
+        item->popoverTouchBar = barOf({TouchBarItems::colorFormatSelection()});
         item->showsCloseButton = true;
-        std::weak_ptr<PopoverTouchBarItem> weak = item;
-        item->setCollapsedRepresentation([store, weak] {
-            return std::make_unique<ColorButtonView>(store, [weak] {
-                if (auto popover = weak.lock())
-                    popover->showPopover();
-            });
-        });
+        item->setCollapsedRepresentation(
+            [store, open = PopoverTouchBarItem::opener(item)] { return std::make_unique<ColorButtonView>(store, open); });
         return item;
     }
     if (identifier == TouchBarItems::colorFormatSelection())

@@ -51,10 +51,7 @@ const QString& MonocleWindow::touchBarItem()
 
 std::shared_ptr<TouchBar> MonocleWindow::makeTouchBar()
 {
-    auto bar = std::make_shared<TouchBar>();
-    bar->setDelegate(this);
-    bar->defaultItemIdentifiers = {touchBarItem()};
-    return bar;
+    return barOf({touchBarItem()});
 }
 
 std::shared_ptr<TouchBarItem> MonocleWindow::makeItemForIdentifier(TouchBar&, const QString& identifier)

@@ -153,10 +153,7 @@ const QString& RulerWindow::touchBarItem()
 
 std::shared_ptr<TouchBar> RulerWindow::makeTouchBar()
 {
-    auto bar = std::make_shared<TouchBar>();
-    bar->setDelegate(this);
-    bar->defaultItemIdentifiers = {touchBarItem()};
-    return bar;
+    return barOf({touchBarItem()});
 }
 
 std::shared_ptr<TouchBarItem> RulerWindow::makeItemForIdentifier(TouchBar&, const QString& identifier)
