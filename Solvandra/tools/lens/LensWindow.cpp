@@ -1,8 +1,7 @@
 #include "tools/lens/LensWindow.h"
 
 #include "common/HostingView.h"
-#include "keyboard/KeyCombo.h"
-#include "keyboard/QtKeyTranslation.h"
+#include "keyboard/BoundAction.h"
 #include "platform/Diagnostics.h"
 #include "tools/lens/ColorButtonView.h"
 #include "tools/lens/ColorFormatSelectionView.h"
@@ -24,14 +23,10 @@ namespace solvandra {
 
 bool handleLensKey(LensStore& store, const QKeyEvent& event)
 {
-    const auto key = translateKeyEvent(event);
-    if (!key)
+    const auto action = boundAction(LensStore::shortcuts().shortcuts, event);
+    if (!action)
         return false;
-    const auto& table = LensStore::shortcuts().shortcuts;
-    const auto bound = table.find(KeyCombo::fromEvent(*key));
-    if (bound == table.end())
-        return false;
-    store.handleShortcut(bound->second);
+    store.handleShortcut(*action);
     return true;
 }
 
