@@ -99,11 +99,3 @@ struct RawValues<EssentialShortcuts::Category> {
 };
 
 } // namespace solvandra
-
-template <>
-struct std::hash<solvandra::EssentialShortcuts::ShortcutAction> {
-    std::size_t operator()(solvandra::EssentialShortcuts::ShortcutAction action) const noexcept
-    {
-        return std::hash<int>()(static_cast<int>(action));
-    }
-};

@@ -6,8 +6,7 @@
 #include "app/ToolButton.h"
 #include "SolvandraTool/ToolMetadata.h"
 #include "common/ButtonContainer.h"
-#include "keyboard/KeyCombo.h"
-#include "keyboard/QtKeyTranslation.h"
+#include "keyboard/BoundAction.h"
 
 #include <QCloseEvent>
 #include <QContextMenuEvent>
@@ -88,14 +87,10 @@ void PaletteWindow::keyPressEvent(QKeyEvent* event)
     event->accept();
     if (!store_)
         return;
-    const auto key = translateKeyEvent(*event);
-    if (!key)
+    const auto action = boundAction(ToolBoxStore::shortcuts(), *event);
+    if (!action)
         return;
-    const auto& table = ToolBoxStore::shortcuts();
-    const auto bound = table.find(KeyCombo::fromEvent(*key));
-    if (bound == table.end())
-        return;
-    switch (bound->second) {
+    switch (*action) {
     case ToolBoxStore::ShortcutAction::cycleLayout:
         store_->cycleLayout();
         break;

@@ -51,35 +51,52 @@ QSizeF Icons::naturalSize(const QString& name)
 
 namespace {
 
-// The image at `size` points and `scale` pixels per point, in its own colours.
-QImage render(const QString& name, double scale, QSizeF size)
-{
-    bool isSvg = false;
-    const QByteArray data = imageData(name, &isSvg);
-    QSvgRenderer renderer;
-    QImage bitmap;
-    if (isSvg ? !renderer.load(data) : (bitmap = QImage::fromData(data)).isNull())
-        return {};
-    if (size.isEmpty())
-        size = isSvg ? QSizeF(renderer.defaultSize()) : QSizeF(bitmap.size()) / bitmap.devicePixelRatio();
-    if (!std::isfinite(scale) || scale <= 0)
-        scale = 1;
-    const QSize pixels(int(std::ceil(size.width() * scale)), int(std::ceil(size.height() * scale)));
-    if (pixels.isEmpty())
-        return {};
-    QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    if (isSvg)
-        renderer.render(&painter, QRectF(QPointF(0, 0), QSizeF(pixels)));
-    else
-        painter.drawImage(QRectF(QPointF(0, 0), QSizeF(pixels)), bitmap);
-    painter.end();
-    image.setDevicePixelRatio(scale);
-    return image;
-}
+// A bundle image read and parsed once, to be drawn at any size.
+class Artwork {
+public:
+    explicit Artwork(const QString& name)
+    {
+        const QByteArray data = imageData(name, &isSvg_);
+        loaded_ = isSvg_ ? renderer_.load(data) : !(bitmap_ = QImage::fromData(data)).isNull();
+    }
+
+    bool isLoaded() const { return loaded_; }
+
+    // The image at `size` points (its natural size when empty) and `scale` pixels per point, in
+    // its own colours.
+    QImage draw(double scale, QSizeF size)
+    {
+        if (!loaded_)
+            return {};
+        if (size.isEmpty())
+            size = isSvg_ ? QSizeF(renderer_.defaultSize()) : QSizeF(bitmap_.size()) / bitmap_.devicePixelRatio();
+        if (!std::isfinite(scale) || scale <= 0)
+            scale = 1;
+        const QSize pixels(int(std::ceil(size.width() * scale)), int(std::ceil(size.height() * scale)));
+        if (pixels.isEmpty())
+            return {};
+        QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        if (isSvg_)
+            renderer_.render(&painter, QRectF(QPointF(0, 0), QSizeF(pixels)));
+        else
+            painter.drawImage(QRectF(QPointF(0, 0), QSizeF(pixels)), bitmap_);
+        painter.end();
+        image.setDevicePixelRatio(scale);
+        return image;
+    }
+
+private:
+    bool isSvg_ = false;
+    bool loaded_ = false;
+    QSvgRenderer renderer_;
+    QImage bitmap_;
+};
+
+QImage render(const QString& name, double scale, QSizeF size) { return Artwork(name).draw(scale, size); }
 
 QImage renderTemplate(const QString& name, const QColor& tint, double scale, QSizeF size)
 {
@@ -121,9 +138,11 @@ QImage Icons::image(const QString& name, double scale, QSizeF size) { return ren
 
 QIcon Icons::applicationIcon()
 {
+    // Read and parsed once for all its sizes.
+    Artwork artwork(applicationIconName);
     QIcon icon;
     for (int side : {16, 22, 24, 32, 48, 64, 128, 256}) {
-        const QImage drawn = render(applicationIconName, 1, QSizeF(side, side));
+        const QImage drawn = artwork.draw(1, QSizeF(side, side));
         if (drawn.isNull())
             return {};
         icon.addPixmap(QPixmap::fromImage(drawn));

@@ -1,6 +1,7 @@
 #include "preferences/AdvancedView.h"
 
 #include "app/ToolBoxStore.h"
+#include "common/BoxLayouts.h"
 #include "common/ButtonContainer.h"
 #include "common/Divider.h"
 #include "common/PreferencesStore.h"
@@ -19,15 +20,6 @@
 namespace solvandra {
 
 namespace {
-
-QVBoxLayout* column(QWidget* view, int spacing)
-{
-    auto* layout = new QVBoxLayout(view);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(spacing);
-    layout->setAlignment(Qt::AlignLeading | Qt::AlignTop);
-    return layout;
-}
 
 // The toggle writes the store's value at once; the store's own subscriptions do the rest.
 void bind(QCheckBox* toggle, Published<bool>& value)

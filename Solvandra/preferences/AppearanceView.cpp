@@ -1,6 +1,7 @@
 #include "preferences/AppearanceView.h"
 
 #include "app/PaletteView.h"
+#include "common/BoxLayouts.h"
 #include "common/ButtonContainer.h"
 #include "common/Divider.h"
 #include "common/PreferencesStore.h"
@@ -72,24 +73,6 @@ private:
 namespace {
 
 QColor iconTint(const ViewEnvironment& environment) { return environment.theme->color()->icon; }
-
-QVBoxLayout* column(QWidget* view, int spacing)
-{
-    auto* layout = new QVBoxLayout(view);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(spacing);
-    layout->setAlignment(Qt::AlignLeading | Qt::AlignTop);
-    return layout;
-}
-
-QHBoxLayout* row(QWidget* view, int spacing)
-{
-    auto* layout = new QHBoxLayout(view);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(spacing);
-    layout->setAlignment(Qt::AlignLeading | Qt::AlignVCenter);
-    return layout;
-}
 
 QLabel* plainText(const QString& text)
 {

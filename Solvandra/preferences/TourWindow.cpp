@@ -55,9 +55,7 @@ void TourWindow::setupSubscriptions()
 
 std::shared_ptr<TouchBar> TourWindow::makeTouchBar()
 {
-    auto bar = std::make_shared<TouchBar>();
-    bar->setDelegate(this);
-    bar->defaultItemIdentifiers = {navigatorItemIdentifier};
+    auto bar = barOf({navigatorItemIdentifier});
     bar->principalItemIdentifier = navigatorItemIdentifier;
     return bar;
 }

@@ -187,7 +187,7 @@ TEST_F(AppDelegateTest, escapeInAToolWindowClosesThatInstanceOnly)
     const QUuid second = lenses[1]->id();
     const QUuid first = lenses[0]->id();
     QWidget* window = lenses[1]->windows().front().get();
-    ASSERT_TRUE(focus(window));
+    ASSERT_TRUE(test::focus(window));
 
     MenuItem close;
     close.representedObject = WindowActionType::close;

@@ -8,6 +8,7 @@
 #include "services/AppInfo.h"
 #include "support/FakeDesktopServices.h"
 #include "support/FakeHotKeyService.h"
+#include "support/Focus.h"
 #include "support/RunLoop.h"
 #include "support/TestSettings.h"
 
@@ -48,13 +49,6 @@ protected:
         delegate->screenCapturePermission = [permission] { return permission; };
         delegate->applicationDidFinishLaunching();
         return *delegate;
-    }
-
-    // Gives a window the keyboard focus and waits until Qt reports it.
-    static bool focus(QWidget* window)
-    {
-        window->activateWindow();
-        return test::runUntil([window] { return QApplication::activeWindow() == window; });
     }
 
     test::ScopedSettings settings;

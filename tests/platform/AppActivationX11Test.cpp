@@ -20,7 +20,7 @@ TEST(AppActivationX11, WithoutAFocusWindowTheLastWindowThatCanTakeTheFocusGetsIt
     ordinary.activateWindow();
     ASSERT_TRUE(test::runUntil([&] { return QGuiApplication::focusWindow() == ordinary.windowHandle(); }));
 
-    test::OtherClientWindow other;
+    test::OtherApplication other(QRect(0, 0, 200, 200));
     other.takeFocus();
     ASSERT_TRUE(test::runUntil([] { return QGuiApplication::focusWindow() == nullptr; }));
 

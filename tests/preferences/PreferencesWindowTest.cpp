@@ -76,7 +76,7 @@ TEST_F(PreferencesWindowTest, TheCloseDotAndEscapeBothSaveThePreferencesAndClear
         {"close dot", [](PreferencesWindow& window) { test::click(window.view()->container()->closeButton(), {7, 7}); }},
         {"Escape",
          [this](PreferencesWindow& window) {
-             ASSERT_TRUE(focus(&window));
+             ASSERT_TRUE(test::focus(&window));
              QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
              QApplication::sendEvent(window.windowHandle(), &escape);
          }},
@@ -144,7 +144,7 @@ TEST_F(PreferencesWindowTest, TheWindowTakesItsContentsSizeIsCentredMovableAndNe
 TEST_F(PreferencesWindowTest, TheTabsDrawTheirActiveLookOnlyWhileTheWindowIsKey)
 {
     auto& window = open(0);
-    ASSERT_TRUE(focus(&window));
+    ASSERT_TRUE(test::focus(&window));
     EXPECT_TRUE(PreferencesStore::shared().isActive.get());
     auto* appearance = tab<AppearanceView>();
     ASSERT_NE(appearance, nullptr);
@@ -155,7 +155,7 @@ TEST_F(PreferencesWindowTest, TheTabsDrawTheirActiveLookOnlyWhileTheWindowIsKey)
     QWidget other;
     other.resize(80, 60);
     other.show();
-    ASSERT_TRUE(focus(&other));
+    ASSERT_TRUE(test::focus(&other));
     EXPECT_FALSE(PreferencesStore::shared().isActive.get());
     EXPECT_EQ(window.view()->toolbar()->underlineColor(), colors.secondaryControl);
     EXPECT_EQ(appearance->directoryButton()->fillColor(), colors.secondaryControl);

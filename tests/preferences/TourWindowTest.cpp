@@ -95,7 +95,7 @@ TEST_F(TourWindowTest, OnTheSlidesTheArrowsMoveAndEveryKeyIsSwallowed)
 {
     launch();
     TourWindow& tour = open();
-    ASSERT_TRUE(focus(&tour));
+    ASSERT_TRUE(test::focus(&tour));
     auto& index = tour.store().index;
     EXPECT_TRUE(press(tour, Qt::Key_Right));
     EXPECT_EQ(index.get(), 1);
@@ -115,7 +115,7 @@ TEST_F(TourWindowTest, OnWhatsNewKeysSwipesAndScrollsAreSwallowedWithoutMoving)
     launch("2.0");
     TourWindow& tour = *window();
     ASSERT_EQ(tour.store().tab.get(), TourTab::whatsNew);
-    ASSERT_TRUE(focus(&tour));
+    ASSERT_TRUE(test::focus(&tour));
     tour.store().index = 4;
     for (int key : {Qt::Key_Right, Qt::Key_Left, Qt::Key_A, Qt::Key_Down}) {
         EXPECT_TRUE(press(tour, key)) << key;
@@ -186,7 +186,7 @@ TEST_F(TourWindowTest, TheCloseDotEscapeAndAnyCloseClearTheFlagAndANewOpeningSta
         {"close dot", [](TourWindow& tour) { test::click(tour.view()->container()->closeButton(), {7, 7}); }},
         {"Escape",
          [](TourWindow& tour) {
-             ASSERT_TRUE(focus(&tour));
+             ASSERT_TRUE(test::focus(&tour));
              QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
              QApplication::sendEvent(tour.windowHandle(), &escape);
          }},
@@ -221,11 +221,11 @@ TEST_F(TourWindowTest, TheStoreKnowsWhenTheWindowIsKeyAndTheSelectedTabShowsIt)
     TourWindow& tour = open();
     QWidget other;
     other.show();
-    ASSERT_TRUE(focus(&tour));
+    ASSERT_TRUE(test::focus(&tour));
     EXPECT_TRUE(tour.store().isActive.get());
     const auto& colors = Theme::shared().color().get();
     EXPECT_EQ(tour.view()->titleToolbar()->welcomeTab()->fillColor(), colors.primary);
-    ASSERT_TRUE(focus(&other));
+    ASSERT_TRUE(test::focus(&other));
     EXPECT_FALSE(tour.store().isActive.get());
     EXPECT_EQ(tour.view()->titleToolbar()->welcomeTab()->fillColor(), colors.secondaryControl);
     EXPECT_EQ(tour.view()->titleToolbar()->whatsNewTab()->fillColor(), QColor(Qt::transparent));

@@ -4,18 +4,14 @@
 // private settings file and cache folder, with the desktop's services faked. Nothing reopens from
 // a last session, the palette stays closed and the running version was seen before, so the only
 // windows are those a test opens.
-#include "app/AppDelegate.h"
-#include "app/ToolBox.h"
+#include "app/AppDelegateTesting.h"
 #include "common/PreferencesStore.h"
 #include "common/Theme.h"
-#include "keyboard/HotKeys.h"
-#include "services/AppInfo.h"
 #include "shortcuts/ShortcutViewerStore.h"
 #include "shortcuts/ShortcutsView.h"
 #include "shortcuts/ShortcutsWindow.h"
 #include "support/FakeAppActivation.h"
 #include "support/FakeDesktopServices.h"
-#include "support/FakeHotKeyService.h"
 #include "support/RunLoop.h"
 #include "support/TestSettings.h"
 
@@ -28,7 +24,7 @@
 
 namespace solvandra::test {
 
-class ShortcutsTest : public ::testing::Test {
+class ShortcutsTest : public AppDelegateFixture {
 protected:
     void SetUp() override
     {
@@ -36,25 +32,17 @@ protected:
             window->hide();
         savedCache_ = qgetenv("XDG_CACHE_HOME");
         qputenv("XDG_CACHE_HOME", cache_.path().toLocal8Bit());
-        ToolBoxStore::Keys::openTools().write({});
-        ToolBoxStore::Keys::open().write(false);
-        ToolBoxStore::Keys::showWelcome().write(false);
-        ToolBoxStore::Keys::previousVersion().write(AppInfo::version());
+        storeQuietStart();
         Theme::Keys::mode().writeDefault();
         Theme::Keys::color().writeDefault();
         Theme::shared().load();
-        toolBox = std::make_unique<ToolBox>();
-        delegate = std::make_unique<AppDelegate>(*toolBox);
-        delegate->screenCapturePermission = [] { return true; };
-        delegate->applicationDidFinishLaunching();
+        launch();
         test::runOnePass();
     }
 
     void TearDown() override
     {
-        delegate.reset();
-        toolBox.reset();
-        HotKeys::removeAll();
+        AppDelegateFixture::TearDown();
         Theme::Keys::mode().writeDefault();
         Theme::Keys::color().writeDefault();
         Theme::shared().load();
@@ -76,21 +64,9 @@ protected:
     ShortcutsView* view() const { return window() ? window()->view() : nullptr; }
     ShortcutViewerStore& store() const { return window()->store(); }
 
-    // Gives a window the keyboard focus and waits until Qt reports it.
-    static bool focus(QWidget* window)
-    {
-        window->activateWindow();
-        return test::runUntil([window] { return QApplication::activeWindow() == window; });
-    }
-
     SharedSettings shared;
-    ScopedSettings settings;
     FakeAppActivation activation;
-    FakeAlert alert;
-    FakeHotKeyService hotKeys;
     FakeWorkspace workspace;
-    std::unique_ptr<ToolBox> toolBox;
-    std::unique_ptr<AppDelegate> delegate;
 
 private:
     QTemporaryDir cache_;

@@ -212,7 +212,7 @@ TEST_F(ShortcutsViewTest, TheViewDrawsWithTheThemeInBothModes)
         SCOPED_TRACE(rawValue(mode));
         Theme::shared().setMode(mode);
         auto& window = open();
-        ASSERT_TRUE(focus(&window));
+        ASSERT_TRUE(test::focus(&window));
         settle();
         const QImage image = window.grab().toImage();
         const auto& colors = Theme::shared().color().get();

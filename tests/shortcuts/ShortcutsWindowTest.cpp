@@ -37,19 +37,19 @@ TEST_F(ShortcutsWindowTest, TheWindowIsAtLeast700By480CentredShadowedAndMovableB
 TEST_F(ShortcutsWindowTest, TheStoreKnowsWhetherTheWindowIsKeyAndTheControlsFollowIt)
 {
     auto& window = open();
-    ASSERT_TRUE(focus(&window));
+    ASSERT_TRUE(test::focus(&window));
     EXPECT_TRUE(store().isActive.get());
     EXPECT_EQ(view()->toolbar()->underlineColor(), Theme::shared().color()->primary);
     EXPECT_TRUE(view()->toolbar()->button(0)->environment().isWindowActive);
 
     toolBox->store.isPaletteOpen = true;
     test::runOnePass();
-    ASSERT_TRUE(focus(toolBox->paletteWindow()));
+    ASSERT_TRUE(test::focus(toolBox->paletteWindow()));
     EXPECT_FALSE(store().isActive.get());
     EXPECT_EQ(view()->toolbar()->underlineColor(), Theme::shared().color()->secondaryControl);
     EXPECT_FALSE(view()->toolbar()->button(0)->environment().isWindowActive);
 
-    ASSERT_TRUE(focus(&window));
+    ASSERT_TRUE(test::focus(&window));
     EXPECT_TRUE(store().isActive.get());
     EXPECT_TRUE(view()->toolbar()->button(0)->environment().isWindowActive);
 }
@@ -60,7 +60,7 @@ TEST_F(ShortcutsWindowTest, TheCloseDotAndEscapeCloseTheViewerAndClearItsFlag)
         {"close dot", [](ShortcutsWindow& window) { test::click(window.view()->container()->closeButton(), {7, 7}); }},
         {"Escape",
          [](ShortcutsWindow& window) {
-             ASSERT_TRUE(focus(&window));
+             ASSERT_TRUE(test::focus(&window));
              QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
              QApplication::sendEvent(window.windowHandle(), &escape);
          }},
@@ -94,7 +94,7 @@ TEST_F(ShortcutsWindowTest, WithARulerWindowKeyItOpensOnTheRulersTabAtItsFirstCa
 {
     toolBox->store.openTool(ToolType::ruler);
     ASSERT_TRUE(test::runUntil([this] { return !toolBox->instances().at(ToolType::ruler).empty(); }));
-    ASSERT_TRUE(focus(toolBox->instances().at(ToolType::ruler).front()->windows().front().get()));
+    ASSERT_TRUE(test::focus(toolBox->instances().at(ToolType::ruler).front()->windows().front().get()));
     ASSERT_EQ(toolBox->store.activeTool.get(), ToolType::ruler);
 
     open();

@@ -241,9 +241,4 @@ private:
     std::vector<std::uint8_t> buttonsDown_;
 };
 
-// The same, where it lies does not matter: our application then has no focus window.
-struct OtherClientWindow : OtherApplication {
-    OtherClientWindow() : OtherApplication(QRect(0, 0, 200, 200)) {}
-};
-
 } // namespace solvandra::test

@@ -2,6 +2,7 @@
 
 #include "common/HostingView.h"
 #include "common/Theme.h"
+#include "keyboard/BoundAction.h"
 #include "keyboard/QtKeyTranslation.h"
 #include "tools/crosshair/CrosshairContainerView.h"
 #include "tools/crosshair/CrosshairTouchBarView.h"
@@ -50,9 +51,8 @@ void CrosshairWindow::keyDown(const KeyEvent& event)
         store_->isSpaceKeyDown = true;
         return;
     }
-    const auto& table = CrosshairStore::shortcuts().shortcuts;
-    if (const auto bound = table.find(combo); bound != table.end())
-        store_->handleShortcut(bound->second);
+    if (const auto action = boundAction(CrosshairStore::shortcuts().shortcuts, event))
+        store_->handleShortcut(*action);
 }
 
 void CrosshairWindow::keyUp(const KeyEvent& event)
@@ -86,10 +86,7 @@ const QString& CrosshairWindow::touchBarItem()
 
 std::shared_ptr<TouchBar> CrosshairWindow::makeTouchBar()
 {
-    auto bar = std::make_shared<TouchBar>();
-    bar->setDelegate(this);
-    bar->defaultItemIdentifiers = {touchBarItem()};
-    return bar;
+    return barOf({touchBarItem()});
 }
 
 std::shared_ptr<TouchBarItem> CrosshairWindow::makeItemForIdentifier(TouchBar&, const QString& identifier)

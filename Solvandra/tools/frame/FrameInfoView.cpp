@@ -1,5 +1,6 @@
 #include "tools/frame/FrameInfoView.h"
 
+#include "common/BoxLayouts.h"
 #include "common/ButtonContainer.h"
 #include "common/ColorScheme.h"
 #include "common/Dot.h"
@@ -27,15 +28,6 @@
 namespace solvandra {
 
 namespace {
-
-QHBoxLayout* row(QWidget* widget, int spacing)
-{
-    auto* layout = new QHBoxLayout(widget);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(spacing);
-    layout->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    return layout;
-}
 
 QString wholeText(double value)
 {

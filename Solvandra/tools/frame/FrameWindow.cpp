@@ -2,8 +2,7 @@
 
 #include "common/HostingView.h"
 #include "common/Theme.h"
-#include "keyboard/KeyCombo.h"
-#include "keyboard/QtKeyTranslation.h"
+#include "keyboard/BoundAction.h"
 #include "platform/Diagnostics.h"
 #include "platform/ScreenCoordinates.h"
 #include "tools/frame/FrameStore.h"
@@ -235,13 +234,8 @@ void FrameWindow::handleKey(FrameStore& store, QKeyEvent* event)
 {
     // Every key ends here: bound keys act, the others are dropped.
     event->accept();
-    const auto key = translateKeyEvent(*event);
-    if (!key || key->isModifierChange)
-        return;
-    const auto& table = FrameStore::shortcutTable().shortcuts;
-    const auto bound = table.find(KeyCombo::fromEvent(*key));
-    if (bound != table.end())
-        store.handleShortcut(bound->second);
+    if (const auto action = boundAction(FrameStore::shortcutTable().shortcuts, *event))
+        store.handleShortcut(*action);
 }
 
 bool FrameWindow::event(QEvent* event)
@@ -320,10 +314,7 @@ const QString& FrameWindow::touchBarItem()
 
 std::shared_ptr<TouchBar> FrameWindow::makeTouchBar()
 {
-    auto bar = std::make_shared<TouchBar>();
-    bar->setDelegate(this);
-    bar->defaultItemIdentifiers = {touchBarItem()};
-    return bar;
+    return barOf({touchBarItem()});
 }
 
 std::shared_ptr<TouchBarItem> FrameWindow::makeItemForIdentifier(TouchBar&, const QString& identifier)

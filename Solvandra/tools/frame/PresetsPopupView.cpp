@@ -1,5 +1,6 @@
 #include "tools/frame/PresetsPopupView.h"
 
+#include "common/BoxLayouts.h"
 #include "common/ColorScheme.h"
 #include "common/Divider.h"
 #include "common/Theme.h"
@@ -21,15 +22,6 @@ namespace solvandra {
 namespace {
 
 constexpr int padding = 12;
-
-QVBoxLayout* column(QWidget* widget, int spacing)
-{
-    auto* layout = new QVBoxLayout(widget);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(spacing);
-    layout->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    return layout;
-}
 
 } // namespace
 

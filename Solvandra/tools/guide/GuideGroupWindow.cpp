@@ -2,8 +2,7 @@
 
 #include "common/HostingView.h"
 #include "common/Theme.h"
-#include "keyboard/KeyCombo.h"
-#include "keyboard/QtKeyTranslation.h"
+#include "keyboard/BoundAction.h"
 #include "platform/Diagnostics.h"
 #include "tools/guide/GuideGroupView.h"
 #include "tools/guide/GuideToolStore.h"
@@ -62,13 +61,8 @@ void handleGuideKey(GuideToolStore& store, QKeyEvent& event)
 {
     // Bound keys act on the screen under the mouse; unbound keys end here.
     event.accept();
-    const auto key = translateKeyEvent(event);
-    if (!key)
-        return;
-    const auto& table = GuideToolStore::shortcuts().shortcuts;
-    const auto bound = table.find(KeyCombo::fromEvent(*key));
-    if (bound != table.end())
-        store.handleShortcut(bound->second);
+    if (const auto action = boundAction(GuideToolStore::shortcuts().shortcuts, event))
+        store.handleShortcut(*action);
 }
 
 const QString& GuideGroupWindow::touchBarItem()
@@ -79,10 +73,7 @@ const QString& GuideGroupWindow::touchBarItem()
 
 std::shared_ptr<TouchBar> GuideGroupWindow::makeTouchBar()
 {
-    auto bar = std::make_shared<TouchBar>();
-    bar->setDelegate(this);
-    bar->defaultItemIdentifiers = {touchBarItem()};
-    return bar;
+    return barOf({touchBarItem()});
 }
 
 std::shared_ptr<TouchBarItem> GuideGroupWindow::makeItemForIdentifier(TouchBar&, const QString& identifier)

@@ -110,10 +110,7 @@ const QString& GuidePanelWindow::touchBarItem()
 
 std::shared_ptr<TouchBar> GuidePanelWindow::makeTouchBar()
 {
-    auto bar = std::make_shared<TouchBar>();
-    bar->setDelegate(this);
-    bar->defaultItemIdentifiers = {touchBarItem()};
-    return bar;
+    return barOf({touchBarItem()});
 }
 
 std::shared_ptr<TouchBarItem> GuidePanelWindow::makeItemForIdentifier(TouchBar&, const QString& identifier)

@@ -332,11 +332,3 @@ struct RawValues<LensStore::Category> {
 };
 
 } // namespace solvandra
-
-template <>
-struct std::hash<solvandra::LensStore::ShortcutAction> {
-    std::size_t operator()(solvandra::LensStore::ShortcutAction action) const noexcept
-    {
-        return std::hash<int>()(static_cast<int>(action));
-    }
-};

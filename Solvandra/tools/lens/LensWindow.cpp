@@ -1,8 +1,7 @@
 #include "tools/lens/LensWindow.h"
 
 #include "common/HostingView.h"
-#include "keyboard/KeyCombo.h"
-#include "keyboard/QtKeyTranslation.h"
+#include "keyboard/BoundAction.h"
 #include "platform/Diagnostics.h"
 #include "tools/lens/ColorButtonView.h"
 #include "tools/lens/ColorFormatSelectionView.h"
@@ -24,14 +23,10 @@ namespace solvandra {
 
 bool handleLensKey(LensStore& store, const QKeyEvent& event)
 {
-    const auto key = translateKeyEvent(event);
-    if (!key)
+    const auto action = boundAction(LensStore::shortcuts().shortcuts, event);
+    if (!action)
         return false;
-    const auto& table = LensStore::shortcuts().shortcuts;
-    const auto bound = table.find(KeyCombo::fromEvent(*key));
-    if (bound == table.end())
-        return false;
-    store.handleShortcut(bound->second);
+    store.handleShortcut(*action);
     return true;
 }
 
@@ -169,11 +164,7 @@ const QString& LensWindow::TouchBarItems::colorFormatSelection()
 
 std::shared_ptr<TouchBar> LensWindow::makeTouchBar()
 {
-    auto bar = std::make_shared<TouchBar>();
-    bar->setDelegate(this);
-    bar->defaultItemIdentifiers = {TouchBarItems::actions(), TouchBarItemIdentifier::fixedSpaceLarge(),
-                                   TouchBarItems::colorFormat()};
-    return bar;
+    return barOf({TouchBarItems::actions(), TouchBarItemIdentifier::fixedSpaceLarge(), TouchBarItems::colorFormat()});
 }
 
 std::shared_ptr<TouchBarItem> LensWindow::makeItemForIdentifier(TouchBar&, const QString& identifier)
@@ -183,18 +174,10 @@ std::shared_ptr<TouchBarItem> LensWindow::makeItemForIdentifier(TouchBar&, const
         return std::make_shared<CustomTouchBarItem>(identifier, [store] { return std::make_unique<LensTouchBarView>(store); });
     if (identifier == TouchBarItems::colorFormat()) {
         auto item = std::make_shared<PopoverTouchBarItem>(identifier);
-        auto bar = std::make_shared<TouchBar>();
-        bar->setDelegate(this);
-        bar->defaultItemIdentifiers = {TouchBarItems::colorFormatSelection()};
-        item->popoverTouchBar = bar;
+        item->popoverTouchBar = barOf({TouchBarItems::colorFormatSelection()});
         item->showsCloseButton = true;
-        std::weak_ptr<PopoverTouchBarItem> weak = item;
-        item->setCollapsedRepresentation([store, weak] {
-            return std::make_unique<ColorButtonView>(store, [weak] {
-                if (auto popover = weak.lock())
-                    popover->showPopover();
-            });
-        });
+        item->setCollapsedRepresentation(
+            [store, open = PopoverTouchBarItem::opener(item)] { return std::make_unique<ColorButtonView>(store, open); });
         return item;
     }
     if (identifier == TouchBarItems::colorFormatSelection())

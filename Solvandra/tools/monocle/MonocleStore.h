@@ -212,11 +212,3 @@ struct RawValues<MonocleStore::Category> {
 };
 
 } // namespace solvandra
-
-template <>
-struct std::hash<solvandra::MonocleStore::ShortcutAction> {
-    std::size_t operator()(solvandra::MonocleStore::ShortcutAction action) const noexcept
-    {
-        return std::hash<int>()(static_cast<int>(action));
-    }
-};

@@ -2,7 +2,7 @@
 
 #include "common/HostingView.h"
 #include "common/Theme.h"
-#include "keyboard/KeyCombo.h"
+#include "keyboard/BoundAction.h"
 #include "keyboard/QtKeyTranslation.h"
 #include "platform/Diagnostics.h"
 #include "tools/monocle/MonocleTouchBarView.h"
@@ -38,9 +38,8 @@ MonocleWindow::~MonocleWindow() { printDeinit(typeid(*this)); }
 
 void MonocleWindow::keyDown(const KeyEvent& event)
 {
-    const auto& table = MonocleStore::shortcutTable();
-    if (const auto bound = table.find(KeyCombo::fromEvent(event)); bound != table.end())
-        store_->perform(bound->second);
+    if (const auto action = boundAction(MonocleStore::shortcutTable(), event))
+        store_->perform(*action);
 }
 
 const QString& MonocleWindow::touchBarItem()
@@ -51,10 +50,7 @@ const QString& MonocleWindow::touchBarItem()
 
 std::shared_ptr<TouchBar> MonocleWindow::makeTouchBar()
 {
-    auto bar = std::make_shared<TouchBar>();
-    bar->setDelegate(this);
-    bar->defaultItemIdentifiers = {touchBarItem()};
-    return bar;
+    return barOf({touchBarItem()});
 }
 
 std::shared_ptr<TouchBarItem> MonocleWindow::makeItemForIdentifier(TouchBar&, const QString& identifier)

@@ -212,11 +212,3 @@ struct RawValues<RulerStore::Category> {
 };
 
 } // namespace solvandra
-
-template <>
-struct std::hash<solvandra::RulerStore::ShortcutAction> {
-    std::size_t operator()(solvandra::RulerStore::ShortcutAction action) const noexcept
-    {
-        return std::hash<int>()(static_cast<int>(action));
-    }
-};

@@ -1,8 +1,7 @@
 #include "tools/ruler/RulerWindow.h"
 
 #include "common/Theme.h"
-#include "keyboard/KeyCombo.h"
-#include "keyboard/QtKeyTranslation.h"
+#include "keyboard/BoundAction.h"
 #include "platform/Diagnostics.h"
 #include "platform/PointerSource.h"
 #include "platform/ScreenChanges.h"
@@ -136,13 +135,8 @@ void RulerWindow::keyPressEvent(QKeyEvent* event)
 {
     // Every key ends here: bound keys act, the others are dropped.
     event->accept();
-    const auto key = translateKeyEvent(*event);
-    if (!key)
-        return;
-    const auto& table = RulerStore::shortcuts().shortcuts;
-    const auto bound = table.find(KeyCombo::fromEvent(*key));
-    if (bound != table.end())
-        store_->handle(bound->second);
+    if (const auto action = boundAction(RulerStore::shortcuts().shortcuts, *event))
+        store_->handle(*action);
 }
 
 const QString& RulerWindow::touchBarItem()
@@ -153,10 +147,7 @@ const QString& RulerWindow::touchBarItem()
 
 std::shared_ptr<TouchBar> RulerWindow::makeTouchBar()
 {
-    auto bar = std::make_shared<TouchBar>();
-    bar->setDelegate(this);
-    bar->defaultItemIdentifiers = {touchBarItem()};
-    return bar;
+    return barOf({touchBarItem()});
 }
 
 std::shared_ptr<TouchBarItem> RulerWindow::makeItemForIdentifier(TouchBar&, const QString& identifier)
