@@ -97,13 +97,19 @@ AppearanceView::AppearanceView(const ViewEnvironment& environment, PreferencesSt
     environmentDidChange();
 }
 
+QVBoxLayout* AppearanceView::headedColumn(QWidget* section, const QString& title)
+{
+    auto* layout = column(section, itemSpacing);
+    auto* heading = plainText(title);
+    headings_.push_back(heading);
+    layout->addWidget(heading);
+    return layout;
+}
+
 QWidget* AppearanceView::colorThemeSection()
 {
     auto* section = new QWidget;
-    auto* layout = column(section, itemSpacing);
-    auto* heading = plainText("Color Theme");
-    headings_.push_back(heading);
-    layout->addWidget(heading);
+    auto* layout = headedColumn(section, "Color Theme");
 
     auto* swatchRow = new QWidget;
     auto* swatchLayout = row(swatchRow, itemSpacing);
@@ -127,10 +133,7 @@ QWidget* AppearanceView::colorThemeSection()
 QWidget* AppearanceView::interfaceThemeSection()
 {
     auto* section = new QWidget;
-    auto* layout = column(section, itemSpacing);
-    auto* heading = plainText("Interface Theme");
-    headings_.push_back(heading);
-    layout->addWidget(heading);
+    auto* layout = headedColumn(section, "Interface Theme");
 
     auto* choices = new QWidget;
     auto* choicesLayout = row(choices, itemSpacing);
@@ -150,10 +153,7 @@ QWidget* AppearanceView::interfaceThemeSection()
 QWidget* AppearanceView::captureDirectorySection()
 {
     auto* section = new QWidget;
-    auto* layout = column(section, itemSpacing);
-    auto* heading = plainText("Capture Directory");
-    headings_.push_back(heading);
-    layout->addWidget(heading);
+    auto* layout = headedColumn(section, "Capture Directory");
 
     auto* explanation = HelpDescriptionModifier::make(
         environment(), "This is the default directory in which all the screen captures will be stored.");

@@ -10,6 +10,7 @@
 #include <map>
 
 class QLabel;
+class QVBoxLayout;
 
 namespace solvandra {
 
@@ -54,6 +55,8 @@ private:
         class ScaleEffect* effect = nullptr;
     };
 
+    // The column of a section, its heading already in it.
+    QVBoxLayout* headedColumn(QWidget* section, const QString& title);
     QWidget* colorThemeSection();
     QWidget* interfaceThemeSection();
     QWidget* captureDirectorySection();
