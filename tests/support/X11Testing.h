@@ -14,6 +14,7 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <xcb/shape.h>
 #include <xcb/xcb.h>
 #include <xcb/xtest.h>
 
@@ -131,6 +132,21 @@ private:
 
 // Keyboard and mouse from a client of the test's own, through XTEST. Every call returns once
 // the server has carried it out; keys and buttons still down are released at the end.
+// Whether the server passes a click at `point` (in the window's own pixels) to the window: asked
+// of the server, so it holds only once a change of the window's input shape has arrived there.
+inline bool takesClicksAt(xcb_connection_t* c, xcb_window_t window, QPoint point)
+{
+    std::unique_ptr<xcb_shape_get_rectangles_reply_t, decltype(&std::free)> reply(
+        xcb_shape_get_rectangles_reply(c, xcb_shape_get_rectangles(c, window, XCB_SHAPE_SK_INPUT), nullptr), &std::free);
+    if (!reply)
+        return false;
+    const xcb_rectangle_t* rectangles = xcb_shape_get_rectangles_rectangles(reply.get());
+    const int count = xcb_shape_get_rectangles_rectangles_length(reply.get());
+    return std::any_of(rectangles, rectangles + count, [&](const xcb_rectangle_t& r) {
+        return QRect(r.x, r.y, r.width, r.height).contains(point);
+    });
+}
+
 class XTestInput {
 public:
     XTestInput() : connection_(xcb_connect(nullptr, nullptr))

@@ -87,7 +87,10 @@ TEST_F(GuideToolX11, OnTwoMonitorsTheMousesScreenTakesTheKeysFirst)
     EXPECT_EQ(groups[0]->guides()[0]->offset(), 700);
     EXPECT_TRUE(groups[1]->guides().empty());
 
-    // Pressing that guide makes its screen's window the key window.
+    // Pressing that guide makes its screen's window the key window (once the server lets the
+    // guide's window take clicks there; a slower build redraws, and so reshapes, a little later).
+    const auto left = static_cast<xcb_window_t>(windowOf(groups[0])->winId());
+    ASSERT_TRUE(test::runUntil([&] { return test::takesClicksAt(input.connection(), left, {701, 300}); }));
     input.click({701, 300});
     ASSERT_TRUE(isKey(windowOf(groups[0])));
     EXPECT_TRUE(test::runUntil([&] { return groups[0]->isActive.get() && !groups[1]->isActive.get(); }));
