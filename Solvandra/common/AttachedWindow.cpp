@@ -24,6 +24,7 @@ void AttachedWindow::setup()
     setStyleMask(styleMask() & ~WindowStyleMask::resizable);
     // attach() replaces it by the parent's level.
     setWindowLevel(FloatingWindow::level);
+    setPanel();
     updateWindowFlags();
 }
 

@@ -80,7 +80,7 @@ void focusTopmostWindow()
                 topmost = window;
         }
     }
-    topmost->activateWindow();
+    AppActivation::activateWindow(topmost->windowHandle());
 }
 
 } // namespace
@@ -95,6 +95,7 @@ FloatingWindow::FloatingWindow(const Rect& contentRect, std::uint64_t styleMask)
     , styleMask_(styleMask)
 {
     stackingOrder().push_back(this);
+    AppActivation::trackFocus();
     setGeometry(ScreenCoordinates::current().toQt(contentRect).toRect());
     FloatingWindow::setup();
 }
@@ -143,21 +144,46 @@ void FloatingWindow::setup()
 
 void FloatingWindow::updateWindowFlags()
 {
-    Qt::WindowFlags flags = Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint;
+    // A window the window manager stacks and focuses is a plain window rather than a Qt tool
+    // window, which would name an unseen group leader as its owner: window managers then stack
+    // all such windows as one group and refuse to raise one above another (the desktop hints make
+    // it a utility window all the same). A child window is a tool window transient for its
+    // parent, so that window managers keep it above that. Overlays and windows that never take
+    // the focus (tooltips, notices) stay tool windows, which Qt never activates when shown.
+    const bool managedTopLevel = !overlay_ && !parent_ && !isPanel_ && canBecomeKeyWindow();
+    Qt::WindowFlags flags = (managedTopLevel ? Qt::Window : Qt::Tool) | Qt::FramelessWindowHint
+        | Qt::WindowStaysOnTopHint;
+    if (overlay_)
+        flags |= Qt::BypassWindowManagerHint;
     if (!canBecomeKeyWindow())
         flags |= Qt::WindowDoesNotAcceptFocus;
     if (windowFlags() == flags)
         return;
     // Changing the flags of a shown window hides it; show it again where it was.
     const bool wasVisible = isVisible();
+    const bool hadFocus = wasVisible && isActiveWindow();
     setWindowFlags(flags);
     setAttribute(Qt::WA_ShowWithoutActivating, !canBecomeKeyWindow());
     if (wasVisible)
         orderFront();
+    if (hadFocus)
+        takeFocus();
+}
+
+void FloatingWindow::setOverlay(bool overlay)
+{
+    if (overlay_ == overlay)
+        return;
+    overlay_ = overlay;
+    updateWindowFlags();
+    if (overlay_ && windowHandle())
+        AppActivation::activateOnPress(windowHandle());
 }
 
 void FloatingWindow::setIgnoresMouseEvents(bool ignores)
 {
+    if (ignores)
+        setOverlay(true);
     // Through the input shape rather than Qt's transparent-for-input flag, which would also
     // keep the keys away and re-create the shown window.
     ignoresMouseEvents_ = ignores;
@@ -167,6 +193,8 @@ void FloatingWindow::setIgnoresMouseEvents(bool ignores)
 void FloatingWindow::setClickRegion(std::function<ClickRegion()> content)
 {
     clickRegionSource_ = std::move(content);
+    if (clickRegionSource_)
+        setOverlay(true);
     applyClickRegion();
 }
 
@@ -216,6 +244,7 @@ void FloatingWindow::applyDesktopHints()
     hints.above = level_ >= level;
     hints.skipTaskbar = true;
     hints.skipPager = true;
+    hints.utility = true;
     if (collectionBehavior_ & WindowCollectionBehavior::canJoinAllSpaces) {
         hints.sticky = true;
         hints.desktop = x11::allDesktops;
@@ -226,10 +255,25 @@ void FloatingWindow::applyDesktopHints()
 void FloatingWindow::setVisible(bool visible)
 {
     const bool resignsKey = !visible && isVisible() && isActiveWindow();
-    QWidget::setVisible(visible);
-    // On a later pass: the window that closed this one may still be showing another.
+    // Asked while the window is still there: it may be gone by the time the focus moves.
+    std::function<bool()> giveFocusBack;
     if (resignsKey)
-        QTimer::singleShot(0, qApp, [] { focusTopmostWindow(); });
+        giveFocusBack = AppActivation::focusReturnFrom(windowHandle());
+    QWidget::setVisible(visible);
+    // No longer anyone's child: changes its kind while hidden.
+    if (!visible && !parent_)
+        updateWindowFlags();
+    // On a later pass: the window that closed this one may still be showing another, which then
+    // keeps the focus. Otherwise the focus goes back where the user was before this window took
+    // it, or else to our topmost window.
+    if (resignsKey) {
+        QTimer::singleShot(0, qApp, [giveFocusBack] {
+            if (const QWindow* focus = QGuiApplication::focusWindow(); focus && focus->isVisible())
+                return;
+            if (!giveFocusBack())
+                focusTopmostWindow();
+        });
+    }
 }
 
 void FloatingWindow::orderFront()
@@ -247,9 +291,11 @@ void FloatingWindow::makeKeyAndOrderFront()
     bringToTop();
     if (canBecomeKeyWindow()) {
         AppActivation::focusRequested(windowHandle());
-        activateWindow();
+        takeFocus();
     }
 }
+
+void FloatingWindow::takeFocus() { AppActivation::activateWindow(windowHandle()); }
 
 void FloatingWindow::orderOut() { hide(); }
 
@@ -333,6 +379,13 @@ void FloatingWindow::addChildWindow(FloatingWindow* child)
         child->parent_->removeChildWindow(child);
     child->parent_ = this;
     children_.emplace_back(child);
+    // Above its parent whoever stacks them: the window manager keeps a transient window above the
+    // window it belongs to; a child of an overlay is an overlay too, stacked by us with it.
+    if (overlay_)
+        child->setOverlay(true);
+    child->updateWindowFlags();
+    if (!child->overlay_)
+        child->setTransientFor(this);
     if (child->isVisible() || isVisible())
         restack();
 }
@@ -343,8 +396,25 @@ void FloatingWindow::removeChildWindow(FloatingWindow* child)
     if (it == children_.end())
         return;
     children_.erase(it);
-    if (child && child->parent_ == this)
+    if (child && child->parent_ == this) {
         child->parent_ = nullptr;
+        child->setTransientFor(nullptr);
+        // A shown window would flicker: it takes its new kind when it is hidden next.
+        if (!child->isVisible())
+            child->updateWindowFlags();
+    }
+}
+
+void FloatingWindow::setTransientFor(FloatingWindow* owner)
+{
+    create(); // the native windows must exist to name each other
+    if (owner)
+        owner->create();
+    windowHandle()->setTransientParent(owner ? owner->windowHandle() : nullptr);
+    // Qt writes the hint when it maps the window; a shown window has it written now, and window
+    // managers follow the change.
+    if (isVisible())
+        x11::setTransientFor(winId(), owner ? owner->winId() : 0);
 }
 
 std::vector<FloatingWindow*> FloatingWindow::childWindows() const
@@ -389,12 +459,25 @@ void FloatingWindow::restack()
     restacking() = false;
 }
 
+bool FloatingWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == windowHandle() && event->type() == QEvent::Expose && hintsAskedAgainOnExpose_
+        && windowHandle()->isExposed()) {
+        hintsAskedAgainOnExpose_ = false;
+        applyDesktopHints();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
 bool FloatingWindow::event(QEvent* event)
 {
     switch (event->type()) {
     case QEvent::Show: {
-        // Before the window is mapped: the window manager reads the hints when it maps it.
+        // Before the window is mapped: the window manager reads the hints when it maps it. Once
+        // it is on screen they are asked for again: a manager still finishing an earlier hide
+        // clears the properties of the window it withdraws.
         applyDesktopHints();
+        hintsAskedAgainOnExpose_ = true;
         applyClickRegion();
         const bool handled = QWidget::event(event);
         // Mapping puts the window on top of everything; put the higher levels back above it.
@@ -409,6 +492,11 @@ bool FloatingWindow::event(QEvent* event)
         break;
     case QEvent::WinIdChange:
         applyClickRegion();
+        if (QWindow* handle = windowHandle()) {
+            handle->installEventFilter(this);
+            if (overlay_)
+                AppActivation::activateOnPress(handle);
+        }
         break;
     case QEvent::UpdateRequest:
         // Before the content paints: the region follows what is about to be drawn.

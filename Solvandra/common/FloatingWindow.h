@@ -106,6 +106,13 @@ public:
     bool isRestorable() const { return isRestorable_; }
     WindowAnimationBehavior animationBehavior() const { return animationBehavior_; }
     void setAnimationBehavior(WindowAnimationBehavior behavior) { animationBehavior_ = behavior; }
+    // An overlay stays out of the window manager's hands: a manager's frame around the window
+    // would take the clicks its click region lets through, and would stack and focus it by rules of
+    // its own. The application then stacks it and gives it the focus itself (also when it is
+    // clicked). A window that passes clicks (a click region, ignoring mouse events) becomes one.
+    bool isOverlay() const { return overlay_; }
+    void setOverlay(bool overlay);
+
     // Clicks and hovers pass through the window to what lies below; key presses still reach
     // it while it has the focus. Wins over the click region.
     bool ignoresMouseEvents() const { return ignoresMouseEvents_; }
@@ -129,6 +136,7 @@ public:
 
 protected:
     bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     // Called after each step of a drag by the background, with the pointer in global coordinates:
     // a window that must stay somewhere adjusts its position here.
     virtual void didDragByBackground(QPoint) {}
@@ -139,12 +147,19 @@ protected:
     // Brings the window flags in line with the focus and mouse answers above; subclasses whose
     // answers differ call it once they are configured.
     void updateWindowFlags();
+    // A panel is only ever shown as another window's child: it keeps that kind while detached, so
+    // that attaching never changes the native window.
+    void setPanel() { isPanel_ = true; }
 
 private:
     void applyDesktopHints();
     // Tells the window system the click region when it differs from what it was last told.
     void applyClickRegion();
     void bringToTop();
+    // Gives the window the focus for the user (see AppActivation::activateWindow).
+    void takeFocus();
+    // Names the window this one belongs to for the window manager (none: no owner).
+    void setTransientFor(FloatingWindow* owner);
     // Raises this window's children after it, then the windows of a higher level after those.
     void restack();
 
@@ -156,6 +171,9 @@ private:
     bool isReleasedWhenClosed_ = true;
     bool isRestorable_ = true;
     bool ignoresMouseEvents_ = false;
+    bool overlay_ = false;
+    bool isPanel_ = false;
+    bool hintsAskedAgainOnExpose_ = false;
     bool movableByBackground_ = false;
     std::optional<QPoint> dragOffset_;
     WindowAnimationBehavior animationBehavior_ = WindowAnimationBehavior::automatic;

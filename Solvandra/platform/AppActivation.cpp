@@ -1,10 +1,15 @@
 #include "platform/AppActivation.h"
 
+#include "platform/x11/X11Focus.h"
+
 #include <QApplication>
+#include <QEvent>
 #include <QPointer>
 #include <QWidget>
 #include <QWindow>
 
+#include <algorithm>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -31,6 +36,60 @@ QPointer<QWindow>& lastFocusRequest()
     return window;
 }
 
+// Where the focus goes back to when a window of ours that has it goes away.
+struct FocusReturn {
+    QPointer<QWindow> window;
+    QPointer<QWindow> ours;    // another window of ours, or
+    x11::ForeignFocus foreign; // another application's window
+};
+
+std::vector<FocusReturn>& focusReturns()
+{
+    static std::vector<FocusReturn> returns;
+    return returns;
+}
+
+FocusReturn& focusReturn(QWindow* window)
+{
+    auto& returns = focusReturns();
+    returns.erase(std::remove_if(returns.begin(), returns.end(), [](const FocusReturn& r) { return !r.window; }),
+                  returns.end());
+    for (auto& entry : returns) {
+        if (entry.window == window)
+            return entry;
+    }
+    returns.push_back({window, nullptr, {}});
+    return returns.back();
+}
+
+// The window of ours that had the focus last, and the one an activation of ours is giving it to.
+QPointer<QWindow>& lastFocusWindow()
+{
+    static QPointer<QWindow> window;
+    return window;
+}
+
+QPointer<QWindow>& activationUnderway()
+{
+    static QPointer<QWindow> window;
+    return window;
+}
+
+class ActivateOnPress final : public QObject {
+public:
+    explicit ActivateOnPress(QWindow* window) : QObject(window) { window->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* window = static_cast<QWindow*>(watched);
+        if (event->type() == QEvent::MouseButtonPress && QGuiApplication::focusWindow() != window
+            && !window->flags().testFlag(Qt::WindowDoesNotAcceptFocus))
+            AppActivation::activateWindow(window);
+        return false;
+    }
+};
+
 class QtAppActivation final : public AppActivation {
 public:
     void activate() override
@@ -53,7 +112,7 @@ public:
         if (!target)
             return;
         target->raise();
-        target->requestActivate();
+        AppActivation::activateWindow(target);
     }
 };
 
@@ -102,5 +161,75 @@ void AppActivation::unhide()
 bool AppActivation::isHidden() { return hidden(); }
 
 void AppActivation::focusRequested(QWindow* window) { lastFocusRequest() = window; }
+
+void AppActivation::activateWindow(QWindow* window)
+{
+    if (!window)
+        return;
+    trackFocus();
+    FocusReturn& entry = focusReturn(window);
+    QWindow* focus = QGuiApplication::focusWindow();
+    if (focus != window) {
+        // Where the user was: a window of ours, or else another application's (asked before the
+        // focus moves, while the server still gives that window the keys).
+        entry.ours = focus;
+        entry.foreign = focus ? x11::ForeignFocus{} : x11::foreignFocus();
+    }
+    activationUnderway() = window;
+    // Qt's request carries the time of the latest input it saw (a click, a menu choice, a global
+    // hot key), which focus-stealing prevention weighs, and waits for the window to be mapped. An
+    // override-redirect window gets the focus directly; a managed one through the window manager.
+    window->requestActivate();
+}
+
+std::function<bool()> AppActivation::focusReturnFrom(QWindow* closing)
+{
+    for (const auto& entry : focusReturns()) {
+        if (!entry.window || entry.window != closing)
+            continue;
+        return [ours = entry.ours, foreign = entry.foreign, closing = QPointer<QWindow>(closing)] {
+            if (ours && ours != closing && ours->isVisible() && !ours->flags().testFlag(Qt::WindowDoesNotAcceptFocus)) {
+                activateWindow(ours);
+                return true;
+            }
+            return foreign && x11::returnFocus(foreign);
+        };
+    }
+    return [] { return false; };
+}
+
+void AppActivation::activateOnPress(QWindow* window)
+{
+    if (window && !window->findChild<ActivateOnPress*>(QString(), Qt::FindDirectChildrenOnly))
+        new ActivateOnPress(window);
+}
+
+void AppActivation::trackFocus()
+{
+    static bool tracking = false;
+    auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+    if (tracking || !app)
+        return;
+    tracking = true;
+    QObject::connect(app, &QGuiApplication::focusWindowChanged, app, [](QWindow* now) {
+        QPointer<QWindow> before = std::exchange(lastFocusWindow(), now);
+        if (!now)
+            return;
+        const bool ourActivation = activationUnderway() == now;
+        activationUnderway() = nullptr;
+        if (before && before != now) {
+            // Moved between our windows (a click, or an activation of ours): back to that one.
+            FocusReturn& entry = focusReturn(now);
+            entry.ours = before;
+            entry.foreign = {};
+        } else if (!before && !ourActivation) {
+            // Came from another application by the window manager's hand: we cannot tell from
+            // where, so an older note must not send the focus somewhere stale.
+            FocusReturn& entry = focusReturn(now);
+            entry.ours = nullptr;
+            entry.foreign = {};
+        }
+    });
+}
 
 } // namespace solvandra

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 class QWindow;
 
 namespace solvandra {
@@ -25,6 +27,22 @@ public:
     // no focus window yet: the window that asked then stands for the application, rather than
     // whichever window was made last.
     static void focusRequested(QWindow* window);
+
+    // Gives the window the keyboard focus for the user, as soon as it is on screen (the window
+    // system gives none to a window that is not mapped yet), and notes where the focus was, so
+    // that closing the window can give it back there.
+    static void activateWindow(QWindow* window);
+    // The window that has the focus is going: what gives the focus back to where it was before that
+    // window took it (another window of ours, or another application's window). Asked while the
+    // window is still there; the answer, run later, says false when that place is gone, so that the
+    // caller chooses another.
+    static std::function<bool()> focusReturnFrom(QWindow* closing);
+    // For a window no window manager hands the focus to (override-redirect): it takes the focus
+    // itself when it is clicked, as a managed window would be given it.
+    static void activateOnPress(QWindow* window);
+    // Starts following which of our windows has the focus, so that a window the user focused by
+    // clicking also knows where to give the focus back. Once; called by the first window made.
+    static void trackFocus();
 };
 
 } // namespace solvandra

@@ -1,11 +1,14 @@
 // The Qt implementations of the small desktop services: clipboard, opening URLs, alerts,
 // file panels and the update check.
 #include "platform/Alert.h"
+#include "platform/AppActivation.h"
 #include "platform/Bundle.h"
 #include "platform/FilePanels.h"
 #include "platform/Pasteboard.h"
 #include "platform/SoftwareUpdater.h"
 #include "platform/Workspace.h"
+#include "platform/x11/X11Focus.h"
+#include "platform/x11/X11WindowHints.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -14,7 +17,11 @@
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QPointer>
 #include <QPushButton>
+#include <QWindow>
+
+#include <vector>
 
 namespace solvandra {
 
@@ -57,17 +64,98 @@ public:
     bool open(const QUrl& url) override { return url.isValid() && QDesktopServices::openUrl(url); }
 };
 
+// The window a dialog belongs to: the one that asked for it, or else the window of ours that has
+// the keyboard, or else our topmost shown window (none when nothing of ours is shown).
+QWidget* dialogOwner(QWidget* asked)
+{
+    if (asked)
+        return asked->window();
+    if (QWidget* active = QApplication::activeWindow())
+        return active;
+    std::vector<QWidget*> shown;
+    std::vector<WId> ids;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (widget->isVisible() && widget->windowType() != Qt::Popup && widget->windowType() != Qt::ToolTip
+            && !widget->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus)) {
+            shown.push_back(widget);
+            ids.push_back(widget->winId());
+        }
+    }
+    if (const auto order = x11::stackingOrder(ids); order && !order->empty()) {
+        for (QWidget* widget : shown) {
+            if (widget->winId() == order->back())
+                return widget;
+        }
+    }
+    return shown.empty() ? nullptr : shown.back();
+}
+
+// Keeps a dialog above every window of ours while it is up: above the managed ones as a window kept
+// above others and transient for its owner, and above the ones no window manager stacks (the
+// overlays, which pass clicks through) by putting those below it once it is on screen. They come
+// back above everything when the dialog ends.
+class DialogAbove final : public QObject {
+public:
+    explicit DialogAbove(QWidget& dialog) : dialog_(dialog)
+    {
+        dialog.setWindowFlag(Qt::WindowStaysOnTopHint);
+        dialog.winId(); // the native window, to watch
+        dialog.windowHandle()->installEventFilter(this);
+    }
+    ~DialogAbove() override
+    {
+        for (const auto& window : lowered_) {
+            if (window && window->isVisible())
+                window->raise();
+        }
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Expose && dialog_.windowHandle()->isExposed())
+            lowerOverlays();
+        return false;
+    }
+
+private:
+    void lowerOverlays()
+    {
+        std::vector<QWidget*> overlays;
+        std::vector<WId> ids;
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (widget != &dialog_ && widget->isVisible() && widget->windowType() != Qt::Popup
+                && widget->windowType() != Qt::ToolTip && widget->windowFlags().testFlag(Qt::BypassWindowManagerHint)) {
+                overlays.push_back(widget);
+                ids.push_back(widget->winId());
+            }
+        }
+        const auto order = x11::stackingOrder(ids);
+        if (!order || order->empty())
+            return;
+        x11::stackBelow(*order, dialog_.winId());
+        for (WId id : *order) {
+            for (QWidget* widget : overlays) {
+                if (widget->winId() == id)
+                    lowered_.emplace_back(widget);
+            }
+        }
+    }
+
+    QWidget& dialog_;
+    std::vector<QPointer<QWidget>> lowered_; // bottom to top
+};
+
 class QtAlert final : public Alert {
 public:
     int runModal(const AlertContent& content) override
     {
         if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
             return 0;
-        QMessageBox box(content.window);
-        if (content.window) {
+        QMessageBox box(dialogOwner(content.window));
+        if (content.window)
             box.setWindowModality(Qt::WindowModal);
-            box.setWindowFlag(Qt::WindowStaysOnTopHint);
-        }
+        DialogAbove above(box);
         box.setWindowTitle(Bundle::main().info("CFBundleName"));
         box.setText(content.messageText);
         box.setInformativeText(content.informativeText);
@@ -107,7 +195,7 @@ public:
         QString start = options.directory;
         if (!options.nameFieldStringValue.isEmpty())
             start = start.isEmpty() ? options.nameFieldStringValue : start + "/" + options.nameFieldStringValue;
-        QFileDialog dialog(options.window, options.title.isEmpty() ? options.message : options.title, start,
+        QFileDialog dialog(dialogOwner(options.window), options.title.isEmpty() ? options.message : options.title, start,
                            filterFor(options.allowedExtensions));
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setFileMode(QFileDialog::AnyFile);
@@ -117,14 +205,15 @@ public:
     }
     std::optional<QString> open(const PanelOptions& options) override
     {
-        QFileDialog dialog(options.window, options.title, options.directory, filterFor(options.allowedExtensions));
+        QFileDialog dialog(dialogOwner(options.window), options.title, options.directory,
+                           filterFor(options.allowedExtensions));
         dialog.setAcceptMode(QFileDialog::AcceptOpen);
         dialog.setFileMode(QFileDialog::ExistingFile);
         return run(dialog);
     }
     std::optional<QString> chooseDirectory(const PanelOptions& options) override
     {
-        QFileDialog dialog(options.window, options.title, options.directory);
+        QFileDialog dialog(dialogOwner(options.window), options.title, options.directory);
         dialog.setFileMode(QFileDialog::Directory);
         dialog.setOption(QFileDialog::ShowDirsOnly, true);
         return run(dialog);
@@ -136,11 +225,15 @@ private:
         // A panel that belongs to a window blocks that window only, as a sheet would.
         if (dialog.parentWidget())
             dialog.setWindowModality(Qt::WindowModal);
-        const bool accepted = dialog.exec() == QDialog::Accepted;
+        bool accepted = false;
+        {
+            DialogAbove above(dialog);
+            accepted = dialog.exec() == QDialog::Accepted;
+        }
         // The window the panel belonged to takes the keyboard back, as after a sheet; without a
         // window manager nothing else would give it back.
         if (QWidget* owner = dialog.parentWidget())
-            owner->window()->activateWindow();
+            AppActivation::activateWindow(owner->window()->windowHandle());
         if (!accepted || dialog.selectedFiles().isEmpty())
             return std::nullopt;
         return dialog.selectedFiles().front();

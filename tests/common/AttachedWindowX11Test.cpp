@@ -9,15 +9,6 @@
 
 using namespace solvandra;
 
-namespace {
-
-bool becomesStacked(std::initializer_list<const QWidget*> windows)
-{
-    return test::runUntil([&] { return test::stackedBottomToTop(windows); }, 3000);
-}
-
-} // namespace
-
 TEST(AttachedWindowX11, AFullScreenOverlayStaysAboveOrdinaryWindowsAndBelowItsOwnPanels)
 {
     QWidget ordinary;
@@ -31,15 +22,15 @@ TEST(AttachedWindowX11, AFullScreenOverlayStaysAboveOrdinaryWindowsAndBelowItsOw
     AttachedWindow panel(Rect{0, 0, 120, 60});
     panel.attach(&overlay);
     ASSERT_TRUE(test::exposed(panel));
-    EXPECT_TRUE(becomesStacked({&ordinary, &overlay, &panel}));
+    EXPECT_TRUE(test::stackedBottomToTop({&ordinary, &overlay, &panel}));
     EXPECT_TRUE(x11::readWindowHints(overlay.winId())->above); // what keeps it above under a window manager
 
     // Made key again, and raised above its fellow tools as the Crosshair's overlays are.
     overlay.makeKeyAndOrderFront();
-    EXPECT_TRUE(becomesStacked({&ordinary, &overlay, &panel}));
+    EXPECT_TRUE(test::stackedBottomToTop({&ordinary, &overlay, &panel}));
     overlay.setWindowLevel(FloatingWindow::level + 1);
     FloatingWindow tool(Rect{300, 300, 200, 200});
     tool.makeKeyAndOrderFront();
     ASSERT_TRUE(test::exposed(tool));
-    EXPECT_TRUE(becomesStacked({&ordinary, &tool, &overlay, &panel}));
+    EXPECT_TRUE(test::stackedBottomToTop({&ordinary, &tool, &overlay, &panel}));
 }

@@ -21,7 +21,9 @@ TEST(FloatingWindowX11, StaysAboveOnEveryDesktopWithoutTaskbarEntryAndTakesTheFo
     const auto hints = x11::readWindowHints(window.winId());
     ASSERT_TRUE(hints);
     EXPECT_TRUE(hints->above);
-    EXPECT_TRUE(hints->sticky);
+    // On every desktop: sticky where the window manager knows the state (openbox does not, and
+    // keeps the all-desktops number alone).
+    EXPECT_TRUE(hints->sticky || test::windowManager() == "openbox");
     EXPECT_TRUE(hints->skipTaskbar);
     EXPECT_TRUE(hints->skipPager);
     EXPECT_EQ(hints->desktop, x11::allDesktops);
@@ -38,9 +40,11 @@ TEST(FloatingWindowX11, HintsComeBackWhenTheWindowIsShownAgain)
     test::syncWithServer();
     window.orderFront();
     ASSERT_TRUE(test::exposed(window));
-    const auto hints = x11::readWindowHints(window.winId());
-    ASSERT_TRUE(hints);
-    EXPECT_TRUE(hints->above && hints->sticky && hints->skipTaskbar);
+    // A window manager withdrawing the window clears them in its own time: they come back after.
+    EXPECT_TRUE(test::runUntil([&] {
+        const auto hints = x11::readWindowHints(window.winId());
+        return hints && hints->above && hints->skipTaskbar && hints->desktop == x11::allDesktops;
+    }, 3000));
 }
 
 TEST(FloatingWindowX11, HigherLevelsStayAboveWhenALowerWindowIsRaised)

@@ -66,17 +66,46 @@ inline std::vector<WId> stackingOrder()
     return result;
 }
 
-// Whether the windows are stacked in this order, bottom to top (others may lie between).
+// The window manager the test runs under (scripts/with-xvfb --wm): "none", "openbox", "xfwm4".
+inline std::string windowManager()
+{
+    const char* name = std::getenv("SOLVANDRA_TEST_WM");
+    return name && *name ? name : "none";
+}
+
+// The window's ancestor among the root's children: itself, or the frame a window manager put
+// around it, which is what the server stacks.
+inline WId topLevelOf(WId window)
+{
+    xcb_connection_t* c = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    auto current = static_cast<xcb_window_t>(window);
+    for (int depth = 0; depth < 16; ++depth) {
+        std::unique_ptr<xcb_query_tree_reply_t, decltype(&std::free)> tree(
+            xcb_query_tree_reply(c, xcb_query_tree(c, current), nullptr), &std::free);
+        if (!tree || tree->parent == root || tree->parent == XCB_WINDOW_NONE)
+            break;
+        current = tree->parent;
+    }
+    return current;
+}
+
+// Whether the windows are stacked in this order, bottom to top (others may lie between), as the
+// server stacks them, window manager's frames included. A window manager restacks in its own time:
+// this waits up to 3 seconds for the order to come about.
 inline bool stackedBottomToTop(std::initializer_list<const QWidget*> windows)
 {
-    const auto order = stackingOrder();
-    auto from = order.begin();
-    for (const QWidget* window : windows) {
-        from = std::find(from, order.end(), window->winId());
-        if (from == order.end())
-            return false;
-    }
-    return true;
+    const auto stacked = [&] {
+        const auto order = stackingOrder();
+        auto from = order.begin();
+        for (const QWidget* window : windows) {
+            from = std::find(from, order.end(), topLevelOf(window->winId()));
+            if (from == order.end())
+                return false;
+        }
+        return true;
+    };
+    return runUntil(stacked, 3000);
 }
 
 inline bool isAbove(const QWidget& upper, const QWidget& lower) { return stackedBottomToTop({&lower, &upper}); }

@@ -92,6 +92,8 @@ windows() { xdotool search --onlyvisible --pid "$pid" 2>/dev/null || true; }
 window_count() { windows | grep -c . || true; }
 any_window() { [ -n "$(windows)" ]; }
 has_focus() { [ "$(xdotool getwindowfocus)" = "$1" ]; }
+# Whether any client's visible window is titled exactly $1.
+shown_anywhere() { [ -n "$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null || true)" ]; }
 
 # Presses the global hot key Ctrl+Alt+Super+$2 of the tool named $1 and waits for the
 # application's line that opens it and for its window: `window` is that window.

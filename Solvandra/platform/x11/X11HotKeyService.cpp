@@ -255,7 +255,11 @@ struct X11HotKeyService::Impl final : QAbstractNativeEventFilter {
                     return true;
                 entry.pressedKeycode.reset();
                 QMetaObject::invokeMethod(QCoreApplication::instance(), entry.action, Qt::QueuedConnection);
-                return true;
+                // Qt reads the release too, for its time alone (no window of ours gets the key):
+                // the window the hot key opens asks for the focus with that time, the user's
+                // action, which the server and the window manager's focus-stealing prevention
+                // weigh against the focus changes since.
+                return false;
             }
             if ((event.state & comboMask) != entry.modifiers)
                 continue;

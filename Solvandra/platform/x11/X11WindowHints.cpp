@@ -27,7 +27,7 @@ xcb_atom_t atom(xcb_connection_t* c, std::string_view name)
 }
 
 struct Atoms {
-    xcb_atom_t state, above, sticky, skipTaskbar, skipPager, desktop;
+    xcb_atom_t state, above, sticky, skipTaskbar, skipPager, desktop, type, utility;
     explicit Atoms(xcb_connection_t* c)
         : state(atom(c, "_NET_WM_STATE"))
         , above(atom(c, "_NET_WM_STATE_ABOVE"))
@@ -35,6 +35,8 @@ struct Atoms {
         , skipTaskbar(atom(c, "_NET_WM_STATE_SKIP_TASKBAR"))
         , skipPager(atom(c, "_NET_WM_STATE_SKIP_PAGER"))
         , desktop(atom(c, "_NET_WM_DESKTOP"))
+        , type(atom(c, "_NET_WM_WINDOW_TYPE"))
+        , utility(atom(c, "_NET_WM_WINDOW_TYPE_UTILITY"))
     {
     }
 };
@@ -117,6 +119,8 @@ bool applyWindowHints(WId id, const WindowHints& hints)
         if (hints.desktop)
             xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, atoms.desktop, XCB_ATOM_CARDINAL, 32, 1,
                                 &*hints.desktop);
+        if (hints.utility)
+            xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, atoms.type, XCB_ATOM_ATOM, 32, 1, &atoms.utility);
     } else {
         const xcb_window_t root = rootOf(c, window);
         constexpr uint32_t add = 1;
@@ -144,6 +148,10 @@ std::optional<WindowHints> readWindowHints(WId id)
     hints.sticky = has(atoms.sticky);
     hints.skipTaskbar = has(atoms.skipTaskbar);
     hints.skipPager = has(atoms.skipPager);
+    Reply<xcb_get_property_reply_t> type(
+        xcb_get_property_reply(c, xcb_get_property(c, 0, window, atoms.type, XCB_ATOM_ATOM, 0, 1), nullptr));
+    hints.utility = type && type->type == XCB_ATOM_ATOM && xcb_get_property_value_length(type.get()) >= 4
+        && *static_cast<const xcb_atom_t*>(xcb_get_property_value(type.get())) == atoms.utility;
     Reply<xcb_get_property_reply_t> desktop(xcb_get_property_reply(
         c, xcb_get_property(c, 0, window, atoms.desktop, XCB_ATOM_CARDINAL, 0, 1), nullptr));
     if (desktop && desktop->type == XCB_ATOM_CARDINAL && desktop->format == 32
@@ -196,6 +204,21 @@ std::optional<std::vector<WId>> stackingOrder(const std::vector<WId>& windows)
         }
     }
     return result;
+}
+
+void setTransientFor(WId id, WId owner)
+{
+    xcb_connection_t* c = qtConnection();
+    if (!c || !id)
+        return;
+    if (owner) {
+        const auto value = static_cast<xcb_window_t>(owner);
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, xcb_window_t(id), XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW, 32,
+                            1, &value);
+    } else {
+        xcb_delete_property(c, xcb_window_t(id), XCB_ATOM_WM_TRANSIENT_FOR);
+    }
+    xcb_flush(c);
 }
 
 std::optional<bool> acceptsInputFocus(WId id)

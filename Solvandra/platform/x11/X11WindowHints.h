@@ -20,13 +20,15 @@ struct WindowHints {
     bool skipTaskbar = false; // _NET_WM_STATE_SKIP_TASKBAR
     bool skipPager = false;   // _NET_WM_STATE_SKIP_PAGER
     std::optional<std::uint32_t> desktop; // _NET_WM_DESKTOP; none when the window has no such property
+    bool utility = false;     // _NET_WM_WINDOW_TYPE_UTILITY: a tool's window (floated by tiling managers)
     bool operator==(const WindowHints&) const = default;
 };
 
 // Sets the hints on a native window of the application's own X connection. A window that is not
 // mapped gets the properties written (the states merged with those others set, as the window
 // manager reads them when it maps the window); a mapped one has them requested from the window
-// manager through the root window. Hints that are false are not removed. Answers false when
+// manager through the root window. Hints that are false are not removed. The window type is
+// written only to a window that is not mapped, as window managers read it when they map one. Answers false when
 // there is no X11 connection (another platform plugin) or no window.
 bool applyWindowHints(WId window, const WindowHints& hints);
 
@@ -40,6 +42,9 @@ WId inputFocusWindow();
 // stacks them (a window inside a window manager's frame counts where its frame is); windows the
 // server does not know are left out. None without an X11 connection.
 std::optional<std::vector<WId>> stackingOrder(const std::vector<WId>& windows);
+
+// Writes WM_TRANSIENT_FOR (0: removes it), as window managers read it on a mapped window too.
+void setTransientFor(WId window, WId owner);
 
 // Whether the window holds the WM_HINTS input flag that lets the window manager give it the focus.
 std::optional<bool> acceptsInputFocus(WId window);

@@ -3,6 +3,7 @@
 #include "common/ColorScheme.h"
 #include "common/ColorTheme.h"
 #include "common/Theme.h"
+#include "platform/AppActivation.h"
 #include "tools/frame/FrameStore.h"
 
 #include <QCloseEvent>
@@ -18,6 +19,13 @@ FrameSheet::FrameSheet(FrameStore& store, VisibleDialogType dialog, const QStrin
     , dialog_(dialog)
 {
     setWindowTitle(title);
+    // Over a frame window that the window manager does not stack (it passes clicks through), the
+    // sheet stays out of its hands too, or the manager would keep it below that window.
+    if (frameWindow && frameWindow->window()->windowFlags().testFlag(Qt::BypassWindowManagerHint)) {
+        setWindowFlag(Qt::BypassWindowManagerHint);
+        create();
+        AppActivation::activateOnPress(windowHandle());
+    }
     setWindowModality(Qt::WindowModal);
     setAttribute(Qt::WA_TranslucentBackground);
     auto* layout = new QVBoxLayout(this);

@@ -18,6 +18,8 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(test::exposed(below));
+        // Out of the window manager's hands from the start, as every window that passes clicks.
+        overlay.setOverlay(true);
         overlay.makeKeyAndOrderFront();
         ASSERT_TRUE(test::exposed(overlay));
         ASSERT_TRUE(test::runUntil([&] { return x11::inputFocusWindow() == overlay.winId(); }));

@@ -1,0 +1,143 @@
+#include "platform/x11/X11Focus.h"
+
+#include "platform/x11/X11Connection.h"
+#include "platform/x11/X11QtConnection.h"
+
+#include <array>
+#include <optional>
+#include <string_view>
+
+namespace solvandra::x11 {
+
+namespace {
+
+xcb_atom_t atom(xcb_connection_t* c, std::string_view name)
+{
+    Reply<xcb_intern_atom_reply_t> reply(
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, std::uint16_t(name.size()), name.data()), nullptr));
+    return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+}
+
+xcb_window_t rootWindow(xcb_connection_t* c) { return xcb_setup_roots_iterator(xcb_get_setup(c)).data->root; }
+
+// Windows this connection created carry its resource id base.
+bool isOurs(xcb_connection_t* c, xcb_window_t window)
+{
+    const xcb_setup_t* setup = xcb_get_setup(c);
+    return (window & ~setup->resource_id_mask) == setup->resource_id_base;
+}
+
+std::optional<xcb_window_t> windowProperty(xcb_connection_t* c, xcb_window_t window, xcb_atom_t property)
+{
+    Reply<xcb_get_property_reply_t> reply(
+        xcb_get_property_reply(c, xcb_get_property(c, 0, window, property, XCB_ATOM_WINDOW, 0, 1), nullptr));
+    if (!reply || reply->type != XCB_ATOM_WINDOW || reply->format != 32 || xcb_get_property_value_length(reply.get()) < 4)
+        return std::nullopt;
+    return *static_cast<const xcb_window_t*>(xcb_get_property_value(reply.get()));
+}
+
+bool isViewable(xcb_connection_t* c, xcb_window_t window)
+{
+    Reply<xcb_get_window_attributes_reply_t> attributes(
+        xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, window), nullptr));
+    return attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
+}
+
+void sendActivation(xcb_connection_t* c, xcb_window_t window, std::uint32_t source, std::uint32_t time,
+                    xcb_window_t currentlyActive)
+{
+    xcb_client_message_event_t event{};
+    event.response_type = XCB_CLIENT_MESSAGE;
+    event.format = 32;
+    event.window = window;
+    event.type = atom(c, "_NET_ACTIVE_WINDOW");
+    event.data.data32[0] = source;
+    event.data.data32[1] = time;
+    event.data.data32[2] = currentlyActive;
+    xcb_send_event(c, 0, rootWindow(c), XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&event));
+}
+
+void sync(xcb_connection_t* c) { Reply<xcb_get_input_focus_reply_t>(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr)); }
+
+} // namespace
+
+bool windowManagerRuns()
+{
+    xcb_connection_t* c = qtConnection();
+    if (!c)
+        return false;
+    const xcb_atom_t check = atom(c, "_NET_SUPPORTING_WM_CHECK");
+    const auto window = windowProperty(c, rootWindow(c), check);
+    // A manager that died leaves its property behind: the window it names must still say so.
+    return window && *window && windowProperty(c, *window, check) == window;
+}
+
+ForeignFocus foreignFocus()
+{
+    xcb_connection_t* c = qtConnection();
+    if (!c)
+        return {};
+    Reply<xcb_get_input_focus_reply_t> reply(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+    const xcb_window_t root = rootWindow(c);
+    if (!reply || reply->focus == XCB_NONE || reply->focus == XCB_INPUT_FOCUS_POINTER_ROOT || reply->focus == root
+        || isOurs(c, reply->focus))
+        return {};
+    ForeignFocus result;
+    result.focus = reply->focus;
+    if (windowManagerRuns()) {
+        // The manager's active window is the client to activate again; it may hold the focus in a
+        // window of its own inside it.
+        const auto active = windowProperty(c, root, atom(c, "_NET_ACTIVE_WINDOW"));
+        if (active && *active && !isOurs(c, *active))
+            result.client = *active;
+    }
+    return result;
+}
+
+bool returnFocus(const ForeignFocus& focus)
+{
+    xcb_connection_t* c = qtConnection();
+    if (!c || !focus)
+        return false;
+    if (focus.client && isViewable(c, xcb_window_t(focus.client)) && windowManagerRuns()) {
+        // As a pager asks: the manager gives it without weighing focus-stealing rules, and its
+        // own notion of the active window follows.
+        constexpr std::uint32_t fromPager = 2;
+        sendActivation(c, xcb_window_t(focus.client), fromPager, XCB_CURRENT_TIME, XCB_WINDOW_NONE);
+    } else if (isViewable(c, xcb_window_t(focus.focus))) {
+        xcb_set_input_focus(c, XCB_INPUT_FOCUS_POINTER_ROOT, xcb_window_t(focus.focus), XCB_CURRENT_TIME);
+    } else {
+        return false;
+    }
+    sync(c);
+    return true;
+}
+
+void stackBelow(const std::vector<WId>& windows, WId id)
+{
+    xcb_connection_t* c = qtConnection();
+    if (!c || !id || windows.empty())
+        return;
+    const xcb_window_t root = rootWindow(c);
+    // The window's ancestor among the root's children: itself, or its window manager's frame.
+    xcb_window_t sibling = xcb_window_t(id);
+    for (int depth = 0; depth < 16; ++depth) {
+        Reply<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(c, xcb_query_tree(c, sibling), nullptr));
+        if (!tree)
+            return;
+        if (tree->parent == root)
+            break;
+        sibling = tree->parent;
+    }
+    // From the top down: each goes directly below the one placed before it.
+    for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
+        const std::array<std::uint32_t, 2> values{sibling, XCB_STACK_MODE_BELOW};
+        xcb_configure_window(c, xcb_window_t(*it), XCB_CONFIG_WINDOW_SIBLING | XCB_CONFIG_WINDOW_STACK_MODE,
+                             values.data());
+        sibling = xcb_window_t(*it);
+    }
+    sync(c);
+}
+
+} // namespace solvandra::x11

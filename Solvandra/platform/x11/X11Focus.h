@@ -1,0 +1,33 @@
+#pragma once
+
+// Keyboard focus and stacking between our top-level windows and other applications' on a desktop
+// with or without a window manager. Windows that pass clicks through stay out of the window
+// manager's hands (override-redirect), so the application stacks them itself. The header is free
+// of xcb types so that the window classes can use it.
+#include <QWindow>
+
+#include <cstdint>
+#include <vector>
+
+namespace solvandra::x11 {
+
+// Where the keyboard focus is outside the application, so that it can be given back.
+struct ForeignFocus {
+    WId client = 0; // the managed window that holds it (0 without a window manager)
+    WId focus = 0;  // the window the server gives the keys to
+    explicit operator bool() const { return focus != 0; }
+};
+// Where the focus is now, when it is on another application's window; empty when it is on one of
+// ours, on none, or on the root.
+ForeignFocus foreignFocus();
+// Gives the focus back to that window if it is still on screen: false when it is gone.
+bool returnFocus(const ForeignFocus& focus);
+
+// Stacks override-redirect windows of ours directly below another top-level window (below its
+// window manager's frame), keeping their order: a dialog then stands above them.
+void stackBelow(const std::vector<WId>& windows, WId window);
+
+// Whether a window manager runs on the screen (it names its check window on the root).
+bool windowManagerRuns();
+
+} // namespace solvandra::x11

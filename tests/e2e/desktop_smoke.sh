@@ -1,0 +1,96 @@
+#!/usr/bin/env bash
+# Solvandra among other applications, as a user meets it on a desktop: the user works in another
+# application, opens each tool with its global hot key, uses one of its keys, clicks beside it into
+# the other application, closes it with Escape and is back in the other application. The palette's
+# buttons work while a full-screen tool is open. Runs under whatever window manager the server has
+# (none, openbox, xfwm4: scripts/with-xvfb --wm).
+source "$(dirname "$0")/../support/e2e.sh" "$1"
+
+write_settings <<'INI'
+toolbox.open=true
+toolbox.openTools=[]
+INI
+
+# The other application covers the screen, so every click beside a tool lands in it.
+read -r SCREEN_WIDTH SCREEN_HEIGHT <<<"$(screen_size | tr x ' ')"
+"$(dirname "$app")/solvandra_other_app" 0 0 "$SCREEN_WIDTH" "$SCREEN_HEIGHT" "Other Application" >"$work/other.log" &
+eventually grep -q '^window ' "$work/other.log" || fail "the other application showed no window"
+eventually shown_anywhere "Other Application" || fail "the other application's window was not mapped"
+other="$(sed -n 's/^window //p' "$work/other.log")"
+
+SOLVANDRA_PRINT_LAYOUT=1 launch
+eventually shown "Tool Palette" || fail "the application showed no palette"
+eventually grep -q '^Palette button Lens:' "$work/out" || fail "the palette did not say where its buttons are"
+lens_button="$(grep -m1 '^Palette button Lens:' "$work/out")"
+
+# The lines the other application and ours wrote so far, to tell what came since.
+count_of() { grep -c "^$1" "$work/other.log" || true; }
+more_than() { [ "$(count_of "$1")" -gt "$2" ]; }
+openings() { grep -c "^Opening tool: $1" "$work/out" || true; }
+more_openings() { [ "$(openings "$1")" -gt "$2" ]; }
+focus_is_ours() { [ "$(xdotool getwindowfocus getwindowpid 2>/dev/null)" = "$pid" ]; }
+
+# Works in the other application: a click where none of our windows is.
+work_in_other() {
+  xdotool mousemove $((SCREEN_WIDTH - 30)) $((SCREEN_HEIGHT - 30)) click 1
+  eventually has_focus "$other" || fail "a click did not give the other application the focus ($1)"
+  xdotool mousemove $((SCREEN_WIDTH / 2)) $((SCREEN_HEIGHT / 2))
+}
+
+# Presses the tool's hot key and waits until it opened.
+open_tool() {
+  local before
+  before="$(openings "$1")"
+  xdotool key "ctrl+alt+super+$2"
+  eventually more_openings "$1" "$before" || fail "the hot key did not open the $1"
+  eventually shown "$1" || fail "no $1 window"
+}
+
+# tool, hot-key digit, one of its keys (xdotool's name), whether a click beside it is tried
+use_tool() {
+  local tool="$1" digit="$2" key="$3" beside="$4" keys clicks
+  work_in_other "$tool"
+  open_tool "$tool" "$digit"
+  eventually focus_is_ours || fail "the $tool opened by its hot key did not get the keyboard"
+  keys="$(count_of key)"
+  xdotool key "$key"
+  # Escape goes to the tool too: it closes, and the keyboard goes back where the user was.
+  xdotool key Escape
+  eventually not_shown "$tool" || fail "Escape did not close the $tool"
+  [ "$(count_of key)" -eq "$keys" ] || fail "keys meant for the $tool reached the other application"
+  eventually has_focus "$other" || fail "closing the $tool did not give the keyboard back to the other application"
+
+  if [ "$beside" = yes ]; then
+    # A click beside the tool (near the top right corner) reaches the other application.
+    open_tool "$tool" "$digit"
+    clicks="$(count_of click)"
+    xdotool mousemove $((SCREEN_WIDTH - 40)) 40 click 1
+    eventually more_than click "$clicks" || fail "a click beside the $tool did not reach the other application"
+    xdotool mousemove $((SCREEN_WIDTH / 2)) $((SCREEN_HEIGHT / 2)) key "ctrl+alt+super+$digit"
+    eventually not_shown "$tool" || fail "the hot key did not close the $tool"
+  fi
+}
+
+use_tool Lens 1 g yes
+use_tool Ruler 2 u yes
+use_tool Frame 3 b yes
+use_tool Guide 4 v yes
+use_tool Monocle 5 d no  # it follows the pointer: a click is always on it
+use_tool Crosshair 6 m yes
+
+# The palette's Lens button, clicked while a full-screen Ruler lies over everything.
+open_tool Ruler 2
+eval "$(xdotool getwindowgeometry --shell "$(window_named "Tool Palette")")"
+read -r bx by bw bh <<<"$(sed -n 's/.*Lens: \([0-9]*\),\([0-9]*\) \([0-9]*\)x\([0-9]*\).*/\1 \2 \3 \4/p' <<<"$lens_button")"
+before="$(openings Lens)"
+xdotool mousemove $((X + bx + bw / 2)) $((Y + by + bh / 2)) click 1
+eventually more_openings Lens "$before" || fail "the palette's Lens button did nothing while the Ruler was open"
+
+quit
+grep -q '^lens.pixelGrid=false' "$SOLVANDRA_SETTINGS" || fail "the Lens's G did not turn its grid off"
+grep -q '^ruler.unit=.*inch' "$SOLVANDRA_SETTINGS" || fail "the Ruler's U did not change its unit"
+grep -q '^frame.thickBorder=true' "$SOLVANDRA_SETTINGS" || fail "the Frame's B did not thicken its border"
+grep '^guide.groups=' "$SOLVANDRA_SETTINGS" | grep -q offset || fail "the Guide's V added no guide"
+grep -q '^monocle.hasShade=true' "$SOLVANDRA_SETTINGS" || fail "the Monocle's D did not shade it"
+grep -q '^crosshair.mode=.*distance' "$SOLVANDRA_SETTINGS" || fail "the Crosshair's M did not change its mode"
+echo ok
