@@ -31,7 +31,7 @@ std::vector<Placed>& placedHere()
     return windows;
 }
 
-Placed* placedHere(const FloatingWindow* window)
+Placed* findPlaced(const FloatingWindow* window)
 {
     auto& windows = placedHere();
     const auto found = std::find_if(windows.begin(), windows.end(), [window](const Placed& each) { return each.window == window; });
@@ -40,7 +40,7 @@ Placed* placedHere(const FloatingWindow* window)
 
 void notePlaced(FloatingWindow& window, Point origin)
 {
-    if (Placed* placed = placedHere(&window))
+    if (Placed* placed = findPlaced(&window))
         placed->unsettled = origin;
     else
         placedHere().push_back({&window, origin});
@@ -50,7 +50,7 @@ void notePlaced(FloatingWindow& window, Point origin)
 Rect frameOf(FloatingWindow& window)
 {
     const Rect reported = window.frame();
-    Placed* placed = placedHere(&window);
+    Placed* placed = findPlaced(&window);
     if (!placed || !placed->unsettled)
         return reported;
     const bool shown = window.windowHandle() && window.windowHandle()->isExposed();
@@ -127,7 +127,7 @@ void WindowPlacer::place(FloatingWindow& window, const std::vector<Rect>& panels
             continue;
         others.push_back(other);
         otherFrames.push_back(otherFrame);
-        shown.push_back({footprintOf(otherFrame, *other), *otherArea, placedHere(other) != nullptr});
+        shown.push_back({footprintOf(otherFrame, *other), *otherArea, findPlaced(other) != nullptr});
     }
 
     std::vector<Rect> footprint{frame};
