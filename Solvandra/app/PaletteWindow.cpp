@@ -6,6 +6,7 @@
 #include "app/ToolButton.h"
 #include "SolvandraTool/ToolMetadata.h"
 #include "common/ButtonContainer.h"
+#include "common/WindowPlacer.h"
 #include "keyboard/BoundAction.h"
 
 #include <QCloseEvent>
@@ -58,6 +59,7 @@ std::unique_ptr<PaletteWindow> PaletteWindow::make(ToolBoxStore& store)
     window->adjustSize();
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         window->move(screen->geometry().center() - window->rect().center());
+    WindowPlacer::place(*window);
     window->store_ = &store;
     return window;
 }

@@ -5,6 +5,7 @@
 #include "app/PaletteWindow.h"
 #include "common/PreferencesStore.h"
 #include "platform/AppActivation.h"
+#include "platform/MainQueue.h"
 #include "preferences/PreferencesWindow.h"
 #include "preferences/TourWindow.h"
 #include "services/AppInfo.h"
@@ -13,6 +14,8 @@
 
 #include <QGuiApplication>
 #include <QWidget>
+
+#include <utility>
 
 namespace solvandra {
 
@@ -53,6 +56,7 @@ ToolBox::~ToolBox()
 
 void ToolBox::start()
 {
+    launching_ = true;
     store.restore();
     std::vector<Cancellable> subscriptions;
     std::weak_ptr<int> alive = lifetime_;
@@ -73,6 +77,25 @@ void ToolBox::start()
     for (auto& focus : observeWindowFocus())
         subscriptions.push_back(std::move(focus));
     subscriptions_ = std::move(subscriptions);
+    // restore() has queued the reopening of the last session's tools: when this runs, the store
+    // has taken them all, and their instances follow as their events arrive.
+    mainqueue::async([this, alive] {
+        if (alive.lock())
+            endLaunchWhenToolsOpened();
+    });
+}
+
+void ToolBox::endLaunchWhenToolsOpened()
+{
+    if (!launching_)
+        return;
+    for (const auto& [type, list] : instances_) {
+        if (store.toolMap().at(type).size() != list.size())
+            return; // handleToolEvent() asks again
+    }
+    launching_ = false;
+    if (std::exchange(tourWaits_, false) && store.isTourOpen.get())
+        tourOpenChanged(true);
 }
 
 SolvandraTool::WindowList ToolBox::windows(ToolType type) const
@@ -207,6 +230,7 @@ void ToolBox::handleToolEvent(const ToolEventType& event)
     case ToolEventType::Kind::none:
         break;
     }
+    endLaunchWhenToolsOpened();
 }
 
 void ToolBox::paletteOpenChanged(bool isOpen)
@@ -247,6 +271,11 @@ void ToolBox::preferencesOpenChanged(bool isOpen)
 
 void ToolBox::tourOpenChanged(bool isOpen)
 {
+    // At launch the tour opens after the tools of the last session: their first windows take the
+    // keyboard as they open, and the tour must have it (its arrows, Escape closing it first).
+    tourWaits_ = isOpen && launching_;
+    if (tourWaits_)
+        return;
     if (isOpen) {
         // After an update the tour opens on the release notes, whenever it opens during this run.
         const TourTab tab = store.previousVersion == AppInfo::version() ? TourTab::welcome : TourTab::whatsNew;

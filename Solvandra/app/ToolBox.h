@@ -61,6 +61,9 @@ private:
     void shortcutViewerOpenChanged(bool isOpen);
     void preferencesOpenChanged(bool isOpen);
     void tourOpenChanged(bool isOpen);
+    // Ends the launch once the instances have caught up with the store's openings; a tour that
+    // waited for that opens now.
+    void endLaunchWhenToolsOpened();
     void windowDidResignKey(QWindow* window);
     void windowDidBecomeKey(QWindow* window);
     // The instance owning the native window of one of its windows.
@@ -74,6 +77,10 @@ private:
     Instances instances_;
     // The window that had the keyboard focus last, for its resignation when the focus moves.
     QPointer<QWindow> keyWindow_;
+    // From start() until the tools of the last session have opened: the tour waits meanwhile,
+    // so it opens last and keeps the keyboard.
+    bool launching_ = false;
+    bool tourWaits_ = false;
     // Handlers queued for a later pass check that the toolbox still exists.
     std::shared_ptr<int> lifetime_ = std::make_shared<int>(0);
 };

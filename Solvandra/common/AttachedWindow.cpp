@@ -1,8 +1,12 @@
 #include "common/AttachedWindow.h"
 
+#include "common/WindowPlacer.h"
+
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QPropertyAnimation>
+
+#include <algorithm>
 
 namespace solvandra {
 
@@ -40,6 +44,83 @@ Point AttachedWindow::origin(AnchorSide side, const Rect& parent, Size window, P
     }
     return {parent.minX() + parent.width() * a - window.width * b + offset.x,
             parent.minY() + parent.height() * c - window.height * d + offset.y};
+}
+
+namespace {
+
+AnchorSide opposite(AnchorSide side)
+{
+    switch (side) {
+    case AnchorSide::left: return AnchorSide::right;
+    case AnchorSide::right: return AnchorSide::left;
+    case AnchorSide::top: return AnchorSide::bottom;
+    case AnchorSide::bottom: return AnchorSide::top;
+    }
+    return side;
+}
+
+bool isHorizontal(AnchorSide side) { return side == AnchorSide::left || side == AnchorSide::right; }
+
+// Whether the frame leaves the area on the side of the parent it sits on.
+bool leavesOnItsSide(AnchorSide side, const Rect& frame, const Rect& area)
+{
+    switch (side) {
+    case AnchorSide::left: return frame.minX() < area.minX();
+    case AnchorSide::right: return frame.maxX() > area.maxX();
+    case AnchorSide::top: return frame.maxY() > area.maxY();
+    case AnchorSide::bottom: return frame.minY() < area.minY();
+    }
+    return false;
+}
+
+// Whether the frame lies on the area across the side it sits on (left to right for a panel
+// on the left or right, bottom to top for one above or below).
+bool fitsAcross(AnchorSide side, const Rect& frame, const Rect& area)
+{
+    if (isHorizontal(side))
+        return frame.minX() >= area.minX() && frame.maxX() <= area.maxX();
+    return frame.minY() >= area.minY() && frame.maxY() <= area.maxY();
+}
+
+// The least move along each axis that puts the frame on the area; one larger than the area keeps
+// its left and top edges on it.
+double keptOn(double min, double length, double areaMin, double areaMax, bool keepMaxEdge)
+{
+    if (length > areaMax - areaMin)
+        return keepMaxEdge ? areaMax - length : areaMin;
+    return std::clamp(min, areaMin, areaMax - length);
+}
+
+} // namespace
+
+Rect AttachedWindow::frameBeside(AnchorSide side, const Rect& parentFrame, Size windowSize, Point offset,
+                                 const Rect& area)
+{
+    Rect frame(origin(side, parentFrame, windowSize, offset), windowSize);
+    if (area.isEmpty() || (frame.minX() >= area.minX() && frame.maxX() <= area.maxX() && frame.minY() >= area.minY()
+                           && frame.maxY() <= area.maxY()))
+        return frame;
+    if (leavesOnItsSide(side, frame, area)) {
+        const Point mirrored = isHorizontal(side) ? Point{-offset.x, offset.y} : Point{offset.x, -offset.y};
+        const Rect flipped(origin(opposite(side), parentFrame, windowSize, mirrored), windowSize);
+        if (fitsAcross(side, flipped, area))
+            frame = flipped;
+    }
+    return {keptOn(frame.minX(), frame.width(), area.minX(), area.maxX(), false),
+            keptOn(frame.minY(), frame.height(), area.minY(), area.maxY(), true), frame.width(), frame.height()};
+}
+
+Rect AttachedWindow::frameBeside(const Rect& parentFrame) const
+{
+    const Size size{double(width()), double(height())};
+    const auto area = WindowPlacer::areaOf(parentFrame);
+    return frameBeside(side, parentFrame, size, offset, area.value_or(Rect{}));
+}
+
+Rect AttachedWindow::frameNextTo(const Rect& parentFrame) const
+{
+    const Size size{double(width()), double(height())};
+    return {origin(side, parentFrame, size, offset), size};
 }
 
 void AttachedWindow::attach(FloatingWindow* parent)
@@ -103,7 +184,7 @@ void AttachedWindow::positionWindow()
     FloatingWindow* parent = parentWindow();
     if (!parent)
         return;
-    setFrameOrigin(origin(side, parent->frame(), Size{double(width()), double(height())}, offset));
+    setFrameOrigin(frameBeside(parent->frame()).origin);
 }
 
 void AttachedWindow::fade(double to)

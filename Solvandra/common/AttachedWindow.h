@@ -45,11 +45,22 @@ public:
     virtual void detach();
     // Follows the parent's moves, resizes and closing, and its own resizes.
     virtual void observeParent(FloatingWindow* parent);
-    // Places the panel beside its parent; nothing without a parent.
+    // Places the panel beside its parent (frameBeside), on the parent's screen; nothing without a
+    // parent.
     virtual void positionWindow();
 
     // The panel's origin (y-up screen points) beside a parent frame.
     static Point origin(AnchorSide side, const Rect& parentFrame, Size windowSize, Point offset);
+    // The panel's frame beside a parent frame, kept whole on area (the parent's screen): at
+    // origin() when it lies whole on the area there; else on the other side of the parent (top
+    // and bottom, left and right swap, the offset mirrored) when it fits there across the side;
+    // and in either case moved along as little as keeps it whole on the area.
+    static Rect frameBeside(AnchorSide side, const Rect& parentFrame, Size windowSize, Point offset, const Rect& area);
+    // This panel's frame beside a parent frame, on that frame's screen.
+    Rect frameBeside(const Rect& parentFrame) const;
+    // Where origin() puts this panel beside a parent frame, wherever the screen ends: what it
+    // covers beside a window placed clear of the screen's edges.
+    Rect frameNextTo(const Rect& parentFrame) const;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

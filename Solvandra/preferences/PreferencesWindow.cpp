@@ -3,6 +3,7 @@
 #include "app/ToolBoxStore.h"
 #include "common/HostingView.h"
 #include "common/PreferencesStore.h"
+#include "common/WindowPlacer.h"
 #include "platform/Diagnostics.h"
 #include "preferences/PreferencesView.h"
 
@@ -35,6 +36,7 @@ PreferencesWindow::PreferencesWindow(PreferencesStore& store, ToolBoxStore& tool
     adjustSize();
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->geometry().center() - rect().center());
+    WindowPlacer::place(*this);
 }
 
 PreferencesWindow::~PreferencesWindow() = default;

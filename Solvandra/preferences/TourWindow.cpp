@@ -2,6 +2,7 @@
 
 #include "app/ToolBoxStore.h"
 #include "common/HostingView.h"
+#include "common/WindowPlacer.h"
 #include "keyboard/QtKeyTranslation.h"
 #include "preferences/TourContainerView.h"
 #include "preferences/TouchBarNavigatorView.h"
@@ -40,6 +41,7 @@ TourWindow::TourWindow(std::unique_ptr<TourStore> store, ToolBoxStore& toolBox)
     adjustSize();
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->geometry().center() - rect().center());
+    WindowPlacer::place(*this);
     setupSubscriptions();
 }
 

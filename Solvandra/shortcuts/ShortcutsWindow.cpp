@@ -2,6 +2,7 @@
 
 #include "app/ToolBoxStore.h"
 #include "common/HostingView.h"
+#include "common/WindowPlacer.h"
 #include "shortcuts/ShortcutViewerStore.h"
 #include "shortcuts/ShortcutsView.h"
 
@@ -32,6 +33,7 @@ ShortcutsWindow::ShortcutsWindow(std::unique_ptr<ShortcutViewerStore> store, Too
     resize(sizeHint().expandedTo(minimumSizeHint()));
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->geometry().center() - rect().center());
+    WindowPlacer::place(*this);
 }
 
 // The store goes with the window; its view goes first, while the store it reads is still there.

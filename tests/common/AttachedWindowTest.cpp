@@ -1,4 +1,5 @@
 #include "common/AttachedWindow.h"
+#include "platform/Screens.h"
 #include "support/RunLoop.h"
 #include "support/TestWindows.h"
 
@@ -74,12 +75,61 @@ TEST(AttachedWindow, AttachingFadesInBesideTheParentAndFollowsIt)
 
     parent.setFrameOrigin(Point{200, 150});
     EXPECT_TRUE(test::runUntil([&] { return panel.frame().origin == Point{149, 395}; }, 2000));
-    parent.setFrame(Rect{200, 150, 400, 500});
-    EXPECT_TRUE(test::runUntil([&] { return panel.frame().origin == Point{149, 595}; }, 2000));
+    parent.setFrame(Rect{200, 50, 400, 450});
+    EXPECT_TRUE(test::runUntil([&] { return panel.frame().origin == Point{149, 445}; }, 2000));
 
     // The panel's own content grows: its top edge stays level with the parent's.
     panel.resize(50, 200);
-    EXPECT_TRUE(test::runUntil([&] { return panel.frame() == Rect{149, 515, 50, 200}; }, 2000));
+    EXPECT_TRUE(test::runUntil([&] { return panel.frame() == Rect{149, 365, 50, 200}; }, 2000));
+}
+
+TEST(AttachedWindow, APanelThatWouldLeaveTheScreenFlipsSidesOrMovesAlong)
+{
+    const Rect screen{0, 0, 1280, 800};
+    struct Case {
+        const char* name;
+        AnchorSide side;
+        Rect parent;
+        Size panel;
+        Point offset;
+        Point origin;
+    };
+    const Case cases[] = {
+        {"fits: the formula", AnchorSide::left, {100, 100, 400, 300}, {50, 120}, {-1, 65}, {49, 345}},
+        {"top, parent at the top: below", AnchorSide::top, {100, 500, 400, 280}, {400, 40}, {0, 1}, {100, 459}},
+        {"bottom, parent at the bottom: above", AnchorSide::bottom, {100, 20, 400, 300}, {400, 40}, {5, 0}, {105, 320}},
+        {"left, parent at the left edge: right", AnchorSide::left, {20, 100, 400, 300}, {66, 300}, {-1, 65}, {421, 165}},
+        {"right, parent at the right edge: left", AnchorSide::right, {1000, 100, 250, 300}, {50, 120}, {2, -3}, {948, 277}},
+        {"top, no room above or below: moved down onto the screen", AnchorSide::top, {100, 0, 400, 800}, {400, 40}, {0, 1}, {100, 760}},
+        {"top, past the right edge: moved left along the parent", AnchorSide::top, {1000, 100, 200, 300}, {430, 76}, {0, 1}, {850, 401}},
+        {"top, in the top right corner: below and moved left", AnchorSide::top, {1000, 500, 200, 300}, {430, 76}, {0, 1}, {850, 423}},
+        {"larger than the screen: its top left corner on it", AnchorSide::top, {100, 100, 400, 300}, {1300, 900}, {0, 1}, {0, -100}},
+    };
+    for (const auto& c : cases) {
+        const Rect frame = AttachedWindow::frameBeside(c.side, c.parent, c.panel, c.offset, screen);
+        EXPECT_EQ(frame, Rect(c.origin, c.panel)) << c.name;
+    }
+}
+
+TEST(AttachedWindow, APanelAboveAParentMovedToTheTopOfTheScreenGoesBelowItAndBackAgain)
+{
+    // The Frame's information panel: above its frame, 1 point away.
+    const auto screens = Screens::list();
+    ASSERT_FALSE(screens.empty());
+    const Rect screen = screens.front().frame;
+    FloatingWindow parent(Rect{100, 100, 400, 300});
+    parent.orderFront();
+    AttachedWindow panel(Rect{0, 0, 200, 40});
+    panel.side = AnchorSide::top;
+    panel.offset = {0, 1};
+    panel.attach(&parent);
+    EXPECT_EQ(panel.frame().origin, (Point{100, 401}));
+
+    parent.setFrameOrigin(Point{100, screen.maxY() - 320});
+    EXPECT_TRUE(test::runUntil([&] { return panel.frame().origin == Point{100, screen.maxY() - 361}; }, 2000))
+        << panel.frame().origin.y;
+    parent.setFrameOrigin(Point{150, 100});
+    EXPECT_TRUE(test::runUntil([&] { return panel.frame().origin == Point{150, 401}; }, 2000));
 }
 
 TEST(AttachedWindow, AttachingTwiceOrToNothingChangesNothing)

@@ -74,19 +74,29 @@ protected:
 TEST_F(TourWindowX11, OpensAtTheFirstLaunchMovesWithTheArrowClosesWithEscapeAndStaysClosedAfterwards)
 {
     launch();
-    // The first launch shows the palette, the tour and the Lens, which opens last and is key.
+    // The first launch shows the palette, the Lens and, last, the tour, which takes the keyboard.
     ASSERT_TRUE(test::runUntil([this] { return tour() && test::exposed(*tour()); }));
     ASSERT_TRUE(test::runUntil([this] { return !toolBox->instances().at(ToolType::lens).empty(); }));
-    QWidget* lens = toolBox->instances().at(ToolType::lens).front()->windows().front().get();
-    ASSERT_TRUE(test::runUntil([&] { return isKey(lens); }));
+    const auto lensWindows = toolBox->instances().at(ToolType::lens).front()->windows();
+    for (const auto& each : lensWindows)
+        ASSERT_TRUE(test::exposed(*each)) << each->windowTitle().toStdString();
     TourWindow& window = *tour();
+    ASSERT_TRUE(test::runUntil([&] { return isKey(&window); })) << "focus on " << x11::inputFocusWindow();
+    test::syncWithServer();
+    EXPECT_TRUE(isKey(&window)) << "focus on " << x11::inputFocusWindow();
+    EXPECT_TRUE(window.store().isActive.get());
     EXPECT_EQ(window.store().tab.get(), TourTab::welcome); // this version was seen before: "2.1" by default
     EXPECT_EQ(window.store().index.get(), 0);
 
-    // A click on the tour's title row gives it the keys.
-    input.click(window.mapToGlobal(QPoint(40, 20)));
-    ASSERT_TRUE(test::runUntil([&] { return isKey(&window); }));
-    EXPECT_TRUE(window.store().isActive.get());
+    // Beside the palette and the Lens with its panels, not over them.
+    QWidget* palette = toolBox->paletteWindow();
+    ASSERT_TRUE(palette && test::exposed(*palette));
+    const QRect tourOnServer = test::onServer(window);
+    EXPECT_FALSE(tourOnServer.intersects(test::onServer(*palette)));
+    for (const auto& each : lensWindows) {
+        if (each->isVisible())
+            EXPECT_FALSE(tourOnServer.intersects(test::onServer(*each))) << each->windowTitle().toStdString();
+    }
 
     input.tap({}, "RGHT");
     ASSERT_TRUE(test::runUntil([&] { return window.store().index.get() == 1; }));
@@ -112,9 +122,11 @@ TEST_F(TourWindowX11, OpensAtTheFirstLaunchMovesWithTheArrowClosesWithEscapeAndS
     EXPECT_EQ(window.store().index.get(), 2);
     EXPECT_EQ(restingSlide(), 2);
 
+    // Escape closes the tour first; the Lens stays.
     input.tap({}, "ESC");
     ASSERT_TRUE(test::runUntil([this] { return toolBox->tourWindow() == nullptr; }));
     EXPECT_FALSE(toolBox->store.isTourOpen.get());
+    EXPECT_EQ(toolBox->instances().at(ToolType::lens).size(), 1u);
 
     quit();
     EXPECT_FALSE(ToolBoxStore::Keys::showWelcome().read());

@@ -1,5 +1,6 @@
 #include "tools/frame/FrameTool.h"
 
+#include "common/WindowPlacer.h"
 #include "platform/ApplicationActive.h"
 #include "platform/Diagnostics.h"
 #include "tools/frame/FrameInfoWindow.h"
@@ -25,6 +26,12 @@ SolvandraTool::WindowList FrameTool::createWindows()
     infoWindow_->side = AnchorSide::top;
     infoWindow_->offset = Point{0, 1};
     store->infoWindow = infoWindow_;
+
+    // Beside the windows already open rather than over them, with its panel when it shows.
+    std::vector<Rect> panels;
+    if (store->hasOverlay.get())
+        panels.push_back(infoWindow_->frameNextTo(frame->frame()));
+    WindowPlacer::place(*frame, panels);
     return {frame, infoWindow_};
 }
 

@@ -2,6 +2,7 @@
 
 #include "common/HostingView.h"
 #include "common/Theme.h"
+#include "common/WindowPlacer.h"
 #include "platform/Diagnostics.h"
 #include "platform/ScreenChanges.h"
 #include "platform/ScreenRegistry.h"
@@ -61,6 +62,7 @@ GuidePanelWindow::GuidePanelWindow(std::shared_ptr<GuideToolStore> store)
     adjustSize();
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->geometry().center() - rect().center());
+    WindowPlacer::place(*this);
     screenChanges_ = ScreenChanges::shared().screenParametersChanged().sink([this](const Void&) { keepOnScreen(); });
 }
 

@@ -1,5 +1,6 @@
 #include "tools/lens/LensTool.h"
 
+#include "common/WindowPlacer.h"
 #include "platform/Diagnostics.h"
 #include "platform/Screens.h"
 #include "tools/lens/ColorPaletteWindow.h"
@@ -46,6 +47,15 @@ SolvandraTool::WindowList LensTool::createWindows()
     store->window = mainWindow_;
     store->paletteWindow = paletteWindow_;
     store->infoWindow = infoWindow_;
+
+    // Beside the windows already open rather than over them, with the panels the overlay shows.
+    const OverlayType overlay = store->overlayType.get();
+    std::vector<Rect> panels;
+    if (overlay == OverlayType::info || overlay == OverlayType::all)
+        panels.push_back(infoWindow_->frameNextTo(frame));
+    if (overlay == OverlayType::color || overlay == OverlayType::all)
+        panels.push_back(paletteWindow_->frameNextTo(frame));
+    WindowPlacer::place(*mainWindow_, panels);
     return {mainWindow_, paletteWindow_, infoWindow_};
 }
 
