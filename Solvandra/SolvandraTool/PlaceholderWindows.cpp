@@ -37,7 +37,7 @@ protected:
         painter.setRenderHint(QPainter::Antialiasing);
         QPainterPath panel;
         panel.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), Theme::cornerRadius, Theme::cornerRadius);
-        painter.fillPath(panel, colors.background);
+        painter.fillPath(panel, panelBackground(colors));
         painter.setPen(QPen(colors.gridLine, 1));
         painter.drawPath(panel);
 

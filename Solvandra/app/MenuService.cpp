@@ -187,11 +187,18 @@ StatusItem::StatusItem(Menu menu) : menu_(std::move(menu)), toolTip_(MenuService
     imagePath_ = Bundle::main().path("status-item", "svg").value_or(QString());
     qmenu_ = std::make_unique<QMenu>();
     render(MenuService::shared(), menu_, qmenu_.get(), Qt::WidgetShortcut, true);
+    // On X11 a shown tray icon docks into any tray that takes the desktop's tray selection, also
+    // one that starts later (at login, after a panel restart), and leaves when that tray goes; so
+    // the icon is shown even while there is no tray. Elsewhere a missing tray never comes.
+    const bool trayMayStartLater = QGuiApplication::platformName() == QLatin1String("xcb");
     if (!QSystemTrayIcon::isSystemTrayAvailable()) {
         static bool told = false;
         if (!std::exchange(told, true))
-            std::cout << "No system tray on this desktop: the status item is not shown" << std::endl;
-        return;
+            std::cout << (trayMayStartLater ? "No system tray on this desktop yet: the status item shows when one starts"
+                                            : "No system tray on this desktop: the status item is not shown")
+                      << std::endl;
+        if (!trayMayStartLater)
+            return;
     }
     tray_ = std::make_unique<QSystemTrayIcon>();
     // A template image: its shape in the panel's text colour, as the desktop draws its own icons.
@@ -216,7 +223,11 @@ void StatusItem::activated(bool primaryClick)
         qmenu_->popup(QCursor::pos());
 }
 
-bool StatusItem::isShown() const { return tray_ && tray_->isVisible(); }
+bool StatusItem::isShown() const
+{
+    // The icon stays "visible" while no tray holds it.
+    return tray_ && tray_->isVisible() && QSystemTrayIcon::isSystemTrayAvailable();
+}
 
 // MARK: - Menu service
 

@@ -126,8 +126,8 @@ public:
     virtual bool perform(const MenuItem& item) = 0;
 };
 
-// The system status-bar item: a tray icon with its menu where the desktop has a tray. Destroying
-// it removes it.
+// The system status-bar item: a tray icon with its menu where the desktop has a tray, docking
+// into a tray that starts later and leaving with one that goes. Destroying it removes it.
 class StatusItem {
 public:
     // The user may take the item away (the platform's removal-allowed behaviour).
@@ -143,7 +143,7 @@ public:
     const QString& imagePath() const { return imagePath_; }
     const QString& toolTip() const { return toolTip_; }
     int behavior() const { return removalAllowed; }
-    // Whether the item is on screen: false where the desktop has no tray.
+    // Whether the item is on screen: false while the desktop has no tray.
     bool isShown() const;
     // The user clicked the item: the application comes forward and, for the primary button, the
     // menu opens (the secondary button opens it through the desktop).

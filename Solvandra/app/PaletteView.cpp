@@ -67,7 +67,7 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(Qt::NoPen);
-        painter.setBrush(colors().background);
+        painter.setBrush(panelBackground(colors()));
         painter.drawRoundedRect(rect(), Theme::cornerRadius, Theme::cornerRadius);
     }
     void hideEvent(QHideEvent* event) override
@@ -281,7 +281,7 @@ void PaletteView::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(colors().background);
+    painter.setBrush(panelBackground(colors()));
     painter.drawRoundedRect(rect(), Theme::cornerRadius, Theme::cornerRadius);
 }
 

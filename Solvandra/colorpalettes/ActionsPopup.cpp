@@ -114,7 +114,7 @@ void ActionsPopup::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(QPen(colors().gridLine, 1));
-    painter.setBrush(colors().background);
+    painter.setBrush(panelBackground(colors()));
     painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), Theme::cornerRadius, Theme::cornerRadius);
 }
 

@@ -267,7 +267,7 @@ void ColorPaletteView::environmentDidChange()
 void ColorPaletteView::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), colors().background);
+    painter.fillRect(rect(), panelBackground(colors()));
 }
 
 } // namespace solvandra

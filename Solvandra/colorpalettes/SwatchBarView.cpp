@@ -34,7 +34,7 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(Qt::NoPen);
-        painter.setBrush(colors().background);
+        painter.setBrush(panelBackground(colors()));
         painter.drawRoundedRect(QRectF(rect()), Theme::cornerRadius, Theme::cornerRadius);
     }
 };
@@ -199,7 +199,7 @@ void SwatchBarView::paintEvent(QPaintEvent*)
     }
     painter.setRenderHint(QPainter::Antialiasing, false);
     const QRect inner = rect().marginsRemoved(padding);
-    painter.fillRect(inner, colors().background);
+    painter.fillRect(inner, panelBackground(colors()));
     if (const auto shown = palette()) {
         const auto& list = shown->colors.get();
         const double step = double(inner.width()) / double(std::max<std::size_t>(list.size(), 1));

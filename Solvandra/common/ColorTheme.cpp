@@ -121,4 +121,11 @@ const ColorThemeTable& themes(InterfaceMode mode) { return mode == InterfaceMode
 
 const BaseColorTheme& colorTheme(InterfaceMode mode, ColorType type) { return themes(mode).at(type); }
 
+QColor panelBackground(const BaseColorTheme& theme)
+{
+    QColor opaque = theme.background;
+    opaque.setAlphaF(1.0);
+    return opaque;
+}
+
 } // namespace solvandra

@@ -79,4 +79,10 @@ const ColorThemeTable& darkThemes();
 const ColorThemeTable& themes(InterfaceMode mode);
 const BaseColorTheme& colorTheme(InterfaceMode mode, ColorType type);
 
+// The fill of the palette, the tool panels, popovers, tooltips and content windows: the
+// background role made opaque. Nothing on X11 blurs what lies behind a window, so a translucent
+// fill would show the windows behind sharply through the text; only overlays over the screen's
+// content and notices keep the translucent role.
+QColor panelBackground(const BaseColorTheme& theme);
+
 } // namespace solvandra

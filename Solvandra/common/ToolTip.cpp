@@ -111,7 +111,7 @@ Point ToolTip::origin(const Rect& anchor, Size tooltip, const std::optional<Rect
 
 TooltipContainer::TooltipContainer(QWidget* content, const Theme& theme, QWidget* parent)
     : QWidget(parent)
-    , background_(theme.color().get().background)
+    , background_(panelBackground(theme.color().get()))
 {
     QPalette palette = this->palette();
     palette.setColor(QPalette::WindowText, theme.color().get().text);

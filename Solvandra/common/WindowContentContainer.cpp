@@ -60,7 +60,7 @@ WindowContentContainer::WindowContentContainer(const ViewEnvironment& environmen
 
 QColor WindowContentContainer::backgroundColor() const
 {
-    return useVisualEffect_ ? materialColor(colors().mode) : colors().background;
+    return useVisualEffect_ ? materialColor(colors().mode) : panelBackground(colors());
 }
 
 QRect WindowContentContainer::dividerRect() const { return divider_->geometry(); }

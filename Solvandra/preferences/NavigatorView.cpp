@@ -91,7 +91,7 @@ void NavigatorView::indexChanged(int index)
 void NavigatorView::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), colors().background);
+    painter.fillRect(rect(), panelBackground(colors()));
 }
 
 void NavigatorView::environmentDidChange()

@@ -234,7 +234,7 @@ void TouchBarStrip::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(Theme::shared().color()->background);
+    painter.setBrush(panelBackground(Theme::shared().color().get()));
     painter.drawRoundedRect(QRectF(rect()), Theme::cornerRadius, Theme::cornerRadius);
 }
 

@@ -14,6 +14,7 @@
 #include "platform/x11/X11WindowHints.h"
 #include "support/FakeDesktopServices.h"
 #include "support/RunLoop.h"
+#include "support/TestSystemTray.h"
 #include "support/X11Testing.h"
 
 #include <QApplication>
@@ -23,6 +24,7 @@
 #include <QPainter>
 #include <QMenu>
 #include <QProcess>
+#include <QSystemTrayIcon>
 #include <QWindow>
 
 #include <gtest/gtest.h>
@@ -175,4 +177,56 @@ TEST_F(AppDelegateX11, NoHoverOutlineStaysOnAButtonAfterItsContextMenuIsDismisse
     input.click(palette()->geometry().bottomRight() + QPoint(300, 200));
     ASSERT_TRUE(test::runUntil([menu] { return !menu->isVisible(); }));
     EXPECT_TRUE(test::runUntil([button] { return !button->isHovering(); }));
+}
+
+namespace {
+
+// A launch with nothing to restore, on a desktop whose tray comes and goes.
+class AppDelegateTrayX11 : public test::AppDelegateFixture {
+protected:
+    void SetUp() override
+    {
+        test::storeQuietStart(false);
+        PreferencesStore::shared().bringToFront = false;
+    }
+
+    // The status item's icon sits in this tray.
+    bool dockedIn(test::TestSystemTray& tray) const
+    {
+        tray.poll();
+        return test::trayIconWindow() && tray.icon() == test::trayIconWindow() && delegate->statusItem()->isShown();
+    }
+};
+
+} // namespace
+
+TEST_F(AppDelegateTrayX11, TheStatusItemDocksInATrayThatStartsLaterAndLeavesWithIt)
+{
+    launch();
+    // No tray yet: the palette is the way back to the application.
+    ASSERT_NE(delegate->statusItem(), nullptr);
+    EXPECT_FALSE(delegate->statusItem()->isShown());
+    EXPECT_TRUE(toolBox->store.isPaletteOpen.get());
+
+    // A panel that starts after the application, then restarts.
+    for (int start = 1; start <= 2; ++start) {
+        SCOPED_TRACE(start);
+        auto tray = std::make_unique<test::TestSystemTray>();
+        ASSERT_TRUE(tray->isRunning());
+        ASSERT_TRUE(test::runUntil([&] { return dockedIn(*tray); }));
+        tray.reset();
+        ASSERT_TRUE(test::runUntil([] { return test::trayIconWindow() == 0; }));
+        EXPECT_FALSE(delegate->statusItem()->isShown());
+    }
+}
+
+TEST_F(AppDelegateTrayX11, WithATrayAtTheLaunchThePaletteStaysClosed)
+{
+    test::TestSystemTray tray;
+    ASSERT_TRUE(tray.isRunning());
+    ASSERT_TRUE(test::runUntil([] { return QSystemTrayIcon::isSystemTrayAvailable(); }));
+    launch();
+    EXPECT_TRUE(test::runUntil([&] { return dockedIn(tray); }));
+    test::runOnePass();
+    EXPECT_FALSE(toolBox->store.isPaletteOpen.get());
 }

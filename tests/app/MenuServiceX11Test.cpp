@@ -23,14 +23,6 @@ TEST(StatusItemX11, AClickOfEitherButtonOpensTheMenuAndBringsHiddenWindowsBack)
     ASSERT_TRUE(test::runUntil([] { return QSystemTrayIcon::isSystemTrayAvailable(); }));
     auto item = MenuService::shared().makeStatusItem();
     ASSERT_TRUE(item->isShown());
-    // The icon's window as the tray icon shows it now.
-    const auto iconWindow = [] {
-        for (QWidget* widget : QApplication::topLevelWidgets()) {
-            if (widget->isVisible() && QByteArray(widget->metaObject()->className()).contains("SystemTrayIcon"))
-                return widget->winId();
-        }
-        return WId(0);
-    };
 
     FloatingWindow window(Rect{100, 100, 120, 120});
     window.orderFront();
@@ -48,7 +40,7 @@ TEST(StatusItemX11, AClickOfEitherButtonOpensTheMenuAndBringsHiddenWindowsBack)
         // tray icon may make its window anew; it then asks to dock again.)
         ASSERT_TRUE(test::runUntil([&] {
             tray.poll();
-            return iconWindow() && tray.icon() == iconWindow();
+            return test::trayIconWindow() && tray.icon() == test::trayIconWindow();
         }));
         input.click(tray.iconCentre(), button);
         EXPECT_TRUE(test::runUntil(menuOpen));

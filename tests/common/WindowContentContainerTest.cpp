@@ -57,13 +57,13 @@ TEST_F(WindowContentContainerTest, DrawsTheThemeBackgroundAndFollowsTheMode)
     auto* container = makeContainer("Preferences");
     test::ViewHost host(container);
     const QPoint inside(200, container->height() - 20);
-    EXPECT_TRUE(sameColor(host.pixel(inside), test::blend(theme.color()->background, Qt::white, 1)));
+    EXPECT_TRUE(sameColor(host.pixel(inside), panelBackground(theme.color().get())));
     EXPECT_EQ(container->content()->width(), 400); // the content gets the full width
     EXPECT_GT(container->dividerRect().top(), container->closeButton()->geometry().bottom());
 
     theme.setMode(InterfaceMode::dark);
     test::runOnePass();
-    EXPECT_TRUE(sameColor(host.pixel(inside), test::blend(theme.color()->background, Qt::white, 1)));
+    EXPECT_TRUE(sameColor(host.pixel(inside), panelBackground(theme.color().get())));
     // Text inside that sets no colour of its own takes the theme's.
     EXPECT_EQ(container->title()->palette().color(QPalette::WindowText), theme.color()->text);
     EXPECT_EQ(container->title()->font().pixelSize(), 12);

@@ -12,5 +12,5 @@ INI
 
 launch
 eventually shown "Tool Palette" || fail "no window at all after the launch"
-grep -q "No system tray" "$work/out" || fail "this test needs a desktop without a tray"
+grep -q "No system tray on this desktop yet" "$work/out" || fail "this test needs a desktop without a tray"
 echo ok

@@ -26,10 +26,12 @@ public:
     PlainWindows(const PlainWindows&) = delete;
     PlainWindows& operator=(const PlainWindows&) = delete;
 
-    xcb_window_t create(QRect frame, uint32_t rgb, bool map = true)
+    // Unmanaged unless asked: a window manager neither frames nor moves it (and stacks the windows
+    // it manages below it).
+    xcb_window_t create(QRect frame, uint32_t rgb, bool map = true, bool managed = false)
     {
         const xcb_window_t window = xcb_generate_id(c_);
-        const uint32_t values[] = {rgb, 1}; // background pixel, override-redirect
+        const uint32_t values[] = {rgb, managed ? 0u : 1u}; // background pixel, override-redirect
         xcb_create_window(c_, XCB_COPY_FROM_PARENT, window, root_, static_cast<int16_t>(frame.x()), static_cast<int16_t>(frame.y()),
                           static_cast<uint16_t>(frame.width()), static_cast<uint16_t>(frame.height()), 0,
                           XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, XCB_CW_BACK_PIXEL | XCB_CW_OVERRIDE_REDIRECT,
@@ -42,6 +44,13 @@ public:
     void configure(xcb_window_t window, uint16_t mask, std::vector<uint32_t> values)
     {
         xcb_configure_window(c_, window, mask, values.data());
+        sync();
+    }
+    // Paints the window anew in another colour.
+    void fill(xcb_window_t window, uint32_t rgb)
+    {
+        xcb_change_window_attributes(c_, window, XCB_CW_BACK_PIXEL, &rgb);
+        xcb_clear_area(c_, 0, window, 0, 0, 0, 0);
         sync();
     }
     void unmap(xcb_window_t window)

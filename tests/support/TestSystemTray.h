@@ -5,7 +5,10 @@
 // x11 tests only; call poll() while waiting so that it answers.
 #include "platform/x11/X11KeyHandles.h"
 
+#include <QApplication>
+#include <QByteArray>
 #include <QPoint>
+#include <QWidget>
 
 #include <xcb/xcb.h>
 
@@ -15,6 +18,17 @@
 #include <string_view>
 
 namespace solvandra::test {
+
+// The window of this process's tray icon while it is in a tray (Qt makes it when a tray takes the
+// icon and drops it when the tray goes); 0 without one.
+inline WId trayIconWindow()
+{
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (widget->isVisible() && QByteArray(widget->metaObject()->className()).contains("SystemTrayIcon"))
+            return widget->winId();
+    }
+    return 0;
+}
 
 class TestSystemTray {
 public:

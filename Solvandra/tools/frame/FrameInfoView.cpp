@@ -303,7 +303,7 @@ void FrameInfoView::refresh()
 void FrameInfoView::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), colors().background);
+    painter.fillRect(rect(), panelBackground(colors()));
 }
 
 void FrameInfoView::environmentDidChange()

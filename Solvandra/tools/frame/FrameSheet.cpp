@@ -62,7 +62,7 @@ void paintSheetPanel(QWidget& view, const BaseColorTheme& colors)
     painter.setRenderHint(QPainter::Antialiasing);
     QPainterPath shape;
     shape.addRoundedRect(QRectF(view.rect()).adjusted(0.5, 0.5, -0.5, -0.5), Theme::cornerRadius, Theme::cornerRadius);
-    painter.fillPath(shape, colors.background);
+    painter.fillPath(shape, panelBackground(colors));
     painter.setPen(QPen(colors.gridLine, 1));
     painter.drawPath(shape);
 }

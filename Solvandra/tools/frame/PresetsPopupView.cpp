@@ -161,7 +161,7 @@ void PresetsPopupView::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(colors().background);
+    painter.setBrush(panelBackground(colors()));
     painter.drawRoundedRect(rect(), Theme::cornerRadius, Theme::cornerRadius);
 }
 

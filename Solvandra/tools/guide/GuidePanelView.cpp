@@ -138,7 +138,7 @@ void GuidePanelView::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
     QPainterPath clip;
     clip.addRoundedRect(QRectF(rect()), Theme::cornerRadius, Theme::cornerRadius);
-    painter.fillPath(clip, colors().background);
+    painter.fillPath(clip, panelBackground(colors()));
 }
 
 } // namespace solvandra

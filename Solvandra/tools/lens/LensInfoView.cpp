@@ -281,7 +281,7 @@ void LensInfoView::applyTheme()
 void LensInfoView::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), colors().background);
+    painter.fillRect(rect(), panelBackground(colors()));
 }
 
 } // namespace solvandra

@@ -143,7 +143,7 @@ void MonocleInfoView::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
     QPainterPath background;
     background.addRoundedRect(QRectF(rect()), Theme::cornerRadius, Theme::cornerRadius);
-    painter.fillPath(background, colors().background);
+    painter.fillPath(background, panelBackground(colors()));
 }
 
 } // namespace solvandra

@@ -221,7 +221,7 @@ void RulerSettingsView::applyColorScheme()
     const BaseColorTheme& colors = this->colors();
     const bool dark = theme().mode().get() != InterfaceMode::light;
     QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, colors.background);
+    palette.setColor(QPalette::Window, panelBackground(colors));
     palette.setColor(QPalette::WindowText, colors.text);
     palette.setColor(QPalette::Text, colors.text);
     palette.setColor(QPalette::ButtonText, colors.text);
@@ -252,7 +252,7 @@ void RulerSettingsView::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(colors().background);
+    painter.setBrush(panelBackground(colors()));
     painter.drawRoundedRect(QRectF(rect()), Theme::cornerRadius, Theme::cornerRadius);
 }
 

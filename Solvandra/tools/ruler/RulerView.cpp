@@ -88,7 +88,7 @@ protected:
         else
             arrow << QPointF(x - a, height() - a - 1) << QPointF(x, height()) << QPointF(x + a, height() - a - 1);
         painter.setPen(Qt::NoPen);
-        painter.setBrush(form_->colors().background);
+        painter.setBrush(panelBackground(form_->colors()));
         painter.drawPolygon(arrow);
     }
     void hideEvent(QHideEvent* event) override
