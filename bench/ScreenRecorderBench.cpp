@@ -98,7 +98,7 @@ struct Run {
     bool decodeErrors = false;
     int keyFrames = 0;
     double movieSeconds = 0; // from the first frame to the end of the last
-    int emptyTicks = 0;      // ticks of the frame rate, from the first frame on, in which no frame falls
+    int emptyTicks = 0;      // ticks of the frame rate, from the first frame on, that no frame stands for
     double longestGap = 0;   // seconds between two frames
     std::int64_t reportedDropped = -1; // what the recorder itself counted (ours only)
     // One frame per tick of the movie's own span: the ticks without a frame were dropped.
@@ -151,13 +151,15 @@ void readMovie(Run& run)
         run.movieSeconds = times.back() - times.front() + 1.0 / fps;
         // A recorder that falls behind and then grabs several frames in a burst has as many
         // frames as ticks, but the ticks of the stall show nothing new: count ticks, not frames.
-        std::vector<bool> shown(std::size_t(std::lround(run.movieSeconds * fps)) + 1, false);
+        // Each frame stands for the tick nearest its time, on the grid of the first frame.
+        std::vector<bool> shown(std::size_t(std::lround(run.movieSeconds * fps)), false);
         for (std::size_t i = 0; i < times.size(); ++i) {
-            shown[std::min(shown.size() - 1, std::size_t((times[i] - times.front()) * fps + 1e-6))] = true;
+            const auto tick = std::size_t(std::lround((times[i] - times.front()) * fps));
+            shown[std::min(shown.size() - 1, tick)] = true;
             if (i > 0)
                 run.longestGap = std::max(run.longestGap, times[i] - times[i - 1]);
         }
-        run.emptyTicks = int(std::count(shown.begin(), shown.end() - 1, false));
+        run.emptyTicks = int(std::count(shown.begin(), shown.end(), false));
     }
     bool complained = false;
     const QString decoded = ffprobe({"-count_frames", "-select_streams", "v:0", "-show_entries",
