@@ -5,6 +5,7 @@
 #include <dlfcn.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <mutex>
 
 namespace solvandra {
@@ -42,7 +43,7 @@ std::vector<std::string> modulePaths()
     std::vector<std::string> paths;
     const std::string directory = executableDirectory();
     if (!directory.empty())
-        paths.push_back(directory + "/" + buildinfo::movieModuleFromExecutable);
+        paths.push_back(std::filesystem::path(directory + "/" + buildinfo::movieModuleFromExecutable).lexically_normal());
     if (paths.empty() || paths.front() != buildinfo::installedMovieModule)
         paths.push_back(buildinfo::installedMovieModule);
     return paths;
