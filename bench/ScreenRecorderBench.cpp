@@ -1,12 +1,13 @@
 // Records a 1920 x 1080 area at 30 frames a second with our recorder and with `ffmpeg -f x11grab`
 // at the same size, rate and encoder settings, and reports the CPU each spends per frame and the
 // frames each drops. The screen is kept busy by a child process (scrolling text and moving
-// shapes, repainted 30 times a second), so the encoders have real work.
+// shapes, repainted 30 times a second), so the encoders have real work. Every movie is kept and
+// read back with ffprobe: its frames, their span, its key frames, and whether it decodes cleanly.
 //
 // Needs an X server of at least 1920 x 1080 with a compositing manager (see bench/README.md);
 // without one it says so and measures nothing. Without the ffmpeg program the reference is skipped.
 //
-//   ScreenRecorderBench [seconds per run (5)] [runs each (3)]
+//   ScreenRecorderBench [seconds per run (5)] [runs each (3)] [folder for the movies]
 #include "platform/DisplayID.h"
 #include "platform/Screens.h"
 #include "platform/x11/X11CaptureSession.h"
@@ -20,13 +21,10 @@
 #include <QProcess>
 #include <QScreen>
 #include <QStandardPaths>
-#include <QTemporaryDir>
+#include <QDir>
+#include <QFile>
 #include <QTimer>
 #include <QWidget>
-
-extern "C" {
-#include <libavformat/avformat.h>
-}
 
 #include <algorithm>
 #include <climits>
@@ -92,10 +90,17 @@ private:
 };
 
 struct Run {
+    QString path;
     double wallSeconds = 0;
     double cpuSeconds = 0;
-    int frames = 0;
+    int frames = 0;          // packets of the video stream
+    int decodedFrames = -1;  // frames ffprobe decoded
+    bool decodeErrors = false;
+    int keyFrames = 0;
     double movieSeconds = 0; // from the first frame to the end of the last
+    int emptyTicks = 0;      // ticks of the frame rate, from the first frame on, that no frame stands for
+    double longestGap = 0;   // seconds between two frames
+    std::int64_t reportedDropped = -1; // what the recorder itself counted (ours only)
     // One frame per tick of the movie's own span: the ticks without a frame were dropped.
     int expected() const { return static_cast<int>(std::lround(movieSeconds * fps)); }
     int dropped() const { return std::max(0, expected() - frames); }
@@ -111,29 +116,57 @@ double processCpu()
     return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
-// The video frames a movie holds and the time they span.
-void readMovie(const QString& path, Run& run)
+// ffprobe's answer (standard output), and whether it complained on standard error.
+QString ffprobe(const QStringList& arguments, bool* complained = nullptr)
 {
-    AVFormatContext* input = nullptr;
-    if (avformat_open_input(&input, path.toLocal8Bit().constData(), nullptr, nullptr) < 0)
-        return;
-    if (avformat_find_stream_info(input, nullptr) >= 0) {
-        const int video = av_find_best_stream(input, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
-        std::int64_t first = INT64_MAX, last = INT64_MIN;
-        AVPacket* packet = av_packet_alloc();
-        while (av_read_frame(input, packet) >= 0) {
-            if (packet->stream_index == video) {
-                ++run.frames;
-                first = std::min(first, packet->pts);
-                last = std::max(last, packet->pts);
-            }
-            av_packet_unref(packet);
-        }
-        av_packet_free(&packet);
-        if (video >= 0 && run.frames > 0)
-            run.movieSeconds = (last - first) * av_q2d(input->streams[video]->time_base) + 1.0 / fps;
+    QProcess probe;
+    probe.start("ffprobe", QStringList{"-v", "error"} + arguments);
+    probe.waitForFinished(120000);
+    if (complained)
+        *complained = !probe.readAllStandardError().trimmed().isEmpty() || probe.exitCode() != 0;
+    return QString::fromUtf8(probe.readAllStandardOutput());
+}
+
+// The video frames a movie holds, the time they span and its key frames, read back with ffprobe,
+// then decoded once to see that it plays.
+void readMovie(Run& run)
+{
+    const QStringList packets =
+        ffprobe({"-select_streams", "v:0", "-show_entries", "packet=pts_time,flags", "-of", "csv=p=0", run.path})
+            .split('\n', Qt::SkipEmptyParts);
+    std::vector<double> times;
+    for (const QString& line : packets) {
+        const QStringList fields = line.split(',');
+        bool ok = false;
+        const double time = fields.value(0).toDouble(&ok);
+        if (!ok)
+            continue;
+        times.push_back(time);
+        if (fields.value(1).startsWith('K'))
+            ++run.keyFrames;
     }
-    avformat_close_input(&input);
+    run.frames = int(times.size());
+    std::sort(times.begin(), times.end());
+    if (!times.empty()) {
+        run.movieSeconds = times.back() - times.front() + 1.0 / fps;
+        // A recorder that falls behind and then grabs several frames in a burst has as many
+        // frames as ticks, but the ticks of the stall show nothing new: count ticks, not frames.
+        // Each frame stands for the tick nearest its time, on the grid of the first frame.
+        std::vector<bool> shown(std::size_t(std::lround(run.movieSeconds * fps)), false);
+        for (std::size_t i = 0; i < times.size(); ++i) {
+            const auto tick = std::size_t(std::lround((times[i] - times.front()) * fps));
+            shown[std::min(shown.size() - 1, tick)] = true;
+            if (i > 0)
+                run.longestGap = std::max(run.longestGap, times[i] - times[i - 1]);
+        }
+        run.emptyTicks = int(std::count(shown.begin(), shown.end(), false));
+    }
+    bool complained = false;
+    const QString decoded = ffprobe({"-count_frames", "-select_streams", "v:0", "-show_entries",
+                                     "stream=nb_read_frames", "-of", "csv=p=0", run.path},
+                                    &complained);
+    run.decodedFrames = decoded.trimmed().toInt();
+    run.decodeErrors = complained;
 }
 
 // Runs the event loop without spinning, so the main thread's CPU is what the recording costs.
@@ -154,6 +187,7 @@ Run recordOurs(std::uint32_t display, const QString& path, int secondsEach)
     config.quality = CaptureSessionPreset::high;
     config.openRecording = false;
     Run run;
+    run.path = path;
     const double cpuBefore = processCpu();
     QElapsedTimer wall;
     wall.start();
@@ -166,7 +200,11 @@ Run recordOurs(std::uint32_t display, const QString& path, int secondsEach)
     run.wallSeconds = wall.elapsed() / 1000.0;
     finishPendingX11Recordings(); // the movie flushed and closed: its CPU counts
     run.cpuSeconds = processCpu() - cpuBefore;
-    readMovie(path, run);
+    // The report reaches the recorder on the main run loop.
+    QCoreApplication::processEvents();
+    if (const auto& statistics = ScreenRecorder::shared().lastRecordingStatistics())
+        run.reportedDropped = statistics->droppedFrames;
+    readMovie(run);
     return run;
 }
 
@@ -178,7 +216,7 @@ Run recordFfmpeg(const QString& ffmpeg, const QString& path, int secondsEach, co
         ffmpeg.toStdString(), "-hide_banner", "-loglevel", "error", "-f", "x11grab", "-draw_mouse", "1",
         "-framerate", std::to_string(fps), "-video_size", std::to_string(areaWidth) + "x" + std::to_string(areaHeight),
         "-i", display.toStdString() + "+" + screenOrigin.toStdString(), "-t", std::to_string(secondsEach),
-        "-c:v", "libx264", "-preset", "veryfast", "-crf", "18", "-bf", "0", "-g", std::to_string(2 * fps),
+        "-c:v", "libx264", "-preset", "veryfast", "-crf", "18", "-bf", "0", "-g", std::to_string(fps),
         "-pix_fmt", "yuv420p", "-fps_mode", "passthrough",
         "-movflags", "frag_keyframe+empty_moov+default_base_moof", "-frag_duration", "1000000",
         "-y", path.toStdString()};
@@ -187,6 +225,7 @@ Run recordFfmpeg(const QString& ffmpeg, const QString& path, int secondsEach, co
         argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
     Run run;
+    run.path = path;
     QElapsedTimer wall;
     wall.start();
     pid_t pid = 0;
@@ -197,7 +236,7 @@ Run recordFfmpeg(const QString& ffmpeg, const QString& path, int secondsEach, co
     wait4(pid, &status, 0, &usage);
     run.wallSeconds = wall.elapsed() / 1000.0;
     run.cpuSeconds = seconds(usage.ru_utime) + seconds(usage.ru_stime);
-    readMovie(path, run);
+    readMovie(run);
     return run;
 }
 
@@ -209,10 +248,16 @@ Run median(std::vector<Run> runs)
 
 void print(const char* who, const std::vector<Run>& runs)
 {
-    for (const Run& run : runs)
-        std::printf("  %-7s movie %5.2f s of %5.2f s  %4d frames (%d ticks, %d dropped)  CPU %5.2f s  %6.2f ms/frame\n",
-                    who, run.movieSeconds, run.wallSeconds, run.frames, run.expected(), run.dropped(), run.cpuSeconds,
-                    run.cpuPerFrameMs());
+    for (const Run& run : runs) {
+        std::printf("  %-7s movie %6.2f s of %6.2f s  %5d frames (%d ticks, %d dropped", who, run.movieSeconds,
+                    run.wallSeconds, run.frames, run.expected(), run.dropped());
+        if (run.reportedDropped >= 0)
+            std::printf(", recorder counted %lld", static_cast<long long>(run.reportedDropped));
+        std::printf("; %d ticks without a frame, longest gap %.0f ms", run.emptyTicks, run.longestGap * 1000);
+        std::printf(")  %d key frames  %s  CPU %6.2f s  %6.2f ms/frame\n", run.keyFrames,
+                    run.decodeErrors || run.decodedFrames != run.frames ? "DECODE ERRORS" : "decodes cleanly",
+                    run.cpuSeconds, run.cpuPerFrameMs());
+    }
 }
 
 } // namespace
@@ -252,7 +297,15 @@ int main(int argc, char** argv)
     runEventsFor(1500); // mapped and painting
 
     const QString ffmpeg = QStandardPaths::findExecutable("ffmpeg");
-    QTemporaryDir dir;
+    if (QStandardPaths::findExecutable("ffprobe").isEmpty()) {
+        std::puts("ScreenRecorderBench: needs ffprobe (Debian package ffmpeg) to read the movies back; nothing measured.");
+        return 0;
+    }
+    // The movies stay for a look afterwards.
+    const QDir dir(argc > 3 ? QString::fromLocal8Bit(argv[3]) : QDir::temp().filePath("solvandra-recorder-bench"));
+    QDir().mkpath(dir.path());
+    for (const QString& old : dir.entryList({"*.mov"}, QDir::Files))
+        QFile::remove(dir.filePath(old));
     std::vector<Run> ours, reference;
     for (int i = 0; i < runsEach; ++i) { // alternating, so both see the same load
         ours.push_back(recordOurs(*display, dir.filePath(QString("ours-%1.mov").arg(i)), secondsEach));
@@ -262,8 +315,9 @@ int main(int argc, char** argv)
     busy.kill();
     busy.waitForFinished();
 
-    std::printf("Recording %d x %d at %d fps, libx264 veryfast CRF 18, no B-frames, %d s per run\n", areaWidth, areaHeight,
-                fps, secondsEach);
+    std::printf("Recording %d x %d at %d fps, libx264 veryfast CRF 18, no B-frames, a key frame a second, %d s per run\n",
+                areaWidth, areaHeight, fps, secondsEach);
+    std::printf("Movies kept in %s\n", qPrintable(dir.path()));
     print("ours", ours);
     if (reference.empty()) {
         std::puts("  ffmpeg  not installed: reference skipped");

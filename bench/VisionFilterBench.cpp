@@ -7,6 +7,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
+#include <vector>
+
 using namespace solvandra;
 
 // Building one simulation cube (done once per type and process).
@@ -50,6 +54,68 @@ static void filterImageOneThread(benchmark::State& state)
     filter(state, gradient(int(state.range(0)), int(state.range(1))), 1);
 }
 BENCHMARK(filterImageOneThread)->Args({400, 300})->Unit(benchmark::kMillisecond);
+
+// The yardstick: a plain 3 x 3 float matrix per pixel (the least a colour map of every pixel costs),
+// written the straightforward way, over the same image.
+QImage matrixApply(const QImage& image)
+{
+    static const float m[9] = {0.567f, 0.433f, 0.0f, 0.558f, 0.442f, 0.0f, 0.0f, 0.242f, 0.758f};
+    QImage result(image.size(), image.format());
+    const auto toByte = [](float v) { return std::clamp(int(v * 255.0f + 0.5f), 0, 255); };
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* in = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        auto* out = reinterpret_cast<QRgb*>(result.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            const float r = qRed(in[x]) / 255.0f, g = qGreen(in[x]) / 255.0f, b = qBlue(in[x]) / 255.0f;
+            out[x] = qRgb(toByte(m[0] * r + m[1] * g + m[2] * b), toByte(m[3] * r + m[4] * g + m[5] * b),
+                          toByte(m[6] * r + m[7] * g + m[8] * b));
+        }
+    }
+    return result;
+}
+
+// The headline: the worst case (every pixel differs) on one thread, against the matrix on the same
+// image in alternating blocks, so both see the same machine. Medians over the blocks, in
+// megapixels a second, and `ratio` = the filter's speed / the matrix's.
+static void filterAgainstMatrix(benchmark::State& state)
+{
+    const QImage image = gradient(400, 300);
+    const int before = QThreadPool::globalInstance()->maxThreadCount();
+    QThreadPool::globalInstance()->setMaxThreadCount(1);
+    const auto filter = VisionService::shared().filter(VisionSimulationType::tritanopia);
+    constexpr int blocks = 30, perBlock = 20;
+    const double pixels = double(image.width()) * image.height() * perBlock;
+    std::vector<double> ours, matrix, ratios;
+    const auto seconds = [](auto&& work) {
+        const auto start = std::chrono::steady_clock::now();
+        work();
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    };
+    for (auto _ : state) {
+        for (int block = 0; block < blocks; ++block) {
+            const double a = seconds([&] {
+                for (int i = 0; i < perBlock; ++i)
+                    benchmark::DoNotOptimize(filter->apply(image));
+            });
+            const double b = seconds([&] {
+                for (int i = 0; i < perBlock; ++i)
+                    benchmark::DoNotOptimize(matrixApply(image));
+            });
+            ours.push_back(pixels / a / 1e6);
+            matrix.push_back(pixels / b / 1e6);
+            ratios.push_back(b / a);
+        }
+    }
+    QThreadPool::globalInstance()->setMaxThreadCount(before);
+    const auto median = [](std::vector<double> values) {
+        std::sort(values.begin(), values.end());
+        return values[values.size() / 2];
+    };
+    state.counters["filter_MPps"] = median(ours);
+    state.counters["matrix_MPps"] = median(matrix);
+    state.counters["ratio"] = median(ratios);
+}
+BENCHMARK(filterAgainstMatrix)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // What the Lens shows at zoom 4: a 101 x 75 capture, every pixel a 4 x 4 block.
 static void filterLensImage(benchmark::State& state)

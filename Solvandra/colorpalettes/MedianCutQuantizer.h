@@ -6,6 +6,7 @@
 #include <QImage>
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -18,9 +19,27 @@ namespace solvandra {
 // Every pixel counts, duplicates included; the caller keeps the bitmap small.
 class MedianCutQuantizer {
 public:
+    // One pixel's colour in four bytes (0x00RRGGBB): the largest bitmap's pixels fit in 120 KB,
+    // and a pass over a box touches a sixth of what three wide integers per pixel would.
+    struct Pixel {
+        std::uint32_t value = 0;
+
+        constexpr Pixel() = default;
+        // Components 0 to 255.
+        constexpr Pixel(int r, int g, int b)
+            : value(std::uint32_t(r & 0xff) << 16 | std::uint32_t(g & 0xff) << 8 | std::uint32_t(b & 0xff))
+        {
+        }
+        constexpr int r() const { return int(value >> 16 & 0xff); }
+        constexpr int g() const { return int(value >> 8 & 0xff); }
+        constexpr int b() const { return int(value & 0xff); }
+        RGB rgb() const { return RGB{r(), g(), b()}; }
+        bool operator==(const Pixel&) const = default;
+    };
+
     // A group of pixel colours, one entry per pixel.
     struct Box {
-        std::vector<RGB> colors;
+        std::vector<Pixel> colors;
     };
     enum class Side { red, green, blue };
 
@@ -32,10 +51,10 @@ public:
 
     // The same work, returned at once.
     static std::vector<Color> colors(const QImage& bitmap);
-    static std::vector<RGB> representativeColors(std::vector<RGB> pixels);
+    static std::vector<RGB> representativeColors(std::vector<Pixel> pixels);
 
     // The steps. Pixels run column by column: x outer, y inner; alpha is ignored.
-    static std::vector<RGB> pixels(const QImage& bitmap);
+    static std::vector<Pixel> pixels(const QImage& bitmap);
     // The channel with the widest range; ties go to red, then green. The box holds two colours or more.
     static Side longestSide(const Box& box);
     // Ascending on the channel; colours equal on it keep their order.

@@ -16,10 +16,23 @@ namespace solvandra {
 // beginConfiguration() and commitConfiguration(), start it running (frames flow), then record.
 // Everything here is called on the main thread.
 
+// What became of a recording's frames.
+struct RecordingStatistics {
+    std::int64_t frames = 0;        // in the movie
+    std::int64_t droppedFrames = 0; // ticks of the frame rate while recording that have no frame in the movie
+    bool operator==(const RecordingStatistics&) const = default;
+};
+
 // Told when a recording's file is finished. Called on the main thread, once per recording.
 class RecordingDelegate {
 public:
     virtual ~RecordingDelegate() = default;
+    // Right before didFinishRecording(), from outputs that count their frames.
+    virtual void didCountFrames(const QUrl& url, const RecordingStatistics& statistics)
+    {
+        (void)url;
+        (void)statistics;
+    }
     // error: nothing when the whole movie was written; else what went wrong.
     virtual void didFinishRecording(const QUrl& url, const std::optional<QString>& error) = 0;
 };
@@ -46,6 +59,9 @@ public:
     virtual void startRecording(const QUrl& url, std::shared_ptr<RecordingDelegate> delegate) = 0;
     // Writing ends; the file is finished afterwards and the delegate told then.
     virtual void stopRecording() = 0;
+    // Loads what writing a movie needs unless it is loaded (the first recording does it): nothing
+    // when the output can write, else why it cannot, for the user.
+    virtual std::optional<QString> prepare() { return std::nullopt; }
 };
 
 class CaptureSession {

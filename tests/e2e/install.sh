@@ -31,6 +31,9 @@ for drawn in "$build"/share/solvandra/tour-*.png; do
   slides=$((slides + 1))
 done
 [ "$slides" -eq 11 ] || fail "$slides tour slides drawn, not 11"
+# The movie writer, the only part that links FFmpeg, is a module beside the executable's tree.
+module="$(find "$prefix" -name movie-writer.so)"
+[ -n "$module" ] || fail "no movie writer module installed"
 desktop="$prefix/share/applications/$id.desktop"
 metainfo="$prefix/share/metainfo/$id.metainfo.xml"
 [ -f "$desktop" ] || fail "no desktop entry $id.desktop"
@@ -72,6 +75,10 @@ eventually or_exited shown "Tool Palette" || true
 running || fail "the installed application exited early"
 palette="$(window_named "Tool Palette")"
 [ -n "$palette" ] || fail "the installed application shows no palette"
+# FFmpeg waits for the first recording.
+if grep -E 'movie-writer|libavcodec|libavformat|libswscale' "/proc/$pid/maps" >"$work/maps"; then
+  fail "FFmpeg is mapped at start-up: $(head -n 3 "$work/maps")"
+fi
 
 # _NET_WM_ICON = width, height, then ARGB pixels: the first one is opaque red.
 xprop -id "$palette" -notype -f _NET_WM_ICON 32c _NET_WM_ICON >"$work/icon"

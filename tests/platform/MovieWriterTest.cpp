@@ -108,6 +108,69 @@ TEST_F(MovieWriterTest, framesKeepTheirWallClockTimesWhenSomeAreMissing)
     EXPECT_NEAR(movie.duration, 1.1, 0.01); // the last frame lasts one frame period
 }
 
+TEST_F(MovieWriterTest, aKeyFrameStartsEverySecondOfMovieTimeEvenAcrossMissingFrames)
+{
+    std::string error;
+    auto writer = MovieWriter::create(path().toStdString(), settings(64, 48, 15), &error);
+    ASSERT_TRUE(writer) << error;
+    const auto pixels = solid(64, 48, Qt::gray);
+    // Four seconds at 15 frames a second, without the frames from 1.2 s to 2.5 s.
+    for (int i = 0; i < 60; ++i)
+        if (i < 18 || i > 37)
+            ASSERT_TRUE(writer->write(pixels.data(), 64 * 4, i * 1000000LL / 15));
+    ASSERT_TRUE(writer->finish());
+    const auto movie = probeMovie(path());
+    const std::vector<double> expected = {0, 1.0, 38 / 15.0, 53 / 15.0}; // the first frame a second after the last key
+    ASSERT_EQ(movie.keyFrameTimes.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i)
+        EXPECT_NEAR(movie.keyFrameTimes[i], expected[i], 0.002) << i;
+}
+
+TEST_F(MovieWriterTest, aPictureConvertedAgainAfterEachEncodeGivesEachFrameItsOwnPixels)
+{
+    // As the recorder does: one thread converts into pictures that another encodes, then they are
+    // filled again. Every encoder must be done with a picture when encode() returns.
+    for (const char* encoder : {"libx264", "mpeg4"}) {
+        SCOPED_TRACE(encoder);
+        auto s = settings(64, 48);
+        s.encoders = {encoder};
+        std::string error;
+        const QString file = path(encoder);
+        auto writer = MovieWriter::create(file.toStdString(), s, &error);
+        ASSERT_TRUE(writer) << error;
+        auto picture = writer->makePicture();
+        ASSERT_TRUE(picture);
+        EXPECT_GE(writer->pictureBytes(), 64u * 48u * 3 / 2);
+        const QColor colours[] = {QColor(220, 30, 30), QColor(30, 30, 220), QColor(30, 200, 30)};
+        for (int i = 0; i < 12; ++i) {
+            const auto pixels = solid(64, 48, colours[i % 3]);
+            ASSERT_TRUE(writer->convert(pixels.data(), 64 * 4, *picture));
+            ASSERT_TRUE(writer->encode(*picture, i * 66667LL));
+        }
+        ASSERT_TRUE(writer->finish()) << writer->error();
+        const auto movie = probeMovie(file);
+        ASSERT_EQ(movie.centres.size(), 12u);
+        for (int i = 0; i < 12; ++i)
+            EXPECT_LE(distance(movie.centres[std::size_t(i)], colours[i % 3]), 12) << i;
+    }
+}
+
+TEST(MovieWriterModule, AModuleThatCannotBeLoadedSaysWhereAndWhy)
+{
+    const auto missing = MovieWriter::load("/nonexistent/solvandra/movie-writer.so");
+    ASSERT_TRUE(missing);
+    EXPECT_NE(missing->find("/nonexistent/solvandra/movie-writer.so"), std::string::npos) << *missing;
+    EXPECT_NE(missing->find("No such file"), std::string::npos) << *missing;
+
+    // A module of another build is refused, not called.
+    const auto stale = MovieWriter::load(SOLVANDRA_STALE_MOVIE_WRITER);
+    ASSERT_TRUE(stale);
+    EXPECT_NE(stale->find("not the movie writer of this version of Solvandra"), std::string::npos) << *stale;
+
+    // The real one still loads and writes.
+    EXPECT_EQ(MovieWriter::load(), std::nullopt);
+}
+
 TEST_F(MovieWriterTest, qualityPresetsOrderTheFileSizes)
 {
     std::vector<qint64> sizes;

@@ -29,6 +29,8 @@ public:
     bool acceptsInput = true;
     bool acceptsOutput = true;
     std::optional<QString> errorAtStop;   // what the output reports once stopped
+    std::optional<QString> unavailable;   // why the output cannot write (prepare())
+    std::optional<RecordingStatistics> statistics; // the frames the output reports, when it counts them
     int reports = 0;                      // delegate calls made so far
     int runningSessions = 0;
 
@@ -59,10 +61,12 @@ private:
     void report(std::shared_ptr<RecordingDelegate> delegate, QUrl url, std::optional<QString> error)
     {
         std::weak_ptr<bool> alive = alive_;
-        mainqueue::async([this, alive, delegate, url, error] {
+        mainqueue::async([this, alive, delegate, url, error, counted = statistics] {
             if (alive.expired()) // a report left over from an earlier test
                 return;
             ++reports;
+            if (counted)
+                delegate->didCountFrames(url, *counted);
             delegate->didFinishRecording(url, error);
         });
     }
@@ -107,6 +111,7 @@ private:
             if (auto delegate = std::exchange(fake_.delegate_, nullptr))
                 fake_.report(delegate, fake_.url_, fake_.errorAtStop);
         }
+        std::optional<QString> prepare() override { return fake_.unavailable; }
 
     private:
         FakeCaptureDevices& fake_;

@@ -88,6 +88,7 @@ MovieInfo probeMovie(const QString& path)
     std::vector<std::unique_ptr<AVFrame, FrameFree>> frames;
     std::int64_t first = std::numeric_limits<std::int64_t>::max();
     std::int64_t end = std::numeric_limits<std::int64_t>::min();
+    std::vector<std::int64_t> keys;
     auto receive = [&] {
         while (avcodec_receive_frame(codec.get(), frame.get()) == 0) {
             ++info.decodedFrames;
@@ -100,6 +101,8 @@ MovieInfo probeMovie(const QString& path)
             if (packet->pts != AV_NOPTS_VALUE) {
                 first = std::min(first, packet->pts);
                 end = std::max(end, packet->pts);
+                if (packet->flags & AV_PKT_FLAG_KEY)
+                    keys.push_back(packet->pts);
             }
             if (avcodec_send_packet(codec.get(), packet.get()) < 0)
                 ++info.decodeErrors;
@@ -111,6 +114,12 @@ MovieInfo probeMovie(const QString& path)
     receive();
     if (end > first)
         info.framesSpan = (end - first) * av_q2d(stream->time_base);
+    for (const std::int64_t key : keys)
+        info.keyFrameTimes.push_back((key - first) * av_q2d(stream->time_base));
+    for (const auto& decoded : frames) {
+        const QImage image = imageOf(*decoded);
+        info.centres.push_back(image.isNull() ? QColor() : image.pixelColor(image.width() / 2, image.height() / 2));
+    }
     if (!frames.empty()) {
         info.middleFrame = imageOf(*frames[frames.size() / 2]);
         info.centre = info.middleFrame.pixelColor(info.middleFrame.width() / 2, info.middleFrame.height() / 2);

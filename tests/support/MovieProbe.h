@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <string>
+#include <vector>
 
 namespace solvandra::test {
 
@@ -23,6 +24,8 @@ struct MovieInfo {
     double framesSpan = 0;    // seconds from the first frame to the last
     QImage middleFrame;       // the middle decoded frame, as RGB
     QColor centre;            // its centre pixel
+    std::vector<QColor> centres;        // the centre pixel of every decoded frame, in order
+    std::vector<double> keyFrameTimes;  // seconds from the first frame, of the key frames
 };
 
 MovieInfo probeMovie(const QString& path);

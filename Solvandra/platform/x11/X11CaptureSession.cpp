@@ -19,8 +19,15 @@
 #include <condition_variable>
 #include <deque>
 #include <cstring>
+#include <fstream>
 #include <mutex>
 #include <thread>
+
+#include <pthread.h>
+#include <sched.h>
+#include <sys/resource.h>
+#include <ctime>
+#include <cstdio>
 #include <vector>
 
 namespace solvandra {
@@ -144,6 +151,9 @@ public:
         shot.shm = shot.memory->segment(bytes); // none: through the socket this time
         if (!shot.shm && shot.copy.size() != bytes)
             shot.copy.resize(bytes);
+        // The pointer's questions go out with the picture's: a busy server is waited for once.
+        PointerCookies pointer = askPointer();
+        bool grabbed = false;
         if (shot.shm) {
             Reply<xcb_shm_get_image_reply_t> reply(xcb_shm_get_image_reply(
                 c,
@@ -151,8 +161,7 @@ public:
                                   static_cast<uint16_t>(a.width), static_cast<uint16_t>(a.height), ~0u,
                                   XCB_IMAGE_FORMAT_Z_PIXMAP, shot.shm->seg(), 0),
                 nullptr));
-            if (!reply)
-                return false;
+            grabbed = bool(reply);
         } else {
             Reply<xcb_get_image_reply_t> reply(xcb_get_image_reply(
                 c,
@@ -160,12 +169,12 @@ public:
                               static_cast<int16_t>(a.y), static_cast<uint16_t>(a.width),
                               static_cast<uint16_t>(a.height), ~0u),
                 nullptr));
-            if (!reply || static_cast<size_t>(xcb_get_image_data_length(reply.get())) < bytes)
-                return false;
-            std::memcpy(shot.copy.data(), xcb_get_image_data(reply.get()), bytes);
+            grabbed = reply && static_cast<size_t>(xcb_get_image_data_length(reply.get())) >= bytes;
+            if (grabbed)
+                std::memcpy(shot.copy.data(), xcb_get_image_data(reply.get()), bytes);
         }
-        drawPointer(shot.data());
-        return true;
+        drawPointer(grabbed ? shot.data() : nullptr, pointer);
+        return grabbed;
     }
 
 private:
@@ -174,18 +183,33 @@ private:
     {
     }
 
-    void drawPointer(std::uint8_t* frame)
+    struct PointerCookies {
+        xcb_xfixes_get_cursor_image_cookie_t cursor{0};
+        xcb_query_pointer_cookie_t pointer{0};
+    };
+
+    PointerCookies askPointer()
     {
+        PointerCookies cookies;
         if (!settings_.cursor && !settings_.clicks)
+            return cookies;
+        xcb_connection_t* c = x_->get();
+        if (hasXFixes_ && settings_.cursor)
+            cookies.cursor = xcb_xfixes_get_cursor_image(c);
+        cookies.pointer = xcb_query_pointer(c, x_->root());
+        return cookies;
+    }
+
+    // Reads the answers in any case; draws only into a frame.
+    void drawPointer(std::uint8_t* frame, PointerCookies cookies)
+    {
+        if (!cookies.pointer.sequence)
             return;
         xcb_connection_t* c = x_->get();
-        const auto cursorCookie = hasXFixes_ && settings_.cursor ? xcb_xfixes_get_cursor_image(c)
-                                                                 : xcb_xfixes_get_cursor_image_cookie_t{0};
-        const auto pointerCookie = xcb_query_pointer(c, x_->root());
-        Reply<xcb_query_pointer_reply_t> pointer(xcb_query_pointer_reply(c, pointerCookie, nullptr));
+        Reply<xcb_query_pointer_reply_t> pointer(xcb_query_pointer_reply(c, cookies.pointer, nullptr));
         Reply<xcb_xfixes_get_cursor_image_reply_t> cursor(
-            cursorCookie.sequence ? xcb_xfixes_get_cursor_image_reply(c, cursorCookie, nullptr) : nullptr);
-        if (!pointer || !pointer->same_screen)
+            cookies.cursor.sequence ? xcb_xfixes_get_cursor_image_reply(c, cookies.cursor, nullptr) : nullptr);
+        if (!frame || !pointer || !pointer->same_screen)
             return;
         const int px = pointer->root_x - settings_.area.x;
         const int py = pointer->root_y - settings_.area.y;
@@ -250,95 +274,246 @@ private:
     bool hasXFixes_ = false;
 };
 
-// Pictures on their way from the capture thread to an encoding thread, which converts and encodes
-// them: a slow moment of the encoder (its first frames, a busy machine) costs no capture ticks.
-// Bounded: when it is full the newest picture is dropped.
-class EncoderQueue {
+// What the converted pictures waiting for the encoder may take: a quarter of the memory available
+// when the recording starts, at most 1 GB. At 1920 x 1080 that is over ten seconds of frames, so a
+// busy moment of the machine delays the encoder instead of costing frames.
+std::size_t pictureMemory()
+{
+    constexpr std::size_t megabyte = std::size_t(1) << 20;
+    std::size_t available = 0;
+    std::ifstream meminfo("/proc/meminfo");
+    std::string key;
+    std::size_t kilobytes = 0;
+    std::string unit;
+    while (meminfo >> key >> kilobytes >> unit) {
+        if (key == "MemAvailable:") {
+            available = kilobytes * 1024;
+            break;
+        }
+    }
+    if (available == 0)
+        available = 1024 * megabyte;
+    return std::clamp(available / 4, 64 * megabyte, 1024 * megabyte);
+}
+
+// Grabbed pictures on their way into the movie: a converting thread turns each into the
+// encoder's format and hands it to an encoding thread (the encoder has threads of its own), so
+// grabbing, converting and encoding overlap. The capture thread never waits for either: when
+// every grabbed picture is still waiting to be converted, the tick's frame is dropped and counted.
+// Converted pictures wait for the encoder within their share of memory.
+//
+// The movie is created on the encoding thread while the first frames are grabbed, so the
+// recording starts at once rather than after the encoder's set-up. That thread first puts itself
+// in the batch scheduling class, which the encoder's threads inherit: they keep their share of the
+// processor, but on a busy machine they no longer delay the capture thread's wake-up at a tick.
+class EncodingStages {
 public:
-    EncoderQueue(MovieWriter& writer, int bytesPerLine, size_t capacity)
-        : writer_(writer), bytesPerLine_(bytesPerLine), capacity_(capacity), thread_([this] { run(); })
+    static constexpr std::size_t shotLimit = 8; // one being grabbed, the others waiting
+
+    EncodingStages(const std::string& path, const MovieSettings& movie, int bytesPerLine)
+        : path_(path), movie_(movie), bytesPerLine_(bytesPerLine), encoder_([this] { encode(); }),
+          converter_([this] { convertAll(); })
     {
     }
-    ~EncoderQueue() { close(); }
-    EncoderQueue(const EncoderQueue&) = delete;
-    EncoderQueue& operator=(const EncoderQueue&) = delete;
+    ~EncodingStages() { close(); }
+    EncodingStages(const EncodingStages&) = delete;
+    EncodingStages& operator=(const EncodingStages&) = delete;
 
-    // A picture to fill: one the encoder is done with, or an empty one.
-    Shot take()
+    // A picture to grab into (a spare one, or a new one while there are fewer than shotLimit);
+    // nothing when all of them wait for conversion: that tick's frame is dropped.
+    std::optional<Shot> take()
     {
         std::lock_guard lock(mutex_);
-        if (spare_.empty())
-            return {};
-        Shot shot = std::move(spare_.back());
-        spare_.pop_back();
-        return shot;
+        if (!spareShots_.empty()) {
+            Shot shot = std::move(spareShots_.back());
+            spareShots_.pop_back();
+            return shot;
+        }
+        if (shotsMade_ < shotLimit) {
+            ++shotsMade_;
+            return Shot{};
+        }
+        ++dropped_;
+        return std::nullopt;
     }
 
-    // False once the writer has failed.
+    // A grabbed picture, for conversion. False once writing has failed (or the movie could not be
+    // created).
     bool push(Shot shot, std::int64_t microseconds)
     {
         std::lock_guard lock(mutex_);
         if (failed_)
             return false;
-        if (queued_.size() >= capacity_)
-            spare_.push_back(std::move(shot));
-        else
-            queued_.push_back({std::move(shot), microseconds});
-        wake_.notify_one();
+        shots_.push_back({std::move(shot), microseconds});
+        wake_.notify_all();
         return true;
     }
 
-    // Writes what is queued, then ends the encoding thread.
+    // A picture taken but not grabbed.
+    void giveBack(Shot shot)
+    {
+        std::lock_guard lock(mutex_);
+        spareShots_.push_back(std::move(shot));
+    }
+
+    // After close(): the movie, or nothing and why it could not be created.
+    MovieWriter* writer() const { return writer_.get(); }
+    const std::string& openError() const { return openError_; }
+
+    // Converts and encodes everything that waits, then ends both threads.
     void close()
     {
         {
             std::lock_guard lock(mutex_);
             closed_ = true;
         }
-        wake_.notify_one();
-        if (thread_.joinable())
-            thread_.join();
+        wake_.notify_all();
+        if (converter_.joinable())
+            converter_.join();
+        if (encoder_.joinable())
+            encoder_.join();
+    }
+
+    std::int64_t droppedFrames() const
+    {
+        std::lock_guard lock(mutex_);
+        return dropped_;
     }
 
 private:
-    struct Item {
+    struct Grabbed {
         Shot shot;
         std::int64_t microseconds = 0;
     };
+    struct Converted {
+        std::unique_ptr<MoviePicture> picture;
+        std::int64_t microseconds = 0;
+    };
 
-    void run()
+    // A picture to convert into: a spare one, a new one within the limit, or the next one the
+    // encoder is done with. Nothing once writing has failed. Called with the lock held.
+    std::unique_ptr<MoviePicture> pictureFor(std::unique_lock<std::mutex>& lock)
     {
+        wake_.wait(lock, [&] { return failed_ || !sparePictures_.empty() || picturesMade_ < pictureLimit_; });
+        if (failed_)
+            return nullptr;
+        if (!sparePictures_.empty()) {
+            auto picture = std::move(sparePictures_.back());
+            sparePictures_.pop_back();
+            return picture;
+        }
+        ++picturesMade_;
+        lock.unlock();
+        auto picture = writer_->makePicture();
+        lock.lock();
+        if (!picture)
+            --picturesMade_;
+        return picture;
+    }
+
+    void convertAll()
+    {
+        std::unique_lock lock(mutex_);
+        wake_.wait(lock, [&] { return opened_; });
         for (;;) {
-            Item item;
-            {
-                std::unique_lock lock(mutex_);
-                wake_.wait(lock, [&] { return closed_ || !queued_.empty(); });
-                if (queued_.empty())
-                    return;
-                item = std::move(queued_.front());
-                queued_.pop_front();
+            wake_.wait(lock, [&] { return closed_ || failed_ || !shots_.empty(); });
+            if (failed_ || shots_.empty())
+                break;
+            Grabbed grabbed = std::move(shots_.front());
+            shots_.pop_front();
+            auto picture = pictureFor(lock);
+            if (!picture) {
+                if (!failed_) // out of memory: this frame is lost
+                    ++dropped_;
+                spareShots_.push_back(std::move(grabbed.shot));
+                continue;
             }
-            const bool written = writer_.write(item.shot.data(), bytesPerLine_, item.microseconds);
+            lock.unlock();
+            const bool converted = writer_->convert(grabbed.shot.data(), bytesPerLine_, *picture);
+            lock.lock();
+            spareShots_.push_back(std::move(grabbed.shot));
+            if (converted)
+                pictures_.push_back({std::move(picture), grabbed.microseconds});
+            else {
+                ++dropped_;
+                sparePictures_.push_back(std::move(picture));
+            }
+            wake_.notify_all();
+        }
+        converterDone_ = true;
+        wake_.notify_all();
+    }
+
+    void encode()
+    {
+        sched_param parameters{};
+        pthread_setschedparam(pthread_self(), SCHED_BATCH, &parameters); // best effort
+        std::string error;
+        auto writer = MovieWriter::create(path_, movie_, &error);
+        const std::size_t limit =
+            writer ? std::max<std::size_t>(3, pictureMemory() / std::max<std::size_t>(1, writer->pictureBytes())) : 0;
+        {
             std::lock_guard lock(mutex_);
-            spare_.push_back(std::move(item.shot));
-            if (!written) {
+            writer_ = std::move(writer);
+            openError_ = std::move(error);
+            pictureLimit_ = limit;
+            opened_ = true;
+            if (!writer_) { // nothing to write into: what was grabbed goes
                 failed_ = true;
-                queued_.clear();
+                shots_.clear();
+            }
+        }
+        wake_.notify_all();
+        if (writer_)
+            encodeAll();
+    }
+
+    void encodeAll()
+    {
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            wake_.wait(lock, [&] { return converterDone_ || !pictures_.empty(); });
+            if (pictures_.empty())
+                return;
+            Converted converted = std::move(pictures_.front());
+            pictures_.pop_front();
+            lock.unlock();
+            const bool written = writer_->encode(*converted.picture, converted.microseconds);
+            lock.lock();
+            sparePictures_.push_back(std::move(converted.picture));
+            if (!written) {
+                // The writer says why; what still waits can go nowhere.
+                failed_ = true;
+                shots_.clear();
+                pictures_.clear();
+                wake_.notify_all();
                 return;
             }
+            wake_.notify_all();
         }
     }
 
-    MovieWriter& writer_;
+    const std::string path_;
+    const MovieSettings movie_;
+    std::unique_ptr<MovieWriter> writer_;
+    std::string openError_;
+    bool opened_ = false;
     const int bytesPerLine_;
-    const size_t capacity_;
-    std::mutex mutex_;
+    std::size_t pictureLimit_ = 0;
+    mutable std::mutex mutex_;
     std::condition_variable wake_;
-    std::deque<Item> queued_;
-    std::vector<Shot> spare_;
+    std::deque<Grabbed> shots_;      // grabbed, waiting for conversion
+    std::vector<Shot> spareShots_;
+    std::size_t shotsMade_ = 0;
+    std::deque<Converted> pictures_; // converted, waiting for the encoder
+    std::vector<std::unique_ptr<MoviePicture>> sparePictures_;
+    std::size_t picturesMade_ = 0;
+    std::int64_t dropped_ = 0;
     bool closed_ = false;
+    bool converterDone_ = false;
     bool failed_ = false;
-    std::thread thread_; // last: it starts once everything above is ready
+    std::thread encoder_; // last: the threads start once everything above is ready
+    std::thread converter_;
 };
 
 // One running session: the worker thread and what the main thread asks of it.
@@ -395,9 +570,12 @@ private:
         std::shared_ptr<RecordingDelegate> delegate;
     };
 
-    static void report(Request request, std::optional<QString> error)
+    static void report(Request request, std::optional<QString> error,
+                       std::optional<RecordingStatistics> statistics = std::nullopt)
     {
-        mainqueue::async([request = std::move(request), error = std::move(error)] {
+        mainqueue::async([request = std::move(request), error = std::move(error), statistics] {
+            if (statistics)
+                request.delegate->didCountFrames(request.url, *statistics);
             request.delegate->didFinishRecording(request.url, error);
         });
     }
@@ -418,15 +596,16 @@ private:
                 recording_ = true;
             }
             std::optional<QString> error;
+            std::optional<RecordingStatistics> statistics;
             if (!grabber)
                 error = QString::fromStdString(grabberError);
             else
-                error = recordOne(*grabber, request.url);
+                error = recordOne(*grabber, request.url, statistics);
             {
                 std::lock_guard lock(mutex_);
                 recording_ = false;
             }
-            report(std::move(request), std::move(error));
+            report(std::move(request), std::move(error), statistics);
         }
         {
             std::lock_guard lock(mutex_);
@@ -435,52 +614,55 @@ private:
         mainqueue::async(reapFinished);
     }
 
-    std::optional<QString> recordOne(ScreenGrabber& grabber, const QUrl& url)
+    std::optional<QString> recordOne(ScreenGrabber& grabber, const QUrl& url,
+                                     std::optional<RecordingStatistics>& statistics)
     {
         MovieSettings movie;
         movie.width = settings_.area.width;
         movie.height = settings_.area.height;
         movie.framesPerSecond = settings_.framesPerSecond;
         movie.quality = settings_.preset;
-        std::string error;
-        auto writer = MovieWriter::create(url.toLocalFile().toStdString(), movie, &error);
-        if (!writer)
-            return QString::fromStdString(error);
-
-        // Up to half a second of pictures may wait for the encoder, within 128 MB.
-        const size_t shotBytes = static_cast<size_t>(settings_.area.width) * settings_.area.height * 4;
-        const size_t capacity =
-            std::clamp<size_t>((size_t(128) << 20) / shotBytes, 3, size_t(std::max(3, settings_.framesPerSecond / 2)));
-        EncoderQueue queue(*writer, settings_.area.width * 4, capacity);
+        EncodingStages stages(url.toLocalFile().toStdString(), movie, settings_.area.width * 4);
 
         const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / settings_.framesPerSecond));
         const auto start = Clock::now();
         auto next = start;
+        std::int64_t skippedTicks = 0;
         std::optional<QString> failure;
         for (;;) {
             const auto now = Clock::now();
-            Shot shot = queue.take();
-            if (!grabber.grab(shot)) {
-                failure = QString("The screen could not be captured any more");
-                break;
+            if (std::optional<Shot> shot = stages.take()) {
+                if (!grabber.grab(*shot)) {
+                    stages.giveBack(std::move(*shot));
+                    failure = QString("The screen could not be captured any more");
+                    break;
+                }
+                const auto elapsed = std::chrono::duration_cast<std::chrono::microseconds>(now - start).count();
+                if (!stages.push(std::move(*shot), elapsed))
+                    break; // the writer failed; it says why
             }
-            const auto elapsed = std::chrono::duration_cast<std::chrono::microseconds>(now - start).count();
-            if (!queue.push(std::move(shot), elapsed))
-                break; // the writer failed; it says why
-            // A grab that took longer than its period costs the ticks it overran: they are skipped.
+            // A tick whose period has begun is grabbed at once, late within it; ticks whose whole
+            // period went by during a slow grab are lost.
             next += period;
             const auto late = Clock::now() - next;
-            if (late > Clock::duration::zero())
-                next += period * (late / period + 1);
+            if (late >= period) {
+                const auto skipped = late / period;
+                next += period * skipped;
+                skippedTicks += skipped;
+            }
             std::unique_lock lock(mutex_);
             if (wake_.wait_until(lock, next, [&] { return stopRecording_ || !running_; })) {
                 stopRecording_ = false;
                 break;
             }
         }
-        queue.close();
+        stages.close();
+        MovieWriter* writer = stages.writer();
+        if (!writer)
+            return QString::fromStdString(stages.openError());
         if (!writer->finish() && !failure)
             failure = QString::fromStdString(writer->error());
+        statistics = RecordingStatistics{writer->framesWritten(), skippedTicks + stages.droppedFrames()};
         return failure;
     }
 
@@ -558,6 +740,15 @@ public:
     {
         if (auto pipeline = pipeline_.lock())
             pipeline->stopRecording();
+    }
+
+    // FFmpeg comes with the first recording.
+    std::optional<QString> prepare() override
+    {
+        if (auto reason = MovieWriter::load())
+            return QString("Screen recording needs Solvandra's movie writer, which could not be loaded:\n%1")
+                .arg(QString::fromStdString(*reason));
+        return std::nullopt;
     }
 
     bool isAttached() const { return attached_; }

@@ -1,5 +1,6 @@
 #include "tools/frame/ScreenRecorder.h"
 
+#include "common/Notifier.h"
 #include "platform/Alert.h"
 #include "platform/RepeatingTimer.h"
 #include "platform/Workspace.h"
@@ -10,14 +11,33 @@
 
 #include <cmath>
 #include <iostream>
+#include <utility>
 
 namespace solvandra {
 
 ScreenRecorder::Coordinator::Coordinator(ScreenRecorder& parent) : parent(&parent), alive(parent.alive_) {}
 
+void ScreenRecorder::Coordinator::didCountFrames(const QUrl& url, const RecordingStatistics& counted)
+{
+    std::cout << "Recorded " << counted.frames << " frames, " << counted.droppedFrames << " dropped: "
+              << url.toLocalFile().toStdString() << std::endl;
+    statistics = counted;
+    if (!alive.expired())
+        parent->lastStatistics_ = counted;
+}
+
 void ScreenRecorder::Coordinator::didFinishRecording(const QUrl& url, const std::optional<QString>& error)
 {
     if (!error) {
+        // A movie with gaps says so: the machine could not keep up with the frame rate.
+        if (statistics && statistics->droppedFrames > 0) {
+            const auto ticks = statistics->frames + statistics->droppedFrames;
+            Notifier::shared().show(3, Notifier::iconNotice("frame-tool",
+                                                            Notifier::labelledValue("Recording saved",
+                                                                                    QString("%1 of %2 frames dropped")
+                                                                                        .arg(statistics->droppedFrames)
+                                                                                        .arg(ticks))));
+        }
         // Opened only once the movie is whole, and only when there is one to open.
         if (openWhenWritten && QFileInfo(url.toLocalFile()).isFile())
             Workspace::shared().open(url);
@@ -58,6 +78,7 @@ void ScreenRecorder::start(Configuration config, Completion onComplete)
     isRecording = true;
     config_ = std::move(config);
     onComplete_ = std::move(onComplete);
+    lastStatistics_.reset();
 
     session_ = CaptureDevices::shared().makeSession();
     session_->beginConfiguration();
@@ -109,6 +130,13 @@ void ScreenRecorder::configureSession()
         finish(Error::failedToCreateCaptureOutput);
         return;
     }
+    // Nothing can be written without the movie writer (a broken install): say why.
+    if (auto reason = output_->prepare()) {
+        std::cout << reason->toStdString() << std::endl;
+        failureReason_ = std::move(reason);
+        finish(Error::failedToCreateCaptureOutput);
+        return;
+    }
     session_->addOutput(output_);
 }
 
@@ -136,7 +164,8 @@ void ScreenRecorder::finish(std::optional<Error> error)
     coordinator_.reset();
 
     if (error)
-        showError(*error);
+        showError(*error, std::exchange(failureReason_, std::nullopt).value_or(QString()));
+    failureReason_.reset();
     if (onComplete_) {
         Completion completion = std::move(onComplete_);
         onComplete_ = nullptr;
@@ -197,9 +226,10 @@ QString ScreenRecorder::name(Error error)
     return {};
 }
 
-void ScreenRecorder::showError(Error error)
+void ScreenRecorder::showError(Error error, const QString& reason)
 {
-    Alert::shared().runModal({"Screen recording failed", alertText(error), {}, AlertStyle::warning});
+    const QString text = reason.isEmpty() ? alertText(error) : alertText(error) + "\n\n" + reason;
+    Alert::shared().runModal({"Screen recording failed", text, {}, AlertStyle::warning});
 }
 
 std::optional<QString> ScreenRecorder::elapsedText(double seconds)

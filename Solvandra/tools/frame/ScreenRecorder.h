@@ -41,6 +41,7 @@ public:
     class Coordinator final : public RecordingDelegate {
     public:
         explicit Coordinator(ScreenRecorder& parent);
+        void didCountFrames(const QUrl& url, const RecordingStatistics& statistics) override;
         void didFinishRecording(const QUrl& url, const std::optional<QString>& error) override;
 
     private:
@@ -48,6 +49,7 @@ public:
         ScreenRecorder* parent;           // not owned; checked through alive before use
         std::weak_ptr<const bool> alive;
         bool openWhenWritten = false;     // stopped normally with openRecording set
+        std::optional<RecordingStatistics> statistics;
     };
 
     static ScreenRecorder& shared();
@@ -75,6 +77,9 @@ public:
 
     // The request of the latest start, kept after the recording ended.
     const std::optional<Configuration>& config() const { return config_; }
+    // The frames of the latest recording whose movie is finished, as its output counted them;
+    // nothing until then, or when the output does not count.
+    const std::optional<RecordingStatistics>& lastRecordingStatistics() const { return lastStatistics_; }
     bool isClockRunning() const { return recordingSubscription_.isActive(); }
 
     // "<directory>/<application name> Recordings/Recording <yyyy-MM-dd-HHmmss>.mov" in local
@@ -83,8 +88,9 @@ public:
     static std::optional<QUrl> recordingFileURL(const std::optional<QUrl>& directory);
     static std::optional<QUrl> recordingFileURL(const std::optional<QUrl>& directory, const QDateTime& now);
 
-    // The modal alert "Screen recording failed" with the error's text.
-    static void showError(Error error);
+    // The modal alert "Screen recording failed" with the error's text, and below it the reason
+    // when one is known.
+    static void showError(Error error, const QString& reason = {});
     // "Failed to capture screen", "Failed to save recording in the output file", "Failed to create the output file".
     static QString alertText(Error error);
     // The case's name, for diagnostics ("failedToSaveOutputFile").
@@ -104,6 +110,8 @@ private:
     std::unique_ptr<CaptureSession> session_;
     std::shared_ptr<MovieFileOutput> output_;
     std::optional<Configuration> config_;
+    std::optional<QString> failureReason_; // told with the next failure alert
+    std::optional<RecordingStatistics> lastStatistics_;
     Completion onComplete_;
     bool isEnding_ = false;
     std::optional<QDateTime> recordingStartTime_;

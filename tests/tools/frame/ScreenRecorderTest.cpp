@@ -2,6 +2,7 @@
 // way a recording ends, the clock and the file names.
 #include "tools/frame/ScreenRecorder.h"
 
+#include "common/Notifier.h"
 #include "support/FakeCaptureDevices.h"
 #include "support/FakeDesktopServices.h"
 #include "support/RunLoop.h"
@@ -153,6 +154,69 @@ TEST_F(ScreenRecorderTest, everySetUpFailureShowsItsAlertAndLeavesTheRecorderIdl
         EXPECT_FALSE(devices.calls.contains("start running"));
         EXPECT_FALSE(QFile::exists(config.url.toLocalFile()));
         EXPECT_TRUE(workspace.opened.empty());
+    }
+}
+
+TEST_F(ScreenRecorderTest, anOutputThatCannotLoadItsWriterSaysWhyAndNothingRuns)
+{
+    devices.unavailable = "Screen recording needs Solvandra's movie writer, which could not be loaded:\n"
+                          "/opt/x/lib/solvandra/movie-writer.so: cannot open shared object file";
+    const auto config = configuration();
+    start(config);
+
+    ASSERT_EQ(alert.shown.size(), 1u);
+    EXPECT_EQ(alert.shown[0].messageText, "Screen recording failed");
+    EXPECT_EQ(alert.shown[0].informativeText, "Failed to create the output file\n\n" + *devices.unavailable);
+    EXPECT_EQ(completions, (std::vector<std::optional<Error>>{Error::failedToCreateCaptureOutput}));
+    EXPECT_FALSE(recorder.isRecording);
+    EXPECT_FALSE(recorder.isClockRunning());
+    EXPECT_FALSE(devices.calls.contains("start running"));
+    EXPECT_FALSE(QFile::exists(config.url.toLocalFile()));
+
+    // The reason belongs to that failure only.
+    devices.unavailable.reset();
+    devices.acceptsOutput = false;
+    start(configuration());
+    ASSERT_EQ(alert.shown.size(), 2u);
+    EXPECT_EQ(alert.shown[1].informativeText, "Failed to create the output file");
+}
+
+TEST_F(ScreenRecorderTest, droppedFramesAreNoticedOnceTheMovieIsWritten)
+{
+    struct Case {
+        const char* what;
+        RecordingStatistics statistics;
+        std::optional<QString> error;
+        std::optional<QString> notice; // the value under "Recording saved"
+    };
+    const std::vector<Case> cases = {
+        {"every frame", {450, 0}, std::nullopt, std::nullopt},
+        {"some dropped", {438, 12}, std::nullopt, "12 of 450 frames dropped"},
+        {"a failed movie: the alert says enough", {100, 5}, "No space left on device", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        alert.shown.clear();
+        devices.statistics = c.statistics;
+        devices.errorAtStop = c.error;
+        start(configuration());
+        EXPECT_EQ(recorder.lastRecordingStatistics(), std::nullopt);
+        const int shown = Notifier::shared().shownCount();
+        const int reports = devices.reports;
+        recorder.finish(std::nullopt);
+        awaitReports(reports + 1);
+
+        EXPECT_EQ(recorder.lastRecordingStatistics(), c.statistics);
+        EXPECT_EQ(alert.shown.size(), c.error ? 1u : 0u);
+        if (!c.notice) {
+            EXPECT_EQ(Notifier::shared().shownCount(), shown);
+            continue;
+        }
+        ASSERT_EQ(Notifier::shared().shownCount(), shown + 1);
+        const Notice& notice = *Notifier::shared().lastNotice();
+        EXPECT_EQ(notice.duration, 3);
+        EXPECT_EQ(notice.content.icon, "frame-tool");
+        EXPECT_EQ(std::get<LabelledValue>(notice.content.message), (LabelledValue{"Recording saved", *c.notice}));
     }
 }
 
