@@ -9,7 +9,10 @@
 #include "support/NoticeTesting.h"
 #include "support/RunLoop.h"
 #include "support/TestSettings.h"
+#include "support/TextPixels.h"
 #include "support/ViewTesting.h"
+#include "tools/ruler/MarkingsView.h"
+#include "tools/ruler/RulerInfoView.h"
 #include "tools/ruler/RulerSettingsView.h"
 #include "tools/ruler/RulerStore.h"
 #include "tools/ruler/RulerTestSupport.h"
@@ -50,7 +53,8 @@ struct Fixture {
         view.reset();
     }
 
-    void settle() { test::runUntil([] { return false; }, 30); }
+    // The view reads the store again on the next pass after a change.
+    void settle() { test::runOnePass(); }
 
     void send(QEvent::Type type, QPointF at, Qt::MouseButtons buttons)
     {
@@ -251,6 +255,47 @@ TEST(RulerView, DrawsHandlesJawsAndMarkingsInTheThemeColours)
     f.settle();
     EXPECT_EQ(colourAt(2, 18), empty);
     EXPECT_TRUE(test::sameColor(colourAt(2, 50), colors.control)) << "the handle stays";
+}
+
+TEST(RulerView, TurnedPastAQuarterItsLabelsAndBadgeStillReadFromLeftToRight)
+{
+    Fixture f;
+    Theme::shared().setMode(InterfaceMode::light);
+    f.store->isActive = true;
+    f.settle();
+    const auto& colors = Theme::shared().color().get();
+    const QFont labelFont = f.view->fonts().caption1Font;
+    const QColor badgeInk(0, 0, 0, 217); // the light scheme's text
+    // The label of the large tick at 100 points, and the length leading the badge's line.
+    const auto labels = MarkingsView::labels(tick(UnitType::pixel), f.store->length, f.view->fonts().caption1FontSize);
+    ASSERT_GE(labels.size(), 3u);
+    const MarkingsView::Label& label = labels[2];
+    ASSERT_EQ(label.text, "100");
+
+    // Up to a quarter turn either way the texts turn with the ruler; past it they turn half
+    // round more, so that their baselines still point to the right on screen.
+    const struct {
+        double angle, reading;
+    } turns[] = {{0, 0}, {45, 45}, {135, -45}, {180, 0}, {225, 45}, {300, -60}};
+    for (const auto& turn : turns) {
+        SCOPED_TRACE(turn.angle);
+        f.store->angle = turn.angle;
+        f.settle();
+        const QImage image = f.view->grab().toImage();
+        const QPointF labelCentre = f.inBox(RulerStore::endInset + label.centre.x(), RulerStore::handleHeight + label.centre.y());
+        EXPECT_TRUE(test::readsTurned(image, labelCentre, label.text, labelFont, colors.text, colors.background, turn.reading));
+
+        // The badge reads as a whole: turned about its middle, its first text keeps its place
+        // in the line.
+        const RulerInfoView::Layout& badge = f.view->badgeLayout();
+        const RulerInfoView::Text& length = badge.texts.front();
+        ASSERT_EQ(length.text, "300");
+        const QRectF badgeRect = RulerInfoView::badgeRect(badge);
+        const QPointF badgeMiddle = f.inBox(badgeRect.center().x(), badgeRect.center().y());
+        const QPointF fromMiddle = length.rect.center() - QPointF(badge.size.width() / 2, badge.size.height() / 2);
+        const QPointF lengthCentre = badgeMiddle + QTransform().rotate(turn.reading).map(fromMiddle);
+        EXPECT_TRUE(test::readsTurned(image, lengthCentre, length.text, length.font, badgeInk, colors.primary, turn.reading));
+    }
 }
 
 TEST(RulerView, PointerMarkerShowsWhileThereIsAnOffset)
