@@ -21,6 +21,7 @@
 #include <cstring>
 #include <mutex>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace solvandra {
@@ -280,12 +281,20 @@ public:
         std::lock_guard lock(mutex_);
         if (failed_)
             return false;
-        if (queued_.size() >= capacity_)
+        if (queued_.size() >= capacity_) {
             spare_.push_back(std::move(shot));
-        else
+            ++dropped_;
+        } else
             queued_.push_back({std::move(shot), microseconds});
         wake_.notify_one();
         return true;
+    }
+
+    // Pictures dropped because the queue was full.
+    std::int64_t dropped() const
+    {
+        std::lock_guard lock(mutex_);
+        return dropped_;
     }
 
     // Writes what is queued, then ends the encoding thread.
@@ -332,14 +341,24 @@ private:
     MovieWriter& writer_;
     const int bytesPerLine_;
     const size_t capacity_;
-    std::mutex mutex_;
+    mutable std::mutex mutex_;
     std::condition_variable wake_;
     std::deque<Item> queued_;
     std::vector<Shot> spare_;
     bool closed_ = false;
     bool failed_ = false;
+    std::int64_t dropped_ = 0;
     std::thread thread_; // last: it starts once everything above is ready
 };
+
+std::mutex tallyMutex;
+std::optional<X11RecordingTally> lastTally;
+
+void keepTally(const X11RecordingTally& tally)
+{
+    std::lock_guard lock(tallyMutex);
+    lastTally = tally;
+}
 
 // One running session: the worker thread and what the main thread asks of it.
 class Pipeline {
@@ -457,6 +476,10 @@ private:
         const auto start = Clock::now();
         auto next = start;
         std::optional<QString> failure;
+        // Ticks from the first frame to the last; skipped ones count once a frame follows them.
+        std::int64_t ticks = 0;
+        std::int64_t skipped = 0;
+        std::int64_t overrun = 0;
         for (;;) {
             const auto now = Clock::now();
             Shot shot = queue.take();
@@ -467,11 +490,15 @@ private:
             const auto elapsed = std::chrono::duration_cast<std::chrono::microseconds>(now - start).count();
             if (!queue.push(std::move(shot), elapsed))
                 break; // the writer failed; it says why
+            ticks += 1 + overrun;
+            skipped += std::exchange(overrun, 0);
             // A grab that took longer than its period costs the ticks it overran: they are skipped.
             next += period;
             const auto late = Clock::now() - next;
-            if (late > Clock::duration::zero())
-                next += period * (late / period + 1);
+            if (late > Clock::duration::zero()) {
+                overrun = late / period + 1;
+                next += period * overrun;
+            }
             std::unique_lock lock(mutex_);
             if (wake_.wait_until(lock, next, [&] { return stopRecording_ || !running_; })) {
                 stopRecording_ = false;
@@ -481,6 +508,7 @@ private:
         queue.close();
         if (!writer->finish() && !failure)
             failure = QString::fromStdString(writer->error());
+        keepTally({ticks, writer->framesWritten(), skipped + queue.dropped()});
         return failure;
     }
 
@@ -668,5 +696,11 @@ std::unique_ptr<CaptureDevices> makeX11CaptureDevices()
 }
 
 void finishPendingX11Recordings() { Finishing::shared().waitForAll(); }
+
+std::optional<X11RecordingTally> lastX11RecordingTally()
+{
+    std::lock_guard lock(tallyMutex);
+    return lastTally;
+}
 
 } // namespace solvandra
