@@ -187,6 +187,46 @@ TEST(RulerView, AClickOnTheIconOpensTheSettingsAndMovesNothing)
     EXPECT_EQ(f.view->part(f.inBox(badge.left() + 4, badge.center().y())), RulerView::Part::body);
 }
 
+TEST(RulerView, TheSettingsHangBelowTheIconWithTheArrowUpAndAboveItNearTheScreensBottom)
+{
+    Fixture f;
+    Theme::shared().setMode(InterfaceMode::light);
+    f.settle();
+    const QColor ground = Theme::shared().color()->background;
+    const auto opaque = [](const QImage& image, int x, int y) { return qAlpha(image.pixel(x, y)) > 200; };
+    const struct {
+        const char* where;
+        Point location;
+        bool below;
+    } places[] = {{"in the middle", {400, 300}, true}, {"near the bottom", {400, 540}, false}};
+    for (const auto& place : places) {
+        SCOPED_TRACE(place.where);
+        f.store->location = place.location;
+        f.settle();
+        const QRectF iconInView = f.view->boxTransform().mapRect(RulerInfoView::iconRect(f.view->badgeLayout(), false));
+        const QRectF icon(f.view->mapToGlobal(iconInView.topLeft()), iconInView.size());
+        f.press(iconInView.center());
+        f.release(iconInView.center());
+        ASSERT_NE(f.view->settingsView(), nullptr);
+        QWidget* panel = f.view->settingsView()->window();
+        const QRect frame = panel->geometry();
+        EXPECT_EQ(frame.top() >= icon.bottom(), place.below) << frame.top() << " " << icon.top();
+        EXPECT_EQ(frame.bottom() <= icon.top(), !place.below) << frame.bottom() << " " << icon.top();
+
+        // The arrow: drawn on the edge that faces the icon, under the icon's middle; beside its
+        // tip, and along the other edge, the panel's own ground.
+        const QImage image = panel->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+        const int tip = int(icon.center().x()) - frame.left();
+        const int near = place.below ? 3 : image.height() - 4;
+        const int far = place.below ? image.height() - 4 : 3;
+        EXPECT_TRUE(opaque(image, tip, near));
+        EXPECT_TRUE(test::sameColor(image.pixelColor(tip, near), ground));
+        EXPECT_FALSE(opaque(image, tip - 7, near)) << "the arrow narrows to its tip";
+        EXPECT_TRUE(opaque(image, tip - 7, far)) << "the panel itself";
+        f.view->setPopoverVisible(false);
+    }
+}
+
 TEST(RulerView, ClickRegionIsTheTurnedBoxAndTheBadge)
 {
     Fixture f;
