@@ -4,6 +4,7 @@
 #include "common/PreferencesStore.h"
 #include "common/Theme.h"
 #include "common/ToolTipWindow.h"
+#include "platform/Clock.h"
 #include "platform/PointerSource.h"
 #include "services/ScreenService.h"
 
@@ -24,8 +25,6 @@ Notifier& Notifier::shared()
 
 Notifier::Notifier()
 {
-    hideTimer_.setSingleShot(true);
-    QObject::connect(&hideTimer_, &QTimer::timeout, [this] { hide(); });
     // Without a widget application (a command-line tool, a benchmark) notices are only recorded.
     if (qobject_cast<QApplication*>(QCoreApplication::instance())) {
         window_ = std::make_unique<ToolTipWindow>();
@@ -60,15 +59,15 @@ void Notifier::show(double duration, NoticeContent content)
     }
     ++shownCount_;
     showing_ = true;
-    // The earlier notice's timer never fires: starting the timer again replaces it.
-    hideTimer_.start(static_cast<int>(std::lround(std::clamp(duration, 0.0, 2e6) * 1000)));
+    // The earlier notice's timer never fires: the new one replaces it.
+    hideTimer_ = Clock::shared().after(std::isfinite(duration) ? std::clamp(duration, 0.0, 2e6) : 0.0, [this] { hide(); });
     if (window_)
         window_->orderFront();
 }
 
 void Notifier::hide()
 {
-    hideTimer_.stop();
+    hideTimer_.cancel();
     showing_ = false;
     if (window_)
         window_->orderOut();

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "common/ColorTheme.h"
+#include "platform/Cancellable.h"
 #include "platform/Geometry.h"
 
 #include <QImage>
 #include <QString>
-#include <QTimer>
 
 #include <functional>
 #include <memory>
@@ -99,7 +99,7 @@ public:
     ToolTipWindow* window() const { return window_.get(); }
 
 private:
-    QTimer hideTimer_;
+    Cancellable hideTimer_; // the shown notice's, on the shared clock
     std::unique_ptr<ToolTipWindow> window_;
     bool showing_ = false;
     std::optional<Notice> last_;

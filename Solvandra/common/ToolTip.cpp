@@ -3,6 +3,7 @@
 #include "common/EnvironmentView.h"
 #include "common/Theme.h"
 #include "common/ToolTipWindow.h"
+#include "platform/Clock.h"
 #include "platform/MainQueue.h"
 #include "platform/PointerSource.h"
 #include "platform/ScreenCoordinates.h"
@@ -11,7 +12,6 @@
 #include <QEvent>
 #include <QLabel>
 #include <QPainter>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -21,15 +21,10 @@ namespace solvandra {
 
 namespace {
 
-// The pending hide; stopped while nothing is shown.
-QTimer& hideTimer()
+// The pending hide, on the shared clock; cancelled while nothing is shown.
+Cancellable& hideTimer()
 {
-    static QTimer* timer = [] {
-        auto* t = new QTimer;
-        t->setSingleShot(true);
-        QObject::connect(t, &QTimer::timeout, [] { ToolTip::hide(); });
-        return t;
-    }();
+    static Cancellable* timer = new Cancellable; // lives as long as the tooltip window
     return *timer;
 }
 
@@ -64,13 +59,13 @@ void ToolTip::show(QWidget* content, const Rect& anchor, double duration)
     position(anchor);
     if (!std::isfinite(duration) || duration < 0)
         duration = defaultDuration;
-    hideTimer().start(int(std::lround(std::min(duration, 2e6) * 1000)));
+    hideTimer() = Clock::shared().after(std::min(duration, 2e6), [] { ToolTip::hide(); });
     window().orderFront();
 }
 
 void ToolTip::hide()
 {
-    hideTimer().stop();
+    hideTimer().cancel();
     window().orderOut();
 }
 

@@ -125,8 +125,9 @@ TEST_F(ToolBoxTest, ActiveToolFollowsTheFocusedWindow)
     ASSERT_TRUE(box.paletteWindow());
     const auto& first = *box.instances().at(ToolType::lens)[0];
     const auto& second = *box.instances().at(ToolType::lens)[1];
-    // Each window asked for the focus as it was made: let those requests settle.
-    test::runUntil([] { return false; }, 200);
+    // Each window asked for the focus as it was made. The palette's own request comes after
+    // those: once it has the focus, they have all been handled.
+    ASSERT_TRUE(focus(box.paletteWindow()));
 
     std::vector<std::optional<ToolType>> changes;
     Cancellable log = box.store.activeTool.sink([&](const std::optional<ToolType>& tool) { changes.push_back(tool); });

@@ -76,6 +76,7 @@ TEST(MedianCutQuantizer, TheCutFallsWhereTheRunningSumReachesHalfTheTotal)
 TEST(MedianCutQuantizer, TheWidestChannelIsCutAndTiesGoToRedThenGreen)
 {
     const auto box = [](Pixel low, Pixel high) { return Box{{low, high}}; };
+    EXPECT_EQ(MedianCutQuantizer::longestSide(box({0, 0, 0}, {60, 10, 20})), Side::red);
     EXPECT_EQ(MedianCutQuantizer::longestSide(box({0, 0, 0}, {50, 50, 10})), Side::red);
     EXPECT_EQ(MedianCutQuantizer::longestSide(box({0, 0, 0}, {10, 50, 50})), Side::green);
     EXPECT_EQ(MedianCutQuantizer::longestSide(box({0, 0, 0}, {50, 10, 50})), Side::red);

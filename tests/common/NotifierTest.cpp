@@ -1,9 +1,8 @@
 #include "common/Notifier.h"
 #include "common/PreferencesStore.h"
-#include "support/RunLoop.h"
+#include "support/FakeClock.h"
 #include "support/TestSettings.h"
 
-#include <QElapsedTimer>
 
 #include <gtest/gtest.h>
 
@@ -12,6 +11,7 @@ using namespace solvandra;
 TEST(Notifier, ANoticeShowsItsContentAndHidesAfterItsDuration)
 {
     test::SharedSettings settings;
+    test::FakeClock clock;
     auto& notifier = Notifier::shared();
     notifier.show(0.05, Notifier::iconNotice("lens-tool", Notifier::labelledValue("Zoom set to", "4x")));
     ASSERT_TRUE(notifier.isShowing());
@@ -19,22 +19,26 @@ TEST(Notifier, ANoticeShowsItsContentAndHidesAfterItsDuration)
     EXPECT_EQ(notifier.lastNotice()->content.icon, "lens-tool");
     EXPECT_EQ(std::get<LabelledValue>(notifier.lastNotice()->content.message), (LabelledValue{"Zoom set to", "4x"}));
     EXPECT_EQ(notifier.lastNotice()->duration, 0.05);
-    EXPECT_TRUE(test::runUntil([&] { return !notifier.isShowing(); }, 2000));
+    clock.advance(0.049);
+    EXPECT_TRUE(notifier.isShowing());
+    clock.advance(0.001);
+    EXPECT_FALSE(notifier.isShowing());
 }
 
 TEST(Notifier, ANewNoticeReplacesTheShownOneAndRestartsTheTime)
 {
     test::SharedSettings settings;
+    test::FakeClock clock;
     auto& notifier = Notifier::shared();
-    QElapsedTimer clock;
-    clock.start();
     notifier.show(0.2, Notifier::iconNotice("ruler-tool", QString("first")));
-    test::runUntil([] { return false; }, 100);
+    clock.advance(0.1);
     notifier.show(0.3, Notifier::iconNotice("ruler-tool", QString("second")));
     EXPECT_EQ(std::get<QString>(notifier.lastNotice()->content.message), "second");
-    ASSERT_TRUE(test::runUntil([&] { return !notifier.isShowing(); }, 2000));
-    // Hidden by the second notice's timer, not the first one's.
-    EXPECT_GE(clock.elapsed(), 380);
+    // Past the first notice's time, short of the second one's.
+    clock.advance(0.29);
+    EXPECT_TRUE(notifier.isShowing());
+    clock.advance(0.01);
+    EXPECT_FALSE(notifier.isShowing());
 }
 
 TEST(Notifier, WithNoticesOffNothingIsShownAndAVisibleNoticeStays)

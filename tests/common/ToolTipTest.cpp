@@ -1,13 +1,13 @@
 #include "common/ToolTip.h"
 #include "common/ToolTipWindow.h"
 #include "platform/ScreenCoordinates.h"
+#include "support/FakeClock.h"
 #include "support/FakePointerSource.h"
 #include "support/NoticeTesting.h"
 #include "support/RunLoop.h"
 #include "support/ToolTipTesting.h"
 #include "support/ViewTesting.h"
 
-#include <QElapsedTimer>
 #include <QLabel>
 
 #include <gtest/gtest.h>
@@ -64,17 +64,19 @@ TEST(ToolTip, TheWindowFloatsAboveToolsWithoutFocusOrMouse)
 
 TEST_F(ToolTipFixture, AShownTooltipHidesByItselfAndAnotherOneRestartsTheTime)
 {
-    QElapsedTimer clock;
-    clock.start();
+    test::FakeClock clock;
     ToolTip::show(new QLabel("first"), Rect{100, 100, 40, 20}, 0.2);
     EXPECT_TRUE(ToolTip::isShown());
     EXPECT_EQ(ToolTip::window().frame().origin, (Point{100, 130}));
-    test::runUntil([] { return false; }, 100);
+    clock.advance(0.1);
     ToolTip::show(new QLabel("second"), Rect{200, 100, 40, 20}, 0.3);
     EXPECT_EQ(test::shownToolTipText(), "second");
     EXPECT_EQ(ToolTip::window().frame().origin, (Point{200, 130}));
-    ASSERT_TRUE(test::runUntil([] { return !ToolTip::isShown(); }, 3000));
-    EXPECT_GE(clock.elapsed(), 380); // the second tooltip's time, not the first one's
+    // Past the first tooltip's time, short of the second one's.
+    clock.advance(0.29);
+    EXPECT_TRUE(ToolTip::isShown());
+    clock.advance(0.01);
+    EXPECT_FALSE(ToolTip::isShown());
 
     ToolTip::show(new QLabel("third"), Rect{100, 100, 40, 20});
     ToolTip::hide();

@@ -16,10 +16,9 @@ open_by_hot_key Crosshair 6
 expect_whole_screen "$window" "the overlay"
 eventually has_focus "$window" || fail "the overlay did not take the keyboard focus"
 
-# Two modes on (bounding box) and one sensitivity step (medium to high), then Escape.
-xdotool key m m s
-sleep 0.5
-xdotool key Escape
+# Two modes on (bounding box) and one sensitivity step (medium to high), then Escape: the
+# overlay has the keyboard, so they reach it in this order.
+xdotool key m m s Escape
 eventually grep -q "Closing tool: Crosshair" "$work/out" || fail "Escape did not close the Crosshair"
 eventually grep -q "^crosshair.mode=.*boundingBox" "$SOLVANDRA_SETTINGS" || fail "the mode was not saved"
 grep -q '^crosshair.sensitivity=.*high' "$SOLVANDRA_SETTINGS" || fail "the sensitivity was not saved"

@@ -4,25 +4,20 @@
 source "$(dirname "$0")/../support/e2e.sh" "$1"
 
 write_settings <<'INI'
-toolbox.open=false
+toolbox.open=true
 toolbox.openTools=[]
 toolbox.previousVersion=2.1
 INI
 
 launch
-# The hot keys are grabbed during start-up: press again until a Frame shows, a few times at most.
-for _ in $(seq 1 5); do
-  sleep 1
-  xdotool key ctrl+alt+super+3
-  eventually_within 2 shown Frame && break
-done
-window="$(window_named Frame)"
-[ -n "$window" ] || fail "the hot key opened no Frame"
-grep -q "Opening tool: Frame" "$work/out" || fail "no opening line"
+# The palette shows once start-up, which grabs the hot keys, is over.
+eventually any_window || fail "the palette never showed"
+open_by_hot_key Frame 3
 eval "$(xdotool getwindowgeometry --shell "$window")"
 [ "$WIDTH" -eq 400 ] && [ "$HEIGHT" -eq 300 ] || fail "a first Frame is not 400 x 300 (${WIDTH}x${HEIGHT})"
 
 # The Frame window has the keyboard: golden grid, thick border, one point to the right.
+eventually has_focus "$window" || fail "the Frame did not take the keyboard focus"
 xdotool key m b Right
 widened() {
   eval "$(xdotool getwindowgeometry --shell "$window")"

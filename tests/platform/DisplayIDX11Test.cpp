@@ -52,9 +52,19 @@ TEST(DisplayIDX11Test, aMonitorCountsOnlyWhereItIsExactlyOneOutput)
     const auto area = *x11DisplayArea(*primary);
     const QString size = QString("%1/300x%2/200").arg(area.width).arg(area.height);
     const QString half = QString("%1/150x%2/200").arg(area.width / 2).arg(area.height);
-    const Monitor whole("whole", size + "+0+0", area.name);
-    const Monitor left("left-half", half + "+0+0", "none");
-    ASSERT_TRUE(whole.created && left.created);
-    EXPECT_EQ(x11DisplayID("whole"), primary);
-    EXPECT_EQ(x11DisplayID("left-half"), std::nullopt); // recording it would record the wrong area
+    {
+        const Monitor whole("whole", size + "+0+0", area.name);
+        ASSERT_TRUE(whole.created);
+        EXPECT_EQ(x11DisplayID("whole"), primary);
+    }
+    // The same output shown as a monitor of half its width (the output leaves any other monitor
+    // for it): a rule that took any output of a monitor would record the wrong area.
+    {
+        const Monitor left("left-half", half + "+0+0", area.name);
+        ASSERT_TRUE(left.created);
+        EXPECT_EQ(x11DisplayID("left-half"), std::nullopt);
+    }
+    const Monitor bare("bare-half", half + "+0+0", "none");
+    ASSERT_TRUE(bare.created);
+    EXPECT_EQ(x11DisplayID("bare-half"), std::nullopt);
 }

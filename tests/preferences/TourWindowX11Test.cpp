@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 using namespace solvandra;
@@ -53,6 +54,27 @@ protected:
     {
         return x11::inputFocusWindow() == window->winId() && QApplication::activeWindow() == window;
     }
+    // A point of the slides that none of the application's other windows covers (the Lens and
+    // its panels stand above the tour, and where depends on the screen's size), in global
+    // coordinates.
+    QPoint uncoveredPointOfTheSlides() const
+    {
+        SlideView* slides = tour()->view()->slideView();
+        const QRect area(slides->mapToGlobal(QPoint(0, 0)), slides->size());
+        for (int y = area.top() + 20; y < area.bottom() - 20; y += 20) {
+            for (int x = area.left() + 20; x < area.right() - 20; x += 20) {
+                const QPoint point(x, y);
+                const auto topLevels = QApplication::topLevelWidgets();
+                if (std::none_of(topLevels.begin(), topLevels.end(), [&](QWidget* other) {
+                        return other != tour() && other->isVisible() && other->frameGeometry().contains(point);
+                    }))
+                    return point;
+            }
+        }
+        ADD_FAILURE() << "every point of the slides is covered";
+        return area.center();
+    }
+
     // Waits until the slides rest on a slide; answers which.
     int restingSlide()
     {
@@ -103,7 +125,7 @@ TEST_F(TourWindowX11, OpensAtTheFirstLaunchMovesWithTheArrowClosesWithEscapeAndS
     EXPECT_EQ(restingSlide(), 1);
 
     // The vertical wheel over the slides moves nothing: the left arrow after it finds slide 1.
-    input.moveTo(window.mapToGlobal(QPoint(320, 250)));
+    input.moveTo(uncoveredPointOfTheSlides());
     input.press(5);
     input.release(5);
     input.tap({}, "LEFT");

@@ -35,8 +35,9 @@ CategoryDetail category(const QString& name, std::vector<QString> notes)
 TEST(WhatsNewView, OnlyTheRunningVersionExactlyGetsTheStarredHeading)
 {
     test::ScopedBundleInfo running({{"CFBundleName", "Solvandra"}, {"CFBundleShortVersionString", "2.2b"}});
-    const WhatsNewView view(environment(), {version("2.2b"), version("2.2B"), version(" 2.2b"), version("2.2"), version("2.2b ")});
-    EXPECT_EQ(view.headings(), (QStringList{"🌟 New in 2.2b 🌟", "2.2B", " 2.2b", "2.2", "2.2b "}));
+    // The near misses come first, where a looser comparison would take one of them.
+    const WhatsNewView view(environment(), {version("2.2B"), version(" 2.2b"), version("2.2"), version("2.2b "), version("2.2b")});
+    EXPECT_EQ(view.headings(), (QStringList{"2.2B", " 2.2b", "2.2", "2.2b ", "🌟 New in 2.2b 🌟"}));
 }
 
 TEST(WhatsNewView, NotesWrapAt550PointsBehindABulletInThePrimaryColour)

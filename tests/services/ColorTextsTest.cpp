@@ -41,6 +41,14 @@ TEST(ColorTexts, EveryTextOfWorkedColours)
         // A hue just short of 360 stays 359; the Cb/Cr sums are cut toward zero.
         {rgb255(255, 0, 1), "FF0001", "rgb(255, 0, 1)", "rgb(100%, 0%, 0%)", "hsl(359, 100%, 50%)",
          "Y: 81, Cb: 90, Cr: 239"},
+        // The hue of each largest component with the other two unequal both ways (F6BA66 and
+        // FF0001 above for red, 336699 for blue): a sign slip in any one sector moves its hue.
+        {rgb255(51, 204, 153), "33CC99", "rgb(51, 204, 153)", "rgb(20%, 80%, 60%)", "hsl(160, 60%, 50%)",
+         "Y: 146, Cb: 128, Cr: 64"},
+        {rgb255(153, 204, 51), "99CC33", "rgb(153, 204, 51)", "rgb(60%, 80%, 20%)", "hsl(80, 60%, 50%)",
+         "Y: 163, Cb: 68, Cr: 116"},
+        {rgb255(153, 51, 204), "9933CC", "rgb(153, 51, 204)", "rgb(60%, 20%, 80%)", "hsl(280, 60%, 50%)",
+         "Y: 100, Cb: 180, Cr: 161"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.hex);

@@ -46,6 +46,9 @@ TEST(ConformanceLevel, ContrastOfColourPairs)
     EXPECT_NEAR(relativeLuminance(Color::calibrated(0, 1, 0)), 0.7152, 1e-4);
     EXPECT_NEAR(relativeLuminance(Color::calibrated(0, 0, 1)), 0.0722, 1e-4);
     EXPECT_NEAR(relativeLuminance(greyOf(0x80)), 0.2159, 1e-4);
+    // Below the knee of the sRGB curve the decoding is a straight line: #050505 is 0.0015177
+    // (the power law would give 0.00173).
+    EXPECT_NEAR(relativeLuminance(greyOf(5)), 0.0015177, 1e-6);
     EXPECT_NEAR(contrast(greyOf(0x77), white).value(), 4.48, 0.01);
     EXPECT_EQ(contrast(greyOf(0x77), white).grade(), Grade::aaLarge);
     EXPECT_NEAR(contrast(greyOf(0x76), white).value(), 4.54, 0.01);

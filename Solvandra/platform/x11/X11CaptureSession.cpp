@@ -22,6 +22,7 @@
 #include <fstream>
 #include <mutex>
 #include <thread>
+#include <utility>
 
 #include <pthread.h>
 #include <sched.h>
@@ -516,6 +517,15 @@ private:
     std::thread converter_;
 };
 
+std::mutex tallyMutex;
+std::optional<X11RecordingTally> lastTally;
+
+void keepTally(const X11RecordingTally& tally)
+{
+    std::lock_guard lock(tallyMutex);
+    lastTally = tally;
+}
+
 // One running session: the worker thread and what the main thread asks of it.
 class Pipeline {
 public:
@@ -629,8 +639,14 @@ private:
         auto next = start;
         std::int64_t skippedTicks = 0;
         std::optional<QString> failure;
+        // Ticks from the first frame to the last; skipped ones count once a tick follows them.
+        std::int64_t ticks = 0;
+        std::int64_t countedSkips = 0;
+        std::int64_t overrun = 0;
         for (;;) {
             const auto now = Clock::now();
+            ticks += 1 + overrun;
+            countedSkips += std::exchange(overrun, 0);
             if (std::optional<Shot> shot = stages.take()) {
                 if (!grabber.grab(*shot)) {
                     stages.giveBack(std::move(*shot));
@@ -649,6 +665,7 @@ private:
                 const auto skipped = late / period;
                 next += period * skipped;
                 skippedTicks += skipped;
+                overrun = skipped;
             }
             std::unique_lock lock(mutex_);
             if (wake_.wait_until(lock, next, [&] { return stopRecording_ || !running_; })) {
@@ -663,6 +680,7 @@ private:
         if (!writer->finish() && !failure)
             failure = QString::fromStdString(writer->error());
         statistics = RecordingStatistics{writer->framesWritten(), skippedTicks + stages.droppedFrames()};
+        keepTally({ticks, writer->framesWritten(), countedSkips + stages.droppedFrames()});
         return failure;
     }
 
@@ -859,5 +877,11 @@ std::unique_ptr<CaptureDevices> makeX11CaptureDevices()
 }
 
 void finishPendingX11Recordings() { Finishing::shared().waitForAll(); }
+
+std::optional<X11RecordingTally> lastX11RecordingTally()
+{
+    std::lock_guard lock(tallyMutex);
+    return lastTally;
+}
 
 } // namespace solvandra

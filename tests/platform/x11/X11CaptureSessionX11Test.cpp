@@ -9,13 +9,13 @@
 #include "support/FakeDesktopServices.h"
 #include "support/FileSizeLimit.h"
 #include "support/MovieProbe.h"
+#include "support/RecordingChecks.h"
 #include "support/RunLoop.h"
 #include "support/TestWindows.h"
 #include "support/X11Testing.h"
 #include "tools/frame/ScreenRecorder.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QProcess>
@@ -47,13 +47,6 @@ bool screenShows(QPoint point, QColor colour)
     });
 }
 
-void runFor(int milliseconds)
-{
-    QElapsedTimer timer;
-    timer.start();
-    test::runUntil([&] { return timer.elapsed() >= milliseconds; }, milliseconds + 1000);
-}
-
 class X11CaptureSessionTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -78,13 +71,17 @@ protected:
         return config;
     }
 
-    // Records for about `milliseconds` and waits until the movie is written (the output then opens it).
+    // Records for about `milliseconds` from the first frame and waits until the movie is written
+    // (the output then opens it).
     void record(const ScreenRecorder::Configuration& config, int milliseconds)
     {
         const auto before = workspace.opened.size();
+        test::RecordingClock clock;
         recorder.start(config, [this](std::optional<ScreenRecorder::Error> error) { completions.push_back(error); });
         ASSERT_TRUE(recorder.isRecording);
-        runFor(milliseconds);
+        ASSERT_TRUE(clock.waitForFile(config.url.toLocalFile())) << "no movie file";
+        clock.recordFor(milliseconds);
+        recorded = clock.stopped();
         recorder.finish(std::nullopt);
         ASSERT_TRUE(test::runUntil([&] { return workspace.opened.size() > before || !alert.shown.empty(); }, 15000));
         ASSERT_TRUE(alert.shown.empty()) << alert.shown[0].informativeText.toStdString();
@@ -92,6 +89,7 @@ protected:
     }
 
     ScreenInfo screen;
+    test::RecordedTime recorded; // of the last record()
     std::uint32_t display = 0;
     QTemporaryDir dir;
     FakeAlert alert;
@@ -120,10 +118,8 @@ TEST_F(X11CaptureSessionTest, recordsWhatTheScreenShowsUnderTheFrameAtItsSizeRat
     EXPECT_EQ(movie.otherStreams, 0);
     EXPECT_EQ(movie.width, 320);
     EXPECT_EQ(movie.height, 240);
-    EXPECT_GE(movie.decodedFrames, 25);
-    EXPECT_LE(movie.decodedFrames, 35);
     EXPECT_EQ(movie.decodeErrors, 0);
-    EXPECT_NEAR(movie.duration, 2.0, 0.5);
+    test::expectFramesMatchTheTime(movie, 15, recorded);
     EXPECT_LE(distance(movie.centre, colour), 10) << movie.centre.name().toStdString();
     EXPECT_EQ(completions, (std::vector<std::optional<ScreenRecorder::Error>>{std::nullopt}));
 }
@@ -189,7 +185,13 @@ TEST_F(X11CaptureSessionTest, aRecordingKilledMidWayLeavesAMovieThatStillPlays)
     ASSERT_TRUE(child.waitForStarted());
     ASSERT_TRUE(child.waitForReadyRead(10000));
     ASSERT_EQ(child.readLine().trimmed(), "recording");
-    runFor(4000);
+    // Killed once the file holds its first fragment: about a second of movie, written whole.
+    const double frame = 1.0 / 15;
+    const auto aSecondPlays = [&] {
+        const auto movie = probeMovie(file);
+        return movie.opened && movie.decodeErrors == 0 && movie.framesSpan + frame >= 1.0 - 1e-6;
+    };
+    ASSERT_TRUE(test::runUntil(aSecondPlays, 20000)) << "no fragment was written";
     child.kill(); // no chance to finish the movie
     ASSERT_TRUE(child.waitForFinished(5000));
     EXPECT_EQ(child.exitStatus(), QProcess::CrashExit);
@@ -198,7 +200,8 @@ TEST_F(X11CaptureSessionTest, aRecordingKilledMidWayLeavesAMovieThatStillPlays)
     ASSERT_TRUE(movie.opened);
     EXPECT_EQ(movie.videoStreams, 1);
     EXPECT_EQ(movie.width, 320);
-    EXPECT_GE(movie.decodedFrames, 15); // at least the first second
+    EXPECT_EQ(movie.decodeErrors, 0);
+    EXPECT_GE(movie.framesSpan + frame, 1.0 - 1e-6); // at least the first second
     EXPECT_LE(distance(movie.centre, colour), 10);
 }
 
@@ -260,6 +263,6 @@ TEST_F(X11CaptureSessionTest, aDiskThatFillsEndsTheRecordingWithTheSaveAlertAndK
     EXPECT_LE(QFileInfo(file).size(), 4096);
     const auto movie = probeMovie(file);
     ASSERT_TRUE(movie.opened);
-    EXPECT_GE(movie.decodedFrames, 15);
+    EXPECT_GE(movie.framesSpan + 1.0 / 15, 1.0 - 1e-6) << "not the first second";
     EXPECT_EQ(movie.decodeErrors, 0);
 }

@@ -95,10 +95,15 @@ TEST(X11PointerX11, WithoutRawMotionThePointerIsPolledAndThatIsSaidOnce)
     EXPECT_TRUE(test::runUntil([&] { return moves == 2; }));
 
     source->removeMonitor(token);
+    // A monitor added afterwards is the sentinel: once it has seen the last move, the removed one
+    // would have seen both.
+    int seenAfter = 0;
+    const auto sentinel = source->addGlobalMonitor([&] { ++seenAfter; });
     pointer.moveTo({160, 170});
     pointer.moveTo({10, 10});
-    test::runUntil([] { return false; }, 100);
+    ASSERT_TRUE(test::runUntil([&] { return seenAfter > 0 && source->mouseLocation() == screenPoint(10, 10); }));
     EXPECT_EQ(moves, 2);
+    source->removeMonitor(sentinel);
 }
 
 // Programs that move the pointer themselves (a remote desktop, a test driver, an application that
@@ -122,9 +127,12 @@ TEST(X11PointerX11, APointerWarpedByAnotherProgramIsFollowedToo)
             << place.x() << "," << place.y();
     }
     // A device's motion after the warps: its raw event and the next look see the same place once.
+    // A second motion is the sentinel: a repeat of the first would come before it.
     pointer.moveTo({300, 300});
     ASSERT_TRUE(test::runUntil([&] { return global.back() == screenPoint(300, 300); }));
-    test::runUntil([] { return false; }, 200);
-    EXPECT_EQ(global.size(), 4u);
+    pointer.moveTo({320, 310});
+    ASSERT_TRUE(test::runUntil([&] { return global.back() == screenPoint(320, 310); }));
+    EXPECT_EQ(global, (std::vector<Point>{screenPoint(200, 150), screenPoint(420, 380), screenPoint(60, 500),
+                                          screenPoint(300, 300), screenPoint(320, 310)}));
     source->removeMonitor(token);
 }

@@ -8,6 +8,8 @@
 #include "tools/crosshair/DistanceModeView.h"
 
 #include "common/Theme.h"
+#include "support/NoticeTesting.h"
+#include "support/TextPixels.h"
 #include "support/ViewTesting.h"
 
 #include <QApplication>
@@ -96,13 +98,25 @@ TEST_F(CrosshairViewsTest, ThePointerCaptionReadsTheRoundedPositionAndGoesWhereI
         bool right, above;
     } places[] = {{{790, 300}, false, true}, {{400, 595}, true, false}, {{795, 595}, false, false}};
     for (const auto& place : places) {
+        SCOPED_TRACE(std::to_string(place.at.x) + "," + std::to_string(place.at.y));
         moveTo(place.at);
         settle();
         const QRect box = caption->geometry();
         const QPointF pointer(place.at.x, 600 - place.at.y);
-        EXPECT_EQ(box.left() > pointer.x(), place.right) << place.at.x << "," << place.at.y;
-        EXPECT_EQ(box.bottom() < pointer.y(), place.above) << place.at.x << "," << place.at.y;
+        EXPECT_EQ(box.left() > pointer.x(), place.right);
+        EXPECT_EQ(box.bottom() < pointer.y(), place.above);
         EXPECT_TRUE(QRect(0, 0, 800, 600).contains(box));
+
+        // As drawn: the caption's ground fills the pointer's corner on that side, and its text
+        // reads upright in it.
+        const QImage image = view(0)->grab().toImage();
+        const int px = int(pointer.x());
+        const int py = int(pointer.y());
+        const QRect corner(QPoint(place.right ? px + 1 : 0, place.above ? 0 : py + 1),
+                           QPoint(place.right ? 799 : px - 1, place.above ? py - 1 : 599));
+        EXPECT_GT(test::countPixels(image, colors().primary, corner, 3), box.width() * box.height() / 2);
+        EXPECT_TRUE(test::readsTurned(image, QRectF(box).center(), caption->text(), view(0)->fonts().caption2Font,
+                                      colors().text, colors().primary, 0));
     }
 
     // Off the window (the drawn rectangle holds the screen): the distance without its sign.
@@ -307,8 +321,17 @@ TEST_F(CrosshairViewsTest, EachBoxsCameraCopiesThatBoxBelowItsOwnScreensWindow)
     settle();
     auto* kept = dynamic_cast<BoundingBoxModeView*>(view(1)->keptView());
     ASSERT_EQ(kept->captions().size(), 2u);
-    // The box at the window's bottom has its caption above it.
-    EXPECT_EQ(kept->captions()[1]->geometry().bottom() + 1, 456);
+    // The box at the window's bottom has its caption above it, drawn there with its size text.
+    const BoundingBoxInfoView* above = kept->captions()[1];
+    EXPECT_EQ(above->geometry().bottom() + 1, 456);
+    const QImage image = view(1)->grab().toImage();
+    const QRect caption = above->geometry();
+    EXPECT_GT(test::countPixels(image, above->background(), QRect(0, 0, 640, 460), 3), caption.width() * caption.height() / 2);
+    // The size text ends at the caption's right padding.
+    const QFont font = view(1)->fonts().caption2Font;
+    const double textWidth = QFontMetricsF(font).horizontalAdvance("120 x 20");
+    const QPointF textCentre(caption.left() + caption.width() - 6 - textWidth / 2, QRectF(caption).center().y());
+    EXPECT_TRUE(test::readsTurned(image, textCentre, "120 x 20", font, colors().text, above->background(), 0));
 
     capture.requests.clear();
     QWidget* camera = kept->captions()[0]->snapshotButton();

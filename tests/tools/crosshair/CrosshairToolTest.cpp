@@ -1,6 +1,7 @@
 #include "tools/crosshair/CrosshairTool.h"
 
 #include "tools/crosshair/CrosshairTesting.h"
+#include "common/Notifier.h"
 
 #include "platform/ScreenChanges.h"
 
@@ -72,6 +73,9 @@ TEST_F(CrosshairToolTest, ClosingSavesStopsFollowingThePointerAndClosesEveryWind
     store().sensitivity = SensitivityType::high;
     QPointer<CrosshairWindow> first = window(0);
     ASSERT_FALSE(pointer.global.empty());
+    // The notices of the two changes go by their own timer, whatever becomes of the tool.
+    ASSERT_TRUE(Notifier::shared().isShowing());
+    Notifier::shared().hide();
     tool->close();
     EXPECT_TRUE(pointer.global.empty());
     EXPECT_TRUE(pointer.local.empty());

@@ -80,20 +80,28 @@ TEST_P(DistanceEngines, OnePixelLineHasWidthOne)
 
 TEST_P(DistanceEngines, FaintEdgesStopTheRunOnlyAtHighSensitivity)
 {
-    // A step of 4 at x = 30: inside the same colour at medium and low, an edge at high.
-    std::vector<QRgb> pixels(60, light);
-    std::fill(pixels.begin() + 30, pixels.end(), test::shifted(light, -4));
-    const QImage row = test::strip(pixels, EdgeAxis::horizontal);
-    const QImage column = test::uniformStrip(5, light, EdgeAxis::vertical);
-    struct Case {
-        SensitivityType sensitivity;
-        int right;
-    };
-    for (const Case& c : {Case{SensitivityType::high, 9}, Case{SensitivityType::medium, 39}, Case{SensitivityType::low, 39}}) {
-        const auto found = detector().distances(row, 20, column, 2, threshold(c.sensitivity));
-        ASSERT_TRUE(found);
-        EXPECT_EQ(found->right, c.right) << rawValue(c.sensitivity);
-        EXPECT_EQ(found->left, 20);
+    // A step of 4 at x = 30: inside the same colour at medium and low, an edge at high. The step
+    // lies in one channel at a time, and then in all three with the other two smaller: whichever
+    // channel differs most decides.
+    const QRgb steps[] = {qRgb(236, 240, 240), qRgb(240, 236, 240), qRgb(240, 240, 236), qRgb(238, 244, 241),
+                          qRgb(241, 238, 244)};
+    for (const QRgb step : steps) {
+        SCOPED_TRACE(QColor(step).name().toStdString());
+        std::vector<QRgb> pixels(60, light);
+        std::fill(pixels.begin() + 30, pixels.end(), step);
+        const QImage row = test::strip(pixels, EdgeAxis::horizontal);
+        const QImage column = test::uniformStrip(5, light, EdgeAxis::vertical);
+        struct Case {
+            SensitivityType sensitivity;
+            int right;
+        };
+        for (const Case& c :
+             {Case{SensitivityType::high, 9}, Case{SensitivityType::medium, 39}, Case{SensitivityType::low, 39}}) {
+            const auto found = detector().distances(row, 20, column, 2, threshold(c.sensitivity));
+            ASSERT_TRUE(found);
+            EXPECT_EQ(found->right, c.right) << rawValue(c.sensitivity);
+            EXPECT_EQ(found->left, 20);
+        }
     }
 }
 

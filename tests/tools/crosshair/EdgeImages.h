@@ -33,9 +33,6 @@ inline QImage uniformStrip(int length, QRgb colour, EdgeAxis axis)
     return strip(std::vector<QRgb>(static_cast<size_t>(length), colour), axis);
 }
 
-// A colour that differs from base by delta in one channel.
-inline QRgb shifted(QRgb base, int delta) { return qRgb(std::clamp(qRed(base) + delta, 0, 255), qGreen(base), qBlue(base)); }
-
 // Runs of random length and colour, each with its own amount of noise, so that every threshold
 // finds edges inside and between the runs.
 inline std::vector<QRgb> randomPixels(std::mt19937& random, int length)

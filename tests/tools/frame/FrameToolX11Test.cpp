@@ -14,6 +14,7 @@
 #include "support/FakeDesktopServices.h"
 #include "support/MovieProbe.h"
 #include "support/NoticeTesting.h"
+#include "support/RecordingChecks.h"
 #include "support/RunLoop.h"
 #include "support/TestSettings.h"
 #include "support/TestWindows.h"
@@ -24,7 +25,6 @@
 #include "tools/frame/FrameWindow.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -203,10 +203,10 @@ TEST_F(FrameToolX11Test, TheRecordButtonRecordsTheFramedAreaIntoAMovieThatPlaysA
     ButtonContainer* record = tool->infoWindow()->view()->recordButton();
     const QPoint button = record->mapToGlobal(record->rect().center());
 
+    test::RecordingClock clock;
     input.click(button);
     ASSERT_TRUE(test::runUntil([] { return ScreenRecorder::shared().isRecording.get(); })) << "the press started nothing";
-    QElapsedTimer recording;
-    recording.start();
+    ASSERT_TRUE(clock.waitForFile(ScreenRecorder::shared().config()->url.toLocalFile())) << "no movie file";
     EXPECT_TRUE(frame->isLocked());
     // The panel shows the recorder's state on its next pass.
     EXPECT_TRUE(test::runUntil([&] { return tool->infoWindow()->view()->recordImage()->name() == "stop-video"; }));
@@ -217,8 +217,9 @@ TEST_F(FrameToolX11Test, TheRecordButtonRecordsTheFramedAreaIntoAMovieThatPlaysA
     EXPECT_TRUE(test::runUntil([&] { return red->presses == 1; })) << "the click stayed on the frame";
     EXPECT_EQ(frame->frame(), Rect(100, 100, 400, 300)); // nor did it move it
     input.moveTo(button);
-    test::runUntil([&] { return recording.elapsed() >= 2000; }, 4000);
+    clock.recordFor(2000);
 
+    const test::RecordedTime recorded = clock.stopped();
     input.click(button);
     ASSERT_TRUE(test::runUntil([] { return !ScreenRecorder::shared().isRecording.get(); }));
     EXPECT_FALSE(frame->isLocked());
@@ -237,10 +238,8 @@ TEST_F(FrameToolX11Test, TheRecordButtonRecordsTheFramedAreaIntoAMovieThatPlaysA
     EXPECT_EQ(movie.videoStreams, 1);
     EXPECT_EQ(movie.width, int(400 * scale));
     EXPECT_EQ(movie.height, int(300 * scale));
-    EXPECT_GE(movie.decodedFrames, 25);
-    EXPECT_LE(movie.decodedFrames, 40);
     EXPECT_EQ(movie.decodeErrors, 0);
-    EXPECT_NEAR(movie.duration, 2.0, 0.6);
+    test::expectFramesMatchTheTime(movie, ScreenRecorder::shared().config()->framesPerSecond, recorded);
     // Without the frame's tint: the red below as it is.
     EXPECT_LE(distance(movie.centre, QColor(255, 0, 0)), 10) << movie.centre.name().toStdString();
 }

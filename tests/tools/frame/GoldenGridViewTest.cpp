@@ -40,7 +40,60 @@ int arcPixels(const QImage& image, const std::vector<GoldenRect>& rects)
     return count;
 }
 
+// The share of the pixels drawn firmly in `a` near which `b` draws too, up to two pixels away: a
+// divider goes to the pixel centre at or right of (below) its cut, so a mirrored one may sit up to two
+// pixels from the mirror of the other, and a thin arc spreads over the pixels it crosses.
+double shareDrawnInBoth(const QImage& a, const QImage& b)
+{
+    const auto alpha = [](const QImage& image, int x, int y) {
+        return image.rect().contains(x, y) ? qAlpha(image.pixel(x, y)) : 0;
+    };
+    int inA = 0;
+    int inBoth = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            if (alpha(a, x, y) < 100)
+                continue;
+            ++inA;
+            bool near = false;
+            for (int dy = -2; dy <= 2 && !near; ++dy)
+                for (int dx = -2; dx <= 2 && !near; ++dx)
+                    near = alpha(b, x + dx, y + dy) >= 30;
+            inBoth += near ? 1 : 0;
+        }
+    }
+    return inA > 0 ? double(inBoth) / inA : 0;
+}
+
 } // namespace
+
+TEST(GoldenGridView, EachStartingCornerDrawsTheSpiralOfTheTopLeftMirroredIntoIt)
+{
+    test::ScopedSettings settings;
+    test::FakeScreens screens{{test::FakeScreens::screen(Rect(0, 0, 1280, 800))}};
+    FrameStore store;
+    store.goldenDivisions = 4;
+    store.frame = Rect(0, 0, 485, 300);
+    GoldenGridView view(store, [] { return QColor(20, 120, 220); }, nullptr);
+    view.resize(485, 300);
+    const auto drawnFrom = [&](CornerType corner) {
+        store.goldenGridCorner = corner;
+        return render(view);
+    };
+    const QImage topLeft = drawnFrom(CornerType::topLeft);
+    ASSERT_GT(arcPixels(topLeft, GoldenGridView::goldenRects({485, 300}, 4, CornerType::topLeft)), 300);
+    const struct {
+        CornerType corner;
+        bool acrossTheWidth, acrossTheHeight;
+    } cases[] = {{CornerType::topRight, true, false}, {CornerType::bottomLeft, false, true}, {CornerType::bottomRight, true, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(rawValue(c.corner));
+        const QImage expected = topLeft.mirrored(c.acrossTheWidth, c.acrossTheHeight);
+        const QImage drawn = drawnFrom(c.corner);
+        EXPECT_GT(shareDrawnInBoth(drawn, expected), 0.97);
+        EXPECT_GT(shareDrawnInBoth(expected, drawn), 0.97);
+    }
+}
 
 TEST(GoldenGridView, EachStepCutsTheGoldenSectionOffItsCornersSideAndMirrorsTheCorner)
 {

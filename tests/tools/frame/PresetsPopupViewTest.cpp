@@ -92,13 +92,16 @@ TEST_F(PresetsPopupViewTest, TheBuiltInPresetsAreButtonsThatApplyAndLeaveThePopu
 
 TEST_F(PresetsPopupViewTest, CardsShowTheNewestFirstApplyOnClickAndDeleteOnlyTheirOwnPreset)
 {
-    store.customPresets = {saved("Newest", FrameMode::goldenGrid, {640, 480}, FramePreset::GoldenGrid{3, CornerType::topRight}),
+    // The newest preset was saved under the middle one's name: names do not tell presets apart.
+    store.customPresets = {saved("Middle", FrameMode::goldenGrid, {640, 480}, FramePreset::GoldenGrid{3, CornerType::topRight}),
                            saved("Middle", FrameMode::grid, {800, 600}, FramePreset::Grid{2, 3, 0}),
                            saved("Oldest", FrameMode::grid, {400, 300}, FramePreset::Grid{1, 1, 20})};
+    const QUuid newest = store.customPresets->at(0).id;
     auto popup = makePopup();
     EXPECT_FALSE(popup->emptyText()->isVisible());
     EXPECT_TRUE(popup->cardsView()->isVisible());
-    EXPECT_EQ(cardNames(*popup), (QStringList{"Newest", "Middle", "Oldest"}));
+    EXPECT_EQ(cardNames(*popup), (QStringList{"Middle", "Middle", "Oldest"}));
+    EXPECT_EQ(popup->cards()[0]->preset().id, newest) << "the newest first";
     EXPECT_EQ(CustomPresetCardView::descriptionLines(popup->cards()[1]->preset().value), (QStringList{"800 x 600", "2 x 3"}));
 
     // A click on a card applies its size, then its grid and mode.
@@ -114,11 +117,12 @@ TEST_F(PresetsPopupViewTest, CardsShowTheNewestFirstApplyOnClickAndDeleteOnlyThe
     EXPECT_TRUE(middle->deleteButton()->isVisible());
     const int rowsBefore = static_cast<int>(store.rows.get());
     test::click(middle->deleteButton(), QPoint(3, 3));
-    EXPECT_EQ(store.customPresets->size(), 2u);
+    ASSERT_EQ(store.customPresets->size(), 2u);
+    EXPECT_EQ(store.customPresets->at(0).id, newest) << "the preset of the same name stays";
     EXPECT_EQ(store.customPresets->at(1).name, "Oldest");
     EXPECT_EQ(store.rows.get(), rowsBefore);
     test::runOnePass();
-    EXPECT_EQ(cardNames(*popup), (QStringList{"Newest", "Oldest"}));
+    EXPECT_EQ(cardNames(*popup), (QStringList{"Middle", "Oldest"}));
 
     store.customPresets = std::vector<CustomPreset>{};
     test::runOnePass();

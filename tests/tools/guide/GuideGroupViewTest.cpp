@@ -3,6 +3,7 @@
 #include "common/Theme.h"
 #include "support/NoticeTesting.h"
 #include "support/TestSettings.h"
+#include "support/TextPixels.h"
 #include "support/ViewTesting.h"
 #include "tools/guide/GuideTesting.h"
 
@@ -128,6 +129,33 @@ TEST_F(GuideGroupViewTest, DrawsBandsLinesHandlesAndGapsInTheirColours)
     EXPECT_TRUE(test::sameColor(image.pixelColor(97, 150), Qt::white));
     EXPECT_TRUE(test::sameColor(image.pixelColor(97, 295), Qt::white));
     EXPECT_TRUE(test::sameColor(image.pixelColor(100, 150), colors.secondaryControl));
+}
+
+TEST_F(GuideGroupViewTest, TheLabelsOfHorizontalGuidesStandAtTheLeftAndReadUpright)
+{
+    open({400, 300});
+    Theme::shared().setMode(InterfaceMode::light);
+    const BaseColorTheme& colors = Theme::shared().color();
+    const QFont font = view->fonts().caption1Font;
+    group->appendGuide(GuideType::horizontal, 50);
+    group->appendGuide(GuideType::horizontal, 200);
+
+    // The gaps' lengths, 100 points in from the left edge, each at its gap's middle.
+    group->setShowDistances(true);
+    QImage image = render();
+    EXPECT_TRUE(test::readsTurned(image, {100, 25}, "50", font, colors.controlText, colors.control, 0));
+    EXPECT_TRUE(test::readsTurned(image, {100, 125}, "150", font, colors.controlText, colors.control, 0));
+    EXPECT_TRUE(test::readsTurned(image, {100, 249.5}, "99", font, colors.controlText, colors.control, 0));
+
+    // A guide held and dragged shows its offset on its line, 100 points in.
+    group->setShowDistances(false);
+    mouse(QEvent::MouseButtonPress, {300, 201});
+    mouse(QEvent::MouseMove, {310, 180.2});
+    mouse(QEvent::MouseMove, {320, 170.6});
+    ASSERT_EQ(group->guides()[1]->offset(), 170);
+    image = render();
+    EXPECT_TRUE(test::readsTurned(image, {100, 170}, "170", font, colors.text, colors.primary, 0));
+    mouse(QEvent::MouseButtonRelease, {320, 170.6});
 }
 
 TEST_F(GuideGroupViewTest, ClicksAreTakenOnTheBandsWhileActiveAndOnTheLinesOtherwise)

@@ -84,9 +84,13 @@ TEST(GuideToolStore, OnFirstLaunchNothingIsRestoredAndEveryScreenIsSavedEmpty)
 TEST(GuideToolStore, EachScreenTakesTheFirstStoredGroupOfItsExactSizeOnce)
 {
     test::ScopedSettings settings;
-    // A (1440 x 900), B (1920 x 1080), C (1440 x 900), and one of a screen no longer attached.
-    test::storeGroupsText("[" + storedGroup(1440, 900, 10) + ", " + storedGroup(1920, 1080, 20, 1440) + ", "
-                          + storedGroup(1440, 900, 30, -1440) + ", " + storedGroup(2560, 1440, 40) + "]");
+    // First three near misses, where a rule that took a size within a point, or the width or the
+    // height alone, would meet them before the exact sizes; then A (1440 x 900), B (1920 x 1080),
+    // C (1440 x 900), and one of a screen no longer attached.
+    test::storeGroupsText("[" + storedGroup(1440, 901, 1) + ", " + storedGroup(1441, 900, 2) + ", "
+                          + storedGroup(1919, 1080, 3) + ", " + storedGroup(1440, 900, 10) + ", "
+                          + storedGroup(1920, 1080, 20, 1440) + ", " + storedGroup(1440, 900, 30, -1440) + ", "
+                          + storedGroup(2560, 1440, 40) + "]");
     GuideGroups fixture;
     // Positions play no part: the 1440 x 900 screens stand elsewhere now.
     const auto wide = fixture.add(Rect(0, 0, 1920, 1080), 1);

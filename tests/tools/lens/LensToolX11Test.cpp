@@ -47,8 +47,6 @@ private:
     WindowCapture& display_;
 };
 
-void settle() { test::runUntil([] { return false; }, 150); }
-
 QRect qtFrame(const QWidget* window) { return window->frameGeometry(); }
 
 class LensToolX11Test : public ::testing::Test {
@@ -68,7 +66,7 @@ protected:
 
 TEST_F(LensToolX11Test, TheLensShowsTheColourBelowItsWindowInThePanelNeverItsOwnPixels)
 {
-    test::PaintedWindow blue(QRect(0, 0, 1280, 800), QColor(0x33, 0x66, 0xCC));
+    test::PaintedWindow blue(QColor(0x33, 0x66, 0xCC));
     ASSERT_TRUE(test::exposed(blue));
     LensTool tool(QUuid::createUuid());
     tool.open();
@@ -97,7 +95,6 @@ TEST_F(LensToolX11Test, TheLensShowsTheColourBelowItsWindowInThePanelNeverItsOwn
 
     // Over the information panel (above the lens window) the colour is still what lies below.
     pointer.moveTo(qtFrame(tool.infoWindow()).center());
-    settle();
     ASSERT_TRUE(test::runUntil([&] {
         return store.relativeLocation().get().y < frame.top() && hexString(store.color().get()) == "3366CC";
     }));
@@ -106,7 +103,7 @@ TEST_F(LensToolX11Test, TheLensShowsTheColourBelowItsWindowInThePanelNeverItsOwn
 
 TEST_F(LensToolX11Test, CopyingTheColourPutsItsHexTextOnTheClipboard)
 {
-    test::PaintedWindow red(QRect(0, 0, 1280, 800), QColor(0xCC, 0x22, 0x11));
+    test::PaintedWindow red(QColor(0xCC, 0x22, 0x11));
     ASSERT_TRUE(test::exposed(red));
     LensTool tool(QUuid::createUuid());
     tool.open();
@@ -124,7 +121,7 @@ TEST_F(LensToolX11Test, CopyingTheColourPutsItsHexTextOnTheClipboard)
 TEST_F(LensToolX11Test, ALiveResizePausesTheLensesCaptureAndItResumesAfterwards)
 {
     CountingCapture captures;
-    test::PaintedWindow grey(QRect(0, 0, 1280, 800), QColor(90, 90, 90));
+    test::PaintedWindow grey(QColor(90, 90, 90));
     ASSERT_TRUE(test::exposed(grey));
     LensTool resized(QUuid::createUuid());
     resized.open();
@@ -140,7 +137,7 @@ TEST_F(LensToolX11Test, ALiveResizePausesTheLensesCaptureAndItResumesAfterwards)
     const QRect frame = qtFrame(resized.mainWindow());
     const QPoint edge(frame.right() - 1, frame.center().y());
     pointer.moveTo(edge);
-    settle();
+    test::syncWithServer(); // the window has seen the pointer come to its edge
     pointer.press();
     ASSERT_TRUE(test::runUntil([&] { return resized.mainWindow()->inLiveResize(); }));
     const int paused = count(resized);
@@ -166,18 +163,18 @@ TEST_F(LensToolX11Test, TheInformationAndPaletteWindowsStayAboveTheLensWindow)
     ASSERT_TRUE(test::exposed(*lens));
     ASSERT_TRUE(test::exposed(*tool.infoWindow()));
     ASSERT_TRUE(test::exposed(*tool.paletteWindow()));
-    settle();
+    test::syncWithServer();
     EXPECT_TRUE(test::isAbove(*tool.infoWindow(), *lens));
     EXPECT_TRUE(test::isAbove(*tool.paletteWindow(), *lens));
 
     // Raised again (a click, the keyboard focus), moved, resized: the panels go with it, above it.
     lens->makeKeyAndOrderFront();
-    settle();
+    test::syncWithServer();
     EXPECT_TRUE(test::isAbove(*tool.infoWindow(), *lens));
     EXPECT_TRUE(test::isAbove(*tool.paletteWindow(), *lens));
     tool.store->handleShortcut(LensStore::ShortcutAction::moveWindowRightBy10);
     tool.store->handleShortcut(LensStore::ShortcutAction::increaseWindowHeightBy10);
-    settle();
+    test::syncWithServer();
     EXPECT_TRUE(test::isAbove(*tool.infoWindow(), *lens));
     EXPECT_TRUE(test::isAbove(*tool.paletteWindow(), *lens));
     EXPECT_EQ(tool.infoWindow()->frame().origin, (Point{lens->frame().minX(), lens->frame().maxY() + 1}));
@@ -187,7 +184,7 @@ TEST_F(LensToolX11Test, TheInformationAndPaletteWindowsStayAboveTheLensWindow)
     ASSERT_TRUE(test::runUntil([&] { return !tool.infoWindow()->isVisible(); }));
     tool.store->overlayType = OverlayType::all;
     ASSERT_TRUE(test::exposed(*tool.infoWindow()));
-    settle();
+    test::syncWithServer();
     EXPECT_TRUE(test::isAbove(*tool.infoWindow(), *lens));
     EXPECT_TRUE(test::isAbove(*tool.paletteWindow(), *lens));
     tool.close();

@@ -140,7 +140,9 @@ TEST_F(MonocleToolX11Test, NothingOfTheMagnifierStaysOnScreenWhereItNoLongerIs)
 
     const QRect kept = final.adjusted(-3, -3, 3, 3);
     const QRect badge(view->infoView()->mapTo(window, QPoint(0, 0)), view->infoView()->size());
-    const QImage screen = WindowCapture::shared().capture(Rect(0, 0, 1280, 800), 0, 1, WindowListOption::onScreenOnly,
+    const QSize size = QGuiApplication::primaryScreen()->size();
+    const QImage screen = WindowCapture::shared().capture(Rect(0, 0, size.width(), size.height()), 0, 1,
+                                                          WindowListOption::onScreenOnly,
                                                           WindowImageOption::nominalResolution);
     ASSERT_FALSE(screen.isNull());
     int stale = 0;

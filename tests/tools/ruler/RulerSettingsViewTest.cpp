@@ -38,7 +38,7 @@ struct Fixture {
     {
         view = std::make_unique<RulerSettingsView>(ViewEnvironment{&Theme::shared()}, store);
         view->show();
-        test::runUntil([] { return false; }, 30);
+        test::runOnePass();
     }
 
     static void pressReturn(QLineEdit* field)

@@ -9,7 +9,10 @@
 #include "support/NoticeTesting.h"
 #include "support/RunLoop.h"
 #include "support/TestSettings.h"
+#include "support/TextPixels.h"
 #include "support/ViewTesting.h"
+#include "tools/ruler/MarkingsView.h"
+#include "tools/ruler/RulerInfoView.h"
 #include "tools/ruler/RulerSettingsView.h"
 #include "tools/ruler/RulerStore.h"
 #include "tools/ruler/RulerTestSupport.h"
@@ -50,7 +53,8 @@ struct Fixture {
         view.reset();
     }
 
-    void settle() { test::runUntil([] { return false; }, 30); }
+    // The view reads the store again on the next pass after a change.
+    void settle() { test::runOnePass(); }
 
     void send(QEvent::Type type, QPointF at, Qt::MouseButtons buttons)
     {
@@ -183,6 +187,46 @@ TEST(RulerView, AClickOnTheIconOpensTheSettingsAndMovesNothing)
     EXPECT_EQ(f.view->part(f.inBox(badge.left() + 4, badge.center().y())), RulerView::Part::body);
 }
 
+TEST(RulerView, TheSettingsHangBelowTheIconWithTheArrowUpAndAboveItNearTheScreensBottom)
+{
+    Fixture f;
+    Theme::shared().setMode(InterfaceMode::light);
+    f.settle();
+    const QColor ground = Theme::shared().color()->background;
+    const auto opaque = [](const QImage& image, int x, int y) { return qAlpha(image.pixel(x, y)) > 200; };
+    const struct {
+        const char* where;
+        Point location;
+        bool below;
+    } places[] = {{"in the middle", {400, 300}, true}, {"near the bottom", {400, 540}, false}};
+    for (const auto& place : places) {
+        SCOPED_TRACE(place.where);
+        f.store->location = place.location;
+        f.settle();
+        const QRectF iconInView = f.view->boxTransform().mapRect(RulerInfoView::iconRect(f.view->badgeLayout(), false));
+        const QRectF icon(f.view->mapToGlobal(iconInView.topLeft()), iconInView.size());
+        f.press(iconInView.center());
+        f.release(iconInView.center());
+        ASSERT_NE(f.view->settingsView(), nullptr);
+        QWidget* panel = f.view->settingsView()->window();
+        const QRect frame = panel->geometry();
+        EXPECT_EQ(frame.top() >= icon.bottom(), place.below) << frame.top() << " " << icon.top();
+        EXPECT_EQ(frame.bottom() <= icon.top(), !place.below) << frame.bottom() << " " << icon.top();
+
+        // The arrow: drawn on the edge that faces the icon, under the icon's middle; beside its
+        // tip, and along the other edge, the panel's own ground.
+        const QImage image = panel->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+        const int tip = int(icon.center().x()) - frame.left();
+        const int near = place.below ? 3 : image.height() - 4;
+        const int far = place.below ? image.height() - 4 : 3;
+        EXPECT_TRUE(opaque(image, tip, near));
+        EXPECT_TRUE(test::sameColor(image.pixelColor(tip, near), ground));
+        EXPECT_FALSE(opaque(image, tip - 7, near)) << "the arrow narrows to its tip";
+        EXPECT_TRUE(opaque(image, tip - 7, far)) << "the panel itself";
+        f.view->setPopoverVisible(false);
+    }
+}
+
 TEST(RulerView, ClickRegionIsTheTurnedBoxAndTheBadge)
 {
     Fixture f;
@@ -251,6 +295,47 @@ TEST(RulerView, DrawsHandlesJawsAndMarkingsInTheThemeColours)
     f.settle();
     EXPECT_EQ(colourAt(2, 18), empty);
     EXPECT_TRUE(test::sameColor(colourAt(2, 50), colors.control)) << "the handle stays";
+}
+
+TEST(RulerView, TurnedPastAQuarterItsLabelsAndBadgeStillReadFromLeftToRight)
+{
+    Fixture f;
+    Theme::shared().setMode(InterfaceMode::light);
+    f.store->isActive = true;
+    f.settle();
+    const auto& colors = Theme::shared().color().get();
+    const QFont labelFont = f.view->fonts().caption1Font;
+    const QColor badgeInk(0, 0, 0, 217); // the light scheme's text
+    // The label of the large tick at 100 points, and the length leading the badge's line.
+    const auto labels = MarkingsView::labels(tick(UnitType::pixel), f.store->length, f.view->fonts().caption1FontSize);
+    ASSERT_GE(labels.size(), 3u);
+    const MarkingsView::Label& label = labels[2];
+    ASSERT_EQ(label.text, "100");
+
+    // Up to a quarter turn either way the texts turn with the ruler; past it they turn half
+    // round more, so that their baselines still point to the right on screen.
+    const struct {
+        double angle, reading;
+    } turns[] = {{0, 0}, {45, 45}, {135, -45}, {180, 0}, {225, 45}, {300, -60}};
+    for (const auto& turn : turns) {
+        SCOPED_TRACE(turn.angle);
+        f.store->angle = turn.angle;
+        f.settle();
+        const QImage image = f.view->grab().toImage();
+        const QPointF labelCentre = f.inBox(RulerStore::endInset + label.centre.x(), RulerStore::handleHeight + label.centre.y());
+        EXPECT_TRUE(test::readsTurned(image, labelCentre, label.text, labelFont, colors.text, colors.background, turn.reading));
+
+        // The badge reads as a whole: turned about its middle, its first text keeps its place
+        // in the line.
+        const RulerInfoView::Layout& badge = f.view->badgeLayout();
+        const RulerInfoView::Text& length = badge.texts.front();
+        ASSERT_EQ(length.text, "300");
+        const QRectF badgeRect = RulerInfoView::badgeRect(badge);
+        const QPointF badgeMiddle = f.inBox(badgeRect.center().x(), badgeRect.center().y());
+        const QPointF fromMiddle = length.rect.center() - QPointF(badge.size.width() / 2, badge.size.height() / 2);
+        const QPointF lengthCentre = badgeMiddle + QTransform().rotate(turn.reading).map(fromMiddle);
+        EXPECT_TRUE(test::readsTurned(image, lengthCentre, length.text, length.font, badgeInk, colors.primary, turn.reading));
+    }
 }
 
 TEST(RulerView, PointerMarkerShowsWhileThereIsAnOffset)

@@ -68,7 +68,9 @@ TEST_F(RulerWindowX11, AClickOutsideTheRulerReachesTheWindowBelow)
     // The shape turns with the ruler.
     const QPoint wasOnRuler = onScreen(250, 40);
     store->angle = 90;
-    test::runUntil([] { return false; }, 100);
+    ASSERT_TRUE(test::runUntil([&] {
+        return !test::takesClicksAt(input.connection(), xcb_window_t(window->winId()), window->mapFromGlobal(wasOnRuler));
+    })) << "the server still has the unturned shape";
     input.click(wasOnRuler);
     EXPECT_TRUE(test::runUntil([&] { return below.presses == 3; }, 3000));
 }
@@ -91,10 +93,16 @@ TEST_F(RulerWindowX11, ADragOnTheRulerMovesIt)
 TEST_F(RulerWindowX11, TheBadgeShowsTheLength)
 {
     store->isActive = true;
-    ASSERT_TRUE(test::runUntil([&] { return RulerInfoView::valueLine(window->view()->badgeLayout()).startsWith("300px"); }));
-    // The pointer now lies over the longer scale: its offset leads the line.
+    // The pointer beside the ruler where, once it is 480 points long, it lies 400 points along
+    // its axis from the zero tick: past the end of the ruler as it is now.
+    const QPointF grown = RulerView::boxTransform(store->location, store->angle, 480).map(QPointF(RulerStore::endInset + 400, -30));
+    input.moveTo(window->view()->mapToGlobal(grown).toPoint());
+    const auto line = [&] { return RulerInfoView::valueLine(window->view()->badgeLayout()); };
+    ASSERT_TRUE(test::runUntil([&] { return line().startsWith("300px"); })) << line().toStdString();
+    // The ruler grows under the still pointer, which now lies over its scale: the offset leads
+    // the line.
     store->length = 480;
-    ASSERT_TRUE(test::runUntil([&] { return RulerInfoView::valueLine(window->view()->badgeLayout()).contains("px / 480px"); }));
+    ASSERT_TRUE(test::runUntil([&] { return line().startsWith("400px / 480px"); })) << line().toStdString();
 
     // Drawn in the primary colour, with text on it.
     const QImage image = window->view()->grab().toImage();
