@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <nlohmann/json.hpp>
 
 using namespace solvandra;
@@ -152,10 +154,17 @@ TEST_F(HTMLCheatSheetTest, CombinationsKeepTheirModifierWordsInOrderAndTheKeyLab
     EXPECT_EQ(shortcutsOf(sections, "Essentials", "Global Hotkeys", "Toggle Guide"),
               nlohmann::json::parse(R"([{"modifiers":["shift","command"],"characters":"Space"}])"));
     EXPECT_EQ(shortcutsOf(sections, "Essentials", "Global Hotkeys", "Toggle Ruler from any application"),
-              nlohmann::json::parse(R"([{"modifiers":["control","option","shift","command"],"characters":"←"}])"));
+              nlohmann::json::parse(R"([{"modifiers":["control","option","shift","command"],"characters":"Left"}])"));
     EXPECT_EQ(shortcutsOf(sections, "Essentials", "Global Hotkeys", "Toggle Lens from any application"), nlohmann::json::array());
     EXPECT_EQ(shortcutsOf(sections, "Essentials", "Tools", "Open Frame"),
               nlohmann::json::parse(R"([{"modifiers":["command"],"characters":"3"}])"));
+    // Keys named by a symbol in the shortcut maps' vocabulary carry the word on their key here.
+    std::vector<nlohmann::json> deleteAll;
+    for (const auto& each : shortcutsOf(sections, "Crosshair", "Measurement", "Delete measurements for all screens"))
+        deleteAll.push_back(each);
+    std::sort(deleteAll.begin(), deleteAll.end()); // the map file's order is not kept
+    EXPECT_EQ(nlohmann::json(deleteAll), nlohmann::json::parse(R"([{"modifiers":["shift"],"characters":"Backspace"},
+                                                                   {"modifiers":["shift"],"characters":"Delete"}])"));
 }
 
 TEST_F(HTMLCheatSheetTest, AMissingScriptOrStyleSheetWritesNothing)
