@@ -128,7 +128,7 @@ PaletteView::PaletteView(ToolBoxStore& store, PaletteLayoutType layout, QWidget*
     new TooltipModifier(colorThemeButton_, "Change color theme", Theme::shared());
     modeButton_ = new ImageButton(environment, modeImage(Theme::shared().mode().get()), [] { Theme::shared().cycleMode(); });
     // Made when shown: it names the mode the button switches to at that moment.
-    new TooltipModifier(
+    modeTooltip_ = new TooltipModifier(
         modeButton_,
         [] {
             auto* label = new QLabel(modeTooltip(Theme::shared().mode().get()));
@@ -271,6 +271,9 @@ void PaletteView::refreshTools()
 void PaletteView::refreshTheme(InterfaceMode mode, ColorType colorType)
 {
     modeButton_->image()->setName(modeImage(mode));
+    // A tooltip showing over the button names the mode it switched to; its text and colours are
+    // made once the theme holds the new mode.
+    nextPassTooltipRefresh_.schedule();
     colorThemeButton_->update();
     for (const auto& [type, button] : swatchButtons_)
         button->setSelected(type == colorType);

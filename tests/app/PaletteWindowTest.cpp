@@ -153,6 +153,31 @@ TEST_F(PaletteWindowTest, ModeButtonShowsTheModeItSwitchesTo)
     EXPECT_EQ(test::toolTipText(view()->modeButton()), "Switch to Light mode");
 }
 
+TEST_F(PaletteWindowTest, TheModeButtonsShownTooltipFollowsAClickUnderThePointer)
+{
+    window->show();
+    ImageButton* button = view()->modeButton();
+    test::hover(button, true);
+    test::runOnePass();
+    ASSERT_TRUE(ToolTip::isShown());
+    ASSERT_EQ(test::shownToolTipText(), "Switch to Dark mode");
+
+    test::click(button, button->rect().center());
+    ASSERT_EQ(Theme::shared().mode().get(), InterfaceMode::dark);
+    test::runOnePass();
+    // Still over the button: the tooltip now names the other mode, on the dark theme's colours.
+    EXPECT_TRUE(ToolTip::isShown());
+    EXPECT_EQ(test::shownToolTipText(), "Switch to Light mode");
+    QWidget* bubble = ToolTip::window().contentView();
+    ASSERT_TRUE(bubble);
+    const QImage drawn = bubble->grab().toImage();
+    EXPECT_LT(qGray(drawn.pixel(drawn.width() / 2, 2)), 128) << "a light bubble";
+
+    test::hover(button, false);
+    EXPECT_FALSE(ToolTip::isShown());
+    ToolTip::window().hide();
+}
+
 TEST_F(PaletteWindowTest, ColorPopoverListsSevenSwatchesAndAClickedSwatchSetsTheTheme)
 {
     window->show();
