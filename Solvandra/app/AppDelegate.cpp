@@ -165,7 +165,13 @@ void AppDelegate::startApplication()
         && ToolBoxStore::Keys::openTools().read().empty())
         toolBox_.store.isPaletteOpen = true;
     KeyboardMonitor::start([this] { closeActiveWindow(); });
-    KeyboardMonitor::registerGlobalHotkeys(toolBox_.store);
+    KeyboardMonitor::registerGlobalHotkeys(toolBox_.store, [this](ToolType type) {
+        // The tool's first window, which its opening made key, takes the keyboard again.
+        const auto windows = toolBox_.windows(type);
+        if (!windows.empty() && windows.front())
+            windows.front()->makeKeyAndOrderFront();
+        AppActivation::shared().activate();
+    });
     subscribeToStore();
 
     const bool newVersion = toolBox_.store.previousVersion != AppInfo::version();
