@@ -1,6 +1,7 @@
 #include "app/AppDelegate.h"
 
 #include "app/ActivationPolicy.h"
+#include "common/ColorScheme.h"
 #include "common/FloatingWindow.h"
 #include "common/Notifier.h"
 #include "common/PreferencesStore.h"
@@ -145,6 +146,8 @@ Menu AppDelegate::applicationDockMenu() const { return MenuService::shared().mak
 
 void AppDelegate::startApplication()
 {
+    // The alerts and panels from here on are drawn in the theme's mode, dark included.
+    dialogColors_ = dialogsFollowTheme(Theme::shared());
     auto& menus = MenuService::shared();
     menus.setResponder(this);
     menus.installMainMenu();

@@ -2,6 +2,7 @@
 // file panels and the update check.
 #include "platform/Alert.h"
 #include "platform/Bundle.h"
+#include "platform/DialogAppearance.h"
 #include "platform/FilePanels.h"
 #include "platform/Pasteboard.h"
 #include "platform/SoftwareUpdater.h"
@@ -64,6 +65,7 @@ public:
         if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
             return 0;
         QMessageBox box(content.window);
+        DialogAppearance::apply(box);
         if (content.window) {
             box.setWindowModality(Qt::WindowModal);
             box.setWindowFlag(Qt::WindowStaysOnTopHint);
@@ -133,6 +135,7 @@ public:
 private:
     static std::optional<QString> run(QFileDialog& dialog)
     {
+        DialogAppearance::apply(dialog);
         // A panel that belongs to a window blocks that window only, as a sheet would.
         if (dialog.parentWidget())
             dialog.setWindowModality(Qt::WindowModal);
