@@ -4,9 +4,10 @@
 #include "app/PaletteContainer.h"
 #include "app/PaletteView.h"
 #include "app/ToolButton.h"
-#include "SolvandraTool/ToolMetadata.h"
 #include "common/ButtonContainer.h"
+#include "common/KeyboardNavigation.h"
 #include "keyboard/BoundAction.h"
+#include "SolvandraTool/ToolMetadata.h"
 
 #include <QCloseEvent>
 #include <QContextMenuEvent>
@@ -59,6 +60,8 @@ std::unique_ptr<PaletteWindow> PaletteWindow::make(ToolBoxStore& store)
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         window->move(screen->geometry().center() - window->rect().center());
     window->store_ = &store;
+    // The window holds the focus until Tab gives it to a control: none is chosen when it opens.
+    window->setFocus();
     return window;
 }
 
@@ -146,5 +149,7 @@ void PaletteWindow::keepOnScreen(const QScreen* screen)
     if (x != frame.left() || y != frame.top())
         move(x, y);
 }
+
+bool PaletteWindow::focusNextPrevChild(bool next) { return KeyboardNavigation::focusNext(this, next); }
 
 } // namespace solvandra

@@ -2,6 +2,7 @@
 
 #include "app/ToolBoxStore.h"
 #include "common/HostingView.h"
+#include "common/KeyboardNavigation.h"
 #include "common/PreferencesStore.h"
 #include "platform/Diagnostics.h"
 #include "preferences/PreferencesView.h"
@@ -35,6 +36,8 @@ PreferencesWindow::PreferencesWindow(PreferencesStore& store, ToolBoxStore& tool
     adjustSize();
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->geometry().center() - rect().center());
+    // The window holds the focus until Tab gives it to a control: none is chosen when it opens.
+    setFocus();
 }
 
 PreferencesWindow::~PreferencesWindow() = default;
@@ -54,5 +57,7 @@ void PreferencesWindow::closeEvent(QCloseEvent* event)
     store_.save();
     toolBox_.isPreferencesOpen = false;
 }
+
+bool PreferencesWindow::focusNextPrevChild(bool next) { return KeyboardNavigation::focusNext(this, next); }
 
 } // namespace solvandra

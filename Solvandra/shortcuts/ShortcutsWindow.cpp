@@ -2,8 +2,9 @@
 
 #include "app/ToolBoxStore.h"
 #include "common/HostingView.h"
-#include "shortcuts/ShortcutViewerStore.h"
+#include "common/KeyboardNavigation.h"
 #include "shortcuts/ShortcutsView.h"
+#include "shortcuts/ShortcutViewerStore.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -32,6 +33,8 @@ ShortcutsWindow::ShortcutsWindow(std::unique_ptr<ShortcutViewerStore> store, Too
     resize(sizeHint().expandedTo(minimumSizeHint()));
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->geometry().center() - rect().center());
+    // The window holds the focus until Tab gives it to a control: none is chosen when it opens.
+    setFocus();
 }
 
 // The store goes with the window; its view goes first, while the store it reads is still there.
@@ -51,5 +54,7 @@ void ShortcutsWindow::closeEvent(QCloseEvent* event)
     FloatingWindow::closeEvent(event);
     toolBox_.isShortcutViewerOpen = false;
 }
+
+bool ShortcutsWindow::focusNextPrevChild(bool next) { return KeyboardNavigation::focusNext(this, next); }
 
 } // namespace solvandra

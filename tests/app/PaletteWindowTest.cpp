@@ -10,6 +10,10 @@
 #include "common/ToolTip.h"
 #include "common/ToolTipWindow.h"
 #include "keyboard/KeyboardTestLayouts.h"
+#include "common/DeleteButton.h"
+#include "common/KeyboardNavigation.h"
+#include "support/Focus.h"
+#include "support/KeyboardTesting.h"
 #include "support/RunLoop.h"
 #include "support/TestSettings.h"
 #include "support/ToolTipTesting.h"
@@ -176,6 +180,46 @@ TEST_F(PaletteWindowTest, TheModeButtonsShownTooltipFollowsAClickUnderThePointer
     test::hover(button, false);
     EXPECT_FALSE(ToolTip::isShown());
     ToolTip::window().hide();
+}
+
+TEST_F(PaletteWindowTest, TheKeyboardGoesAlongTheButtonsAndPressesThem)
+{
+    window->show();
+    ASSERT_TRUE(test::focus(window.get()));
+    // Every button is a stop, in the order they read; the arrows go along them as well.
+    std::vector<QWidget*> buttons{view()->closeButton(), view()->layoutButton(), view()->colorThemeButton(), view()->modeButton()};
+    for (auto type : allCases<ToolType>())
+        buttons.push_back(view()->toolButton(type)->container());
+    EXPECT_EQ(KeyboardNavigation::tabStops(window.get()), buttons);
+    test::pressKey(window.get(), Qt::Key_Tab);
+    EXPECT_EQ(test::focused(window.get()), buttons[0]);
+    test::pressKeys(window.get(), {Qt::Key_Right, Qt::Key_Right, Qt::Key_Right, Qt::Key_Right, Qt::Key_Down});
+    EXPECT_EQ(test::focused(window.get()), view()->toolButton(ToolType::ruler)->container());
+    test::pressKey(window.get(), Qt::Key_Up);
+    EXPECT_EQ(test::focused(window.get()), view()->toolButton(ToolType::lens)->container());
+
+    // Space opens the Lens, Return closes it again.
+    test::pressKey(window.get(), Qt::Key_Space);
+    EXPECT_EQ(count(ToolType::lens), 1);
+    test::pressKey(window.get(), Qt::Key_Return);
+    EXPECT_EQ(count(ToolType::lens), 0);
+
+    // The colour button opens its themes with the keyboard in them, at the current theme; the
+    // arrow and Space choose the next one, Escape closes them and the keyboard is back.
+    test::pressKeys(window.get(), {Qt::Key_Left, Qt::Key_Left});
+    ASSERT_EQ(test::focused(window.get()), view()->colorThemeButton());
+    test::pressKey(window.get(), Qt::Key_Space);
+    ASSERT_TRUE(view()->isColorPopupVisible());
+    ButtonContainer* red = view()->colorThemeSwatchButton(ColorType::red);
+    ASSERT_TRUE(red);
+    EXPECT_TRUE(red->hasFocus());
+    test::pressKeys(window.get(), {Qt::Key_Right, Qt::Key_Space});
+    EXPECT_EQ(Theme::shared().colorType().get(), allCases<ColorType>()[1]);
+    test::pressKey(window.get(), Qt::Key_Escape);
+    test::runOnePass();
+    EXPECT_FALSE(view()->isColorPopupVisible());
+    EXPECT_EQ(test::focused(window.get()), view()->colorThemeButton());
+    Theme::shared().setColorType(ColorType::red);
 }
 
 TEST_F(PaletteWindowTest, ColorPopoverListsSevenSwatchesAndAClickedSwatchSetsTheTheme)
