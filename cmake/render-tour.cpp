@@ -361,13 +361,33 @@ QImage paletteSlide(ToolBox& box, const QImage& scene)
     return image;
 }
 
-// The shortcut viewer as its menu item opens it.
+// A window larger than the slide, made smaller to fit whole above the caption band, in the middle.
+QImage fittedWindowSlide(const QImage& scene, QWidget* window, const QString& icon, const QString& title,
+                         const QString& text)
+{
+    constexpr double margin = 16;
+    const QRectF area(margin, margin, slideWidth - 2 * margin, slideHeight - 70 - 2 * margin);
+    const QImage shot = window->grab().toImage();
+    const double scale = std::min({1.0, area.width() / shot.width(), area.height() / shot.height()});
+    const QImage fitted = shot.scaled((QSizeF(shot.size()) * scale).toSize(), Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    QImage image = scene.copy();
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QPointF at = area.center() - QPointF(fitted.width() / 2.0, fitted.height() / 2.0);
+    drawShadow(p, fitted, at);
+    p.drawImage(at, fitted);
+    drawCaption(p, icon, title, {}, text);
+    return image;
+}
+
+// The shortcut viewer as its menu item opens it; it is wider than the slide, so it is shown whole
+// and a little smaller rather than cut at the slide's edges.
 QImage shortcutsSlide(ToolBox& box, const QImage& scene)
 {
     box.store.isShortcutViewerOpen = true;
     runUntil([&] { return box.shortcutsWindow() && box.shortcutsWindow()->isVisible(); }, "showing the shortcut viewer");
-    QImage image = slide(scene, {box.shortcutsWindow()}, "hotkeys", "Shortcuts Viewer", {},
-                         "Lists every tool's keyboard shortcuts and exports them as a cheat sheet.");
+    QImage image = fittedWindowSlide(scene, box.shortcutsWindow(), "hotkeys", "Shortcuts Viewer",
+                                     "Lists every tool's keyboard shortcuts and exports them as a cheat sheet.");
     box.store.isShortcutViewerOpen = false;
     runFor(100);
     return image;

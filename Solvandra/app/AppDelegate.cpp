@@ -1,6 +1,7 @@
 #include "app/AppDelegate.h"
 
 #include "app/ActivationPolicy.h"
+#include "common/ColorScheme.h"
 #include "common/FloatingWindow.h"
 #include "common/Notifier.h"
 #include "common/PreferencesStore.h"
@@ -145,6 +146,8 @@ Menu AppDelegate::applicationDockMenu() const { return MenuService::shared().mak
 
 void AppDelegate::startApplication()
 {
+    // The alerts and panels from here on are drawn in the theme's mode, dark included.
+    dialogColors_ = dialogsFollowTheme(Theme::shared());
     auto& menus = MenuService::shared();
     menus.setResponder(this);
     menus.installMainMenu();
@@ -165,7 +168,13 @@ void AppDelegate::startApplication()
         && ToolBoxStore::Keys::openTools().read().empty())
         toolBox_.store.isPaletteOpen = true;
     KeyboardMonitor::start([this] { closeActiveWindow(); });
-    KeyboardMonitor::registerGlobalHotkeys(toolBox_.store);
+    KeyboardMonitor::registerGlobalHotkeys(toolBox_.store, [this](ToolType type) {
+        // The tool's first window, which its opening made key, takes the keyboard again.
+        const auto windows = toolBox_.windows(type);
+        if (!windows.empty() && windows.front())
+            windows.front()->makeKeyAndOrderFront();
+        AppActivation::shared().activate();
+    });
     subscribeToStore();
 
     const bool newVersion = toolBox_.store.previousVersion != AppInfo::version();

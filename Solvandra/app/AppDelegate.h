@@ -105,6 +105,7 @@ private:
     ToolBox& toolBox_;
     std::unique_ptr<StatusItem> statusItem_;
     std::vector<Cancellable> subscriptions_;
+    Cancellable dialogColors_;
     bool saved_ = false;
     PreferencesStore* preferences_ = nullptr;
     // Receives aboutToQuit; goes with the delegate.

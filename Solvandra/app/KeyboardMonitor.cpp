@@ -67,12 +67,18 @@ bool KeyboardMonitor::handleKeyDown(const KeyEvent& event)
 
 void KeyboardMonitor::keepOwnEscape(QWindow* window, bool keep) { solvandra::keepOwnEscape(window, keep); }
 
-void KeyboardMonitor::registerGlobalHotkeys(ToolBoxStore& store)
+void KeyboardMonitor::registerGlobalHotkeys(ToolBoxStore& store, std::function<void(ToolType)> showTool)
 {
     for (auto type : allCases<ToolType>())
-        HotKeys::onKeyUp(hotkeyName(type), [&store, type] {
+        HotKeys::onKeyUp(hotkeyName(type), [&store, type, showTool] {
             // A hot key activates the application: what "Hide" took away comes back first.
+            const bool wasHidden = AppActivation::isHidden();
             AppActivation::unhide();
+            if (wasHidden && !store.toolMap().at(type).empty()) {
+                if (showTool)
+                    showTool(type);
+                return;
+            }
             toggleTool(store, type);
         });
 }

@@ -29,8 +29,10 @@ public:
     // modal dialogs always do.
     static void keepOwnEscape(QWindow* window, bool keep = true);
 
-    // One hot key per tool type, in tool order, each toggling its tool when released.
-    static void registerGlobalHotkeys(ToolBoxStore& store);
+    // One hot key per tool type, in tool order, each toggling its tool when released. While the
+    // application is hidden ("Hide"), the hot key of an open tool brings the application back with
+    // that tool in front (showTool), rather than closing the tool the user cannot see.
+    static void registerGlobalHotkeys(ToolBoxStore& store, std::function<void(ToolType)> showTool = nullptr);
     // Opens one instance when none of the type is open, otherwise closes every one.
     static void toggleTool(ToolBoxStore& store, ToolType type);
 };

@@ -8,6 +8,7 @@
 #include "common/ButtonContainer.h"
 #include "common/DeleteButton.h"
 #include "common/ImageButton.h"
+#include "common/KeyboardNavigation.h"
 #include "common/TemplateImageView.h"
 #include "common/ToolTip.h"
 #include "common/Theme.h"
@@ -15,6 +16,7 @@
 
 #include <QBoxLayout>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
@@ -58,10 +60,20 @@ public:
         row->setContentsMargins(10, 10, 10, 10);
         row->setSpacing(PaletteView::stackSpacing);
         row->setAlignment(Qt::AlignVCenter);
+        new KeyboardNavigation(this, KeyboardNavigation::TabStops::one);
     }
     std::map<ColorType, ButtonContainer*> buttons;
 
 protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        // A pop-up window takes every key while it is open: Escape closes it.
+        if (event->key() == Qt::Key_Escape) {
+            close();
+            return;
+        }
+        EnvironmentView::keyPressEvent(event);
+    }
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
@@ -108,7 +120,7 @@ void ColorSwatch::paintEvent(QPaintEvent*)
 // MARK: - Palette
 
 PaletteView::PaletteView(ToolBoxStore& store, PaletteLayoutType layout, QWidget* parent)
-    : EnvironmentView(ViewEnvironment{&Theme::shared(), store.isActive.get(), true}, parent)
+    : EnvironmentView(ViewEnvironment{&Theme::shared(), store.isActive.get(), true}.keyboardFocus(), parent)
     , store_(store)
     , layout_(layout)
 {
@@ -128,7 +140,7 @@ PaletteView::PaletteView(ToolBoxStore& store, PaletteLayoutType layout, QWidget*
     new TooltipModifier(colorThemeButton_, "Change color theme", Theme::shared());
     modeButton_ = new ImageButton(environment, modeImage(Theme::shared().mode().get()), [] { Theme::shared().cycleMode(); });
     // Made when shown: it names the mode the button switches to at that moment.
-    new TooltipModifier(
+    modeTooltip_ = new TooltipModifier(
         modeButton_,
         [] {
             auto* label = new QLabel(modeTooltip(Theme::shared().mode().get()));
@@ -171,6 +183,8 @@ PaletteView::PaletteView(ToolBoxStore& store, PaletteLayoutType layout, QWidget*
         ItemGeometryPreferenceKey::reduce(items, {ItemGeometry{type, button}});
     }
 
+    // The arrow keys go from button to button, whichever way the palette lies.
+    new KeyboardNavigation(arrangement_);
     indicator_ = new IndicatorViewModifier(environment, arrangement_, layout, 4, 8);
     indicator_->setItems(items);
     refreshTools();
@@ -260,6 +274,9 @@ void PaletteView::setColorPopupVisible(bool visible)
     const QPoint anchor = colorThemeButton_->mapToGlobal(QPoint(colorThemeButton_->width() / 2, colorThemeButton_->height()));
     popover->move(anchor.x() - popover->width() / 2, anchor.y() + 4);
     popover->show();
+    // Opened from the keyboard, the keyboard goes on in it, at the theme chosen now.
+    if (colorThemeButton_->hasFocus())
+        swatchButtons_.at(Theme::shared().colorType().get())->setFocus(Qt::TabFocusReason);
 }
 
 void PaletteView::refreshTools()
@@ -271,6 +288,9 @@ void PaletteView::refreshTools()
 void PaletteView::refreshTheme(InterfaceMode mode, ColorType colorType)
 {
     modeButton_->image()->setName(modeImage(mode));
+    // A tooltip showing over the button names the mode it switched to; its text and colours are
+    // made once the theme holds the new mode.
+    nextPassTooltipRefresh_.schedule();
     colorThemeButton_->update();
     for (const auto& [type, button] : swatchButtons_)
         button->setSelected(type == colorType);

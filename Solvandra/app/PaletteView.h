@@ -4,6 +4,7 @@
 #include "common/ColorTheme.h"
 #include "common/EnvironmentView.h"
 #include "common/NextPassRefresh.h"
+#include "common/ToolTip.h"
 #include "platform/KeyEvent.h"
 #include "platform/Cancellable.h"
 
@@ -92,7 +93,12 @@ private:
     QPointer<IndicatorViewModifier> indicator_;
     QPointer<QWidget> popover_;
     std::map<ColorType, ButtonContainer*> swatchButtons_;
+    QPointer<TooltipModifier> modeTooltip_;
     NextPassRefresh nextPassToolRefresh_{this, [this] { refreshTools(); }};
+    NextPassRefresh nextPassTooltipRefresh_{this, [this] {
+        if (modeTooltip_)
+            modeTooltip_->refresh();
+    }};
     std::vector<Cancellable> subscriptions_;
 };
 

@@ -4,10 +4,11 @@
 #include "app/PaletteContainer.h"
 #include "app/PaletteView.h"
 #include "app/ToolButton.h"
-#include "SolvandraTool/ToolMetadata.h"
 #include "common/ButtonContainer.h"
 #include "common/WindowPlacer.h"
+#include "common/KeyboardNavigation.h"
 #include "keyboard/BoundAction.h"
+#include "SolvandraTool/ToolMetadata.h"
 
 #include <QCloseEvent>
 #include <QContextMenuEvent>
@@ -61,6 +62,8 @@ std::unique_ptr<PaletteWindow> PaletteWindow::make(ToolBoxStore& store)
         window->move(screen->geometry().center() - window->rect().center());
     WindowPlacer::place(*window);
     window->store_ = &store;
+    // The window holds the focus until Tab gives it to a control: none is chosen when it opens.
+    window->setFocus();
     return window;
 }
 
@@ -148,5 +151,7 @@ void PaletteWindow::keepOnScreen(const QScreen* screen)
     if (x != frame.left() || y != frame.top())
         move(x, y);
 }
+
+bool PaletteWindow::focusNextPrevChild(bool next) { return KeyboardNavigation::focusNext(this, next); }
 
 } // namespace solvandra

@@ -1,4 +1,5 @@
 #include "app/AppDelegate.h"
+#include "app/CommandLine.h"
 #include "common/Icons.h"
 #include "platform/Bundle.h"
 #include "platform/DisplayConnection.h"
@@ -21,6 +22,25 @@ using namespace solvandra;
 
 int main(int argc, char* argv[])
 {
+    // Answered before anything starts: no display, window or settings are needed for them.
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    const CommandLine commandLine = CommandLine::parse(arguments);
+    switch (commandLine.action()) {
+    case CommandLine::Action::showHelp:
+        std::cout << CommandLine::usage("solvandra").toStdString() << std::flush;
+        return 0;
+    case CommandLine::Action::showVersion:
+        std::cout << CommandLine::version().toStdString() << std::endl;
+        return 0;
+    case CommandLine::Action::fail:
+        std::cerr << "solvandra: " << commandLine.error().toStdString() << std::endl;
+        return 2;
+    case CommandLine::Action::run:
+        break;
+    }
+
     // Qt's -display switch names the X server for the windows; capture, hot keys and the pointer
     // open connections of their own to DISPLAY, so both must name the same server.
     for (int i = 1; i + 1 < argc; ++i) {

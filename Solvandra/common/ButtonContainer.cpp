@@ -13,7 +13,7 @@ namespace solvandra {
 
 ButtonContainer::ButtonContainer(const ViewEnvironment& environment, QWidget* content, std::function<void()> action,
                                  bool isSelected, QColor baseColor, QWidget* parent)
-    : EnvironmentView(environment, parent)
+    : FocusableView(environment, parent)
     , content_(content)
     , action_(std::move(action))
     , isSelected_(isSelected)
@@ -85,6 +85,7 @@ void ButtonContainer::paintEvent(QPaintEvent*)
         painter.setBrush(Qt::NoBrush);
         painter.drawRoundedRect(QRectF(rect()), Theme::cornerRadius + 2, Theme::cornerRadius + 2);
     }
+    paintFocusRing(painter, QRectF(rect()), Theme::cornerRadius + 1);
 }
 
 void ButtonContainer::updateHover()
@@ -124,6 +125,12 @@ void ButtonContainer::mouseReleaseEvent(QMouseEvent* event)
         action_();
 }
 
+void ButtonContainer::activate()
+{
+    if (environment().isEnabled && action_)
+        action_();
+}
+
 void ButtonContainer::environmentDidChange()
 {
     if (!environment().isEnabled && !opacityEffect_) {
@@ -134,7 +141,7 @@ void ButtonContainer::environmentDidChange()
         setGraphicsEffect(nullptr); // deletes the effect
         opacityEffect_ = nullptr;
     }
-    EnvironmentView::environmentDidChange();
+    FocusableView::environmentDidChange();
 }
 
 } // namespace solvandra

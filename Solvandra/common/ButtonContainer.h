@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/EnvironmentView.h"
+#include "common/FocusableView.h"
 
 #include <QColor>
 
@@ -13,8 +13,9 @@ namespace solvandra {
 // The one clickable look of icons, tool buttons, toolbar items and list rows: the content on a
 // rounded fill (the selection colour while selected, the base colour otherwise), a rounded outline
 // while the pointer is over it in an enabled control of the active window, half opacity while
-// disabled. A completed single click runs the action.
-class ButtonContainer : public EnvironmentView {
+// disabled. A completed single click runs the action, and so do Space and Return while it has the
+// keyboard focus in a window used with the keyboard.
+class ButtonContainer : public FocusableView {
 public:
     static constexpr int contentPadding = 2;
     static constexpr int outlinePadding = 1;
@@ -26,6 +27,7 @@ public:
     QWidget* content() const { return content_; }
 
     bool isSelected() const { return isSelected_; }
+    bool isCurrent() const override { return isSelected_; }
     void setSelected(bool selected);
     QColor baseColor() const { return baseColor_; }
     void setBaseColor(QColor color);
@@ -49,6 +51,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void environmentDidChange() override;
+    void activate() override;
 
 private:
     bool hits(QPointF position) const;

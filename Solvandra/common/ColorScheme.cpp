@@ -1,5 +1,8 @@
 #include "common/ColorScheme.h"
 
+#include "common/Theme.h"
+#include "platform/DialogAppearance.h"
+
 namespace solvandra {
 
 QPalette colorSchemePalette(const BaseColorTheme& color)
@@ -16,6 +19,12 @@ QPalette colorSchemePalette(const BaseColorTheme& color)
     for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
         palette.setColor(QPalette::Disabled, role, color.inactiveText);
     return palette;
+}
+
+Cancellable dialogsFollowTheme(const Theme& theme)
+{
+    // The colours arrive before the theme holds them: the palette is made from the ones delivered.
+    return theme.color().publisher().sink([](const BaseColorTheme& color) { DialogAppearance::setPalette(colorSchemePalette(color)); });
 }
 
 } // namespace solvandra

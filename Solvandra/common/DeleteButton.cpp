@@ -9,11 +9,17 @@
 namespace solvandra {
 
 DeleteButton::DeleteButton(const ViewEnvironment& environment, std::function<void()> action, QWidget* parent)
-    : EnvironmentView(environment, parent), action_(std::move(action))
+    : FocusableView(environment, parent), action_(std::move(action))
 {
 }
 
-QColor DeleteButton::imageColor() const { return isHovering_ ? hoverColor() : colors().icon; }
+QColor DeleteButton::imageColor() const
+{
+    if (isHovering_)
+        return hoverColor();
+    // The button is all disc: with the keyboard focus the disc itself takes the accent colour.
+    return hasFocus() ? colors().primary : colors().icon;
+}
 
 QSize DeleteButton::sizeHint() const { return Icons::naturalSize(imageName).toSize(); }
 
@@ -50,6 +56,12 @@ void DeleteButton::mouseReleaseEvent(QMouseEvent* event)
     const bool tapped = isPressed_ && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
     isPressed_ = false;
     if (tapped && action_)
+        action_();
+}
+
+void DeleteButton::activate()
+{
+    if (environment().isEnabled && action_)
         action_();
 }
 

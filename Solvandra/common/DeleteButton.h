@@ -1,14 +1,16 @@
 #pragma once
 
-#include "common/EnvironmentView.h"
+#include "common/FocusableView.h"
 
 #include <functional>
 
 namespace solvandra {
 
 // The close button of palettes and windows: the bundle image "delete" in the theme's icon colour,
-// red while the pointer is over it. No container, margin or background.
-class DeleteButton : public EnvironmentView {
+// red while the pointer is over it. No container, margin or background. With the keyboard focus
+// it shows in the theme's accent colour (no room for a ring around it), and Space and Return press
+// it.
+class DeleteButton : public FocusableView {
 public:
     static inline const QString imageName = QStringLiteral("delete");
 
@@ -28,6 +30,7 @@ protected:
     void leaveEvent(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void activate() override;
 
 private:
     std::function<void()> action_;

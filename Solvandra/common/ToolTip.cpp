@@ -189,7 +189,14 @@ void TooltipModifier::showToolTip()
     if (const auto* view = dynamic_cast<const EnvironmentView*>(target_.data()); view && !view->environment().isEnabled)
         return;
     auto* bubble = new TooltipContainer(info_ ? info_() : nullptr, theme_);
+    bubble_ = bubble;
     ToolTip::show(bubble, target_.data(), ToolTip::defaultDuration);
+}
+
+void TooltipModifier::refresh()
+{
+    if (bubble_ && ToolTip::isShown() && ToolTip::window().contentView() == bubble_.data())
+        showToolTip();
 }
 
 } // namespace solvandra

@@ -68,6 +68,9 @@ public:
     void onHover(bool inside);
     // Shows the tooltip at the widget's current place, unless the widget is disabled.
     void showToolTip();
+    // Makes the tooltip afresh while it shows: what it says, or the theme it is drawn in, changed
+    // under the pointer (a click on the control it describes).
+    void refresh();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -76,6 +79,8 @@ private:
     QPointer<QWidget> target_;
     Info info_;
     const Theme& theme_;
+    // The bubble this modifier showed last; the tooltip window shows it while it is its content.
+    QPointer<QWidget> bubble_;
 };
 
 } // namespace solvandra

@@ -1,6 +1,7 @@
 #include "common/Toolbar.h"
 
 #include "common/ButtonContainer.h"
+#include "common/KeyboardNavigation.h"
 #include "common/TemplateImageView.h"
 #include "common/Theme.h"
 
@@ -113,6 +114,8 @@ Toolbar::Toolbar(const ViewEnvironment& environment, std::vector<Item> items, Bi
     if (!hasSpacer)
         rowLayout->addStretch(1);
     stack->addWidget(row);
+    // A segmented control: the arrow keys go from tab to tab.
+    new KeyboardNavigation(row, KeyboardNavigation::TabStops::one);
 
     underline_->setFixedHeight(underlineHeight); // drawn by the bar
     underline_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);

@@ -1,6 +1,7 @@
 #include "common/VSelect.h"
 
 #include "common/ButtonContainer.h"
+#include "common/KeyboardNavigation.h"
 
 #include <QVBoxLayout>
 
@@ -11,6 +12,8 @@ VSelectRows::VSelectRows(const ViewEnvironment& environment, Qt::Alignment align
 {
     layout_->setContentsMargins(0, 0, 0, 0);
     layout_->setSpacing(rowSpacing);
+    // The arrow keys go from row to row.
+    new KeyboardNavigation(this, KeyboardNavigation::TabStops::one);
 }
 
 ButtonContainer* VSelectRows::row(int index) const

@@ -11,11 +11,22 @@ struct ViewEnvironment {
     Theme* theme = nullptr;
     bool isWindowActive = false; // false where no window has set it
     bool isEnabled = true;
+    // Whether the window's controls take the keyboard focus (Tab, Space, Return): windows used
+    // with the keyboard like any dialog. The tools' own windows leave it off and keep every key
+    // for their shortcuts.
+    bool takesKeyboardFocus = false;
 
     ViewEnvironment windowActive(bool active) const
     {
         ViewEnvironment copy = *this;
         copy.isWindowActive = active;
+        return copy;
+    }
+
+    ViewEnvironment keyboardFocus(bool takes = true) const
+    {
+        ViewEnvironment copy = *this;
+        copy.takesKeyboardFocus = takes;
         return copy;
     }
 

@@ -38,8 +38,9 @@ HotKeyRecorder::HotKeyRecorder(HotKeyName name, ChangeHandler onChange, QWidget*
     setAlignment(Qt::AlignCenter);
     setPlaceholderText("Record Shortcut");
     setContextMenuPolicy(Qt::NoContextMenu);
-    // Recording pauses every hot key: it starts on a click only, never when the window opens.
-    setFocusPolicy(Qt::ClickFocus);
+    // Recording pauses every hot key: it starts on a click or on Space or Return, never when the
+    // window opens or Tab passes through.
+    setFocusPolicy(Qt::StrongFocus);
     showStored();
 }
 
@@ -48,7 +49,18 @@ HotKeyRecorder::~HotKeyRecorder() { setRecording(false); }
 void HotKeyRecorder::keyPressEvent(QKeyEvent* event)
 {
     const auto key = translateKeyEvent(*event);
-    if (!recording_ || !key || key->isModifierChange) {
+    if (!recording_) {
+        const bool activates = (event->key() == Qt::Key_Space || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+            && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+        if (!activates) {
+            event->ignore(); // the window's own keys (Escape closes it)
+            return;
+        }
+        startedByKeyboard_ = true;
+        setRecording(true);
+        return;
+    }
+    if (!key || key->isModifierChange) {
         if (recording_ && key)
             setText(KeyCombo(key->modifierFlags & KeyCombo::modifierMask, std::nullopt).displayText());
         return;
@@ -56,12 +68,12 @@ void HotKeyRecorder::keyPressEvent(QKeyEvent* event)
     const ModifierFlags modifiers = key->modifierFlags & KeyCombo::modifierMask;
     const bool hasModifier = modifiers & (modifier::command | modifier::option | modifier::control);
     if (!hasModifier && key->keyCode == escapeKey) {
-        clearFocus();
+        finishRecording();
         return;
     }
     if (!hasModifier && contains(deleteKeys, key->keyCode)) {
         store(std::nullopt);
-        clearFocus();
+        finishRecording();
         return;
     }
     // A plain key would take over typing everywhere; only combinations and function keys count.
@@ -69,14 +81,36 @@ void HotKeyRecorder::keyPressEvent(QKeyEvent* event)
         return;
     // Recording ends first: the other hot keys are taken again, so a combination that another
     // application holds shows up when this one is applied.
-    clearFocus();
+    finishRecording();
     record(HotKeyShortcut(key->keyCode, modifiers));
+}
+
+void HotKeyRecorder::finishRecording()
+{
+    if (startedByKeyboard_)
+        setRecording(false);
+    else
+        clearFocus();
+}
+
+void HotKeyRecorder::mousePressEvent(QMouseEvent* event)
+{
+    QLineEdit::mousePressEvent(event);
+    // A click on the field that kept the focus after a recording records again.
+    if (hasFocus() && !recording_) {
+        startedByKeyboard_ = false;
+        setRecording(true);
+    }
 }
 
 void HotKeyRecorder::focusInEvent(QFocusEvent* event)
 {
     QLineEdit::focusInEvent(event);
-    setRecording(true);
+    // A click starts recording. Tab only passes through (Space or Return starts it then), and the
+    // focus given back with the window (after an alert, on reopening) starts nothing.
+    startedByKeyboard_ = false;
+    if (event->reason() == Qt::MouseFocusReason || event->reason() == Qt::OtherFocusReason)
+        setRecording(true);
 }
 
 void HotKeyRecorder::focusOutEvent(QFocusEvent* event)

@@ -79,8 +79,8 @@ QString KeyCombo::displayText() const
         if (modifiers & flag)
             parts << QString::fromLatin1(name);
     }
-    // A letter as printed on the key; labels that are words stay as they are ("Pg Up").
-    const QString key = keyLabel(keyCode);
+    // A letter as printed on the key; names that are words stay as they are ("Page Up").
+    const QString key = keyCode ? Keyboard::keyName(*keyCode).value_or(QString()) : QString();
     if (!key.isEmpty())
         parts << (key.size() == 1 ? key.toUpper() : key);
     return parts.join(QLatin1Char('+'));

@@ -125,6 +125,22 @@ const Keyboard::KeyNames& Keyboard::keyLabels()
     return labels;
 }
 
+namespace {
+
+// The keys whose display label is a symbol or an abbreviation, by the word on a PC keyboard's key.
+// Help is the Insert key and the keypad's Clear its Num Lock on these keyboards.
+const Keyboard::KeyNames& pcKeyNames()
+{
+    static const Keyboard::KeyNames names{
+        {36, "Enter"}, {76, "Num Enter"}, {53, "Esc"}, {48, "Tab"}, {115, "Home"}, {119, "End"},
+        {116, "Page Up"}, {121, "Page Down"}, {51, "Backspace"}, {117, "Delete"}, {123, "Left"},
+        {124, "Right"}, {125, "Down"}, {126, "Up"}, {114, "Insert"}, {71, "Num Lock"},
+    };
+    return names;
+}
+
+} // namespace
+
 const Keyboard::KeyNames& Keyboard::displayKeyNames()
 {
     return maps().display;
@@ -195,6 +211,14 @@ void Keyboard::useLayoutProvider(std::shared_ptr<const KeyLayoutProvider> provid
     if (state.maps)
         state.retired.push_back(std::move(state.maps));
     state.maps.reset();
+}
+
+std::optional<QString> Keyboard::keyName(std::uint16_t keyCode)
+{
+    const auto& names = pcKeyNames();
+    if (const auto found = names.find(keyCode); found != names.end())
+        return found->second;
+    return displayName(keyCode);
 }
 
 } // namespace solvandra

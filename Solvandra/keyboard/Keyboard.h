@@ -39,6 +39,10 @@ public:
     static std::optional<QString> character(std::uint16_t keyCode);
     // How a key is shown; none for codes without an entry or with an empty one.
     static std::optional<QString> displayName(std::uint16_t keyCode);
+    // How a key is named to the user here (key caps, the cheat sheet, hot-key texts): the word a
+    // PC keyboard prints on the keys that carry one ("Backspace", "Page Up", "Enter"), in place
+    // of the symbols and abbreviations of the display labels; the display label otherwise.
+    static std::optional<QString> keyName(std::uint16_t keyCode);
     // The key a shortcut text names, ignoring case.
     static std::optional<std::uint16_t> keyCode(const QString& name);
     // The flags of a modifier word, ignoring case.

@@ -23,6 +23,30 @@ std::optional<QString> readUtf8(const QString& path)
     return text;
 }
 
+// Text that goes inside a <script> or <style> element of the page: nothing in it may end the
+// element early or open an HTML comment there. "<\/" means "</" to a script's strings and to CSS.
+QString inlineText(QString text)
+{
+    text.replace(QLatin1String("</"), QLatin1String("<\\/"));
+    text.replace(QLatin1String("<!--"), QLatin1String("<\\!--"));
+    return text;
+}
+
+// JSON data inside a <script> element: "<" appears only inside its strings, where "\u003c" is the
+// same character, so no text of the data (a palette's name) can close the element.
+std::string inlineData(const std::string& json)
+{
+    std::string escaped;
+    escaped.reserve(json.size());
+    for (char c : json) {
+        if (c == '<')
+            escaped += "\\u003c";
+        else
+            escaped += c;
+    }
+    return escaped;
+}
+
 } // namespace
 
 BrowserPage::BrowserPage(QString name, Files files, ResourceLookup lookup)
@@ -35,6 +59,12 @@ std::optional<BrowserPage::Failure> BrowserPage::open(const std::string& data, s
     const auto script = lookup_(name_, "js");
     const auto styles = lookup_(name_, "css");
     if (!script || !styles)
+        return Failure::missingJSAndCSS;
+    // The page carries its style, script and data itself, so that a copy saved or sent elsewhere
+    // shows the same without the installed resources.
+    const auto scriptText = readUtf8(*script);
+    const auto styleText = readUtf8(*styles);
+    if (!scriptText || !styleText)
         return Failure::missingJSAndCSS;
 
     const auto folder = PrivateFiles::directory(files_.folder);
@@ -54,6 +84,9 @@ std::optional<BrowserPage::Failure> BrowserPage::open(const std::string& data, s
     values["cssFile"] = styles->toStdString();
     values["scriptFile"] = script->toStdString();
     values["dataFile"] = QUrl::fromLocalFile(dataPath).toString(QUrl::FullyEncoded).toStdString();
+    values["inlineStyle"] = inlineText(*styleText).toStdString();
+    values["inlineScript"] = inlineText(*scriptText).toStdString();
+    values["inlineData"] = files_.dataPrefix.toStdString() + inlineData(data);
     const std::string rendered = (*template_)->render(values);
 
     const QString pagePath = *folder + "/" + files_.pageFile;

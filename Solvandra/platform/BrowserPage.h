@@ -11,10 +11,10 @@
 
 namespace solvandra {
 
-// A page of the bundle shown in the browser: the template "<name>.html" rendered with the paths of
-// "<name>.js", "<name>.css" and of a data script written beside the page, both written into a
-// folder of the user's private cache (see PrivateFiles). The template is read at the first page
-// that gets that far and kept for the run, absent or not.
+// A page of the bundle shown in the browser: the template "<name>.html" rendered with the texts of
+// "<name>.js", "<name>.css" and of a data script to put inside the page (and their paths), the
+// page and the data script written into a folder of the user's private cache (see PrivateFiles).
+// The template is read at the first page that gets that far and kept for the run, absent or not.
 class BrowserPage {
 public:
     // The step that failed, in the order they are taken.
@@ -38,8 +38,11 @@ public:
     BrowserPage(QString name, Files files, ResourceLookup lookup);
 
     // Writes `data` as the data script and the rendered page, then opens the page. The template is
-    // given "cssFile", "scriptFile" and "dataFile" besides `values`. Files written before a failed
-    // step stay.
+    // given, besides `values`, the paths "cssFile", "scriptFile" and "dataFile" (a file URL) and
+    // the texts to place, unescaped, inside its elements: "inlineStyle" in a <style>, and
+    // "inlineData" (the data script) and "inlineScript" each in a <script>; none of them can end
+    // its element early. A script or style sheet that cannot be read counts as missing. Files
+    // written before a failed step stay.
     std::optional<Failure> open(const std::string& data, std::map<std::string, std::string> values = {});
 
     // A failure as the case of the same name of a caller's own error enumeration.

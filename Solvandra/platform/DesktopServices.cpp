@@ -3,6 +3,7 @@
 #include "platform/Alert.h"
 #include "platform/AppActivation.h"
 #include "platform/Bundle.h"
+#include "platform/DialogAppearance.h"
 #include "platform/FilePanels.h"
 #include "platform/Pasteboard.h"
 #include "platform/SoftwareUpdater.h"
@@ -153,6 +154,7 @@ public:
         if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
             return 0;
         QMessageBox box(dialogOwner(content.window));
+        DialogAppearance::apply(box);
         if (content.window)
             box.setWindowModality(Qt::WindowModal);
         DialogAbove above(box);
@@ -222,6 +224,7 @@ public:
 private:
     static std::optional<QString> run(QFileDialog& dialog)
     {
+        DialogAppearance::apply(dialog);
         // A panel that belongs to a window blocks that window only, as a sheet would.
         if (dialog.parentWidget())
             dialog.setWindowModality(Qt::WindowModal);

@@ -92,7 +92,7 @@ protected:
 // MARK: - Link
 
 LinkButton::LinkButton(const ViewEnvironment& environment, const QString& title, std::optional<QUrl> url, QWidget* parent)
-    : EnvironmentView(environment, parent), title_(title), url_(std::move(url))
+    : FocusableView(environment, parent), title_(title), url_(std::move(url))
 {
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     // The widget's own cursor is the pushed pointing hand: set on entering, the previous one back
@@ -123,6 +123,7 @@ void LinkButton::paintEvent(QPaintEvent*)
     painter.setFont(titleFont());
     painter.setPen(textColor());
     painter.drawText(rect(), Qt::AlignCenter, title_);
+    paintFocusRing(painter, QRectF(rect()), 3);
 }
 
 void LinkButton::mousePressEvent(QMouseEvent* event)
@@ -136,6 +137,12 @@ void LinkButton::mouseReleaseEvent(QMouseEvent* event)
     const bool clicked = isPressed_ && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
     isPressed_ = false;
     if (clicked && url_)
+        Workspace::shared().open(*url_);
+}
+
+void LinkButton::activate()
+{
+    if (url_)
         Workspace::shared().open(*url_);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/EnvironmentView.h"
+#include "common/FocusableView.h"
 
 #include <QString>
 #include <QUrl>
@@ -18,7 +19,7 @@ class LogoView;
 // A link of the About tab: its title in bold in the theme's link colour; a click opens the
 // address with the desktop's default application, and the pointer turns into a pointing hand
 // over it. Without an address (the build names none) it is drawn disabled and does nothing.
-class LinkButton : public EnvironmentView {
+class LinkButton : public FocusableView {
 public:
     LinkButton(const ViewEnvironment& environment, const QString& title, std::optional<QUrl> url, QWidget* parent = nullptr);
 
@@ -33,6 +34,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void activate() override;
 
 private:
     QFont titleFont() const;

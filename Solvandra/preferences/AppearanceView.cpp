@@ -4,6 +4,7 @@
 #include "common/BoxLayouts.h"
 #include "common/ButtonContainer.h"
 #include "common/Divider.h"
+#include "common/KeyboardNavigation.h"
 #include "common/PreferencesStore.h"
 #include "common/TemplateImageView.h"
 #include "common/Theme.h"
@@ -127,6 +128,7 @@ QWidget* AppearanceView::colorThemeSection()
         swatches_[type] = {button, effect};
     }
     layout->addWidget(swatchRow);
+    new KeyboardNavigation(swatchRow, KeyboardNavigation::TabStops::one);
     return section;
 }
 
@@ -147,6 +149,7 @@ QWidget* AppearanceView::interfaceThemeSection()
         modes_[mode] = button;
     }
     layout->addWidget(choices);
+    new KeyboardNavigation(choices, KeyboardNavigation::TabStops::one);
     return section;
 }
 

@@ -1,6 +1,7 @@
 #include "preferences/NavigatorView.h"
 
 #include "common/ButtonContainer.h"
+#include "common/KeyboardNavigation.h"
 #include "common/Theme.h"
 #include "common/ToolTip.h"
 #include "preferences/TourSlide.h"
@@ -57,15 +58,19 @@ NavigatorView::NavigatorView(const ViewEnvironment& environment, TourStore& stor
     row->setContentsMargins(padding, padding, padding, padding);
     row->addWidget(back_, 0, Qt::AlignVCenter);
     row->addStretch(1);
-    auto* dotRow = new QHBoxLayout;
+    // The page dots are one stop of Tab; the arrow keys go from dot to dot.
+    auto* dotGroup = new QWidget;
+    auto* dotRow = new QHBoxLayout(dotGroup);
+    dotRow->setContentsMargins(0, 0, 0, 0);
     dotRow->setSpacing(dotSpacing);
+    new KeyboardNavigation(dotGroup, KeyboardNavigation::TabStops::one);
     for (int position = 0; position < tourSlideCount; ++position) {
         auto* dot = new ButtonContainer(environment, new PageDot(*this, position), [&store, position] { store.select(position); });
         new TooltipModifier(dot, title(allCases<TourSlide>()[position]), *environment.theme);
         dotRow->addWidget(dot, 0, Qt::AlignVCenter);
         dots_.push_back(dot);
     }
-    row->addLayout(dotRow);
+    row->addWidget(dotGroup, 0, Qt::AlignVCenter);
     row->addStretch(1);
     row->addWidget(next_, 0, Qt::AlignVCenter);
 

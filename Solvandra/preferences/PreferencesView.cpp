@@ -40,7 +40,7 @@ std::vector<Toolbar::Item> toolbarItems()
 } // namespace
 
 PreferencesView::PreferencesView(PreferencesStore& store, ToolBoxStore& toolBox, QWidget* parent)
-    : EnvironmentView(ViewEnvironment{&Theme::shared(), store.isActive.get(), true}, parent), store_(store), toolBox_(toolBox)
+    : EnvironmentView(ViewEnvironment{&Theme::shared(), store.isActive.get(), true}.keyboardFocus(), parent), store_(store), toolBox_(toolBox)
 {
     auto* content = new QWidget;
     auto* stack = new QVBoxLayout(content);
@@ -96,6 +96,10 @@ void PreferencesView::showTab(int index)
     tabView_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     // Centred under the tab bar when it is the narrower of the two.
     tabHost_->addWidget(tabView_, 0, Qt::AlignHCenter | Qt::AlignTop);
+    // Shown at once rather than on the next pass: a Tab pressed right after the tab changed goes
+    // to its controls.
+    if (isVisible())
+        tabView_->show();
 }
 
 } // namespace solvandra

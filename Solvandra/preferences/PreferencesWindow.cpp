@@ -2,6 +2,7 @@
 
 #include "app/ToolBoxStore.h"
 #include "common/HostingView.h"
+#include "common/KeyboardNavigation.h"
 #include "common/PreferencesStore.h"
 #include "common/WindowPlacer.h"
 #include "platform/Diagnostics.h"
@@ -37,6 +38,8 @@ PreferencesWindow::PreferencesWindow(PreferencesStore& store, ToolBoxStore& tool
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->geometry().center() - rect().center());
     WindowPlacer::place(*this);
+    // The window holds the focus until Tab gives it to a control: none is chosen when it opens.
+    setFocus();
 }
 
 PreferencesWindow::~PreferencesWindow() = default;
@@ -56,5 +59,7 @@ void PreferencesWindow::closeEvent(QCloseEvent* event)
     store_.save();
     toolBox_.isPreferencesOpen = false;
 }
+
+bool PreferencesWindow::focusNextPrevChild(bool next) { return KeyboardNavigation::focusNext(this, next); }
 
 } // namespace solvandra

@@ -1,6 +1,7 @@
 #include "preferences/StartSlide.h"
 
 #include "SolvandraTool/ToolType.h"
+#include "common/KeyboardNavigation.h"
 #include "preferences/SlideView.h"
 #include "preferences/ToolNavigationButton.h"
 #include "preferences/TourSlide.h"
@@ -24,6 +25,8 @@ StartSlide::StartSlide(const ViewEnvironment& environment, TourStore& store, QWi
         row->addWidget(button, 1); // the buttons share the row equally
         buttons_.push_back(button);
     }
+    // A row of buttons: the arrow keys go from tool to tool.
+    new KeyboardNavigation(row_);
 }
 
 void StartSlide::resizeEvent(QResizeEvent*)

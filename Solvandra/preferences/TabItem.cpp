@@ -10,7 +10,7 @@
 namespace solvandra {
 
 TabItem::TabItem(const ViewEnvironment& environment, const QString& title, std::function<void()> action, QWidget* parent)
-    : EnvironmentView(environment, parent), label_(new QLabel(title)), action_(std::move(action))
+    : FocusableView(environment, parent), label_(new QLabel(title)), action_(std::move(action))
 {
     label_->setTextFormat(Qt::PlainText);
     label_->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -44,6 +44,7 @@ void TabItem::paintEvent(QPaintEvent*)
     painter.setPen(Qt::NoPen);
     painter.setBrush(fillColor());
     painter.drawRoundedRect(QRectF(rect()), Theme::cornerRadius, Theme::cornerRadius);
+    paintFocusRing(painter, QRectF(rect()), Theme::cornerRadius);
 }
 
 void TabItem::mousePressEvent(QMouseEvent* event)
@@ -57,6 +58,12 @@ void TabItem::mouseReleaseEvent(QMouseEvent* event)
     const bool clicked = pressed_ && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
     pressed_ = false;
     if (clicked && action_)
+        action_();
+}
+
+void TabItem::activate()
+{
+    if (action_)
         action_();
 }
 

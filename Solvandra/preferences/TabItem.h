@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/EnvironmentView.h"
+#include "common/FocusableView.h"
 
 #include <functional>
 
@@ -11,8 +11,8 @@ namespace solvandra {
 // One tab label of the tour's title row: the title at its natural size, inset by 8 beside and 4
 // above and below, on a rounded fill while selected (primary in the active window,
 // secondaryControl otherwise). The whole rectangle takes the click; the pointer shows a hand over
-// it.
-class TabItem : public EnvironmentView {
+// it, and Space or Return while it has the keyboard focus.
+class TabItem : public FocusableView {
 public:
     static constexpr int horizontalPadding = 8;
     static constexpr int verticalPadding = 4;
@@ -21,6 +21,7 @@ public:
 
     QString title() const;
     bool isSelected() const { return selected_; }
+    bool isCurrent() const override { return selected_; }
     void setSelected(bool selected);
     QColor fillColor() const;
 
@@ -28,6 +29,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void activate() override;
 
 private:
     QLabel* label_;

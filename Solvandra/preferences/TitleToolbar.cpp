@@ -1,5 +1,6 @@
 #include "preferences/TitleToolbar.h"
 
+#include "common/KeyboardNavigation.h"
 #include "preferences/TabItem.h"
 #include "preferences/TourStore.h"
 #include "services/AppInfo.h"
@@ -19,6 +20,7 @@ TitleToolbar::TitleToolbar(const ViewEnvironment& environment, TourStore& store,
     row->addWidget(welcome_, 0, Qt::AlignVCenter);
     row->addWidget(whatsNew_, 0, Qt::AlignVCenter);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    new KeyboardNavigation(this, KeyboardNavigation::TabStops::one);
     // The sink hears of a change before the store holds it: it acts on the value it is given.
     subscription_ = store.tab.sink([this](const TourTab& tab) {
         welcome_->setSelected(tab == TourTab::welcome);

@@ -13,7 +13,7 @@
 namespace solvandra {
 
 TourContainerView::TourContainerView(TourStore& store, ToolBoxStore& toolBox, QWidget* parent)
-    : EnvironmentView(ViewEnvironment{&Theme::shared(), store.isActive.get(), true}, parent), store_(store), toolBox_(toolBox)
+    : EnvironmentView(ViewEnvironment{&Theme::shared(), store.isActive.get(), true}.keyboardFocus(), parent), store_(store), toolBox_(toolBox)
 {
     auto* content = new QWidget;
     content->setMinimumWidth(minimumContentWidth);

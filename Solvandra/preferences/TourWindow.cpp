@@ -3,9 +3,10 @@
 #include "app/ToolBoxStore.h"
 #include "common/HostingView.h"
 #include "common/WindowPlacer.h"
+#include "common/KeyboardNavigation.h"
 #include "keyboard/QtKeyTranslation.h"
-#include "preferences/TourContainerView.h"
 #include "preferences/TouchBarNavigatorView.h"
+#include "preferences/TourContainerView.h"
 #include "touchbar/TouchBarItem.h"
 
 #include <QCloseEvent>
@@ -113,5 +114,7 @@ void TourWindow::closeEvent(QCloseEvent* event)
     FloatingWindow::closeEvent(event);
     toolBox_.isTourOpen = false;
 }
+
+bool TourWindow::focusNextPrevChild(bool next) { return KeyboardNavigation::focusNext(this, next); }
 
 } // namespace solvandra

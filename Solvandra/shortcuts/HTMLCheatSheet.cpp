@@ -1,6 +1,7 @@
 #include "shortcuts/HTMLCheatSheet.h"
 
 #include "SolvandraTool/ToolMetadata.h"
+#include "keyboard/Keyboard.h"
 #include "platform/Bundle.h"
 #include "platform/PrivateFiles.h"
 #include "services/AppInfo.h"
@@ -22,8 +23,10 @@ HTMLCheatSheet::Section section(const QString& title, const ShortcutCatalogue& c
         for (const auto& actionID : catalogue.shortcutActionIDs(categoryID).value_or(std::vector<std::string>{})) {
             HTMLCheatSheet::ShortcutInfo info{catalogue.actionDescription(actionID), {}};
             for (const KeyCombo& combo : catalogue.keyCombos(actionID)) {
-                auto [modifiers, characters] = combo.modifierDescriptions();
-                info.shortcuts.push_back({std::move(modifiers), std::move(characters)});
+                // The key as named on the viewer's caps ("Backspace" rather than its symbol).
+                auto modifiers = combo.modifierDescriptions().first;
+                const QString key = combo.keyCode ? Keyboard::keyName(*combo.keyCode).value_or(QString()) : QString();
+                info.shortcuts.push_back({std::move(modifiers), key});
             }
             category.shortcuts.push_back(std::move(info));
         }

@@ -16,8 +16,8 @@ namespace solvandra {
 namespace {
 
 // The caps of the modifiers in the order they are shown, named as the keys pressed on this
-// platform (command is Ctrl, option Alt, control Super). Shift's wider leading inset makes its cap
-// wide like the physical key.
+// platform (command is Ctrl, option Alt, control Super). Shift's wider insets make its cap wide
+// like the physical key, its name centred on it like the others'.
 struct ModifierCap {
     ModifierFlags flag;
     const char* name;
@@ -27,7 +27,7 @@ struct ModifierCap {
 const ModifierCap modifierCaps[] = {
     {modifier::command, "Ctrl", QMargins(6, 0, 6, 0)},
     {modifier::option, "Alt", QMargins(6, 0, 6, 0)},
-    {modifier::shift, "Shift", QMargins(30, 0, 6, 0)},
+    {modifier::shift, "Shift", QMargins(18, 0, 18, 0)},
     {modifier::control, "Super", QMargins(6, 0, 6, 0)},
 };
 
@@ -93,7 +93,7 @@ ShortcutIndicator::ShortcutIndicator(const ViewEnvironment& environment, const K
         if (shortcut.modifiers & modifier.flag)
             caps_.push_back(new ModifierKey(this->environment(), QString::fromLatin1(modifier.name), modifier.padding));
     }
-    const QString key = shortcut.keyCode ? Keyboard::displayName(*shortcut.keyCode).value_or(QString()) : QString();
+    const QString key = shortcut.keyCode ? Keyboard::keyName(*shortcut.keyCode).value_or(QString()) : QString();
     caps_.push_back(new CharKey(this->environment(), key));
     for (KeyCap* cap : caps_)
         row->addWidget(cap, 0, Qt::AlignTop);

@@ -46,14 +46,14 @@ protected:
 };
 
 // The cap of a modifier, named as the key the user presses here ("Ctrl", "Alt", "Shift",
-// "Super"), the name at the trailing side of the padded cap.
+// "Super"), the name centred on the padded cap.
 class ModifierKey : public KeyCap {
 public:
     ModifierKey(const ViewEnvironment& environment, const QString& text, QMargins padding, QWidget* parent = nullptr);
 
 protected:
     QFont labelFont() const override;
-    Qt::Alignment labelAlignment() const override { return Qt::AlignRight | Qt::AlignVCenter; }
+    Qt::Alignment labelAlignment() const override { return Qt::AlignCenter; }
 };
 
 // One combination as key caps: its modifiers in the order Ctrl, Alt, Shift, Super (command,

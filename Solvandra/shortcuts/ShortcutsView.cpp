@@ -63,7 +63,7 @@ const std::vector<Toolbar::Item>& ShortcutsView::tabItems()
 }
 
 ShortcutsView::ShortcutsView(ShortcutViewerStore& store, ToolBoxStore& toolBox, QWidget* parent)
-    : EnvironmentView(ViewEnvironment{&Theme::shared(), store.isActive.get(), true}, parent), store_(store)
+    : EnvironmentView(ViewEnvironment{&Theme::shared(), store.isActive.get(), true}.keyboardFocus(), parent), store_(store)
 {
     auto* titleRow = new QWidget;
     auto* titleLayout = new QHBoxLayout(titleRow);

@@ -3,8 +3,9 @@
 #include "app/ToolBoxStore.h"
 #include "common/HostingView.h"
 #include "common/WindowPlacer.h"
-#include "shortcuts/ShortcutViewerStore.h"
+#include "common/KeyboardNavigation.h"
 #include "shortcuts/ShortcutsView.h"
+#include "shortcuts/ShortcutViewerStore.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -34,6 +35,8 @@ ShortcutsWindow::ShortcutsWindow(std::unique_ptr<ShortcutViewerStore> store, Too
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->geometry().center() - rect().center());
     WindowPlacer::place(*this);
+    // The window holds the focus until Tab gives it to a control: none is chosen when it opens.
+    setFocus();
 }
 
 // The store goes with the window; its view goes first, while the store it reads is still there.
@@ -53,5 +56,7 @@ void ShortcutsWindow::closeEvent(QCloseEvent* event)
     FloatingWindow::closeEvent(event);
     toolBox_.isShortcutViewerOpen = false;
 }
+
+bool ShortcutsWindow::focusNextPrevChild(bool next) { return KeyboardNavigation::focusNext(this, next); }
 
 } // namespace solvandra

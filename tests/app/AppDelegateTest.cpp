@@ -8,6 +8,7 @@
 #include "app/ToolBox.h"
 #include "common/Theme.h"
 #include "keyboard/HotKeys.h"
+#include "platform/DialogAppearance.h"
 #include "platform/UserDefaults.h"
 #include "services/AppInfo.h"
 #include "support/FakeAppActivation.h"
@@ -325,6 +326,18 @@ TEST_F(AppDelegateTest, quittingSavesTheThemeTheToolboxAndThePreferencesOnce)
 }
 
 } // namespace
+
+TEST_F(AppDelegateTest, TheStockDialogsFollowTheThemesModeFromTheStart)
+{
+    Theme::shared().setMode(InterfaceMode::dark);
+    launch();
+    ASSERT_TRUE(DialogAppearance::palette());
+    EXPECT_LT(qGray(DialogAppearance::palette()->color(QPalette::Window).rgb()), 100);
+    Theme::shared().setMode(InterfaceMode::light);
+    EXPECT_GT(qGray(DialogAppearance::palette()->color(QPalette::Window).rgb()), 155);
+    delegate.reset();
+    DialogAppearance::setPalette(std::nullopt);
+}
 
 TEST_F(AppDelegateTest, SettingsThatCannotBeSavedAreReportedOnceAndTheApplicationRunsOn)
 {

@@ -2,6 +2,7 @@
 
 #include "app/ToolBoxStore.h"
 #include "keyboard/HotKeys.h"
+#include "platform/AppActivation.h"
 #include "support/FakeHotKeyService.h"
 #include "support/HotKeyDefaults.h"
 #include "support/TestSettings.h"
@@ -139,6 +140,34 @@ TEST_F(GlobalHotkeysTest, theHotKeyOpensOneToolWhenNoneIsOpenAndClosesThemAllOth
     service.release(KeyCombo(controlOptionCommand, digitKeyCode(ToolType::crosshair)));
     EXPECT_EQ(store.toolMap().at(ToolType::crosshair).size(), 1u);
     EXPECT_TRUE(store.toolMap().at(ToolType::lens).empty());
+}
+
+TEST_F(GlobalHotkeysTest, AfterHideTheHotKeyOfAnOpenToolBringsItBackRatherThanClosingIt)
+{
+    std::vector<ToolType> shown;
+    KeyboardMonitor::registerGlobalHotkeys(store, [&shown](ToolType type) { shown.push_back(type); });
+    const KeyCombo lensKey(controlOptionCommand, digitKeyCode(ToolType::lens));
+    store.openTool(ToolType::lens);
+    QWidget lensWindow; // stands for the open Lens's window
+    lensWindow.show();
+
+    AppActivation::hide();
+    ASSERT_FALSE(lensWindow.isVisible());
+    service.release(lensKey);
+    EXPECT_FALSE(AppActivation::isHidden());
+    EXPECT_TRUE(lensWindow.isVisible());
+    EXPECT_EQ(store.toolMap().at(ToolType::lens).size(), 1u);
+    EXPECT_EQ(shown, std::vector<ToolType>{ToolType::lens});
+
+    // Shown again, the same key closes it as before.
+    service.release(lensKey);
+    EXPECT_TRUE(store.toolMap().at(ToolType::lens).empty());
+    // Hidden with the tool closed, the key opens one (and the application comes back).
+    AppActivation::hide();
+    service.release(lensKey);
+    EXPECT_FALSE(AppActivation::isHidden());
+    EXPECT_EQ(store.toolMap().at(ToolType::lens).size(), 1u);
+    EXPECT_EQ(shown.size(), 1u);
 }
 
 } // namespace

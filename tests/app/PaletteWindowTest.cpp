@@ -10,6 +10,10 @@
 #include "common/ToolTip.h"
 #include "common/ToolTipWindow.h"
 #include "keyboard/KeyboardTestLayouts.h"
+#include "common/DeleteButton.h"
+#include "common/KeyboardNavigation.h"
+#include "support/Focus.h"
+#include "support/KeyboardTesting.h"
 #include "support/RunLoop.h"
 #include "support/TestSettings.h"
 #include "support/ToolTipTesting.h"
@@ -151,6 +155,71 @@ TEST_F(PaletteWindowTest, ModeButtonShowsTheModeItSwitchesTo)
     Theme::shared().setMode(InterfaceMode::dark);
     EXPECT_EQ(view()->modeButton()->image()->name(), "light-mode");
     EXPECT_EQ(test::toolTipText(view()->modeButton()), "Switch to Light mode");
+}
+
+TEST_F(PaletteWindowTest, TheModeButtonsShownTooltipFollowsAClickUnderThePointer)
+{
+    window->show();
+    ImageButton* button = view()->modeButton();
+    test::hover(button, true);
+    test::runOnePass();
+    ASSERT_TRUE(ToolTip::isShown());
+    ASSERT_EQ(test::shownToolTipText(), "Switch to Dark mode");
+
+    test::click(button, button->rect().center());
+    ASSERT_EQ(Theme::shared().mode().get(), InterfaceMode::dark);
+    test::runOnePass();
+    // Still over the button: the tooltip now names the other mode, on the dark theme's colours.
+    EXPECT_TRUE(ToolTip::isShown());
+    EXPECT_EQ(test::shownToolTipText(), "Switch to Light mode");
+    QWidget* bubble = ToolTip::window().contentView();
+    ASSERT_TRUE(bubble);
+    const QImage drawn = bubble->grab().toImage();
+    EXPECT_LT(qGray(drawn.pixel(drawn.width() / 2, 2)), 128) << "a light bubble";
+
+    test::hover(button, false);
+    EXPECT_FALSE(ToolTip::isShown());
+    ToolTip::window().hide();
+}
+
+TEST_F(PaletteWindowTest, TheKeyboardGoesAlongTheButtonsAndPressesThem)
+{
+    window->show();
+    ASSERT_TRUE(test::focus(window.get()));
+    // Every button is a stop, in the order they read; the arrows go along them as well.
+    std::vector<QWidget*> buttons{view()->closeButton(), view()->layoutButton(), view()->colorThemeButton(), view()->modeButton()};
+    for (auto type : allCases<ToolType>())
+        buttons.push_back(view()->toolButton(type)->container());
+    EXPECT_EQ(KeyboardNavigation::tabStops(window.get()), buttons);
+    test::pressKey(window.get(), Qt::Key_Tab);
+    EXPECT_EQ(test::focused(window.get()), buttons[0]);
+    test::pressKeys(window.get(), {Qt::Key_Right, Qt::Key_Right, Qt::Key_Right, Qt::Key_Right, Qt::Key_Down});
+    EXPECT_EQ(test::focused(window.get()), view()->toolButton(ToolType::ruler)->container());
+    test::pressKey(window.get(), Qt::Key_Up);
+    EXPECT_EQ(test::focused(window.get()), view()->toolButton(ToolType::lens)->container());
+
+    // Space opens the Lens, Return closes it again.
+    test::pressKey(window.get(), Qt::Key_Space);
+    EXPECT_EQ(count(ToolType::lens), 1);
+    test::pressKey(window.get(), Qt::Key_Return);
+    EXPECT_EQ(count(ToolType::lens), 0);
+
+    // The colour button opens its themes with the keyboard in them, at the current theme; the
+    // arrow and Space choose the next one, Escape closes them and the keyboard is back.
+    test::pressKeys(window.get(), {Qt::Key_Left, Qt::Key_Left});
+    ASSERT_EQ(test::focused(window.get()), view()->colorThemeButton());
+    test::pressKey(window.get(), Qt::Key_Space);
+    ASSERT_TRUE(view()->isColorPopupVisible());
+    ButtonContainer* red = view()->colorThemeSwatchButton(ColorType::red);
+    ASSERT_TRUE(red);
+    EXPECT_TRUE(red->hasFocus());
+    test::pressKeys(window.get(), {Qt::Key_Right, Qt::Key_Space});
+    EXPECT_EQ(Theme::shared().colorType().get(), allCases<ColorType>()[1]);
+    test::pressKey(window.get(), Qt::Key_Escape);
+    test::runOnePass();
+    EXPECT_FALSE(view()->isColorPopupVisible());
+    EXPECT_EQ(test::focused(window.get()), view()->colorThemeButton());
+    Theme::shared().setColorType(ColorType::red);
 }
 
 TEST_F(PaletteWindowTest, ColorPopoverListsSevenSwatchesAndAClickedSwatchSetsTheTheme)

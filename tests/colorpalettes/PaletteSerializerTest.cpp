@@ -178,6 +178,28 @@ TEST(PaletteSerializer, PreviewWritesTheSheetIntoAPrivateFolderAndOpensIt)
     EXPECT_EQ(workspace.opened.front(), QUrl::fromLocalFile(pagePath));
 }
 
+TEST(PaletteSerializer, TheSheetStandsAloneWhereverTheResourcesAreAndWhateverThePaletteIsCalled)
+{
+    test::FakeWorkspace workspace;
+    test::BundlePageCopy resources("preview-colors");
+    // A name that would end the page's script and start one of its own, were it pasted in as it is.
+    const QString name = "</script><script>document.title='taken'</script><!--";
+    EXPECT_EQ(PaletteSerializer(resources.lookup()).preview(*paletteOf(name, {Color::calibrated(1, 0, 0)})), std::nullopt);
+
+    const QByteArray page = readAll(*PaletteSerializer::sheetDirectory() + "/preview-colors.html");
+    test::expectStandsAlone(page, resources);
+    // The data is in the page too, its name intact for the script and harmless to the page.
+    const int dataStart = page.indexOf("window.COLOR_DATA = {");
+    ASSERT_GE(dataStart, 0);
+    const QByteArray dataScript = page.mid(dataStart, page.indexOf("</script>", dataStart) - dataStart).trimmed();
+    const auto json = nlohmann::json::parse(dataScript.mid(int(PaletteSerializer::dataPrefix.size())).toStdString());
+    EXPECT_EQ(json["name"], name.toStdString());
+    EXPECT_EQ(page.count("</script>"), 2);
+    EXPECT_EQ(page.count("<script>"), 2);
+    EXPECT_FALSE(page.contains("<!--"));
+    EXPECT_FALSE(page.contains("taken'</"));
+}
+
 TEST(PaletteSerializer, PreviewFailuresStopBeforeOpeningAnything)
 {
     test::FakeWorkspace workspace;

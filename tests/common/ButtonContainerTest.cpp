@@ -5,6 +5,8 @@
 #include "common/ImageToggleButton.h"
 #include "common/TemplateImageView.h"
 #include "common/Theme.h"
+#include "support/Focus.h"
+#include "support/KeyboardTesting.h"
 #include "support/TestSettings.h"
 #include "support/ViewTesting.h"
 
@@ -106,6 +108,60 @@ TEST_F(ButtonContainerTest, RunsTheActionOncePerClickOnlyWhileEnabled)
     EXPECT_EQ(calls, 2);
 }
 
+TEST_F(ButtonContainerTest, InAKeyboardWindowTabReachesItTheRingShowsAndSpaceOrReturnPressIt)
+{
+    int calls = 0;
+    auto* view = new ButtonContainer(environment.keyboardFocus(), content(), [&] { ++calls; }, false, Qt::transparent);
+    test::ViewHost host(view);
+    EXPECT_EQ(view->focusPolicy(), Qt::TabFocus); // a click leaves the focus where it is
+    const QImage unfocused = host.grab();
+    ASSERT_TRUE(test::focus(host.window()));
+    view->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(view->hasFocus());
+
+    // The ring: the theme's text colour along the edge, the inside untouched.
+    const QImage focusedImage = host.grab();
+    const auto at = [&](const QImage& image, QPoint p) { return image.pixelColor(view->mapTo(host.window(), p)); };
+    for (QPoint edge : {QPoint(1, 13), QPoint(13, 1), QPoint(24, 13), QPoint(13, 24)}) {
+        EXPECT_TRUE(sameColor(at(focusedImage, edge), theme.color()->text, 40)) << edge.x() << "," << edge.y();
+        EXPECT_TRUE(sameColor(at(unfocused, edge), Qt::white)) << edge.x() << "," << edge.y();
+    }
+    EXPECT_TRUE(sameColor(at(focusedImage, {13, 13}), at(unfocused, {13, 13})));
+
+    const struct {
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        int calls;
+    } keys[] = {
+        {Qt::Key_Space, Qt::NoModifier, 1},      {Qt::Key_Return, Qt::NoModifier, 2}, {Qt::Key_Enter, Qt::KeypadModifier, 3},
+        {Qt::Key_Space, Qt::ShiftModifier, 4},   {Qt::Key_Space, Qt::ControlModifier, 4},
+        {Qt::Key_Return, Qt::AltModifier, 4},    {Qt::Key_A, Qt::NoModifier, 4},
+    };
+    for (const auto& key : keys) {
+        test::pressKey(view, key.key, key.modifiers);
+        EXPECT_EQ(calls, key.calls) << key.key << " " << key.modifiers;
+    }
+
+    // Disabled, it takes no keys and hands the focus on.
+    view->setViewDisabled(true);
+    EXPECT_EQ(view->focusPolicy(), Qt::NoFocus);
+    EXPECT_FALSE(view->hasFocus());
+    test::pressKey(view, Qt::Key_Space);
+    EXPECT_EQ(calls, 4);
+}
+
+TEST_F(ButtonContainerTest, InAToolsWindowItTakesNoFocusAndLeavesTheKeysToTheWindow)
+{
+    int calls = 0;
+    auto* view = new ButtonContainer(environment, content(), [&] { ++calls; });
+    test::ViewHost host(view);
+    EXPECT_EQ(view->focusPolicy(), Qt::NoFocus);
+    QKeyEvent space(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, " ");
+    QApplication::sendEvent(view, &space);
+    EXPECT_FALSE(space.isAccepted());
+    EXPECT_EQ(calls, 0);
+}
+
 TEST_F(ButtonContainerTest, ADisabledSubtreeStaysDisabledWhenTheWindowBecomesActive)
 {
     auto* view = new ButtonContainer(environment.windowActive(false), content(), [] {}, true);
@@ -168,6 +224,19 @@ TEST_F(ButtonContainerTest, ImageToggleButtonFlipsItsBindingAndFill)
     toggle->setEnvironment(ViewEnvironment{&theme, false, false});
     EXPECT_EQ(toggle->style().activeColor, theme.color()->secondaryControl);
     EXPECT_EQ(toggle->image()->tintColor(), theme.color()->icon);
+}
+
+TEST_F(ButtonContainerTest, DeleteButtonTakesTheAccentColourWithTheKeyboardFocusAndSpacePressesIt)
+{
+    int calls = 0;
+    auto* button = new DeleteButton(environment.keyboardFocus(), [&] { ++calls; });
+    test::ViewHost host(button);
+    ASSERT_TRUE(test::focus(host.window()));
+    EXPECT_TRUE(sameColor(host.pixel({button->width() / 2, 2}), theme.color()->icon, 40));
+    button->setFocus(Qt::TabFocusReason);
+    EXPECT_TRUE(sameColor(host.pixel({button->width() / 2, 2}), theme.color()->primary, 40));
+    test::pressKey(button, Qt::Key_Return);
+    EXPECT_EQ(calls, 1);
 }
 
 TEST_F(ButtonContainerTest, DotShowsWhetherItsWindowIsActive)

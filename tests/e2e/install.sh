@@ -49,16 +49,32 @@ done
 
 entry() { sed -n "s/^$1=//p" "$desktop"; }
 [ "$(entry Icon)" = "$id" ] || fail "the desktop entry names icon '$(entry Icon)'"
-[ "$(entry Categories)" = "Graphics;Development;" ] || fail "categories '$(entry Categories)'"
+# One main category, so menus list it once; the others are additional ones.
+[ "$(entry Categories)" = "Graphics;Viewer;" ] || fail "categories '$(entry Categories)'"
 [ "$(entry StartupNotify)" = true ] || fail "no startup notification"
 # The menu starts the installed executable by its full, quoted path.
 [ "$(entry Exec)" = "\"$prefix/bin/solvandra\"" ] || fail "the desktop entry starts '$(entry Exec)'"
 grep -q "<id>$id</id>" "$metainfo" || fail "the metadata has another id"
 grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$metainfo" || fail "the metadata launches another entry"
-desktop-file-validate "$desktop" >"$work/out" 2>&1 || fail "desktop-file-validate"
-appstreamcli validate --no-net "$metainfo" >"$work/out" 2>&1 || fail "appstreamcli validate"
-# The tree as a whole: the metadata's desktop entry is where it says.
-appstreamcli validate-tree --no-net "$prefix" >"$work/out" 2>&1 || fail "appstreamcli validate-tree"
+# The metadata names this build's version as its release.
+version="$("$prefix/bin/solvandra" --version | sed -n 's/^Solvandra //p')"
+[ -n "$version" ] || fail "the installed executable names no version"
+grep -q "<release version=\"$version\" date=\"[0-9]\{4\}-[0-9][0-9]-[0-9][0-9]\"" "$metainfo" || fail "the metadata has no release $version"
+# The desktop's own validators, where installed, without a remark: desktop-file-validate's hints
+# (two main categories) and appstreamcli's pedantic notes count, except the application id's
+# capitals, which the installed names carry.
+if command -v desktop-file-validate >/dev/null; then
+  desktop-file-validate "$desktop" >"$work/out" 2>&1 || fail "desktop-file-validate"
+  [ ! -s "$work/out" ] || fail "desktop-file-validate remarks on the entry"
+fi
+if command -v appstreamcli >/dev/null; then
+  appstreamcli validate --pedantic --no-net "$metainfo" >"$work/out" 2>&1 || fail "appstreamcli validate"
+  if grep '^[EWIP]:' "$work/out" | grep -v 'cid-contains-uppercase-letter' | grep -q .; then
+    fail "appstreamcli remarks on the metadata"
+  fi
+  # The tree as a whole: the metadata's desktop entry is where it says.
+  appstreamcli validate-tree --no-net "$prefix" >"$work/out" 2>&1 || fail "appstreamcli validate-tree"
+fi
 
 # A plain red icon in the installed resources only: the window icon shows which folder the
 # application read its resources from.

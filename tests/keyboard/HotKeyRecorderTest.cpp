@@ -22,6 +22,8 @@ protected:
     void SetUp() override
     {
         HotKeys::onKeyUp(hotkeyName(ToolType::ruler), [] {});
+        // As the preferences window does: the window holds the focus until a control takes it.
+        window.setFocus();
         window.show();
         QApplication::setActiveWindow(&window);
     }
@@ -87,6 +89,36 @@ TEST_F(HotKeyRecorderTest, plainKeysAreRefusedAndEscapeCancelsWithoutClosingTheW
     EXPECT_EQ(recorder->text(), QString("Ctrl+Alt+Super+2"));
     // Once recording ends, Escape closes the window again.
     press(Qt::Key_Escape);
+    EXPECT_EQ(closeRequests, 1);
+}
+
+TEST_F(HotKeyRecorderTest, TabPassesThroughAndSpaceRecordsKeepingTheFocusForTheNextTab)
+{
+    int closeRequests = 0;
+    KeyboardMonitor::start([&closeRequests] { ++closeRequests; });
+    recorder->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    ASSERT_TRUE(recorder->hasFocus());
+    EXPECT_FALSE(recorder->isRecording());
+    EXPECT_TRUE(service.registrations.contains("shortcut.ruler")) << "the hot keys are paused only while recording";
+    // Keys other than Space and Return pass on: Escape still closes the window.
+    press(Qt::Key_K, Qt::ControlModifier | Qt::AltModifier);
+    EXPECT_FALSE(recorder->isRecording());
+    press(Qt::Key_Escape);
+    EXPECT_EQ(closeRequests, 1);
+
+    press(Qt::Key_Space);
+    ASSERT_TRUE(recorder->isRecording());
+    press(Qt::Key_K, Qt::ControlModifier | Qt::AltModifier);
+    EXPECT_EQ(HotKeys::getShortcut("shortcut.ruler"), HotKeyShortcut(40, modifier::command | modifier::option));
+    EXPECT_FALSE(recorder->isRecording());
+    EXPECT_TRUE(recorder->hasFocus());
+    // Return records again; Escape ends that recording, the field keeps the focus.
+    press(Qt::Key_Return);
+    ASSERT_TRUE(recorder->isRecording());
+    press(Qt::Key_Escape);
+    EXPECT_FALSE(recorder->isRecording());
+    EXPECT_TRUE(recorder->hasFocus());
     EXPECT_EQ(closeRequests, 1);
 }
 

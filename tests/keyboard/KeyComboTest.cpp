@@ -111,8 +111,15 @@ TEST_F(KeyCombo_, DisplayTextNamesTheKeysPressedHere)
         {"Ctrl+Option+Cmd+1", "Ctrl+Alt+Super+1"},
         {"Cmd+Shift+A", "Ctrl+Shift+A"},
         {"Option+Space", "Alt+Space"},
-        {"Shift+Control+Option+Command+PageUp", "Ctrl+Alt+Super+Shift+Pg Up"},
-        {"Escape", "ESC"},
+        {"Shift+Control+Option+Command+PageUp", "Ctrl+Alt+Super+Shift+Page Up"},
+        {"Escape", "Esc"},
+        // Keys shown elsewhere by a symbol carry the word on a PC keyboard's key.
+        {"Shift+Backspace", "Shift+Backspace"},
+        {"Cmd+Delete", "Ctrl+Delete"},
+        {"Option+Enter", "Alt+Enter"},
+        {"Left", "Left"},
+        {"KeypadEnter", "Num Enter"},
+        {"Help", "Insert"},
         {"Cmd+Keypad5", "Ctrl+Num 5"},
     };
     for (const auto& [text, shown] : cases)

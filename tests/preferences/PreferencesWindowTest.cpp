@@ -9,8 +9,11 @@
 #include "preferences/AdvancedView.h"
 #include "preferences/AppearanceView.h"
 #include "preferences/PreferencesTesting.h"
+#include "support/Focus.h"
+#include "support/KeyboardTesting.h"
 #include "support/ViewTesting.h"
 
+#include <QCheckBox>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScreen>
@@ -159,4 +162,58 @@ TEST_F(PreferencesWindowTest, TheTabsDrawTheirActiveLookOnlyWhileTheWindowIsKey)
     EXPECT_FALSE(PreferencesStore::shared().isActive.get());
     EXPECT_EQ(window.view()->toolbar()->underlineColor(), colors.secondaryControl);
     EXPECT_EQ(appearance->directoryButton()->fillColor(), colors.secondaryControl);
+}
+
+TEST_F(PreferencesWindowTest, TheKeyboardAloneReachesEveryControlInReadingOrderAndChangesTheSettings)
+{
+    auto& shown = open(0);
+    ASSERT_TRUE(test::focus(&shown));
+    auto* appearance = tab<AppearanceView>();
+    ASSERT_TRUE(appearance);
+    Toolbar* tabs = shown.view()->toolbar();
+    // Close, the tab bar at its tab, the colour themes at the current one, the modes at the
+    // current one, the capture directory: then round again.
+    const std::vector<QWidget*> stops{shown.view()->container()->closeButton(), tabs->button(0),
+                                      appearance->swatchButton(Theme::shared().colorType().get()),
+                                      appearance->modeButton(InterfaceMode::light), appearance->directoryButton()};
+    for (QWidget* stop : stops) {
+        test::pressKey(&shown, Qt::Key_Tab);
+        EXPECT_EQ(test::focused(&shown), stop);
+    }
+    test::pressKey(&shown, Qt::Key_Tab);
+    EXPECT_EQ(test::focused(&shown), stops.front());
+
+    // Back to the modes; the arrow goes to Dark and Space chooses it.
+    test::pressKey(&shown, Qt::Key_Backtab, Qt::ShiftModifier);
+    test::pressKey(&shown, Qt::Key_Backtab, Qt::ShiftModifier);
+    ASSERT_EQ(test::focused(&shown), stops[3]);
+    test::pressKey(&shown, Qt::Key_Right);
+    EXPECT_EQ(test::focused(&shown), appearance->modeButton(InterfaceMode::dark));
+    test::pressKey(&shown, Qt::Key_Space);
+    EXPECT_EQ(Theme::shared().mode().get(), InterfaceMode::dark);
+
+    // Round to the tab bar (the directory, the close dot, the tabs): the arrows go to Advanced,
+    // Return opens it; its switches toggle with Space.
+    test::pressKeys(&shown, {Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Tab});
+    ASSERT_EQ(test::focused(&shown), tabs->button(0));
+    test::pressKeys(&shown, {Qt::Key_Right, Qt::Key_Right, Qt::Key_Return});
+    test::runOnePass();
+    auto* advanced = tab<AdvancedView>();
+    ASSERT_TRUE(advanced);
+    ASSERT_TRUE(PreferencesStore::shared().showNotifications.get());
+    QWidget* notifications = advanced->showNotifications();
+    for (int i = 0; i < 10 && test::focused(&shown) != notifications; ++i)
+        test::pressKey(&shown, Qt::Key_Tab);
+    ASSERT_EQ(test::focused(&shown), notifications);
+    test::pressKey(&shown, Qt::Key_Space);
+    EXPECT_FALSE(PreferencesStore::shared().showNotifications.get());
+    // The reset button is a stop too, after the switches.
+    QWidget* reset = advanced->resetButton();
+    for (int i = 0; i < 10 && test::focused(&shown) != reset; ++i)
+        test::pressKey(&shown, Qt::Key_Tab);
+    EXPECT_EQ(test::focused(&shown), reset);
+    alert.answers = {1}; // Cancel
+    test::pressKey(&shown, Qt::Key_Return);
+    EXPECT_EQ(alert.shown.size(), 1u) << "Return on the reset button asks first";
+    PreferencesStore::shared().showNotifications = true;
 }

@@ -50,3 +50,24 @@ TEST(TourSlide, EverySlidePictureIsInTheBundleAt640By480)
         EXPECT_GT(distinct, 20);
     }
 }
+
+// The shortcut viewer is wider than a slide: its slide shows it whole, the sample desktop's
+// wallpaper (blue to purple) beside it on both sides, so no category or key is cut at the edge.
+TEST(TourSlide, TheShortcutViewerSlideShowsTheWholeViewer)
+{
+    const auto path = Bundle::main().path(imageName(TourSlide::shortcuts), "png");
+    ASSERT_TRUE(path);
+    const QImage picture = QImage(*path).convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(picture.size(), QSize(640, 480));
+    int window = 0;
+    for (int y = 20; y < 400; ++y) {
+        for (int x : {1, 4, 635, 638}) {
+            const QColor pixel = picture.pixelColor(x, y);
+            window += pixel.blue() < pixel.red() + 20;
+        }
+    }
+    EXPECT_EQ(window, 0) << "pixels of a window at the slide's edges";
+    // And the viewer is there, not left out: its light window fills the middle.
+    const QColor middle = picture.pixelColor(320, 200);
+    EXPECT_LT(std::abs(middle.blue() - middle.red()), 20);
+}

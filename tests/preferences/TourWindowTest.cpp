@@ -8,7 +8,15 @@
 #include "preferences/TourContainerView.h"
 #include "preferences/TourTesting.h"
 #include "preferences/TouchBarNavigatorView.h"
+#include "common/ButtonContainer.h"
+#include "common/KeyboardNavigation.h"
+#include "preferences/NavigatorView.h"
+#include "preferences/SlideView.h"
+#include "preferences/StartSlide.h"
+#include "preferences/ToolNavigationButton.h"
 #include "support/FakeClock.h"
+#include "support/Focus.h"
+#include "support/KeyboardTesting.h"
 #include "support/TouchBarTesting.h"
 #include "support/ViewTesting.h"
 
@@ -253,4 +261,65 @@ TEST_F(TourWindowTest, TheTouchBarOffersTheNavigatorOnlyOnTheSlides)
     auto* navigator = test::itemView<TouchBarNavigatorView>(tour, "tour.move");
     ASSERT_NE(navigator, nullptr);
     EXPECT_EQ(navigator->dotColor(1), Theme::shared().color().get().primary);
+}
+
+TEST_F(TourWindowTest, TheKeyboardAloneGoesThroughTheSlidesAndToTheReleaseNotes)
+{
+    launch();
+    TourWindow& tour = open();
+    ASSERT_TRUE(test::focus(&tour));
+    TourContainerView* view = tour.view();
+    NavigatorView* navigator = view->navigatorView();
+    auto* start = dynamic_cast<StartSlide*>(view->slideView()->slideView(TourSlide::start));
+    ASSERT_TRUE(start);
+
+    // On the first slide: the close dot, the tabs at the tour, the six tools of the slide, the
+    // page dots (one stop), and Next (Back does nothing there and is no stop).
+    std::vector<QWidget*> stops{view->container()->closeButton(), view->titleToolbar()->welcomeTab()};
+    for (ToolNavigationButton* tool : start->buttons())
+        stops.push_back(tool->container());
+    stops.push_back(navigator->dots().front());
+    stops.push_back(navigator->nextButton());
+    EXPECT_EQ(KeyboardNavigation::tabStops(&tour), stops);
+
+    // Shift+Tab from nothing lands on Next; Return moves on, and again.
+    test::pressKey(&tour, Qt::Key_Backtab, Qt::ShiftModifier);
+    ASSERT_EQ(test::focused(&tour), navigator->nextButton());
+    test::pressKey(&tour, Qt::Key_Return);
+    test::pressKey(&tour, Qt::Key_Space);
+    EXPECT_EQ(tour.store().index.get(), 2);
+    ASSERT_TRUE(test::runUntil([&] { return !view->slideView()->isSliding(); }));
+    // The first slide's tools are out of sight now, and Back is a stop.
+    const auto now = KeyboardNavigation::tabStops(&tour);
+    EXPECT_EQ(std::count(now.begin(), now.end(), start->buttons().front()->container()), 0);
+    EXPECT_EQ(std::count(now.begin(), now.end(), navigator->backButton()), 1);
+
+    // A tool of the first slide from the keyboard: back to it, Tab to the Ruler, Space.
+    tour.store().select(0);
+    ASSERT_TRUE(test::runUntil([&] { return !view->slideView()->isSliding(); }));
+    while (test::focused(&tour) != start->buttons().front()->container())
+        test::pressKey(&tour, Qt::Key_Tab);
+    test::pressKey(&tour, Qt::Key_Right); // the tools are a row: the arrows go along it
+    test::pressKey(&tour, Qt::Key_Space);
+    EXPECT_EQ(tour.store().index.get(), start->buttons()[1]->index());
+
+    // The page dots: Tab to them, the arrows along them, Return shows that slide.
+    while (test::focused(&tour) != navigator->dots().front())
+        test::pressKey(&tour, Qt::Key_Tab);
+    test::pressKeys(&tour, {Qt::Key_Right, Qt::Key_Right, Qt::Key_Right, Qt::Key_Return});
+    EXPECT_EQ(tour.store().index.get(), 3);
+
+    // The tabs: Tab to them, the arrow to What's New, Space shows it.
+    while (test::focused(&tour) != view->titleToolbar()->welcomeTab())
+        test::pressKey(&tour, Qt::Key_Tab);
+    test::pressKey(&tour, Qt::Key_Right);
+    EXPECT_EQ(test::focused(&tour), view->titleToolbar()->whatsNewTab());
+    test::pressKey(&tour, Qt::Key_Space);
+    EXPECT_EQ(tour.store().tab.get(), TourTab::whatsNew);
+    // The close dot from the keyboard closes the tour.
+    test::pressKey(&tour, Qt::Key_Backtab, Qt::ShiftModifier);
+    ASSERT_EQ(test::focused(&tour), view->container()->closeButton());
+    test::pressKey(&tour, Qt::Key_Return);
+    test::runOnePass();
+    EXPECT_FALSE(toolBox->store.isTourOpen.get());
 }

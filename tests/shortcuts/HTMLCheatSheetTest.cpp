@@ -2,6 +2,7 @@
 
 #include "app/ToolBoxStore.h"
 #include "keyboard/HotKeys.h"
+#include "platform/Bundle.h"
 #include "services/AppInfo.h"
 #include "shortcuts/ShortcutViewerStore.h"
 #include "support/FakeDesktopServices.h"
@@ -12,10 +13,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QUrl>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include <nlohmann/json.hpp>
 
@@ -152,10 +156,17 @@ TEST_F(HTMLCheatSheetTest, CombinationsKeepTheirModifierWordsInOrderAndTheKeyLab
     EXPECT_EQ(shortcutsOf(sections, "Essentials", "Global Hotkeys", "Toggle Guide"),
               nlohmann::json::parse(R"([{"modifiers":["shift","command"],"characters":"Space"}])"));
     EXPECT_EQ(shortcutsOf(sections, "Essentials", "Global Hotkeys", "Toggle Ruler from any application"),
-              nlohmann::json::parse(R"([{"modifiers":["control","option","shift","command"],"characters":"←"}])"));
+              nlohmann::json::parse(R"([{"modifiers":["control","option","shift","command"],"characters":"Left"}])"));
     EXPECT_EQ(shortcutsOf(sections, "Essentials", "Global Hotkeys", "Toggle Lens from any application"), nlohmann::json::array());
     EXPECT_EQ(shortcutsOf(sections, "Essentials", "Tools", "Open Frame"),
               nlohmann::json::parse(R"([{"modifiers":["command"],"characters":"3"}])"));
+    // Keys named by a symbol in the shortcut maps' vocabulary carry the word on their key here.
+    std::vector<nlohmann::json> deleteAll;
+    for (const auto& each : shortcutsOf(sections, "Crosshair", "Measurement", "Delete measurements for all screens"))
+        deleteAll.push_back(each);
+    std::sort(deleteAll.begin(), deleteAll.end()); // the map file's order is not kept
+    EXPECT_EQ(nlohmann::json(deleteAll), nlohmann::json::parse(R"([{"modifiers":["shift"],"characters":"Backspace"},
+                                                                   {"modifiers":["shift"],"characters":"Delete"}])"));
 }
 
 TEST_F(HTMLCheatSheetTest, AMissingScriptOrStyleSheetWritesNothing)
@@ -219,12 +230,38 @@ TEST_F(HTMLCheatSheetTest, TheExportFromTheViewerCoversEveryTabWhateverIsSelecte
     ASSERT_EQ(sections.size(), 7u);
     EXPECT_EQ(sections[0]["title"], "Essentials");
 
-    // The bundle's own page reads the data file and the bundle's script and style sheet.
-    const QString page = QString::fromUtf8(readAll(pagePath()));
-    EXPECT_TRUE(page.contains(QUrl::fromLocalFile(dataPath()).toString())) << page.toStdString();
-    EXPECT_TRUE(page.contains("shortcut-viewer.js"));
-    EXPECT_TRUE(page.contains("shortcut-viewer.css"));
-    EXPECT_TRUE(page.contains(AppInfo::name().toHtmlEscaped()));
+    // The bundle's own page carries the data, the script and the style sheet itself.
+    const QByteArray page = readAll(pagePath());
+    EXPECT_TRUE(page.contains("window.SHORTCUT_DATA = [{\"title\":\"Essentials\""));
+    EXPECT_TRUE(page.contains(readAll(*Bundle::main().path("shortcut-viewer", "js")).trimmed()));
+    EXPECT_TRUE(page.contains(readAll(*Bundle::main().path("shortcut-viewer", "css")).trimmed()));
+    EXPECT_TRUE(page.contains(AppInfo::name().toHtmlEscaped().toUtf8()));
     EXPECT_FALSE(page.contains("{{"));
     ASSERT_EQ(workspace.opened.size(), 1u);
+}
+
+TEST_F(HTMLCheatSheetTest, TheSheetStandsAloneWhereverTheResourcesAre)
+{
+    test::BundlePageCopy resources("shortcut-viewer");
+    ASSERT_EQ(HTMLCheatSheet(resources.lookup()).open(), std::nullopt);
+    const QByteArray page = readAll(pagePath());
+    test::expectStandsAlone(page, resources);
+    // The data as the data file has it, so a copy of the page alone lists every shortcut.
+    EXPECT_TRUE(page.contains(readAll(dataPath())));
+    EXPECT_EQ(page.count("</script>"), 2);
+}
+
+TEST_F(HTMLCheatSheetTest, TheShiftCapCentresItsNameOnThePageToo)
+{
+    // Wider than the other caps, with the same room on both sides of its name.
+    const QString css = QString::fromUtf8(readAll(*Bundle::main().path("shortcut-viewer", "css")));
+    const QRegularExpression rule(R"(\.key\.modifier-shift\s*\{([^}]*)\})");
+    const auto match = rule.match(css);
+    ASSERT_TRUE(match.hasMatch());
+    const auto length = [&](const char* property) {
+        const auto found = QRegularExpression(QString(property) + R"(\s*:\s*([0-9.]+)px)").match(match.captured(1));
+        return found.hasMatch() ? found.captured(1).toDouble() : -1.0;
+    };
+    EXPECT_GT(length("padding-left"), 7);
+    EXPECT_EQ(length("padding-left"), length("padding-right"));
 }

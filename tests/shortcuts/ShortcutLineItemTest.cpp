@@ -78,9 +78,14 @@ TEST(ShortcutLineItem, CapsNameTheKeysPressedHereInTheViewersOrder)
     } cases[] = {
         {combo("Cmd+Shift+K"), {"Ctrl", "Shift", "K"}},
         {combo("Ctrl+Option+Cmd+1"), {"Ctrl", "Alt", "Super", "1"}},
-        {combo("Shift+Ctrl+Option+Cmd+PageUp"), {"Ctrl", "Alt", "Shift", "Super", "PG UP"}},
-        {combo("Option+Left"), {"Alt", QString::fromUtf8("←")}},
+        {combo("Shift+Ctrl+Option+Cmd+PageUp"), {"Ctrl", "Alt", "Shift", "Super", "PAGE UP"}},
+        {combo("Option+Left"), {"Alt", "LEFT"}},
         {combo("Space"), {"SPACE"}},
+        // Named as on the key, not by the symbols of the display labels.
+        {combo("Backspace"), {"BACKSPACE"}},
+        {combo("Shift+Delete"), {"Shift", "DELETE"}},
+        {combo("Enter"), {"ENTER"}},
+        {combo("KeypadEnter"), {"NUM ENTER"}},
         // Modifiers alone: their caps and an empty key cap.
         {KeyCombo(modifier::command | modifier::option, std::nullopt), {"Ctrl", "Alt", ""}},
     };
@@ -101,7 +106,7 @@ TEST(ShortcutLineItem, CapsAreBadges32PointsHighAndShiftIsWide)
         EXPECT_EQ(cap->height(), 32) << cap->text().toStdString();
         EXPECT_GE(cap->width(), 32) << cap->text().toStdString();
     }
-    // Shift's cap leaves room before its name, like the wide key.
+    // Shift's cap is wide like the key.
     const QFontMetrics caption1(Theme::shared().font()->caption1Font);
     EXPECT_GE(caps[1]->width(), caption1.horizontalAdvance("Shift") + 36);
     EXPECT_GT(caps[1]->width(), caps[0]->width());
@@ -113,5 +118,31 @@ TEST(ShortcutLineItem, CapsAreBadges32PointsHighAndShiftIsWide)
         EXPECT_GT(test::countPixels(image, Theme::shared().color()->badge, area, 8), area.width() * area.height() / 2)
             << cap->text().toStdString();
         EXPECT_GT(test::countPixels(image, Theme::shared().color()->badgeText, area, 40), 5) << cap->text().toStdString();
+    }
+}
+
+TEST(ShortcutLineItem, EveryCapCentresItsName)
+{
+    test::SharedSettings shared;
+    auto* indicator = new ShortcutIndicator(environment(), combo("Shift+Ctrl+Option+Cmd+Backspace"));
+    test::ViewHost host(indicator);
+    const QImage image = host.grab();
+    const QColor ink = Theme::shared().color()->badgeText;
+    for (const KeyCap* cap : indicator->caps()) {
+        // The columns of the cap holding the label's pixels, in a band through the middle of the
+        // cap clear of its rounded corners.
+        const QRect area = test::rectIn(cap, host.window());
+        const QRect band = area.adjusted(Theme::cornerRadius, Theme::cornerRadius, -Theme::cornerRadius, -Theme::cornerRadius);
+        int left = band.right(), right = band.left();
+        for (int x = band.left(); x <= band.right(); ++x) {
+            if (test::countPixels(image, ink, QRect(x, band.top(), 1, band.height()), 60) > 0) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+        }
+        ASSERT_LE(left, right) << cap->text().toStdString();
+        const double labelCentre = (left + right + 1) / 2.0;
+        const double capCentre = area.left() + area.width() / 2.0;
+        EXPECT_NEAR(labelCentre, capCentre, 2.5) << cap->text().toStdString();
     }
 }

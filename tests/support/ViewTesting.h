@@ -33,6 +33,8 @@ public:
         auto* layout = new QVBoxLayout(window_.get());
         layout->setContentsMargins(margin, margin, margin, margin);
         layout->addWidget(view);
+        // As in the application's windows, no control has the focus until Tab gives it.
+        window_->setFocus();
         window_->show();
         layout->activate();
         QApplication::processEvents();
