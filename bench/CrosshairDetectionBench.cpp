@@ -156,9 +156,12 @@ void boundingBoxOnScreen(benchmark::State& state)
 
 int main(int argc, char** argv)
 {
-    const DistanceDetector gpuDistances(GpuContext::shared());
+    // The first OpenCL device of any kind (PoCL's CPU device here): the application itself takes a
+    // GPU only, and the on-screen rows measure what it takes (the CPU reference without a GPU).
+    static const std::unique_ptr<GpuContext> anyDevice = GpuContext::create();
+    const DistanceDetector gpuDistances(anyDevice.get());
     const DistanceDetector cpuDistances(nullptr);
-    const BoundingBoxDetector gpuBoxes(GpuContext::shared());
+    const BoundingBoxDetector gpuBoxes(anyDevice.get());
     const BoundingBoxDetector cpuBoxes(nullptr);
     if (gpuDistances.isReady()) {
         benchmark::RegisterBenchmark("distance/OpenCL", distance, std::cref(gpuDistances))->Unit(benchmark::kMicrosecond);

@@ -27,6 +27,7 @@
 #include <ctime>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -105,18 +106,32 @@ private:
     xcb_shm_seg_t seg_;
 };
 
-// 100 more top-level windows, mapped, none of them in the captured area.
+// More top-level windows, mapped: 16 x 16 each, in rows along the top of the screen (none of them
+// in the captured area), or spread over `inside` (root pixels) and stacked just below `below`, so
+// the capture below that window has to draw them.
 class ExtraWindows {
 public:
-    explicit ExtraWindows(int count) : c_(xcb_connect(nullptr, nullptr)), count_(count)
+    explicit ExtraWindows(int count, std::optional<Rect> inside = std::nullopt, xcb_window_t below = 0)
+        : c_(xcb_connect(nullptr, nullptr)), count_(count)
     {
         const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c_)).data;
         for (int i = 0; i < count; ++i) {
             const xcb_window_t window = xcb_generate_id(c_);
             const uint32_t values[] = {0x336699u + uint32_t(i), 1};
-            xcb_create_window(c_, XCB_COPY_FROM_PARENT, window, screen->root, int16_t((i % 25) * 20), int16_t(4 + (i / 25) * 20),
-                              16, 16, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT,
+            int x = (i % 25) * 20, y = 4 + (i / 25) * 20;
+            if (inside) {
+                // A grid over the area, the windows overlapping one another where it is small.
+                const int across = 10, down = (count + across - 1) / across;
+                x = int(inside->minX()) + int((inside->width() - 16) * (i % across) / std::max(1, across - 1));
+                y = int(inside->minY()) + int((inside->height() - 16) * (i / across) / std::max(1, down - 1));
+            }
+            xcb_create_window(c_, XCB_COPY_FROM_PARENT, window, screen->root, int16_t(x), int16_t(y), 16, 16, 0,
+                              XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT,
                               XCB_CW_BACK_PIXEL | XCB_CW_OVERRIDE_REDIRECT, values);
+            if (below) {
+                const uint32_t stacking[] = {below, XCB_STACK_MODE_BELOW};
+                xcb_configure_window(c_, window, XCB_CONFIG_WINDOW_SIBLING | XCB_CONFIG_WINDOW_STACK_MODE, stacking);
+            }
             xcb_map_window(c_, window);
             windows_.push_back(window);
         }
@@ -295,18 +310,30 @@ BENCHMARK(lensFrameAgainstRootGrab)->Arg(0)->Arg(100)->Iterations(1)->Unit(bench
 void moreWindows(benchmark::State& state)
 {
     const auto config = request(400, 300, 4);
+    const bool inside = state.range(0) != 0;
+    const auto rect = ScreenService::shared().captureRect(config);
+    if (!rect) {
+        state.SkipWithError("no capture rectangle");
+        return;
+    }
+    // The lens window as the X server knows it (Qt's own id is that window).
+    const xcb_window_t lens = desk->lensId();
     const Meter meter;
+    RootGrab root;
     constexpr int rounds = 30, block = 100;
-    Spent without, with;
-    std::vector<Spent> withoutRounds, withRounds;
+    Spent without, with, grabs;
+    std::vector<Spent> withoutRounds, withRounds, grabRounds;
     const auto frame = [&] { benchmark::DoNotOptimize(ScreenService::shared().captureImageAndColor(config, ColorSpaceType::srgb)); };
     for (auto _ : state) {
         for (int round = 0; round < rounds; ++round) {
             withoutRounds.push_back(meter.measure(block, frame));
             {
-                const ExtraWindows extra(100);
+                const ExtraWindows extra(100, inside ? rect : std::nullopt, inside ? lens : 0);
                 frame(); // takes them in
                 withRounds.push_back(meter.measure(block, frame));
+                // The yardstick: the same pixels as the screen shows them, windows included.
+                grabRounds.push_back(meter.measure(block, [&] { root.grab(*rect); }));
+                grabs += grabRounds.back();
             }
             frame(); // takes their going in
             without += withoutRounds.back();
@@ -316,10 +343,12 @@ void moreWindows(benchmark::State& state)
     const int count = int(state.iterations()) * rounds * block;
     report(state, "without", without, count);
     report(state, "with100", with, count);
+    report(state, "rootgrab", grabs, count);
     state.counters["ratio"] = medianRatio(withRounds, withoutRounds, &Spent::wall);
     state.counters["cpu_ratio"] = medianRatio(withRounds, withoutRounds, &Spent::cpu, &Spent::server);
+    state.counters["grab_ratio"] = medianRatio(withRounds, grabRounds, &Spent::wall);
 }
-BENCHMARK(moreWindows)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(moreWindows)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // A 200 x 200 view at zoom 8, drawn magnified as the Lens view draws it.
 void zoom8CaptureAndDraw(benchmark::State& state)

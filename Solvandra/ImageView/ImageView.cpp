@@ -17,6 +17,9 @@ ImageView::~ImageView() { printDeinit(typeid(*this)); }
 
 void ImageView::setImage(std::optional<MagnifiedImage> image)
 {
+    // The same pixels again (a capture of an unchanged screen): nothing to filter or redraw.
+    if (image == image_)
+        return;
     image_ = std::move(image);
     applyFilter();
     update();

@@ -3,6 +3,7 @@
 #include "common/EnvironmentView.h"
 #include "common/NextPassRefresh.h"
 #include "platform/Cancellable.h"
+#include "platform/RepeatWatch.h"
 #include "services/Color.h"
 
 #include <memory>
@@ -106,7 +107,12 @@ private:
     CurrentColorView* currentColor_;
     PaletteColorList* colorList_;
     ColorActionsPopupButton* actionsButton_;
-    NextPassRefresh nextPassRefresh_{this, [this] { refresh(); }};
+    // A capture of an unchanged screen changes nothing shown: no refresh, no redraw.
+    RepeatWatch captureRepeats_;
+    NextPassRefresh nextPassRefresh_{this, [this] {
+        if (!captureRepeats_.onlyRepeats())
+            refresh();
+    }};
     Cancellable storeSubscription_;
 };
 

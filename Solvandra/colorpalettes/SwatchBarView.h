@@ -3,6 +3,7 @@
 #include "common/EnvironmentView.h"
 #include "common/NextPassRefresh.h"
 #include "platform/Cancellable.h"
+#include "platform/RepeatWatch.h"
 
 #include <QMargins>
 #include <QString>
@@ -94,7 +95,12 @@ private:
     bool canDelete_;
     bool isHovering_ = false;
     bool pressed_ = false;
-    NextPassRefresh nextPassRefresh_{this, [this] { refresh(); }};
+    // A capture of an unchanged screen changes nothing shown: no refresh, no redraw.
+    RepeatWatch captureRepeats_;
+    NextPassRefresh nextPassRefresh_{this, [this] {
+        if (!captureRepeats_.onlyRepeats())
+            refresh();
+    }};
     std::optional<State> built_;
     QWidget* row_ = nullptr;
     std::vector<std::pair<QString, ImageButton*>> buttons_;

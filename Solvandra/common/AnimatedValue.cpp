@@ -10,9 +10,17 @@ AnimatedValue::AnimatedValue(double initial, std::function<void()> changed, QObj
     : QObject(parent)
     , value_(initial)
     , target_(initial)
-    , clock_(new QVariantAnimation(this))
     , changed_(std::move(changed))
 {
+}
+
+QVariantAnimation* AnimatedValue::clock()
+{
+    // Made for the first animated change only: most values never move that way, and views may
+    // hold thousands of them.
+    if (clock_)
+        return clock_;
+    clock_ = new QVariantAnimation(this);
     // The clock runs from 0 to 1 evenly; the animation's curve shapes the way between the values.
     clock_->setStartValue(0.0);
     clock_->setEndValue(1.0);
@@ -26,13 +34,15 @@ AnimatedValue::AnimatedValue(double initial, std::function<void()> changed, QObj
         if (changed_)
             changed_();
     });
+    return clock_;
 }
 
-bool AnimatedValue::isAnimating() const { return clock_->state() == QAbstractAnimation::Running; }
+bool AnimatedValue::isAnimating() const { return clock_ && clock_->state() == QAbstractAnimation::Running; }
 
 void AnimatedValue::setTarget(double target, const std::optional<Animation>& animation)
 {
-    clock_->stop();
+    if (clock_)
+        clock_->stop();
     target_ = target;
     const bool animates = animation && animation->duration > 0 && std::isfinite(value_) && std::isfinite(target)
         && value_ != target;
@@ -44,7 +54,7 @@ void AnimatedValue::setTarget(double target, const std::optional<Animation>& ani
     }
     from_ = value_;
     animation_ = *animation;
-    clock_->setDuration(static_cast<int>(std::lround(animation->duration * 1000)));
+    clock()->setDuration(static_cast<int>(std::lround(animation->duration * 1000)));
     clock_->start();
 }
 

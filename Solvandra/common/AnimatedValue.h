@@ -26,11 +26,13 @@ public:
     bool isAnimating() const;
 
 private:
+    QVariantAnimation* clock();
+
     double value_;
     double target_;
     double from_ = 0;
     Animation animation_;
-    QVariantAnimation* clock_;
+    QVariantAnimation* clock_ = nullptr;
     std::function<void()> changed_;
 };
 

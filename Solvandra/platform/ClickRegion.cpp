@@ -57,16 +57,28 @@ std::vector<QRect> ClickRegion::deviceRects(double scale) const
     std::vector<QRect> result;
     if (all_ || !(scale > 0))
         return result;
-    QRegion region;
+    std::vector<QRegion> parts;
+    parts.reserve(rects_.size() + polygons_.size());
     for (const QRectF& rect : rects_)
-        region += QRectF(rect.x() * scale, rect.y() * scale, rect.width() * scale, rect.height() * scale).toAlignedRect();
+        parts.emplace_back(QRectF(rect.x() * scale, rect.y() * scale, rect.width() * scale, rect.height() * scale).toAlignedRect());
     const QTransform toDevice = QTransform::fromScale(scale, scale);
     for (const QPolygonF& polygon : polygons_) {
         // Pixels whose centres lie inside; a polygon's vertices fall on whole pixels.
-        region += QRegion(toDevice.map(polygon).toPolygon(), Qt::WindingFill);
+        parts.emplace_back(toDevice.map(polygon).toPolygon(), Qt::WindingFill);
     }
-    for (const QRect& rect : region)
-        result.push_back(rect);
+    // United in pairs, round after round: adding thousands of shapes to one growing region one
+    // by one takes time of the square of their number.
+    while (parts.size() > 1) {
+        std::vector<QRegion> united;
+        united.reserve(parts.size() / 2 + 1);
+        for (std::size_t i = 0; i < parts.size(); i += 2)
+            united.push_back(i + 1 < parts.size() ? parts[i].united(parts[i + 1]) : parts[i]);
+        parts = std::move(united);
+    }
+    if (!parts.empty()) {
+        for (const QRect& rect : parts.front())
+            result.push_back(rect);
+    }
     return result;
 }
 

@@ -1,5 +1,7 @@
 #include "platform/Clock.h"
 
+#include "platform/RepeatingTimer.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QPointer>
@@ -20,11 +22,14 @@ public:
 
     double now() override { return elapsed_.nsecsElapsed() / 1e9; }
 
-    Cancellable after(double delay, std::function<void()> fn) override { return start(delay, true, std::move(fn)); }
+    Cancellable after(double delay, std::function<void()> fn) override { return once(delay, std::move(fn)); }
 
     Cancellable every(double interval, std::function<void()> fn) override
     {
-        return start(interval, false, std::move(fn));
+        // On the clock every caller of that interval shares (one wake-up for all).
+        if (!std::isfinite(interval))
+            return {};
+        return repeatingTimer(std::clamp(interval, 0.0, 2e6), std::move(fn));
     }
 
 private:
@@ -35,17 +40,16 @@ private:
         return static_cast<int>(std::lround(std::clamp(seconds, 0.0, 2e6) * 1000));
     }
 
-    static Cancellable start(double seconds, bool once, std::function<void()> fn)
+    static Cancellable once(double seconds, std::function<void()> fn)
     {
         if (!QCoreApplication::instance() || !fn)
             return {};
-        // Owned by the application object until cancelled, or until a one-shot timer has fired.
+        // Owned by the application object until cancelled, or until it has fired.
         auto* timer = new QTimer(QCoreApplication::instance());
         timer->setTimerType(Qt::PreciseTimer);
-        timer->setSingleShot(once);
-        QObject::connect(timer, &QTimer::timeout, timer, [timer, once, fn = std::move(fn)] {
-            if (once)
-                timer->deleteLater();
+        timer->setSingleShot(true);
+        QObject::connect(timer, &QTimer::timeout, timer, [timer, fn = std::move(fn)] {
+            timer->deleteLater();
             fn();
         });
         timer->start(milliseconds(seconds));

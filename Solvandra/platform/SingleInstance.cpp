@@ -1,12 +1,23 @@
 #include "platform/SingleInstance.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
-#include <QLocalSocket>
+#include <QFile>
 #include <QRegularExpression>
+#include <QSocketNotifier>
 #include <QStandardPaths>
 #include <QThread>
 
+#include <cerrno>
+#include <cstring>
 #include <iostream>
+#include <optional>
+
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 namespace solvandra {
 
@@ -14,8 +25,48 @@ namespace {
 
 constexpr char request[] = "activate\n";
 constexpr char answer[] = "ok\n";
+// A later launch sends one short line; anything longer is not one.
+constexpr qsizetype longestRequest = 64;
+
+// The socket's address; none when the path does not fit in one.
+std::optional<sockaddr_un> addressOf(const QString& path)
+{
+    const QByteArray bytes = QFile::encodeName(path);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (bytes.isEmpty() || size_t(bytes.size()) >= sizeof address.sun_path)
+        return std::nullopt;
+    std::memcpy(address.sun_path, bytes.constData(), size_t(bytes.size()));
+    return address;
+}
+
+// Writes all of `text`, waiting while the socket is full; false when the peer went away.
+bool writeAll(int fd, const char* text, size_t length)
+{
+    while (length > 0) {
+        const ssize_t written = ::send(fd, text, length, MSG_NOSIGNAL);
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written < 0 && errno == EAGAIN) {
+            pollfd wait{fd, POLLOUT, 0};
+            ::poll(&wait, 1, 100);
+            continue;
+        }
+        if (written <= 0)
+            return false;
+        text += written;
+        length -= size_t(written);
+    }
+    return true;
+}
 
 } // namespace
+
+SingleInstance::Descriptor::~Descriptor()
+{
+    if (fd_ >= 0)
+        ::close(fd_);
+}
 
 QString SingleInstance::keyForDisplay(const QString& display)
 {
@@ -40,8 +91,11 @@ SingleInstance::SingleInstance(const QString& key, QString directory)
 
 SingleInstance::~SingleInstance()
 {
+    // Notifiers before their descriptors.
+    clients_.clear();
+    incoming_.reset();
     if (server_)
-        server_->close();
+        QFile::remove(socketPath());
 }
 
 bool SingleInstance::claim()
@@ -55,42 +109,109 @@ bool SingleInstance::claim()
         return true;
     }
     // A socket left by a process that died is stale now that the lock is ours.
-    QLocalServer::removeServer(socketPath());
-    server_ = std::make_unique<QLocalServer>();
-    server_->setSocketOptions(QLocalServer::UserAccessOption);
-    connect(server_.get(), &QLocalServer::newConnection, this, [this] {
-        while (QLocalSocket* socket = server_->nextPendingConnection()) {
-            connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-            connect(socket, &QLocalSocket::readyRead, socket, [this, socket] {
-                if (!socket->canReadLine())
-                    return;
-                if (socket->readLine() == request) {
-                    Q_EMIT activationRequested();
-                    socket->write(answer);
-                    socket->flush();
-                }
-                socket->disconnectFromServer();
-            });
-        }
-    });
-    if (!server_->listen(socketPath()))
-        std::cerr << "Later launches cannot reach this one: " << server_->errorString().toStdString() << std::endl;
+    QFile::remove(socketPath());
+    const auto address = addressOf(socketPath());
+    const auto cannotListen = [](const std::string& why) {
+        std::cerr << "Later launches cannot reach this one: " << why << std::endl;
+        return true;
+    };
+    if (!address)
+        return cannotListen("the path " + socketPath().toStdString() + " is too long for a socket");
+    auto server = std::make_unique<Descriptor>(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
+    if (server->get() < 0)
+        return cannotListen(std::strerror(errno));
+    if (::bind(server->get(), reinterpret_cast<const sockaddr*>(&*address), sizeof *address) != 0)
+        return cannotListen(std::strerror(errno));
+    // The user's only (the runtime directory is the user's too).
+    ::chmod(address->sun_path, 0600);
+    if (::listen(server->get(), 8) != 0)
+        return cannotListen(std::strerror(errno));
+    server_ = std::move(server);
+    incoming_ = std::make_unique<QSocketNotifier>(server_->get(), QSocketNotifier::Read);
+    connect(incoming_.get(), &QSocketNotifier::activated, this, [this] { accept(); });
     return true;
+}
+
+void SingleInstance::accept()
+{
+    while (true) {
+        const int fd = ::accept4(server_->get(), nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+        if (fd < 0) {
+            if (errno == EINTR || errno == ECONNABORTED)
+                continue;
+            return; // EAGAIN: none waiting; anything else: the next one is tried when it comes
+        }
+        Client& client = clients_[fd];
+        client.socket = std::make_unique<Descriptor>(fd);
+        client.readable = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read);
+        connect(client.readable.get(), &QSocketNotifier::activated, this, [this, fd] { read(fd); });
+    }
+}
+
+void SingleInstance::read(int fd)
+{
+    const auto it = clients_.find(fd);
+    if (it == clients_.end())
+        return;
+    Client& client = it->second;
+    char buffer[256];
+    bool closed = false;
+    while (true) {
+        const ssize_t got = ::recv(fd, buffer, sizeof buffer, 0);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got > 0) {
+            client.received.append(buffer, qsizetype(got));
+            continue;
+        }
+        closed = got == 0 || errno != EAGAIN;
+        break;
+    }
+    const qsizetype end = client.received.indexOf('\n');
+    if (end < 0 && !closed && client.received.size() <= longestRequest)
+        return; // the rest of the line is on its way
+    if (end >= 0 && client.received.left(end + 1) == request) {
+        Q_EMIT activationRequested();
+        writeAll(fd, answer, sizeof answer - 1);
+    }
+    // One line per connection; the notifier goes on the next pass, not from inside its own signal.
+    client.readable->setEnabled(false);
+    auto done = std::make_shared<Client>(std::move(client));
+    clients_.erase(it);
+    QMetaObject::invokeMethod(this, [done] {}, Qt::QueuedConnection);
 }
 
 bool SingleInstance::handOver(int timeoutMilliseconds)
 {
+    const auto address = addressOf(socketPath());
+    if (!address)
+        return false;
     // The running application may still be starting: it holds the lock before it listens.
     QDeadlineTimer deadline(timeoutMilliseconds);
     while (!deadline.hasExpired()) {
-        QLocalSocket socket;
-        socket.connectToServer(socketPath());
-        if (socket.waitForConnected(int(std::max<qint64>(1, deadline.remainingTime())))) {
-            socket.write(request);
-            socket.flush();
-            while (!socket.canReadLine() && socket.waitForReadyRead(int(std::max<qint64>(1, deadline.remainingTime())))) {
+        const Descriptor socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+        if (socket.get() < 0)
+            return false;
+        if (::connect(socket.get(), reinterpret_cast<const sockaddr*>(&*address), sizeof *address) == 0) {
+            if (!writeAll(socket.get(), request, sizeof request - 1))
+                return false;
+            QByteArray received;
+            while (!received.contains('\n') && received.size() <= longestRequest) {
+                pollfd wait{socket.get(), POLLIN, 0};
+                const int ready = ::poll(&wait, 1, int(std::max<qint64>(1, deadline.remainingTime())));
+                if (ready < 0 && errno == EINTR)
+                    continue;
+                if (ready <= 0)
+                    return false;
+                char buffer[64];
+                const ssize_t got = ::recv(socket.get(), buffer, sizeof buffer, 0);
+                if (got < 0 && errno == EINTR)
+                    continue;
+                if (got <= 0)
+                    return false;
+                received.append(buffer, qsizetype(got));
             }
-            return socket.canReadLine() && socket.readLine() == answer;
+            return received.left(received.indexOf('\n') + 1) == answer;
         }
         QThread::msleep(50);
     }

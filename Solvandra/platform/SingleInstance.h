@@ -1,17 +1,21 @@
 #pragma once
 
-#include <QLocalServer>
 #include <QLockFile>
 #include <QObject>
 #include <QString>
 
+#include <map>
 #include <memory>
+
+class QSocketNotifier;
 
 namespace solvandra {
 
 // One application per user and display. The first launch holds a lock and listens on a local
 // socket in the user's runtime directory; a later launch on the same display finds the lock held
 // and hands over to the running application through the socket instead of starting a second one.
+// The socket is a plain Unix one: Qt's local sockets would bring Qt Network and its Kerberos and
+// proxy libraries into every start-up for one line each way.
 class SingleInstance : public QObject {
     Q_OBJECT
 public:
@@ -36,10 +40,34 @@ Q_SIGNALS:
     void activationRequested();
 
 private:
+    // A file descriptor, closed when dropped.
+    class Descriptor {
+    public:
+        explicit Descriptor(int fd = -1) : fd_(fd) {}
+        ~Descriptor();
+        Descriptor(const Descriptor&) = delete;
+        Descriptor& operator=(const Descriptor&) = delete;
+        int get() const { return fd_; }
+
+    private:
+        int fd_;
+    };
+    // A later launch connected: what it sent so far.
+    struct Client {
+        std::unique_ptr<Descriptor> socket;
+        std::unique_ptr<QSocketNotifier> readable;
+        QByteArray received;
+    };
+
+    void accept();
+    void read(int fd);
+
     QString key_;
     QString directory_;
     QLockFile lock_;
-    std::unique_ptr<QLocalServer> server_;
+    std::unique_ptr<Descriptor> server_;
+    std::unique_ptr<QSocketNotifier> incoming_;
+    std::map<int, Client> clients_;
 };
 
 } // namespace solvandra

@@ -6,6 +6,7 @@
 #include <QRectF>
 
 #include <cstdint>
+#include <optional>
 
 class QPainter;
 
@@ -39,11 +40,27 @@ public:
     // The image as a bitmap of size() points at the given device pixel ratio.
     QImage render(double devicePixelRatio = 1) const;
 
+    // The same pixels at the same magnification: both draw alike. Free for two copies of one
+    // image (their pixels are shared).
+    bool operator==(const MagnifiedImage& other) const
+    {
+        return zoom_ == other.zoom_ && screenScale_ == other.screenScale_ && pixelOffset_ == other.pixelOffset_
+            && captured_.devicePixelRatio() == other.captured_.devicePixelRatio() && captured_ == other.captured_;
+    }
+
 private:
     QImage captured_;
     std::int64_t zoom_;
     double screenScale_;
     Point pixelOffset_;
 };
+
+// The capture to publish: the one held already when the new one shows the same pixels, so the
+// pixels are compared once here and every later comparison of the two finds them shared.
+inline std::optional<MagnifiedImage> keptIfSame(std::optional<MagnifiedImage> next,
+                                                const std::optional<MagnifiedImage>& current)
+{
+    return next && current && *next == *current ? current : next;
+}
 
 } // namespace solvandra

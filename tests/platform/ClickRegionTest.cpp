@@ -1,8 +1,11 @@
 #include "platform/ClickRegion.h"
 
+#include <QPolygonF>
 #include <QRegion>
 
 #include <gtest/gtest.h>
+
+#include <random>
 
 using namespace solvandra;
 
@@ -85,4 +88,36 @@ TEST(ClickRegion, OverlappingShapesAndSelfCrossingPathsStayInside)
     EXPECT_TRUE(region.contains({50, 50}));
     EXPECT_TRUE(regionOf(region.deviceRects(1)).contains(QPoint(50, 50)));
     EXPECT_FALSE(region.contains({10, 10}));
+}
+
+TEST(ClickRegion, ThousandsOfShapesGiveExactlyTheirUnion)
+{
+    // Guide bands across a screen, crossing and apart, and a few handles.
+    std::mt19937 random(7);
+    std::uniform_int_distribution<int> x(-5, 1279);
+    std::uniform_int_distribution<int> y(-5, 799);
+    ClickRegion region;
+    QRegion expected;
+    for (int i = 0; i < 1500; ++i) {
+        const QRectF band = i % 2 ? QRectF(x(random), 0, 10, 800) : QRectF(0, y(random), 1280, 10);
+        region.add(band);
+        expected += band.toAlignedRect();
+    }
+    for (int i = 0; i < 20; ++i) {
+        const double o = x(random);
+        const QPolygonF handle({{o - 5, 800}, {o - 5, 790}, {o, 780}, {o + 1, 780}, {o + 5, 790}, {o + 5, 800}});
+        region.add(handle);
+        expected += QRegion(handle.toPolygon(), Qt::WindingFill);
+    }
+    QRegion united;
+    long long area = 0;
+    for (const QRect& rect : region.deviceRects(1)) {
+        united += rect;
+        area += static_cast<long long>(rect.width()) * rect.height();
+    }
+    EXPECT_EQ(united, expected);
+    long long expectedArea = 0;
+    for (const QRect& rect : expected)
+        expectedArea += static_cast<long long>(rect.width()) * rect.height();
+    EXPECT_EQ(area, expectedArea) << "the rectangles do not overlap";
 }

@@ -2,9 +2,13 @@
 
 #include <QApplication>
 #include <QColor>
+#include <QElapsedTimer>
 #include <QEnterEvent>
 #include <QImage>
 #include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPointer>
+#include <QRegion>
 #include <QVBoxLayout>
 #include <QWidget>
 #include <QWindow>
@@ -49,6 +53,62 @@ private:
     std::unique_ptr<QWidget> window_;
     QWidget* view_;
 };
+
+// What a widget was asked to paint, from the moment it is made: the paint events it received and
+// the union of their regions (widget coordinates).
+class PaintRecorder : public QObject {
+public:
+    explicit PaintRecorder(QWidget* widget) : widget_(widget) { widget->installEventFilter(this); }
+    ~PaintRecorder() override
+    {
+        if (widget_)
+            widget_->removeEventFilter(this);
+    }
+    int count = 0;
+    QRegion painted;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == widget_ && event->type() == QEvent::Paint) {
+            ++count;
+            painted |= static_cast<QPaintEvent*>(event)->region();
+        }
+        return false;
+    }
+
+private:
+    QPointer<QWidget> widget_;
+};
+
+// Lets the repaints that are due happen: asks for a one-pixel repaint of `sentinel` at its top-left
+// corner and runs the event loop until it is painted. Whatever else was due by then is painted
+// in the same pass.
+inline bool repaintsDone(QWidget* sentinel)
+{
+    bool done = false;
+    struct Watch : QObject {
+        QWidget* target;
+        bool* done;
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            if (watched == target && event->type() == QEvent::Paint
+                && static_cast<QPaintEvent*>(event)->region().contains(QPoint(0, 0)))
+                *done = true;
+            return false;
+        }
+    } watch;
+    watch.target = sentinel;
+    watch.done = &done;
+    sentinel->installEventFilter(&watch);
+    sentinel->update(QRect(0, 0, 1, 1));
+    QElapsedTimer timer;
+    timer.start();
+    while (!done && timer.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    sentinel->removeEventFilter(&watch);
+    return done;
+}
 
 // `over` drawn at `opacity` on `under`.
 inline QColor blend(QColor over, QColor under, double opacity)

@@ -28,10 +28,10 @@ void copyOpaque(const unsigned char* from, uint32_t* to, int count)
     }
 }
 
-// What is left of the rectangles once `cut` is taken out: at most four pieces of each.
-std::vector<PixelRect> subtracted(const std::vector<PixelRect>& rects, const PixelRect& cut)
+// What is left of the rectangles once `cut` is taken out, into `left`: at most four pieces of each.
+void subtracted(const std::vector<PixelRect>& rects, const PixelRect& cut, std::vector<PixelRect>& left)
 {
-    std::vector<PixelRect> left;
+    left.clear();
     for (const PixelRect& r : rects) {
         const PixelRect overlap = r.intersected(cut);
         if (overlap.empty()) {
@@ -47,18 +47,29 @@ std::vector<PixelRect> subtracted(const std::vector<PixelRect>& rects, const Pix
         if (overlap.x + overlap.width < r.x + r.width) // right
             left.push_back({overlap.x + overlap.width, overlap.y, r.x + r.width - overlap.x - overlap.width, overlap.height});
     }
+}
+
+std::vector<PixelRect> subtracted(const std::vector<PixelRect>& rects, const PixelRect& cut)
+{
+    std::vector<PixelRect> left;
+    subtracted(rects, cut, left);
     return left;
 }
 
 // The part of `rect` that none of `cuts` covers. Beyond a few dozen pieces drawing twice is
-// cheaper than cutting further.
+// cheaper than cutting further. Cuts apart from the rectangle cost a comparison only: with many
+// small windows in the area most are.
 std::vector<PixelRect> subtracted(const PixelRect& rect, const std::vector<PixelRect>& cuts)
 {
     std::vector<PixelRect> left{rect};
+    std::vector<PixelRect> next;
     for (const PixelRect& cut : cuts) {
         if (left.empty() || left.size() > 32)
             break;
-        left = subtracted(left, cut);
+        if (!cut.intersects(rect))
+            continue;
+        subtracted(left, cut, next);
+        left.swap(next);
     }
     return left;
 }

@@ -1,6 +1,7 @@
 #include "platform/x11/X11Pointer.h"
 
 #include "platform/LocalPointerMonitors.h"
+#include "platform/RepeatingTimer.h"
 #include "platform/ScreenCoordinates.h"
 #include "platform/x11/X11Connection.h"
 #include "platform/x11/X11RawMotion.h"
@@ -31,8 +32,9 @@ using x11::X11Connection;
 // How often the pointer is looked at where the server cannot report its motion.
 constexpr int pollingIntervalMs = 15;
 // A pointer warped by a program (a remote desktop, a test driver, an application that centres
-// it) brings no raw event: it is looked at this often beside them.
-constexpr int warpCheckIntervalMs = 50;
+// it) brings no raw event: it is looked at this often beside them, on the clock the Lens and the
+// Monocle capture by, so the look costs no wake-up of its own.
+constexpr int warpCheckIntervalMs = 67;
 
 // Root pixels to Qt's global coordinates: each screen keeps its top-left corner and scales the rest.
 QPointF logicalFromRoot(QPointF root)
@@ -100,8 +102,6 @@ private:
             if (xcb_connection_has_error(x_->get()))
                 notifier_->setEnabled(false); // the server is gone: its socket stays readable for ever
         });
-        poll_.setInterval(opcode_ < 0 ? pollingIntervalMs : warpCheckIntervalMs);
-        QObject::connect(&poll_, &QTimer::timeout, [this] { pollMotion(); });
     }
 
     // Every reply may bring events that xcb read off the socket while it waited: those no longer
@@ -131,9 +131,10 @@ private:
             lastPolled_.reset();
             if (const auto pointer = queryPointer(); pointer && pointer->same_screen)
                 lastPolled_ = std::pair<int, int>{pointer->root_x, pointer->root_y};
-            poll_.start();
+            poll_ = repeatingTimer((opcode_ < 0 ? pollingIntervalMs : warpCheckIntervalMs) / 1000.0,
+                                   [this] { pollMotion(); });
         } else {
-            poll_.stop();
+            poll_.cancel();
         }
         if (opcode_ < 0)
             return;
@@ -255,7 +256,7 @@ private:
     std::deque<Reply<xcb_generic_event_t>> pending_;
     bool reading_ = false;
     bool readQueued_ = false;
-    QTimer poll_;
+    Cancellable poll_;
     std::optional<std::pair<int, int>> lastPolled_;
     bool pollingNoted_ = false;
     Point last_;

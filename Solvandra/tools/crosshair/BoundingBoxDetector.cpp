@@ -44,8 +44,14 @@ std::optional<std::pair<double, double>> minima(const std::vector<LineInsets>& l
 
 BoundingBoxDetector& BoundingBoxDetector::shared()
 {
-    static BoundingBoxDetector* const detector = new BoundingBoxDetector(GpuContext::shared());
-    return *detector;
+    // The CPU reference until the machine's GPU, if it has one, is ready.
+    static BoundingBoxDetector* const reference = new BoundingBoxDetector(nullptr);
+    static BoundingBoxDetector* onDevice = nullptr;
+    if (!onDevice) {
+        if (const GpuContext* gpu = GpuContext::shared())
+            onDevice = new BoundingBoxDetector(gpu);
+    }
+    return onDevice ? *onDevice : *reference;
 }
 
 BoundingBoxDetector::BoundingBoxDetector(const GpuContext* gpu) : gpu_(gpu)
@@ -116,6 +122,7 @@ std::optional<BoundingBoxDetector::LineResults> BoundingBoxDetector::runKernels(
 {
     if (!isReady())
         return std::nullopt;
+    const OpenClLibrary& cl = gpu_->library();
     const auto uploaded = gpu_->upload(image);
     if (!uploaded)
         return std::nullopt;
@@ -130,23 +137,23 @@ std::optional<BoundingBoxDetector::LineResults> BoundingBoxDetector::runKernels(
     auto enqueue = [&](cl_kernel kernel, const ClBuffer& result, size_t threads) {
         const cl_mem output = result.get();
         const cl_uint limit = threshold;
-        return uploaded->bind(kernel) && clSetKernelArg(kernel, 4, sizeof output, &output) == CL_SUCCESS
-            && clSetKernelArg(kernel, 5, sizeof limit, &limit) == CL_SUCCESS
-            && clEnqueueNDRangeKernel(gpu_->queue(), kernel, 1, nullptr, &threads, nullptr, 0, nullptr, nullptr)
+        return uploaded->bind(kernel) && cl.setKernelArg(kernel, 4, sizeof output, &output) == CL_SUCCESS
+            && cl.setKernelArg(kernel, 5, sizeof limit, &limit) == CL_SUCCESS
+            && cl.enqueueNDRangeKernel(gpu_->queue(), kernel, 1, nullptr, &threads, nullptr, 0, nullptr, nullptr)
             == CL_SUCCESS;
     };
     std::vector<RawPair> rows(rowCount);
     std::vector<RawPair> columns(columnCount);
     const bool enqueued = enqueue(horizontalInsetsFn_.get(), rowResults, rowCount)
         && enqueue(verticalInsetsFn_.get(), columnResults, columnCount)
-        && clEnqueueReadBuffer(gpu_->queue(), rowResults.get(), CL_FALSE, 0, rowCount * sizeof(RawPair), rows.data(),
+        && cl.enqueueReadBuffer(gpu_->queue(), rowResults.get(), CL_FALSE, 0, rowCount * sizeof(RawPair), rows.data(),
                                0, nullptr, nullptr)
             == CL_SUCCESS
-        && clEnqueueReadBuffer(gpu_->queue(), columnResults.get(), CL_FALSE, 0, columnCount * sizeof(RawPair),
+        && cl.enqueueReadBuffer(gpu_->queue(), columnResults.get(), CL_FALSE, 0, columnCount * sizeof(RawPair),
                                columns.data(), 0, nullptr, nullptr)
             == CL_SUCCESS;
     // Always wait: the reads write into rows and columns, which must outlive them.
-    const bool finished = clFinish(gpu_->queue()) == CL_SUCCESS;
+    const bool finished = cl.finish(gpu_->queue()) == CL_SUCCESS;
     if (!enqueued || !finished)
         return std::nullopt;
     auto checkedRows = checkedInsets(rows, static_cast<int>(columnCount));

@@ -3,7 +3,6 @@
 #include "platform/Diagnostics.h"
 #include "platform/ScreenChanges.h"
 #include "tools/crosshair/CrosshairWindow.h"
-#include "tools/crosshair/DistanceDetector.h"
 
 namespace solvandra {
 
@@ -44,9 +43,6 @@ std::shared_ptr<FloatingWindow> CrosshairTool::addWindow(const ScreenInfo& scree
 
 void CrosshairTool::didOpen()
 {
-    // The first detection in a process builds the edge kernels; do it now rather than on the
-    // first pointer move.
-    DistanceDetector::shared();
     store->setupSubscriptions();
     subscriptions_.push_back(
         ScreenChanges::shared().screenParametersChanged().sink([this](const Void&) { screenParametersChanged(); }));

@@ -43,8 +43,14 @@ std::optional<RunLengths> checkedRun(const DistanceDetector::RawPair& raw, std::
 
 DistanceDetector& DistanceDetector::shared()
 {
-    static DistanceDetector* const detector = new DistanceDetector(GpuContext::shared());
-    return *detector;
+    // The CPU reference until the machine's GPU, if it has one, is ready.
+    static DistanceDetector* const reference = new DistanceDetector(nullptr);
+    static DistanceDetector* onDevice = nullptr;
+    if (!onDevice) {
+        if (const GpuContext* gpu = GpuContext::shared())
+            onDevice = new DistanceDetector(gpu);
+    }
+    return onDevice ? *onDevice : *reference;
 }
 
 DistanceDetector::DistanceDetector(const GpuContext* gpu) : gpu_(gpu)
@@ -136,6 +142,7 @@ DistanceDetector::runKernels(const QImage& row, std::uint32_t xOffset, const QIm
 {
     if (!isReady())
         return std::nullopt;
+    const OpenClLibrary& cl = gpu_->library();
     const auto rowImage = gpu_->upload(row);
     const auto columnImage = gpu_->upload(column);
     const ClBuffer rowResult = gpu_->outputBuffer(sizeof(RawPair));
@@ -148,22 +155,22 @@ DistanceDetector::runKernels(const QImage& row, std::uint32_t xOffset, const QIm
         const cl_mem output = result.get();
         const InputParams params{offset, threshold};
         const size_t one = 1;
-        return image.bind(kernel) && clSetKernelArg(kernel, 4, sizeof output, &output) == CL_SUCCESS
-            && clSetKernelArg(kernel, 5, sizeof params, &params) == CL_SUCCESS
-            && clEnqueueNDRangeKernel(gpu_->queue(), kernel, 1, nullptr, &one, &one, 0, nullptr, nullptr)
+        return image.bind(kernel) && cl.setKernelArg(kernel, 4, sizeof output, &output) == CL_SUCCESS
+            && cl.setKernelArg(kernel, 5, sizeof params, &params) == CL_SUCCESS
+            && cl.enqueueNDRangeKernel(gpu_->queue(), kernel, 1, nullptr, &one, &one, 0, nullptr, nullptr)
             == CL_SUCCESS;
     };
     std::pair<RawPair, RawPair> raw{};
     const bool enqueued = enqueue(horizontalDistancesFn_.get(), *rowImage, rowResult, xOffset)
         && enqueue(verticalDistancesFn_.get(), *columnImage, columnResult, yOffset)
-        && clEnqueueReadBuffer(gpu_->queue(), rowResult.get(), CL_FALSE, 0, sizeof(RawPair), raw.first.data(), 0,
+        && cl.enqueueReadBuffer(gpu_->queue(), rowResult.get(), CL_FALSE, 0, sizeof(RawPair), raw.first.data(), 0,
                                nullptr, nullptr)
             == CL_SUCCESS
-        && clEnqueueReadBuffer(gpu_->queue(), columnResult.get(), CL_FALSE, 0, sizeof(RawPair), raw.second.data(), 0,
+        && cl.enqueueReadBuffer(gpu_->queue(), columnResult.get(), CL_FALSE, 0, sizeof(RawPair), raw.second.data(), 0,
                                nullptr, nullptr)
             == CL_SUCCESS;
     // Always wait: the reads write into raw, which must outlive them.
-    const bool finished = clFinish(gpu_->queue()) == CL_SUCCESS;
+    const bool finished = cl.finish(gpu_->queue()) == CL_SUCCESS;
     if (!enqueued || !finished)
         return std::nullopt;
     return raw;

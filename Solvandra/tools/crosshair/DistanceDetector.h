@@ -29,7 +29,9 @@ struct EdgeDistances {
 // reference gives the same answers. Every failure gives no result, without a message.
 class DistanceDetector {
 public:
-    // The shared detector over GpuContext::shared(), made on first use.
+    // The detector the application measures with: over GpuContext::shared() once that is there
+    // (a GPU), the CPU reference before and on a machine without one. Ask for it at every
+    // measurement: the first call starts looking for the GPU, a later one may switch to it.
     static DistanceDetector& shared();
 
     // gpu: the device to run on; nullptr for the CPU reference alone.

@@ -1,6 +1,7 @@
 #include "tools/crosshair/GpuContext.h"
 
 #include "platform/Bundle.h"
+#include "tools/crosshair/GpuProbe.h"
 
 #include <QFile>
 
@@ -8,15 +9,27 @@ namespace solvandra {
 
 namespace {
 
-std::vector<cl_platform_id> loaderPlatforms()
+std::vector<cl_platform_id> loaderPlatforms(const OpenClLibrary& cl)
 {
     cl_uint count = 0;
-    if (clGetPlatformIDs(0, nullptr, &count) != CL_SUCCESS || count == 0)
+    if (cl.getPlatformIDs(0, nullptr, &count) != CL_SUCCESS || count == 0)
         return {};
     std::vector<cl_platform_id> platforms(count);
-    if (clGetPlatformIDs(count, platforms.data(), nullptr) != CL_SUCCESS)
+    if (cl.getPlatformIDs(count, platforms.data(), nullptr) != CL_SUCCESS)
         return {};
     return platforms;
+}
+
+// The first device of that kind, platform by platform.
+cl_device_id firstDevice(const OpenClLibrary& cl, const std::vector<cl_platform_id>& platforms, cl_device_type type)
+{
+    for (cl_platform_id platform : platforms) {
+        cl_device_id device = nullptr;
+        cl_uint count = 0;
+        if (cl.getDeviceIDs(platform, type, 1, &device, &count) == CL_SUCCESS && count > 0 && device)
+            return device;
+    }
+    return nullptr;
 }
 
 QByteArray readSource(const std::optional<QString>& path)
@@ -35,9 +48,19 @@ QByteArray readSource(const std::optional<QString>& path)
 GpuContext* GpuContext::shared()
 {
     // Never freed: the OpenCL driver's own threads may outlive static destruction at exit.
-    static GpuContext* const context = create().release();
+    static GpuContext* context = nullptr;
+    static bool decided = false;
+    if (!decided) {
+        if (const auto gpu = GpuProbe::shared().hasGpu()) {
+            decided = true;
+            if (*gpu)
+                context = create({std::nullopt, {}, CL_DEVICE_TYPE_GPU}).release();
+        }
+    }
     return context;
 }
+
+std::unique_ptr<GpuContext> GpuContext::create() { return create(Options{}); }
 
 std::unique_ptr<GpuContext> GpuContext::create(const Options& options)
 {
@@ -46,31 +69,31 @@ std::unique_ptr<GpuContext> GpuContext::create(const Options& options)
     if (source.isEmpty())
         return nullptr;
 
-    const std::vector<cl_platform_id> platforms = options.platforms ? options.platforms() : loaderPlatforms();
-    if (platforms.empty())
+    const OpenClLibrary* cl = OpenClLibrary::shared();
+    if (!cl)
         return nullptr;
-    cl_device_id device = nullptr;
-    cl_uint deviceCount = 0;
-    if (clGetDeviceIDs(platforms.front(), CL_DEVICE_TYPE_ALL, 1, &device, &deviceCount) != CL_SUCCESS
-        || deviceCount == 0 || !device)
+    const std::vector<cl_platform_id> platforms = options.platforms ? options.platforms() : loaderPlatforms(*cl);
+    const cl_device_id device = firstDevice(*cl, platforms, options.deviceType);
+    if (!device)
         return nullptr;
 
     std::unique_ptr<GpuContext> gpu(new GpuContext);
+    gpu->cl_ = cl;
     gpu->device_ = device;
     cl_int error = CL_SUCCESS;
-    gpu->context_ = ClContext(clCreateContext(nullptr, 1, &device, nullptr, nullptr, &error));
+    gpu->context_ = ClContext(cl->createContext(nullptr, 1, &device, nullptr, nullptr, &error));
     if (error != CL_SUCCESS || !gpu->context_)
         return nullptr;
-    gpu->queue_ = ClCommandQueue(clCreateCommandQueue(gpu->context_.get(), device, 0, &error));
+    gpu->queue_ = ClCommandQueue(cl->createCommandQueue(gpu->context_.get(), device, 0, &error));
     if (error != CL_SUCCESS || !gpu->queue_)
         return nullptr;
 
     const char* text = source.constData();
     const size_t length = static_cast<size_t>(source.size());
-    gpu->program_ = ClProgram(clCreateProgramWithSource(gpu->context_.get(), 1, &text, &length, &error));
+    gpu->program_ = ClProgram(cl->createProgramWithSource(gpu->context_.get(), 1, &text, &length, &error));
     if (error != CL_SUCCESS || !gpu->program_)
         return nullptr;
-    if (clBuildProgram(gpu->program_.get(), 1, &device, "-cl-std=CL1.2", nullptr, nullptr) != CL_SUCCESS)
+    if (cl->buildProgram(gpu->program_.get(), 1, &device, "-cl-std=CL1.2", nullptr, nullptr) != CL_SUCCESS)
         return nullptr;
     return gpu;
 }
@@ -78,7 +101,7 @@ std::unique_ptr<GpuContext> GpuContext::create(const Options& options)
 ClKernel GpuContext::kernel(const char* name) const
 {
     cl_int error = CL_SUCCESS;
-    ClKernel kernel(clCreateKernel(program_.get(), name, &error));
+    ClKernel kernel(cl_->createKernel(program_.get(), name, &error));
     if (error != CL_SUCCESS)
         return {};
     return kernel;
@@ -86,11 +109,12 @@ ClKernel GpuContext::kernel(const char* name) const
 
 bool GpuContext::Image::bind(cl_kernel kernel) const
 {
+    const OpenClLibrary& cl = *OpenClLibrary::shared();
     const cl_mem buffer = pixels.get();
-    return clSetKernelArg(kernel, 0, sizeof buffer, &buffer) == CL_SUCCESS
-        && clSetKernelArg(kernel, 1, sizeof width, &width) == CL_SUCCESS
-        && clSetKernelArg(kernel, 2, sizeof height, &height) == CL_SUCCESS
-        && clSetKernelArg(kernel, 3, sizeof pitch, &pitch) == CL_SUCCESS;
+    return cl.setKernelArg(kernel, 0, sizeof buffer, &buffer) == CL_SUCCESS
+        && cl.setKernelArg(kernel, 1, sizeof width, &width) == CL_SUCCESS
+        && cl.setKernelArg(kernel, 2, sizeof height, &height) == CL_SUCCESS
+        && cl.setKernelArg(kernel, 3, sizeof pitch, &pitch) == CL_SUCCESS;
 }
 
 std::optional<GpuContext::Image> GpuContext::upload(const QImage& image) const
@@ -106,7 +130,7 @@ std::optional<GpuContext::Image> GpuContext::upload(const QImage& image) const
     result.height = static_cast<cl_uint>(rgba.height());
     result.pitch = static_cast<cl_uint>(rgba.bytesPerLine() / 4);
     cl_int error = CL_SUCCESS;
-    result.pixels = ClBuffer(clCreateBuffer(context_.get(), CL_MEM_READ_ONLY | CL_MEM_COPY_HOST_PTR,
+    result.pixels = ClBuffer(cl_->createBuffer(context_.get(), CL_MEM_READ_ONLY | CL_MEM_COPY_HOST_PTR,
                                             static_cast<size_t>(rgba.sizeInBytes()),
                                             const_cast<uchar*>(rgba.constBits()), &error));
     if (error != CL_SUCCESS || !result.pixels)
@@ -119,7 +143,7 @@ ClBuffer GpuContext::outputBuffer(size_t bytes) const
     if (bytes == 0)
         return {};
     cl_int error = CL_SUCCESS;
-    ClBuffer buffer(clCreateBuffer(context_.get(), CL_MEM_WRITE_ONLY, bytes, nullptr, &error));
+    ClBuffer buffer(cl_->createBuffer(context_.get(), CL_MEM_WRITE_ONLY, bytes, nullptr, &error));
     if (error != CL_SUCCESS)
         return {};
     return buffer;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <CL/cl.h>
+#include "tools/crosshair/OpenClLibrary.h"
 
 #include <QImage>
 #include <QString>
@@ -14,7 +14,7 @@
 namespace solvandra {
 
 // Sole owner of one OpenCL object; releases it when destroyed.
-template <class Handle, cl_int (*release)(Handle)>
+template <class Handle, auto release>
 class ClHandle {
 public:
     ClHandle() = default;
@@ -22,14 +22,14 @@ public:
     ~ClHandle()
     {
         if (handle_)
-            release(handle_);
+            (OpenClLibrary::shared()->*release)(handle_);
     }
     ClHandle(ClHandle&& other) noexcept : handle_(std::exchange(other.handle_, nullptr)) {}
     ClHandle& operator=(ClHandle&& other) noexcept
     {
         if (this != &other) {
             if (handle_)
-                release(handle_);
+                (OpenClLibrary::shared()->*release)(handle_);
             handle_ = std::exchange(other.handle_, nullptr);
         }
         return *this;
@@ -44,15 +44,15 @@ private:
     Handle handle_ = nullptr;
 };
 
-using ClContext = ClHandle<cl_context, clReleaseContext>;
-using ClCommandQueue = ClHandle<cl_command_queue, clReleaseCommandQueue>;
-using ClProgram = ClHandle<cl_program, clReleaseProgram>;
-using ClKernel = ClHandle<cl_kernel, clReleaseKernel>;
-using ClBuffer = ClHandle<cl_mem, clReleaseMemObject>;
-using ClEvent = ClHandle<cl_event, clReleaseEvent>;
+using ClContext = ClHandle<cl_context, &OpenClLibrary::releaseContext>;
+using ClCommandQueue = ClHandle<cl_command_queue, &OpenClLibrary::releaseCommandQueue>;
+using ClProgram = ClHandle<cl_program, &OpenClLibrary::releaseProgram>;
+using ClKernel = ClHandle<cl_kernel, &OpenClLibrary::releaseKernel>;
+using ClBuffer = ClHandle<cl_mem, &OpenClLibrary::releaseMemObject>;
+using ClEvent = ClHandle<cl_event, &OpenClLibrary::releaseEvent>;
 
-// The compute device of the edge detectors: the first device of the first OpenCL platform, one
-// command queue on it, and the edge kernels' program, built once from the bundle's
+// The compute device of the edge detectors: the first device of the wanted kind on the OpenCL
+// platforms, one command queue on it, and the edge kernels' program, built once from the bundle's
 // "kernels/edges.cl". Used on the main thread only.
 class GpuContext {
 public:
@@ -61,14 +61,21 @@ public:
         std::optional<QString> kernelPath;
         // The platforms to choose from, in order; nothing: the ones the OpenCL loader finds.
         std::function<std::vector<cl_platform_id>()> platforms;
+        // The kinds of device to take.
+        cl_device_type deviceType = CL_DEVICE_TYPE_ALL;
     };
 
-    // The shared context, made on first use and kept for the life of the process; nullptr when
-    // there is no OpenCL platform or device, no kernel file, or the kernels do not build.
+    // The application's context: on a GPU only, since a CPU device walks the strips slower than
+    // the detectors' own CPU reference (and its runtime is large). Whether there is a GPU is
+    // asked in the background at the first call (GpuProbe); until the answer, and on a machine
+    // without a GPU, nullptr, and the detectors measure on the CPU. Once made, the context is
+    // kept for the life of the process; nullptr too when the kernels do not build.
     static GpuContext* shared();
 
     // A context of its own; nullptr on any failure, without a message.
-    static std::unique_ptr<GpuContext> create(const Options& options = {});
+    static std::unique_ptr<GpuContext> create(const Options& options);
+    // The first device of any kind, with the bundle's kernels.
+    static std::unique_ptr<GpuContext> create();
 
     // The kernel of that name in the program; an empty handle when the program has none.
     ClKernel kernel(const char* name) const;
@@ -89,6 +96,8 @@ public:
     // A device buffer for results; empty when the device refuses it.
     ClBuffer outputBuffer(size_t bytes) const;
 
+    // The entry points the context was made with.
+    const OpenClLibrary& library() const { return *cl_; }
     cl_context context() const { return context_.get(); }
     cl_command_queue queue() const { return queue_.get(); }
     cl_device_id device() const { return device_; }
@@ -96,6 +105,7 @@ public:
 private:
     GpuContext() = default;
 
+    const OpenClLibrary* cl_ = nullptr;
     cl_device_id device_ = nullptr;
     ClContext context_;
     ClCommandQueue queue_;

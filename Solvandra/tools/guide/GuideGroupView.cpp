@@ -6,10 +6,12 @@
 #include "tools/guide/GuideToolStore.h"
 
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 namespace solvandra {
 
@@ -61,12 +63,17 @@ void GuideGroupView::syncGuideViews()
                       [](const auto& guide, const auto& view) { return view->guide() == guide; });
     if (same)
         return;
+    // Views of guides still in the list are kept, whatever their new order.
+    std::unordered_map<const GuideStore*, std::unique_ptr<GuideView>> kept;
+    kept.reserve(guideViews_.size());
+    for (auto& view : guideViews_)
+        kept.emplace(view->guide().get(), std::move(view));
     std::vector<std::unique_ptr<GuideView>> views;
+    views.reserve(guides.size());
     for (const auto& guide : guides) {
-        auto kept = std::find_if(guideViews_.begin(), guideViews_.end(),
-                                 [&](const auto& view) { return view && view->guide() == guide; });
-        if (kept != guideViews_.end())
-            views.push_back(std::move(*kept));
+        auto found = kept.find(guide.get());
+        if (found != kept.end() && found->second)
+            views.push_back(std::move(found->second));
         else
             views.push_back(std::make_unique<GuideView>(guide, group_, toolStore_, [this] { update(); }));
     }
@@ -88,15 +95,18 @@ ClickRegion GuideGroupView::clickRegion()
     return region;
 }
 
-void GuideGroupView::paintEvent(QPaintEvent*)
+void GuideGroupView::paintEvent(QPaintEvent* event)
 {
     syncGuideViews();
     QPainter painter(this);
     const Size size = windowSize();
     const BaseColorTheme& theme = colors();
     const FontTheme& font = fonts();
-    for (const auto& view : guideViews_)
-        view->paint(painter, theme, font, size);
+    const QRectF dirty = event->rect();
+    for (const auto& view : guideViews_) {
+        if (view->paintedArea(size).intersects(dirty))
+            view->paint(painter, theme, font, size);
+    }
     if (!group_->showDistances())
         return;
     const auto paintGaps = [&](const std::vector<GuideGroupStore::Gap>& gaps, GuideType type) {

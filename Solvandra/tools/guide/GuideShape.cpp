@@ -21,20 +21,20 @@ QPolygonF GuideShape::handle() const
     return QPolygonF({{0, o - 5}, {10, o - 5}, {20, o}, {20, o + 1}, {10, o + 5}, {0, o + 5}, {0, o - 5}});
 }
 
-QPainterPath GuideShape::path() const
+QPainterPath GuideShape::withHandle(const QRectF& line, const QPolygonF& handle)
 {
     QPainterPath path;
     path.setFillRule(Qt::WindingFill);
     // The rectangle runs clockwise (on screen, y down); the handle's points are listed the same way.
-    const QRectF line = lineRect();
-    path.moveTo(line.topLeft());
-    path.lineTo(line.topRight());
-    path.lineTo(line.bottomRight());
-    path.lineTo(line.bottomLeft());
-    path.closeSubpath();
-    const QPolygonF outline = handle();
-    if (!outline.isEmpty()) {
-        path.addPolygon(outline);
+    if (!line.isEmpty()) {
+        path.moveTo(line.topLeft());
+        path.lineTo(line.topRight());
+        path.lineTo(line.bottomRight());
+        path.lineTo(line.bottomLeft());
+        path.closeSubpath();
+    }
+    if (!handle.isEmpty()) {
+        path.addPolygon(handle);
         path.closeSubpath();
     }
     return path;

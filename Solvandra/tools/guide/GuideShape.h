@@ -21,7 +21,9 @@ struct GuideShape {
     // The handle's outline, closed; empty without a handle.
     QPolygonF handle() const;
     // The line and the handle, filled by the winding rule so the two stay filled where they cross.
-    QPainterPath path() const;
+    QPainterPath path() const { return withHandle(lineRect(), handle()); }
+    // A piece of the line and the handle as one path, the same way.
+    static QPainterPath withHandle(const QRectF& line, const QPolygonF& handle);
 };
 
 // The 10-point band centred on a guide that shows its selection and takes presses on it.

@@ -7,6 +7,8 @@
 
 #include <QFontMetricsF>
 
+#include <algorithm>
+
 namespace solvandra {
 
 void paintCapsuleLabel(QPainter& painter, const QString& text, const QFont& font, QColor textColor, QColor fill,
@@ -86,14 +88,45 @@ QRectF GuideView::pressArea(Size windowSize) const
     return toolStore_->isAppActive.get() ? band(windowSize).rect() : line(windowSize).lineRect();
 }
 
+QRectF GuideView::paintedArea(Size windowSize) const
+{
+    // The band holds the line and the handle; the label of a dragged guide may lie anywhere.
+    if (dragStarted_)
+        return QRectF(0, 0, windowSize.width, windowSize.height);
+    return band(windowSize).rect();
+}
+
 void GuideView::paint(QPainter& painter, const BaseColorTheme& theme, const FontTheme& fonts, Size windowSize) const
 {
     const Colors c = colors(theme);
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
-    painter.fillPath(band(windowSize).path(), c.band);
-    painter.fillPath(line(windowSize).path(), c.line);
+    // Rectangles where the shapes are rectangles (the whole band, the line beside the handle):
+    // the same pixels as their paths, for far less work with thousands of guides on a screen.
+    painter.fillRect(band(windowSize).rect(), c.band);
+    const GuideShape shape = line(windowSize);
+    const QRectF lineRect = shape.lineRect();
+    if (!shape.hasHandle) {
+        painter.fillRect(lineRect, c.line);
+    } else {
+        // The handle stands on the bottom edge (vertical) or the left edge (horizontal), 20 points
+        // long: the line beyond it is a plain rectangle, the rest one path with the handle.
+        const bool vertical = shape.type == GuideType::vertical;
+        const double along = vertical ? windowSize.height - 20 : 20;
+        QRectF plain = lineRect;
+        QRectF withHandle = lineRect;
+        if (vertical) {
+            plain.setBottom(std::max(lineRect.top(), along));
+            withHandle.setTop(std::max(lineRect.top(), along));
+        } else {
+            plain.setLeft(std::min(lineRect.right(), along));
+            withHandle.setRight(std::min(lineRect.right(), along));
+        }
+        if (!plain.isEmpty())
+            painter.fillRect(plain, c.line);
+        painter.fillPath(GuideShape::withHandle(withHandle, shape.handle()), c.line);
+    }
     painter.restore();
     if (dragStarted_)
         paintCapsuleLabel(painter, QString::asprintf("%.0f", guide_->offset()), fonts.caption1Font, theme.text,

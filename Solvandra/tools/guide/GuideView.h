@@ -58,6 +58,8 @@ public:
     // drawn then), the line otherwise.
     QRectF pressArea(Size windowSize) const;
 
+    // Everything paint() may touch.
+    QRectF paintedArea(Size windowSize) const;
     // Band, line and handle, then the label while dragged.
     void paint(QPainter& painter, const BaseColorTheme& theme, const FontTheme& fonts, Size windowSize) const;
 

@@ -3,6 +3,7 @@
 #include "common/EnvironmentView.h"
 #include "common/NextPassRefresh.h"
 #include "platform/Cancellable.h"
+#include "platform/RepeatWatch.h"
 #include "platform/Geometry.h"
 
 #include <QString>
@@ -82,7 +83,12 @@ private:
     QLabel* zoomLabel_;
     QLabel* sizeLabel_;
     ImageButton* snapshotButton_;
-    NextPassRefresh nextPassRefresh_{this, [this] { refresh(); }};
+    // A capture of an unchanged screen changes nothing shown: no refresh, no redraw.
+    RepeatWatch captureRepeats_;
+    NextPassRefresh nextPassRefresh_{this, [this] {
+        if (!captureRepeats_.onlyRepeats())
+            refresh();
+    }};
     bool updatingPickers_ = false;
     std::vector<Cancellable> subscriptions_;
 };

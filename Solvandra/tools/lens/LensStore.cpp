@@ -344,7 +344,7 @@ void LensStore::captureAt(Point center, double zoomValue)
         | (zoomValue == 1 || showAsRetinaPixels.get() ? WindowImageOption::bestResolution
                                                       : WindowImageOption::nominalResolution);
     auto frame = ScreenService::shared().captureImageAndColor(config, colorSpace.get());
-    image_ = std::move(frame.image);
+    image_ = keptIfSame(std::move(frame.image), image_.get());
 
     const Color picked = frame.centerColor.value_or(ScreenService::fallbackPixelColor());
     if (visionType.get() == VisionSimulationType::normal) {

@@ -8,6 +8,7 @@
 #include "platform/Geometry.h"
 #include "platform/GeometryJson.h" // the stored form of the lens size
 #include "platform/Published.h"
+#include "platform/RepeatWatch.h"
 #include "platform/WindowHandle.h"
 #include "services/Color.h"
 #include "services/ColorFormatType.h"
@@ -156,6 +157,15 @@ public:
     Published<Color> backgroundColor{{}, &objectWillChange};
     Published<bool> hasContrastChecker{true, &objectWillChange};
     const Published<ConformanceLevel>& contrastLevel() const { return contrastLevel_; }
+    // For a view that follows the store: watches what every capture assigns (the image, the colour
+    // and the contrast grade that follows it), so a capture of an unchanged screen is told apart.
+    void watchCaptures(RepeatWatch& watch)
+    {
+        watch.follow(objectWillChange);
+        watch.watch(image_);
+        watch.watch(color_);
+        watch.watch(contrastLevel_);
+    }
     Published<ColorFormatType> colorFormat{ColorFormatType::hex, &objectWillChange};
     Published<VisionSimulationType> visionType{VisionSimulationType::normal, &objectWillChange};
     Published<ColorSpaceType> colorSpace{ColorSpaceType::srgb, &objectWillChange};

@@ -3,6 +3,7 @@
 #include "common/EnvironmentView.h"
 #include "common/NextPassRefresh.h"
 #include "platform/Cancellable.h"
+#include "platform/RepeatWatch.h"
 #include "tools/lens/LensStore.h"
 #include "tools/lens/SelectionRectangle.h"
 
@@ -85,7 +86,12 @@ private:
     CrosshairView* crosshair_;
     SelectionBadge* badge_;
     ToggleBar* toggleBar_;
-    NextPassRefresh nextPassRefresh_{this, [this] { refresh(); }};
+    // A capture of an unchanged screen changes nothing shown: no refresh, no redraw.
+    RepeatWatch captureRepeats_;
+    NextPassRefresh nextPassRefresh_{this, [this] {
+        if (!captureRepeats_.onlyRepeats())
+            refresh();
+    }};
     std::vector<Cancellable> subscriptions_;
 };
 

@@ -1,12 +1,12 @@
 #include "tools/lens/ToggleBar.h"
 
+#include "common/CachedShadowEffect.h"
 #include "common/Dot.h"
 #include "common/ImageToggleButton.h"
 #include "common/Theme.h"
 #include "common/ToolTip.h"
 #include "tools/lens/LensStore.h"
 
-#include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPainterPath>
@@ -35,11 +35,17 @@ ToggleBar::ToggleBar(const ViewEnvironment& environment, LensStore& store, QWidg
     add("pixel-selection", "Pixel Selection", store.isSelectingPixels);
     add("contrast-checking", "Check Color Contrast", store.hasContrastChecker);
 
-    auto* shadow = new QGraphicsDropShadowEffect(this);
-    shadow->setColor(QColor::fromRgbF(0.5, 0.5, 0.5, 0.5));
-    shadow->setBlurRadius(3);
-    shadow->setOffset(1, 1);
-    setGraphicsEffect(shadow);
+    // Drawn over the live image: the shadow is blurred once, not with every frame.
+    shadow_ = new CachedShadowEffect({QColor::fromRgbF(0.5, 0.5, 0.5, 0.5), 3, QPointF(1, 1)}, this);
+    setGraphicsEffect(shadow_);
+    shadow_->setShape(Theme::cornerRadius, colors().background.alphaF());
+}
+
+void ToggleBar::environmentDidChange()
+{
+    if (shadow_)
+        shadow_->setShape(Theme::cornerRadius, colors().background.alphaF());
+    EnvironmentView::environmentDidChange();
 }
 
 void ToggleBar::paintEvent(QPaintEvent*)

@@ -8,6 +8,7 @@
 
 namespace solvandra {
 
+class CachedShadowEffect;
 class ImageToggleButton;
 class LensStore;
 
@@ -28,12 +29,15 @@ public:
         ImageToggleButton* button;
     };
     const std::vector<Switch>& switches() const { return switches_; }
+    CachedShadowEffect* shadow() const { return shadow_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void environmentDidChange() override;
 
 private:
     std::vector<Switch> switches_;
+    CachedShadowEffect* shadow_ = nullptr;
 };
 
 } // namespace solvandra

@@ -3,6 +3,7 @@
 #include "common/EnvironmentView.h"
 #include "common/NextPassRefresh.h"
 #include "platform/Cancellable.h"
+#include "platform/RepeatWatch.h"
 
 #include <memory>
 #include <vector>
@@ -44,7 +45,12 @@ private:
     QSlider* slider_;
     ImageButton* plus_;
     bool updatingSlider_ = false;
-    NextPassRefresh nextPassRefresh_{this, [this] { refresh(); }};
+    // A capture of an unchanged screen changes nothing shown: no refresh, no redraw.
+    RepeatWatch captureRepeats_;
+    NextPassRefresh nextPassRefresh_{this, [this] {
+        if (!captureRepeats_.onlyRepeats())
+            refresh();
+    }};
     std::vector<Cancellable> subscriptions_;
 };
 

@@ -227,7 +227,7 @@ void MonocleStore::capture()
     config.windowId = monocle->windowNumber();
     config.imageOptions = WindowImageOption::nominalResolution | WindowImageOption::shouldBeOpaque;
     auto frame = ScreenService::shared().captureImageAndColor(config, ColorSpaceType::srgb);
-    image_ = std::move(frame.image);
+    image_ = keptIfSame(std::move(frame.image), image_.get());
     color_ = frame.centerColor.value_or(ScreenService::fallbackPixelColor());
 }
 

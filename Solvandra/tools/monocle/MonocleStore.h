@@ -5,6 +5,7 @@
 #include "platform/DefaultsKey.h"
 #include "platform/Geometry.h"
 #include "platform/Published.h"
+#include "platform/RepeatWatch.h"
 #include "platform/WindowHandle.h"
 #include "services/Color.h"
 #include "services/MagnifiedImage.h"
@@ -108,6 +109,14 @@ public:
     const Published<std::optional<MagnifiedImage>>& image() const { return image_; }
     // The colour of the pixel under mouseLocation in sRGB; opaque black when it could not be read.
     const Published<Color>& color() const { return color_; }
+    // For a view that follows the store: watches what every capture assigns, so a capture of an
+    // unchanged screen is told apart.
+    void watchCaptures(RepeatWatch& watch)
+    {
+        watch.follow(objectWillChange);
+        watch.watch(image_);
+        watch.watch(color_);
+    }
 
     std::weak_ptr<WindowHandle> window;
 

@@ -38,6 +38,7 @@ MonocleView::MonocleView(const ViewEnvironment& environment, std::shared_ptr<Mon
     // Each change notes whether it was made as part of the store's animation; the refresh on the
     // next pass, which sees every change in place, then animates or jumps.
     subscriptions_.push_back(store_->objectWillChange.sink([this](const Void&) { nextPassRefresh_.schedule(); }));
+    store_->watchCaptures(captureRepeats_);
     subscriptions_.push_back(store_->hasShade.sink([this](const bool&) { shadeSpeed_ = store_->animationSpeed(); }));
     subscriptions_.push_back(store_->shade.sink([this](const double&) { shadeSpeed_ = store_->animationSpeed(); }));
     subscriptions_.push_back(store_->isInfoVisible.sink([this](const bool&) { infoSpeed_ = store_->animationSpeed(); }));
@@ -252,8 +253,8 @@ void MonocleView::paintEvent(QPaintEvent* event)
     const Geometry shown = shownGeometry();
     const QRectF frame = frameOf(shown);
     if (!frame.isEmpty())
-        ShapeClipper::draw(painter, frame, shown.radius, outlineColor(),
-                           [&](QPainter& content) { paintContent(content, frame.size()); });
+        clipper_.draw(painter, frame, shown.radius, outlineColor(),
+                      [&](QPainter& content) { paintContent(content, frame.size()); });
     // A paint may cover only part of the window (below the badge, say): what it did not cover
     // still shows the magnifier where it was.
     paintedLens_ = paintedLens_.subtracted(event->region()) | (QRegion(lensArea(frame)) & event->region());

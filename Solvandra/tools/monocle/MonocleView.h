@@ -4,9 +4,11 @@
 #include "common/NextPassRefresh.h"
 #include "common/ViewAnimation.h"
 #include "platform/Cancellable.h"
+#include "platform/RepeatWatch.h"
 #include "platform/ClickRegion.h"
 #include "tools/lens/PixelGridView.h"
 #include "tools/monocle/MonocleStore.h"
+#include "tools/monocle/ShapeClipper.h"
 
 #include <QRectF>
 #include <QRegion>
@@ -41,6 +43,8 @@ public:
     QRectF lensFrame() const;
     // Its corner radius as drawn now.
     double cornerRadius() const;
+    // The cut and the outline, kept between paints.
+    const ShapeClipper& clipper() const { return clipper_; }
     // The shade's opacity as drawn now.
     double shadeOpacity() const;
     // The outline's colour now.
@@ -81,7 +85,12 @@ private:
 
     std::shared_ptr<MonocleStore> store_;
     MonocleInfoView* info_;
-    NextPassRefresh nextPassRefresh_{this, [this] { refresh(); }};
+    // A capture of an unchanged screen changes nothing shown: no refresh, no redraw.
+    RepeatWatch captureRepeats_;
+    NextPassRefresh nextPassRefresh_{this, [this] {
+        if (!captureRepeats_.onlyRepeats())
+            refresh();
+    }};
 
     // What the last refresh found, to tell what changed.
     Geometry target_;
@@ -90,6 +99,7 @@ private:
     bool infoShown_ = false;
     // Where the magnifier is on screen now: what a paint left of it, wherever that was.
     QRegion paintedLens_;
+    ShapeClipper clipper_;
 
     // Animations, with the values they start from; a change made inside the store's animation
     // sets the speed of the one that follows it.

@@ -18,7 +18,8 @@ namespace {
 
 const BoundingBoxDetector& gpuDetector()
 {
-    static const BoundingBoxDetector detector(GpuContext::shared());
+    // Any device, whatever its kind: the application itself takes only a GPU.
+    static const BoundingBoxDetector detector(GpuContext::create().release());
     return detector;
 }
 

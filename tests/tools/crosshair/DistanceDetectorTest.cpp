@@ -21,7 +21,8 @@ namespace {
 // The detector on the OpenCL device that scripts/install-deps provides (PoCL on the CPU in CI).
 const DistanceDetector& gpuDetector()
 {
-    static const DistanceDetector detector(GpuContext::shared());
+    // Any device, whatever its kind: the application itself takes only a GPU.
+    static const DistanceDetector detector(GpuContext::create().release());
     return detector;
 }
 

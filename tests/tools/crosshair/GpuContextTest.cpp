@@ -3,8 +3,10 @@
 #include "tools/crosshair/BoundingBoxDetector.h"
 #include "tools/crosshair/DistanceDetector.h"
 #include "tools/crosshair/EdgeImages.h"
+#include "tools/crosshair/GpuProbe.h"
 
 #include "platform/Bundle.h"
+#include "support/RunLoop.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -40,15 +42,33 @@ const QByteArray otherKernels = R"(
 TEST_F(GpuContextTest, BundleKernelsBuildOnTheFirstDevice)
 {
     // scripts/install-deps provides an OpenCL platform (PoCL in CI).
-    GpuContext* gpu = GpuContext::shared();
+    const auto gpu = GpuContext::create();
     ASSERT_NE(gpu, nullptr);
-    EXPECT_EQ(GpuContext::shared(), gpu);
     EXPECT_NE(gpu->device(), nullptr);
     for (const char* name : {"horizontalDistances", "verticalDistances", "horizontalInsets", "verticalInsets"})
         EXPECT_TRUE(gpu->kernel(name)) << name;
     EXPECT_FALSE(gpu->kernel("noSuchKernel"));
-    EXPECT_TRUE(DistanceDetector::shared().isReady());
-    EXPECT_TRUE(BoundingBoxDetector::shared().isReady());
+    EXPECT_TRUE(DistanceDetector(gpu.get()).isReady());
+    EXPECT_TRUE(BoundingBoxDetector(gpu.get()).isReady());
+}
+
+TEST_F(GpuContextTest, TheApplicationMeasuresOnAGpuOnly)
+{
+    // Until the helper has answered, the detectors measure on the CPU.
+    EXPECT_FALSE(DistanceDetector::shared().isReady());
+    GpuProbe& probe = GpuProbe::shared();
+    ASSERT_TRUE(test::runUntil([&] { return probe.hasGpu().has_value(); }, 60000));
+    // The helper's answer is what this process's own OpenCL loader offers.
+    EXPECT_EQ(*probe.hasGpu(), GpuContext::create({std::nullopt, {}, CL_DEVICE_TYPE_GPU}) != nullptr);
+    EXPECT_NE(GpuContext::create({std::nullopt, {}, CL_DEVICE_TYPE_CPU}), nullptr) << "PoCL offers the CPU";
+    if (*probe.hasGpu()) {
+        EXPECT_TRUE(DistanceDetector::shared().isReady());
+        EXPECT_TRUE(BoundingBoxDetector::shared().isReady());
+        return;
+    }
+    EXPECT_EQ(GpuContext::shared(), nullptr);
+    EXPECT_FALSE(DistanceDetector::shared().isReady());
+    EXPECT_FALSE(BoundingBoxDetector::shared().isReady());
 }
 
 TEST_F(GpuContextTest, NoKernelFileNoPlatformOrABuildErrorGiveNoContext)

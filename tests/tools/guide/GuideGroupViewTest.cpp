@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QPainter>
 
 #include <gtest/gtest.h>
 
@@ -156,6 +157,39 @@ TEST_F(GuideGroupViewTest, TheLabelsOfHorizontalGuidesStandAtTheLeftAndReadUprig
     image = render();
     EXPECT_TRUE(test::readsTurned(image, {100, 170}, "170", font, colors.text, colors.primary, 0));
     mouse(QEvent::MouseButtonRelease, {320, 170.6});
+// Each guide is its band filled, then its line and handle filled as one path; the view draws the
+// parts that are plain rectangles as rectangles, with the same pixels.
+TEST_F(GuideGroupViewTest, GuidesLookAsTheirShapesFilled)
+{
+    open({400, 300});
+    const BaseColorTheme& colors = Theme::shared().color();
+    for (double offset : {0.0, 1.0, 100.0, 205.0, 399.0})
+        group->appendGuide(GuideType::vertical, offset);
+    for (double offset : {0.0, 30.0, 150.0, 299.0})
+        group->appendGuide(GuideType::horizontal, offset);
+    group->guides()[2]->isSelected = true;
+    group->guides()[6]->isLocked = true;
+    for (bool appActive : {true, false}) {
+        fixture.toolStore->isAppActive = appActive;
+        QImage expected(view->size(), QImage::Format_ARGB32);
+        expected.fill(Qt::white);
+        {
+            QPainter painter(&expected);
+            painter.setRenderHint(QPainter::Antialiasing);
+            const Size size{400, 300};
+            for (const auto& guide : view->guideViews()) {
+                const GuideView::Colors c = guide->colors(colors);
+                painter.fillPath(guide->band(size).path(), c.band);
+                painter.fillPath(guide->line(size).path(), c.line);
+            }
+        }
+        const QImage drawn = render();
+        for (int y = 0; y < drawn.height(); ++y) {
+            for (int x = 0; x < drawn.width(); ++x)
+                ASSERT_TRUE(test::sameColor(drawn.pixelColor(x, y), expected.pixelColor(x, y), 1))
+                    << x << ", " << y << (appActive ? " active" : " inactive");
+        }
+    }
 }
 
 TEST_F(GuideGroupViewTest, ClicksAreTakenOnTheBandsWhileActiveAndOnTheLinesOtherwise)

@@ -1,6 +1,7 @@
 #include "tools/lens/LensView.h"
 
 #include "ImageView/ImageView.h"
+#include "common/CachedShadowEffect.h"
 #include "common/ImageToggleButton.h"
 #include "common/Theme.h"
 #include "support/LensTesting.h"
@@ -208,4 +209,38 @@ TEST(LensView, TheToggleBarSitsInTheTopRightCornerAndFollowsTheTheme)
     Theme::shared().setMode(InterfaceMode::dark);
     test::runOnePass();
     EXPECT_TRUE(test::sameColor(lens.grabView().pixel(inside), expected(), 6));
+}
+
+TEST(LensView, ACaptureOfAnUnchangedScreenRedrawsNothingAndTheBarsShadowIsBlurredOnce)
+{
+    QImage picture(1280, 800, QImage::Format_ARGB32);
+    picture.fill(QColor(0x33, 0x66, 0xCC));
+    LensViewOnDesk lens(picture);
+    LensStore& store = *lens.store;
+    store.capture();
+    lens.settle();
+    ASSERT_TRUE(test::repaintsDone(lens.host->window()));
+    ToggleBar* bar = lens.view->toggleBar();
+
+    test::PaintRecorder paints(lens.view->imageView());
+    test::PaintRecorder barPaints(bar);
+    for (int i = 0; i < 3; ++i) {
+        store.capture();
+        lens.settle();
+    }
+    ASSERT_TRUE(test::repaintsDone(lens.host->window()));
+    EXPECT_EQ(paints.count, 0);
+    EXPECT_EQ(barPaints.count, 0);
+
+    // A changed screen is redrawn, the bar over it too, its shadow from the blur made at the start.
+    lens.desk.capture.windows.front().contents.fill(QColor(0xCC, 0x33, 0x33));
+    for (int i = 0; i < 3; ++i) {
+        store.capture();
+        lens.settle();
+        ASSERT_TRUE(test::repaintsDone(lens.host->window()));
+    }
+    EXPECT_GE(paints.count, 1);
+    EXPECT_GE(barPaints.count, 1);
+    EXPECT_TRUE(test::sameColor(lens.grabView().pixelColor(200, 200), QColor(0xCC, 0x33, 0x33)));
+    EXPECT_EQ(bar->shadow()->renderCount(), 1);
 }

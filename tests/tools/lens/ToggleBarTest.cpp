@@ -1,10 +1,14 @@
 #include "tools/lens/ToggleBar.h"
 
+#include "common/CachedShadowEffect.h"
 #include "common/ImageToggleButton.h"
 #include "common/Theme.h"
 #include "support/LensTesting.h"
+#include "support/RunLoop.h"
 #include "support/ViewTesting.h"
 #include "tools/lens/LensStore.h"
+
+#include <QGraphicsDropShadowEffect>
 
 #include <gtest/gtest.h>
 
@@ -93,4 +97,36 @@ TEST(ToggleBar, TheSwitchesFollowTheStoreAndAResetKeepsRetinaPixels)
     EXPECT_FALSE(toggles.button("frozen")->isSelected());
     EXPECT_FALSE(toggles.button("pixel-selection")->isSelected());
     EXPECT_TRUE(toggles.button("retina-mode")->isSelected());
+}
+
+TEST(ToggleBar, ItsShadowLooksAsQtsDropShadowAndIsBlurredOnceForASize)
+{
+    for (InterfaceMode mode : {InterfaceMode::light, InterfaceMode::dark}) {
+        test::SharedSettings theme;
+        Theme::shared().setMode(mode);
+        BarOnDesk toggles;
+        test::runOnePass();
+        const QImage cached = toggles.host->grab();
+        EXPECT_EQ(toggles.bar->shadow()->renderCount(), 1);
+        for (int i = 0; i < 3; ++i)
+            toggles.host->grab();
+        EXPECT_EQ(toggles.bar->shadow()->renderCount(), 1);
+
+        // The same bar under Qt's own effect, grey at half opacity, radius 3, 1 right and 1 down.
+        auto* qtShadow = new QGraphicsDropShadowEffect;
+        qtShadow->setColor(QColor::fromRgbF(0.5, 0.5, 0.5, 0.5));
+        qtShadow->setBlurRadius(3);
+        qtShadow->setOffset(1, 1);
+        toggles.bar->setGraphicsEffect(qtShadow);
+        const QImage reference = toggles.host->grab();
+        ASSERT_EQ(cached.size(), reference.size());
+        int darkened = 0;
+        for (int y = 0; y < cached.height(); ++y) {
+            for (int x = 0; x < cached.width(); ++x) {
+                ASSERT_TRUE(test::sameColor(cached.pixelColor(x, y), reference.pixelColor(x, y), 3)) << x << ", " << y;
+                darkened += !toggles.bar->geometry().contains(x, y) && reference.pixelColor(x, y) != test::ViewHost::background;
+            }
+        }
+        EXPECT_GT(darkened, 50) << "the shadow shows around the bar";
+    }
 }

@@ -223,3 +223,41 @@ TEST(MonocleView, ShadeInfoAndShapeChangesByKeyMoveWithTheSpringOtherChangesJump
     test::runOnePass();
     EXPECT_FALSE(info->isVisibleTo(view));
 }
+
+TEST(MonocleView, ACaptureOfAnUnchangedScreenRedrawsNothingAndTheShapeIsCutFromOneMask)
+{
+    BlueDesk blueDesk;
+    test::OpenMonocle monocle(blueDesk.desk);
+    MonocleStore& store = monocle.store();
+    store.capture();
+    ASSERT_EQ(monocle.shot().pixelColor(400, 300), blue);
+    MonocleView* view = monocle.view();
+    const int masks = view->clipper().renderCount();
+    ASSERT_TRUE(test::repaintsDone(view));
+
+    test::PaintRecorder paints(view);
+    for (int i = 0; i < 3; ++i) {
+        store.capture();
+        test::runOnePass();
+    }
+    ASSERT_TRUE(test::repaintsDone(view));
+    EXPECT_EQ(paints.painted, QRegion(0, 0, 1, 1)) << "only the sentinel pixel";
+
+    // Something changes below: the magnifier shows it, cut by the mask it already had.
+    blueDesk.desk.capture.windows.front().contents.fill(Qt::red);
+    store.capture();
+    test::runOnePass();
+    ASSERT_TRUE(test::repaintsDone(view));
+    EXPECT_TRUE(paints.painted.contains(QPoint(400, 300)));
+    const QImage shot = monocle.shot();
+    EXPECT_EQ(shot.pixelColor(400, 300), QColor(Qt::red));
+    EXPECT_EQ(shot.pixelColor(400 + 140, 300), QColor(Qt::red));
+    EXPECT_EQ(shot.pixelColor(260, 160).alpha(), 0);
+    EXPECT_EQ(view->clipper().renderCount(), masks);
+
+    // A new size makes a new mask, once.
+    store.perform(Action::increaseSize);
+    monocle.shot();
+    monocle.shot();
+    EXPECT_EQ(view->clipper().renderCount(), masks + 1);
+}
