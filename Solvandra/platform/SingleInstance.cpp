@@ -61,9 +61,17 @@ bool SingleInstance::claim()
     connect(server_.get(), &QLocalServer::newConnection, this, [this] {
         while (QLocalSocket* socket = server_->nextPendingConnection()) {
             connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+            // Qt keeps no more than this of what a client sends before it is read.
+            socket->setReadBufferSize(maxRequestLength + 1);
             connect(socket, &QLocalSocket::readyRead, socket, [this, socket] {
-                if (!socket->canReadLine())
+                if (!socket->canReadLine()) {
+                    // A line longer than any request is no launch of ours: drop the client.
+                    if (socket->bytesAvailable() > maxRequestLength) {
+                        socket->abort();
+                        socket->deleteLater();
+                    }
                     return;
+                }
                 if (socket->readLine() == request) {
                     Q_EMIT activationRequested();
                     socket->write(answer);
