@@ -5,6 +5,7 @@
 #include "services/ColorTexts.h"
 
 #include <algorithm>
+#include <map>
 
 namespace solvandra {
 
@@ -57,12 +58,21 @@ void ColorPalette::add(const Color& color)
 
 void ColorPalette::removeColors(const std::vector<Color>& toRemove)
 {
-    colors.modify([&toRemove](std::vector<Color>& list) {
-        for (const auto& color : toRemove) {
-            const auto found = std::find(list.begin(), list.end(), color);
-            if (found != list.end())
-                list.erase(found);
+    // Counted first, then one pass: removing every colour of a long palette stays linear.
+    std::map<Color, std::size_t, ColorOrder> pending;
+    for (const auto& color : toRemove)
+        ++pending[color];
+    colors.modify([&pending](std::vector<Color>& list) {
+        auto kept = list.begin();
+        for (auto at = list.begin(); at != list.end(); ++at) {
+            const auto found = pending.find(*at);
+            if (found != pending.end() && found->second > 0) {
+                --found->second;
+                continue;
+            }
+            *kept++ = *at;
         }
+        list.erase(kept, list.end());
     });
 }
 

@@ -7,62 +7,20 @@
 #include "common/ColorScheme.h"
 #include "common/Theme.h"
 #include "common/ToolTip.h"
+#include "platform/ScreenCoordinates.h"
 #include "tools/lens/LensStore.h"
 
+#include <QApplication>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QScrollArea>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 #include <algorithm>
+#include <climits>
+#include <set>
 
 namespace solvandra {
-
-namespace {
-
-// One palette colour: a rectangle of it with a one-point border in the background colour; a
-// selected row sits inside a frame of the selection colour.
-class ColorRow final : public EnvironmentView {
-public:
-    ColorRow(const ViewEnvironment& environment, QColor color, std::function<void(Qt::KeyboardModifiers)> onClick)
-        : EnvironmentView(environment), color_(color), onClick_(std::move(onClick))
-    {
-        setFixedHeight(PaletteColorList::rowHeight);
-        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        setFocusPolicy(Qt::NoFocus);
-    }
-
-    bool selected = false;
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        QRectF area = rect();
-        if (selected) {
-            painter.fillRect(area, colors().primary);
-            area.adjust(2, 2, -2, -2);
-        }
-        painter.fillRect(area, color_);
-        painter.setPen(QPen(colors().background, 1));
-        painter.drawRect(area.adjusted(0.5, 0.5, -0.5, -0.5));
-    }
-    void mousePressEvent(QMouseEvent* event) override
-    {
-        if (event->button() != Qt::LeftButton) {
-            event->ignore();
-            return;
-        }
-        event->accept();
-        onClick_(event->modifiers());
-    }
-
-private:
-    QColor color_;
-    std::function<void(Qt::KeyboardModifiers)> onClick_;
-};
-
-} // namespace
 
 // MARK: - Current colour
 
@@ -107,88 +65,95 @@ PaletteColorList::PaletteColorList(const ViewEnvironment& environment, std::shar
     : EnvironmentView(environment, parent), store_(std::move(store))
 {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    scroll_ = new QScrollArea(this);
-    scroll_->setFrameShape(QFrame::NoFrame);
-    scroll_->setFocusPolicy(Qt::NoFocus);
-    scroll_->setWidgetResizable(true);
-    // The panel is as narrow as its swatch: the wheel scrolls, no bar takes room from the colours.
-    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll_->viewport()->setAutoFillBackground(false);
-    content_ = new QWidget;
-    content_->setAutoFillBackground(false);
-    rowsLayout_ = new QVBoxLayout(content_);
-    rowsLayout_->setContentsMargins(0, 0, 0, 0);
-    rowsLayout_->setSpacing(0);
-    rowsLayout_->addStretch();
-    scroll_->setWidget(content_);
-    layout->addWidget(scroll_);
-    // In the theme's scheme from the start, not only after the first change of the environment.
-    scroll_->setPalette(colorSchemePalette(colors()));
+    setFocusPolicy(Qt::NoFocus);
+    // The rows' tooltips follow the pointer from row to row.
+    setMouseTracking(true);
 }
 
-QWidget* PaletteColorList::row(int index) const
+QRect PaletteColorList::rowRect(int index) const
 {
-    return index >= 0 && index < rowCount() ? rows_[static_cast<std::size_t>(index)] : nullptr;
+    const long long top = static_cast<long long>(index) * rowHeight - offset_;
+    return {0, static_cast<int>(std::clamp<long long>(top, INT_MIN / 2, INT_MAX / 2)), width(), rowHeight};
+}
+
+std::optional<int> PaletteColorList::rowAt(QPoint point) const
+{
+    if (!rect().contains(point))
+        return std::nullopt;
+    const long long index = (static_cast<long long>(offset_) + point.y()) / rowHeight;
+    if (index >= rowCount())
+        return std::nullopt;
+    return static_cast<int>(index);
 }
 
 bool PaletteColorList::isRowSelected(int index) const
 {
-    const auto* shown = static_cast<const ColorRow*>(row(index));
-    return shown && shown->selected;
+    return index >= 0 && index < rowCount()
+        && std::binary_search(sortedSelection_.begin(), sortedSelection_.end(), shown_[static_cast<std::size_t>(index)],
+                              ColorOrder{});
+}
+
+int PaletteColorList::maxOffset() const
+{
+    const long long content = static_cast<long long>(rowCount()) * rowHeight;
+    return static_cast<int>(std::clamp<long long>(content - height(), 0, INT_MAX / 2));
+}
+
+void PaletteColorList::scrollTo(int offset)
+{
+    const int clamped = std::clamp(offset, 0, maxOffset());
+    if (clamped == offset_)
+        return;
+    offset_ = clamped;
+    update();
 }
 
 void PaletteColorList::showPalette(const std::shared_ptr<ColorPalette>& palette)
 {
-    const std::vector<Color> colors = palette ? palette->colors.get() : std::vector<Color>{};
-    if (palette != palette_.lock() || colors != shown_) {
-        if (palette != palette_.lock())
+    static const std::vector<Color> none;
+    const bool another = palette != palette_.lock();
+    const std::vector<Color>& colors = palette ? palette->colors.get() : none;
+    const std::vector<Color>& selection = palette ? palette->selectedColors.get() : none;
+    bool changed = false;
+    if (another || colors != shown_) {
+        if (another) {
             anchor_.reset();
+            offset_ = 0;
+        }
         palette_ = palette;
         shown_ = colors;
-        for (QWidget* old : rows_)
-            delete old;
-        rows_.clear();
-        for (std::size_t i = 0; i < colors.size(); ++i) {
-            const Color color = colors[i];
-            auto* shown = new ColorRow(environment(), color.qColor(), [this, i](Qt::KeyboardModifiers modifiers) {
-                clickRow(static_cast<int>(i), modifiers);
-            });
-            const std::weak_ptr<LensStore> store = store_;
-            new TooltipModifier(
-                shown,
-                [store, color]() -> QWidget* {
-                    const auto lens = store.lock();
-                    return lens ? new TooltipContent(ViewEnvironment{&Theme::shared(), true, true}, *lens, color) : nullptr;
-                },
-                Theme::shared());
-            rowsLayout_->insertWidget(static_cast<int>(i), shown);
-            rows_.push_back(shown);
-        }
+        offset_ = std::clamp(offset_, 0, maxOffset());
+        changed = true;
     }
-    markSelection();
+    if (changed || selection != selection_) {
+        selection_ = selection;
+        sortedSelection_ = selection;
+        std::sort(sortedSelection_.begin(), sortedSelection_.end(), ColorOrder{});
+        changed = true;
+    }
+    if (changed)
+        update();
 }
 
 void PaletteColorList::clickRow(int index, Qt::KeyboardModifiers modifiers)
 {
     const auto palette = palette_.lock();
-    if (!palette || index < 0 || index >= static_cast<int>(shown_.size()))
+    if (!palette || index < 0 || index >= rowCount())
         return;
     const Color& clicked = shown_[static_cast<std::size_t>(index)];
     std::vector<Color> selection = palette->selectedColors.get();
-    const auto has = [&](const Color& color) { return std::find(selection.begin(), selection.end(), color) != selection.end(); };
     if (modifiers & Qt::ShiftModifier && anchor_) {
         selection.clear();
+        std::set<Color, ColorOrder> taken;
         const int from = std::min(*anchor_, index);
         const int to = std::max(*anchor_, index);
         for (int i = from; i <= to; ++i) {
-            if (!has(shown_[static_cast<std::size_t>(i)]))
+            if (taken.insert(shown_[static_cast<std::size_t>(i)]).second)
                 selection.push_back(shown_[static_cast<std::size_t>(i)]);
         }
     } else if (modifiers & Qt::ControlModifier) {
-        if (has(clicked))
+        const auto found = std::find(selection.begin(), selection.end(), clicked);
+        if (found != selection.end())
             selection.erase(std::remove(selection.begin(), selection.end(), clicked), selection.end());
         else
             selection.push_back(clicked);
@@ -198,27 +163,92 @@ void PaletteColorList::clickRow(int index, Qt::KeyboardModifiers modifiers)
         anchor_ = index;
     }
     palette->selectedColors = selection;
-    markSelection();
+    showPalette(palette);
 }
 
-void PaletteColorList::markSelection()
+void PaletteColorList::paintEvent(QPaintEvent* event)
 {
-    const auto palette = palette_.lock();
-    const std::vector<Color> selection = palette ? palette->selectedColors.get() : std::vector<Color>{};
-    for (std::size_t i = 0; i < rows_.size(); ++i) {
-        auto* shown = static_cast<ColorRow*>(rows_[i]);
-        const bool selected = std::find(selection.begin(), selection.end(), shown_[i]) != selection.end();
-        if (shown->selected != selected) {
-            shown->selected = selected;
-            shown->update();
+    if (shown_.empty())
+        return;
+    QPainter painter(this);
+    const QRect dirty = event->rect().intersected(rect());
+    const long long first = (static_cast<long long>(offset_) + std::max(0, dirty.top())) / rowHeight;
+    const long long last = std::min<long long>(rowCount() - 1, (static_cast<long long>(offset_) + dirty.bottom()) / rowHeight);
+    for (long long i = first; i <= last; ++i) {
+        const int index = static_cast<int>(i);
+        QRectF area = rowRect(index);
+        if (isRowSelected(index)) {
+            painter.fillRect(area, colors().primary);
+            area.adjust(2, 2, -2, -2);
         }
+        painter.fillRect(area, shown_[static_cast<std::size_t>(index)].qColor());
+        painter.setPen(QPen(colors().background, 1));
+        painter.drawRect(area.adjusted(0.5, 0.5, -0.5, -0.5));
     }
 }
 
-void PaletteColorList::environmentDidChange()
+void PaletteColorList::mousePressEvent(QMouseEvent* event)
 {
-    scroll_->setPalette(colorSchemePalette(colors()));
-    EnvironmentView::environmentDidChange();
+    const auto row = event->button() == Qt::LeftButton ? rowAt(event->position().toPoint()) : std::nullopt;
+    if (!row) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    clickRow(*row, event->modifiers());
+}
+
+void PaletteColorList::mouseMoveEvent(QMouseEvent* event)
+{
+    hover(rowAt(event->position().toPoint()));
+    EnvironmentView::mouseMoveEvent(event);
+}
+
+void PaletteColorList::leaveEvent(QEvent* event)
+{
+    hover(std::nullopt);
+    EnvironmentView::leaveEvent(event);
+}
+
+void PaletteColorList::wheelEvent(QWheelEvent* event)
+{
+    // A notch scrolls the lines the desktop asks for; a touchpad scrolls by its own pixels.
+    int pixels = event->pixelDelta().y();
+    if (pixels == 0) {
+        wheelRemainder_ += event->angleDelta().y() * QApplication::wheelScrollLines() * rowHeight;
+        pixels = wheelRemainder_ / 120;
+        wheelRemainder_ %= 120;
+    }
+    const int before = offset_;
+    scrollTo(offset_ - pixels);
+    event->setAccepted(offset_ != before || pixels == 0);
+    hover(rowAt(event->position().toPoint()));
+}
+
+void PaletteColorList::resizeEvent(QResizeEvent* event)
+{
+    EnvironmentView::resizeEvent(event);
+    offset_ = std::clamp(offset_, 0, maxOffset());
+}
+
+void PaletteColorList::hover(std::optional<int> row)
+{
+    if (row == hovered_)
+        return;
+    const bool wasOverRow = hovered_.has_value();
+    hovered_ = row;
+    if (!row) {
+        if (wasOverRow)
+            ToolTip::hide();
+        return;
+    }
+    if (!isEnabled() || !environment().isEnabled)
+        return;
+    const Color color = shown_[static_cast<std::size_t>(*row)];
+    auto* content = new TooltipContent(ViewEnvironment{&Theme::shared(), true, true}, *store_, color);
+    const QRect visible = rowRect(*row).intersected(rect());
+    const QRectF global(QPointF(mapToGlobal(visible.topLeft())), QSizeF(visible.size()));
+    ToolTip::show(new TooltipContainer(content, Theme::shared()), ScreenCoordinates::current().fromQt(global));
 }
 
 // MARK: - Panel

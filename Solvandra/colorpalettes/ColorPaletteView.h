@@ -10,8 +10,6 @@
 #include <optional>
 #include <vector>
 
-class QScrollArea;
-class QVBoxLayout;
 
 namespace solvandra {
 
@@ -46,35 +44,50 @@ private:
 // The colours of one palette as rows 20 points high, newest first, with the multiple selection
 // of the platform's lists: a click selects one row, Ctrl+click adds or removes a row, Shift+click
 // selects the run from the last clicked row. The selection is the palette's selectedColors; rows
-// are identified by their colour. Hovering a row shows its colour tooltip.
+// are identified by their colour. Hovering a row shows its colour tooltip; the wheel scrolls.
+// One view draws the rows that show, so a palette of any length costs no more than a screenful.
 class PaletteColorList : public EnvironmentView {
 public:
     static constexpr int rowHeight = 20;
 
     PaletteColorList(const ViewEnvironment& environment, std::shared_ptr<LensStore> store, QWidget* parent = nullptr);
 
-    // Shows the palette's colours (rebuilding the rows only when they changed) and its selection.
+    // Shows the palette's colours and its selection, redrawing only what changed.
     void showPalette(const std::shared_ptr<ColorPalette>& palette);
-    int rowCount() const { return static_cast<int>(rows_.size()); }
-    QWidget* row(int index) const;
+    int rowCount() const { return static_cast<int>(shown_.size()); }
+    // Where a row lies in the list now (above or below the visible part when scrolled away).
+    QRect rowRect(int index) const;
+    // The row at a point of the list; nothing between or past the rows.
+    std::optional<int> rowAt(QPoint point) const;
     bool isRowSelected(int index) const;
     // A click on a row with the modifiers held.
     void clickRow(int index, Qt::KeyboardModifiers modifiers);
+    // How far the rows are scrolled up, in points.
+    int scrollOffset() const { return offset_; }
+    void scrollTo(int offset);
 
 protected:
-    void environmentDidChange() override;
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void markSelection();
+    void hover(std::optional<int> row);
+    int maxOffset() const;
 
     std::shared_ptr<LensStore> store_;
     std::weak_ptr<ColorPalette> palette_;
     std::vector<Color> shown_;
-    QScrollArea* scroll_;
-    QWidget* content_;
-    QVBoxLayout* rowsLayout_;
-    std::vector<QWidget*> rows_;
+    // The palette's selection as shown, and the same sorted for lookups while drawing.
+    std::vector<Color> selection_;
+    std::vector<Color> sortedSelection_;
+    int offset_ = 0;
+    int wheelRemainder_ = 0;
     std::optional<int> anchor_;
+    std::optional<int> hovered_;
 };
 
 // The palette panel beside the Lens, exactly 300 points high: the current colour, the selected

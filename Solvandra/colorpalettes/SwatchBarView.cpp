@@ -14,6 +14,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <algorithm>
 #include <cmath>
 
 namespace solvandra {
@@ -203,11 +204,21 @@ void SwatchBarView::paintEvent(QPaintEvent*)
     painter.fillRect(inner, panelBackground(colors()));
     if (const auto shown = palette()) {
         const auto& list = shown->colors.get();
-        const double step = double(inner.width()) / double(std::max<std::size_t>(list.size(), 1));
-        for (std::size_t i = 0; i < list.size(); ++i) {
-            const int left = inner.left() + int(std::lround(double(i) * step));
-            const int right = inner.left() + int(std::lround(double(i + 1) * step));
-            painter.fillRect(QRect(left, inner.top(), right - left, inner.height()), list[i].qColor());
+        const std::size_t columns = std::size_t(std::max(inner.width(), 0));
+        if (list.size() > columns) {
+            // Stripes narrower than a point: each column shows the stripe at its middle, so a long
+            // palette costs one rectangle per column rather than one per colour.
+            for (std::size_t x = 0; x < columns; ++x) {
+                const auto i = std::min(list.size() - 1, std::size_t((double(x) + 0.5) * double(list.size()) / double(columns)));
+                painter.fillRect(QRect(inner.left() + int(x), inner.top(), 1, inner.height()), list[i].qColor());
+            }
+        } else {
+            const double step = double(inner.width()) / double(std::max<std::size_t>(list.size(), 1));
+            for (std::size_t i = 0; i < list.size(); ++i) {
+                const int left = inner.left() + int(std::lround(double(i) * step));
+                const int right = inner.left() + int(std::lround(double(i + 1) * step));
+                painter.fillRect(QRect(left, inner.top(), right - left, inner.height()), list[i].qColor());
+            }
         }
     }
     painter.setPen(QPen(colors().icon, 1));

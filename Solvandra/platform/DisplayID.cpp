@@ -14,6 +14,12 @@ std::function<std::optional<std::uint32_t>(const ScreenInfo&)>& installed()
     return lookup;
 }
 
+std::function<std::optional<DisplayPlacement>(const ScreenInfo&)>& installedPlacement()
+{
+    static std::function<std::optional<DisplayPlacement>(const ScreenInfo&)> lookup;
+    return lookup;
+}
+
 } // namespace
 
 std::optional<std::uint32_t> displayID(const ScreenInfo& screen)
@@ -23,6 +29,33 @@ std::optional<std::uint32_t> displayID(const ScreenInfo& screen)
     if (QGuiApplication::platformName() != "xcb")
         return std::nullopt;
     return x11DisplayID(screen.name);
+}
+
+std::optional<DisplayPlacement> displayPlacement(const ScreenInfo& screen)
+{
+    if (installedPlacement())
+        return installedPlacement()(screen);
+    if (installed()) {
+        const auto id = installed()(screen);
+        return id ? std::optional<DisplayPlacement>(DisplayPlacement{*id, {0, 0}}) : std::nullopt;
+    }
+    if (QGuiApplication::platformName() != "xcb")
+        return std::nullopt;
+    const auto placement = x11DisplayPlacement(screen.name);
+    if (!placement)
+        return std::nullopt;
+    // Pixels of the root window (y down) to points from the display's lower-left corner.
+    const double scale = screen.backingScaleFactor > 0 ? screen.backingScaleFactor : 1;
+    const X11DisplayArea& display = placement->display;
+    const X11DisplayArea& shown = placement->screen;
+    return DisplayPlacement{placement->displayID,
+                            {(shown.x - display.x) / scale,
+                             ((display.y + display.height) - (shown.y + shown.height)) / scale}};
+}
+
+void useDisplayPlacementLookup(std::function<std::optional<DisplayPlacement>(const ScreenInfo&)> lookup)
+{
+    installedPlacement() = std::move(lookup);
 }
 
 void useDisplayIDLookup(std::function<std::optional<std::uint32_t>(const ScreenInfo&)> lookup)

@@ -26,7 +26,6 @@ namespace {
 constexpr char request[] = "activate\n";
 constexpr char answer[] = "ok\n";
 // A later launch sends one short line; anything longer is not one.
-constexpr qsizetype longestRequest = 64;
 
 // The socket's address; none when the path does not fit in one.
 std::optional<sockaddr_un> addressOf(const QString& path)
@@ -168,7 +167,7 @@ void SingleInstance::read(int fd)
         break;
     }
     const qsizetype end = client.received.indexOf('\n');
-    if (end < 0 && !closed && client.received.size() <= longestRequest)
+    if (end < 0 && !closed && client.received.size() <= maxRequestLength)
         return; // the rest of the line is on its way
     if (end >= 0 && client.received.left(end + 1) == request) {
         Q_EMIT activationRequested();
@@ -196,7 +195,7 @@ bool SingleInstance::handOver(int timeoutMilliseconds)
             if (!writeAll(socket.get(), request, sizeof request - 1))
                 return false;
             QByteArray received;
-            while (!received.contains('\n') && received.size() <= longestRequest) {
+            while (!received.contains('\n') && received.size() <= maxRequestLength) {
                 pollfd wait{socket.get(), POLLIN, 0};
                 const int ready = ::poll(&wait, 1, int(std::max<qint64>(1, deadline.remainingTime())));
                 if (ready < 0 && errno == EINTR)

@@ -35,6 +35,10 @@ public:
 
     QString socketPath() const { return directory_ + "/" + key_ + ".socket"; }
 
+    // The longest line a client may send: a client that sends more without ending its line is
+    // dropped, so no client makes the application hold what it streams.
+    static constexpr qint64 maxRequestLength = 256;
+
 Q_SIGNALS:
     // A later launch asked for the application.
     void activationRequested();

@@ -9,6 +9,7 @@
 #include <QTimer>
 
 #include <iostream>
+#include <utility>
 
 namespace solvandra {
 
@@ -63,6 +64,7 @@ void UserDefaults::usePath(const QString& path)
     settings_ = std::make_unique<QSettings>(path, QSettings::IniFormat);
     // Another file: its failures and its owner are its own.
     failed_ = false;
+    untoldFailure_.reset();
     owner_.reset();
     readOnly_ = false;
     unsaved_.clear();
@@ -80,8 +82,7 @@ bool UserDefaults::claimFile()
     }
     owner_.reset();
     readOnly_ = true;
-    std::cerr << "Another Solvandra (on another display) uses the settings in " << path().toStdString()
-              << ": the changes of this one will not be saved." << std::endl;
+    reportFailure(sharedFileReason);
     return false;
 }
 
@@ -163,16 +164,28 @@ void UserDefaults::scheduleSynchronize()
     });
 }
 
-void UserDefaults::reportFailure()
+void UserDefaults::setFailureHandler(FailureHandler handler)
+{
+    failureHandler_ = std::move(handler);
+    if (failureHandler_ && untoldFailure_) {
+        const QString reason = *std::exchange(untoldFailure_, std::nullopt);
+        failureHandler_(path(), reason);
+    }
+}
+
+void UserDefaults::reportFailure(const QString& given)
 {
     if (failed_)
         return;
     failed_ = true;
     const QString file = path();
-    const QString reason = unwritableReason(file);
-    std::cerr << "Settings could not be saved to " << file.toStdString() << ": " << reason.toStdString() << std::endl;
+    const QString reason = given.isEmpty() ? unwritableReason(file) : given;
+    std::cerr << "Settings could not be saved to " << file.toStdString() << ": " << reason.toStdString()
+              << "; the changes of this session will not be saved." << std::endl;
     if (failureHandler_)
         failureHandler_(file, reason);
+    else
+        untoldFailure_ = reason;
 }
 
 } // namespace solvandra

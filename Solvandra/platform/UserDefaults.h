@@ -39,21 +39,27 @@ public:
 
     // Takes the file for this process until it ends. While another running process has it (the
     // same user on another display), this one reads the file but keeps its own changes in memory,
-    // so that two processes never write one settings file; answers false then.
+    // so that two processes never write one settings file; answers false then, and that is
+    // reported as a failed write.
     bool claimFile();
     bool isReadOnly() const { return readOnly_; }
 
     // A failed write is reported once per run: one line on standard error with the path and the
-    // reason, then the handler, when there is one (the application tells the user).
+    // reason, then the handler (the application tells the user). A failure found before there
+    // is a handler goes to the first handler set.
     using FailureHandler = std::function<void(const QString& path, const QString& reason)>;
-    void setFailureHandler(FailureHandler handler) { failureHandler_ = std::move(handler); }
+    void setFailureHandler(FailureHandler handler);
     bool hasFailed() const { return failed_; }
+
+    // Why a process that does not own the file writes nothing.
+    static inline const QString sharedFileReason = QStringLiteral("another Solvandra, on another display, is using the file");
 
 private:
     UserDefaults();
     ~UserDefaults();
     void scheduleSynchronize();
-    void reportFailure();
+    // The reason is found from the file system when none is given.
+    void reportFailure(const QString& reason = {});
 
     std::unique_ptr<QSettings> settings_;
     std::unique_ptr<QLockFile> owner_;
@@ -62,6 +68,7 @@ private:
     std::map<QString, std::optional<QVariant>> unsaved_;
     bool synchronizeScheduled_ = false;
     bool failed_ = false;
+    std::optional<QString> untoldFailure_; // the reason of a failure no handler has heard of yet
     FailureHandler failureHandler_;
 };
 

@@ -4,6 +4,8 @@
 
 #include <QColor>
 
+#include <tuple>
+
 namespace solvandra {
 
 // A colour with the colour space its components are in. Two colours are the same colour only
@@ -50,6 +52,16 @@ private:
     double green_ = 0;
     double blue_ = 0;
     double alpha_ = 1;
+};
+
+// An order of colours for sorted lookups among many (by space, then component by component); it
+// says nothing about how colours look.
+struct ColorOrder {
+    bool operator()(const Color& a, const Color& b) const
+    {
+        return std::tuple(a.space(), a.redComponent(), a.greenComponent(), a.blueComponent(), a.alphaComponent())
+            < std::tuple(b.space(), b.redComponent(), b.greenComponent(), b.blueComponent(), b.alphaComponent());
+    }
 };
 
 // The space a colour read in a ColorSpaceType is in.

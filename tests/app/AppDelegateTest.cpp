@@ -19,6 +19,7 @@
 #include <QScreen>
 #include <QKeyEvent>
 #include <QFile>
+#include <QLockFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -366,6 +367,33 @@ TEST_F(AppDelegateTest, SettingsThatCannotBeSavedAreReportedOnceAndTheApplicatio
     const std::string errors = testing::internal::GetCapturedStderr();
     EXPECT_NE(errors.find("Settings could not be saved to " + path.toStdString() + ": "), std::string::npos) << errors;
     EXPECT_EQ(errors.find("Settings could not be saved"), errors.rfind("Settings could not be saved")) << errors;
+}
+
+TEST_F(AppDelegateTest, ASettingsFileThatAnotherDisplaysSolvandraHoldsIsToldOnceInTheApplication)
+{
+    // The entry claims the file before the delegate starts; here the other process is a lock
+    // this test holds.
+    QLockFile other(settings.path() + ".owner");
+    ASSERT_TRUE(other.tryLock(0));
+    testing::internal::CaptureStderr();
+    ASSERT_FALSE(UserDefaults::standard().claimFile());
+
+    auto& app = launch();
+    test::runOnePass();
+    ASSERT_EQ(alert.shown.size(), 1u);
+    EXPECT_EQ(alert.shown[0].messageText, "Settings could not be saved");
+    EXPECT_TRUE(alert.shown[0].informativeText.contains(settings.path()));
+    EXPECT_TRUE(alert.shown[0].informativeText.contains("another Solvandra, on another display, is using the file"));
+
+    // Changes and the quit write nothing and say nothing more.
+    toolBox->store.cycleLayout();
+    EXPECT_FALSE(UserDefaults::standard().synchronize());
+    app.applicationWillTerminate();
+    test::runOnePass();
+    EXPECT_EQ(alert.shown.size(), 1u);
+    const std::string errors = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(errors.find("Settings could not be saved"), errors.rfind("Settings could not be saved")) << errors;
+    other.unlock();
 }
 
 TEST_F(AppDelegateTest, WithoutATrayALaunchThatRestoresNoWindowShowsThePalette)

@@ -47,3 +47,30 @@ TEST(ColorPalette, TheStoredFormIsTheNameAndHexTextsAndReadsBackAsANewPalette)
                                                       Color::calibrated(51 / 255.0, 51 / 255.0, 51 / 255.0)}));
     EXPECT_THROW(nlohmann::json::parse(R"({"name":"x"})").get<PaletteRecord>(), nlohmann::json::exception);
 }
+
+TEST(ColorPalette, RemovingTakesTheFirstEqualColourForEachColourGiven)
+{
+    const Color a = Color::calibrated(1, 0, 0);
+    const Color b = Color::calibrated(0, 1, 0);
+    const Color c = Color::calibrated(0, 0, 1);
+    const Color srgbA = Color::sRGB(1, 0, 0);
+    const struct {
+        const char* name;
+        std::vector<Color> remove;
+        std::vector<Color> left;
+    } cases[] = {
+        {"one of two equal colours: the first", {a}, {b, a, c, srgbA}},
+        {"both equal colours", {a, a}, {b, c, srgbA}},
+        {"more than there are", {a, a, a, c}, {b, srgbA}},
+        {"another space is another colour", {srgbA}, {a, b, a, c}},
+        {"a colour not there", {Color::calibrated(0.5, 0.5, 0.5)}, {a, b, a, c, srgbA}},
+        {"nothing", {}, {a, b, a, c, srgbA}},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        ColorPalette palette("P");
+        palette.colors = std::vector<Color>{a, b, a, c, srgbA};
+        palette.removeColors(test.remove);
+        EXPECT_EQ(palette.colors.get(), test.left);
+    }
+}

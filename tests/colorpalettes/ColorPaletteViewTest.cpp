@@ -6,7 +6,10 @@
 #include "colorpalettes/BarSpinner.h"
 #include "colorpalettes/ColorPalette.h"
 #include "colorpalettes/SwatchBarView.h"
+#include "colorpalettes/TooltipContent.h"
 #include "common/Theme.h"
+#include "common/ToolTip.h"
+#include "common/ToolTipWindow.h"
 #include "support/LensTesting.h"
 #include "support/RunLoop.h"
 #include "support/ViewTesting.h"
@@ -15,8 +18,12 @@
 #include <QApplication>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
+
+#include <limits>
+#include <optional>
 
 using namespace solvandra;
 
@@ -32,21 +39,36 @@ struct Panel {
     ColorPaletteView* view = nullptr;
     std::unique_ptr<test::ViewHost> host;
 
-    Panel()
+    explicit Panel(std::vector<Color> colors = {red, green, blue})
     {
-        store->palettes->front()->colors = std::vector<Color>{red, green, blue};
+        store->palettes->front()->colors = std::move(colors);
         view = new ColorPaletteView(store);
         host = std::make_unique<test::ViewHost>(view);
     }
+    PaletteColorList* list() const { return view->colorList(); }
     // A click on a row as the window system delivers it.
     void clickRow(int index, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
-        QWidget* row = view->colorList()->row(index);
-        const QPointF at(10, 10);
-        QMouseEvent press(QEvent::MouseButtonPress, at, row->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, modifiers);
-        QApplication::sendEvent(row, &press);
-        QMouseEvent release(QEvent::MouseButtonRelease, at, row->mapToGlobal(at), Qt::LeftButton, Qt::NoButton, modifiers);
-        QApplication::sendEvent(row, &release);
+        const QPointF at = list()->rowRect(index).center();
+        QMouseEvent press(QEvent::MouseButtonPress, at, list()->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, modifiers);
+        QApplication::sendEvent(list(), &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, list()->mapToGlobal(at), Qt::LeftButton, Qt::NoButton, modifiers);
+        QApplication::sendEvent(list(), &release);
+    }
+    // The colour drawn in the middle of a row, as the panel shows it.
+    QColor rowPixel(int index) const { return host->pixel(list()->mapTo(view, list()->rowRect(index).center())); }
+    void movePointer(QPoint inList) const
+    {
+        QMouseEvent move(QEvent::MouseMove, inList, list()->mapToGlobal(inList), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(list(), &move);
+    }
+    // The colour of the shown tooltip's content; nothing without one.
+    static std::optional<Color> tooltipColor()
+    {
+        if (!ToolTip::isShown())
+            return std::nullopt;
+        const auto* content = ToolTip::window().contentView()->findChild<TooltipContent*>();
+        return content ? std::optional<Color>(content->color()) : std::nullopt;
     }
     const std::shared_ptr<ColorPalette>& selected() const
     {
@@ -76,17 +98,79 @@ TEST(ColorPaletteView, IsExactly300PointsHighWithTheColourOnTopAndTheActionsAtTh
 TEST(ColorPaletteView, RowsShowTheColoursNewestFirst)
 {
     Panel panel;
-    const QWidget* first = panel.view->colorList()->row(0);
-    const QWidget* third = panel.view->colorList()->row(2);
-    EXPECT_EQ(first->height(), 20);
-    EXPECT_TRUE(test::sameColor(panel.host->pixel(first->mapTo(panel.view, QPoint(30, 10))), Qt::red));
-    EXPECT_TRUE(test::sameColor(panel.host->pixel(third->mapTo(panel.view, QPoint(30, 10))), Qt::blue));
+    EXPECT_EQ(panel.list()->rowRect(0), QRect(0, 0, 64, 20));
+    EXPECT_EQ(panel.list()->rowRect(2), QRect(0, 40, 64, 20));
+    EXPECT_TRUE(test::sameColor(panel.rowPixel(0), Qt::red));
+    EXPECT_TRUE(test::sameColor(panel.rowPixel(2), Qt::blue));
+    // The one-point border in the panel's background colour, over the row's own.
+    const QColor border = test::blend(Theme::shared().color()->background, Qt::green, 1);
+    EXPECT_TRUE(test::sameColor(panel.host->pixel(panel.list()->mapTo(panel.view, QPoint(0, 30))), border));
+    EXPECT_TRUE(test::sameColor(panel.host->pixel(panel.list()->mapTo(panel.view, QPoint(63, 30))), border));
+    EXPECT_TRUE(test::sameColor(panel.host->pixel(panel.list()->mapTo(panel.view, QPoint(1, 30))), Qt::green));
 
     panel.store->handleShortcut(LensStore::ShortcutAction::addColor); // the Lens's colour, black here
     test::runOnePass();
-    QApplication::processEvents(); // the new row's layout
-    ASSERT_EQ(panel.view->colorList()->rowCount(), 4);
-    EXPECT_TRUE(test::sameColor(panel.host->pixel(panel.view->colorList()->row(0)->mapTo(panel.view, QPoint(30, 10))), Qt::black));
+    ASSERT_EQ(panel.list()->rowCount(), 4);
+    EXPECT_TRUE(test::sameColor(panel.rowPixel(0), Qt::black));
+    EXPECT_TRUE(test::sameColor(panel.rowPixel(1), Qt::red));
+}
+
+TEST(ColorPaletteView, HoveringARowShowsThatRowsColourTooltip)
+{
+    Panel panel;
+    panel.movePointer(panel.list()->rowRect(1).center());
+    EXPECT_EQ(Panel::tooltipColor(), green);
+    panel.movePointer(panel.list()->rowRect(2).center());
+    EXPECT_EQ(Panel::tooltipColor(), blue);
+    // Below the last row there is nothing to describe.
+    panel.movePointer(panel.list()->rowRect(3).center());
+    EXPECT_FALSE(ToolTip::isShown());
+    panel.movePointer(panel.list()->rowRect(0).center());
+    EXPECT_EQ(Panel::tooltipColor(), red);
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(panel.list(), &leave);
+    EXPECT_FALSE(ToolTip::isShown());
+}
+
+TEST(ColorPaletteView, ALongPaletteCostsNoMoreViewsThanAShortOneAndEveryRowStaysWithinReach)
+{
+    // 100,000 different colours: a widget for each took seconds to make and kept a core busy.
+    std::vector<Color> many;
+    for (int i = 0; i < 100000; ++i)
+        many.push_back(Color::calibrated((i % 256) / 255.0, (i / 256 % 256) / 255.0, (i / 65536) / 255.0));
+    const auto views = Panel().view->findChildren<QWidget*>().size();
+    Panel panel(many);
+    PaletteColorList* list = panel.list();
+    ASSERT_EQ(list->rowCount(), 100000);
+    EXPECT_EQ(panel.view->findChildren<QWidget*>().size(), views);
+
+    // A notch of the wheel scrolls three rows.
+    QWheelEvent notch(QPointF(10, 10), list->mapToGlobal(QPointF(10, 10)), {}, QPoint(0, -120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(list, &notch);
+    EXPECT_EQ(list->scrollOffset(), 3 * PaletteColorList::rowHeight);
+    EXPECT_EQ(list->rowAt({10, 1}), 3);
+    EXPECT_TRUE(test::sameColor(panel.host->pixel(list->mapTo(panel.view, QPoint(30, 10))), many[3].qColor()));
+
+    // Scrolled to the end, the last row sits at the list's foot and takes clicks and the tooltip.
+    list->scrollTo(std::numeric_limits<int>::max());
+    EXPECT_EQ(list->rowRect(99999).bottom(), list->height() - 1);
+    EXPECT_TRUE(test::sameColor(panel.rowPixel(99999), many.back().qColor()));
+    panel.clickRow(99999);
+    EXPECT_EQ(panel.selected()->selectedColors.get(), std::vector<Color>{many.back()});
+    panel.movePointer(list->rowRect(99998).center());
+    EXPECT_EQ(Panel::tooltipColor(), many[99998]);
+
+    // Shift+click back at the top selects the whole run, and the Lens action removes all of it.
+    list->scrollTo(0);
+    panel.clickRow(0, Qt::ShiftModifier);
+    EXPECT_EQ(panel.selected()->selectedColors->size(), 100000u);
+    EXPECT_TRUE(list->isRowSelected(0));
+    EXPECT_TRUE(list->isRowSelected(50000));
+    panel.store->handleShortcut(LensStore::ShortcutAction::removeSelectedColors);
+    test::runOnePass();
+    EXPECT_EQ(list->rowCount(), 0);
+    EXPECT_EQ(list->scrollOffset(), 0);
 }
 
 TEST(ColorPaletteView, TheSwatchShowsTheColourAloneOrOverTheContrastBackground)

@@ -68,3 +68,28 @@ TEST(DisplayIDX11Test, aMonitorCountsOnlyWhereItIsExactlyOneOutput)
     ASSERT_TRUE(bare.created);
     EXPECT_EQ(x11DisplayID("bare-half"), std::nullopt);
 }
+
+TEST(DisplayIDX11Test, aMonitorWithoutAnOutputOfItsOwnIsPlacedOnTheOutputThatShowsIt)
+{
+    const auto primary = displayID(Screens::list().front());
+    ASSERT_TRUE(primary.has_value());
+    const auto area = *x11DisplayArea(*primary);
+    const int halfWidth = area.width / 2, halfHeight = area.height / 2;
+    // The upper right quarter of the output's picture, and a monitor reaching past its edge.
+    const Monitor quarter("upper-right", QString("%1/150x%2/100+%3+0").arg(halfWidth).arg(halfHeight).arg(area.x + halfWidth),
+                          "none");
+    const Monitor beyond("beyond", QString("%1/150x%2/100+%3+0").arg(halfWidth).arg(halfHeight).arg(area.x + area.width - 10),
+                         "none");
+    ASSERT_TRUE(quarter.created && beyond.created);
+    const auto screenNamed = [](const QString& name, double scale) { return ScreenInfo{Rect(0, 0, 10, 10), scale, 72, name}; };
+
+    // Points from the picture's lower-left corner: half the width across, the lower half below it.
+    EXPECT_EQ(displayPlacement(screenNamed("upper-right", 1)),
+              (DisplayPlacement{*primary, {double(halfWidth), double(area.height - halfHeight)}}));
+    EXPECT_EQ(displayPlacement(screenNamed("upper-right", 2)),
+              (DisplayPlacement{*primary, {halfWidth / 2.0, (area.height - halfHeight) / 2.0}}));
+    // Whole outputs stay their own pictures; no output shows all of a monitor past its edge.
+    EXPECT_EQ(displayPlacement(screenNamed(area.name, 1)), (DisplayPlacement{*primary, {0, 0}}));
+    EXPECT_EQ(displayPlacement(screenNamed("beyond", 1)), std::nullopt);
+    EXPECT_EQ(displayPlacement(screenNamed("no such screen", 1)), std::nullopt);
+}

@@ -93,6 +93,49 @@ std::optional<std::uint32_t> x11DisplayID(const QString& screenName)
     return std::nullopt;
 }
 
+std::optional<X11DisplayPlacement> x11DisplayPlacement(const QString& screenName)
+{
+    if (const auto id = x11DisplayID(screenName)) {
+        if (const auto area = x11DisplayArea(*id))
+            return X11DisplayPlacement{*id, *area, *area};
+    }
+    auto x = openWithRandr();
+    if (!x || screenName.isEmpty())
+        return std::nullopt;
+    xcb_connection_t* c = x->get();
+    const QByteArray name = screenName.toUtf8();
+    Reply<xcb_intern_atom_reply_t> atom(
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, 1, static_cast<uint16_t>(name.size()), name.constData()), nullptr));
+    if (!atom || !atom->atom)
+        return std::nullopt;
+    Reply<xcb_randr_get_monitors_reply_t> monitors(
+        xcb_randr_get_monitors_reply(c, xcb_randr_get_monitors(c, x->root(), 1), nullptr));
+    if (!monitors)
+        return std::nullopt;
+    for (auto it = xcb_randr_get_monitors_monitors_iterator(monitors.get()); it.rem; xcb_randr_monitor_info_next(&it)) {
+        const xcb_randr_monitor_info_t& monitor = *it.data;
+        if (monitor.name != atom->atom)
+            continue;
+        const X11DisplayArea screen{monitor.x, monitor.y, monitor.width, monitor.height, screenName};
+        const auto holds = [&screen](const X11DisplayArea& area) {
+            return area.x <= screen.x && area.y <= screen.y && screen.x + screen.width <= area.x + area.width
+                && screen.y + screen.height <= area.y + area.height;
+        };
+        std::vector<xcb_randr_output_t> candidates(xcb_randr_monitor_info_outputs(it.data),
+                                                   xcb_randr_monitor_info_outputs(it.data)
+                                                       + xcb_randr_monitor_info_outputs_length(it.data));
+        for (xcb_randr_output_t output : outputs(*x))
+            candidates.push_back(output);
+        for (xcb_randr_output_t output : candidates) {
+            const auto area = areaOf(c, output);
+            if (area && holds(*area))
+                return X11DisplayPlacement{output, *area, screen};
+        }
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
 std::optional<X11DisplayArea> x11DisplayArea(std::uint32_t displayID)
 {
     auto x = openWithRandr();

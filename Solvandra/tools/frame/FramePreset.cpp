@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <limits>
 #include <optional>
+#include <string>
 
 namespace solvandra {
 
@@ -81,11 +82,17 @@ std::optional<FramePreset::Screen> decodeScreen(const json& object)
     return FramePreset::Screen{*width, *height};
 }
 
-std::optional<FramePreset::Group> decodeGroup(const json& object)
+FramePreset decodePreset(const json& value, int depth);
+
+std::optional<FramePreset::Group> decodeGroup(const json& object, int depth)
 {
     const json* group = record(object, "group");
     if (!group)
         return std::nullopt;
+    // Not a failed kind but a preset no one made: it is refused whole rather than cut short.
+    if (depth >= FramePreset::maxNesting)
+        throw json::out_of_range::create(
+            406, "a frame preset nests groups deeper than " + std::to_string(FramePreset::maxNesting) + " levels", &object);
     const auto name = group->find("name");
     const auto items = group->find("items");
     if (name == group->end() || !name->is_string() || items == group->end() || !items->is_array())
@@ -95,9 +102,24 @@ std::optional<FramePreset::Group> decodeGroup(const json& object)
         // An item that is no object fails the whole group; any other item falls back on its own.
         if (!item.is_object())
             return std::nullopt;
-        result.items.push_back(FramePreset::decode(item));
+        result.items.push_back(decodePreset(item, depth + 1));
     }
     return result;
+}
+
+FramePreset decodePreset(const json& value, int depth)
+{
+    if (!value.is_object())
+        throw json::type_error::create(302, "a frame preset must be an object", &value);
+    if (auto grid = decodeGrid(value))
+        return *grid;
+    if (auto golden = decodeGoldenGrid(value))
+        return *golden;
+    if (auto screen = decodeScreen(value))
+        return *screen;
+    if (auto group = decodeGroup(value, depth))
+        return std::move(*group);
+    return FramePreset::Grid{1, 1, 20};
 }
 
 json encoded(const FramePreset& preset)
@@ -160,20 +182,7 @@ const std::vector<FramePreset>& FramePreset::builtInGroups()
     return groups;
 }
 
-FramePreset FramePreset::decode(const json& value)
-{
-    if (!value.is_object())
-        throw json::type_error::create(302, "a frame preset must be an object", &value);
-    if (auto grid = decodeGrid(value))
-        return *grid;
-    if (auto golden = decodeGoldenGrid(value))
-        return *golden;
-    if (auto screen = decodeScreen(value))
-        return *screen;
-    if (auto group = decodeGroup(value))
-        return std::move(*group);
-    return Grid{1, 1, 20};
-}
+FramePreset FramePreset::decode(const json& value) { return decodePreset(value, 0); }
 
 void to_json(nlohmann::json& json, const FramePreset& preset) { json = encoded(preset); }
 

@@ -53,9 +53,14 @@ struct FramePreset {
     // The built-in groups "Tabular", "Golden Grid" and "Screen", made once.
     static const std::vector<FramePreset>& builtInGroups();
 
+    // Groups within groups deeper than this are not read: the program saves one level, and every
+    // level costs the decoder, the encoder and the destructor a frame of the stack.
+    static constexpr int maxNesting = 32;
+
     // The preset of a JSON object: the first kind, in the fixed order, whose member is present
     // and decodes completely; the 1 x 1 grid with gutter 20 when none does. Throws a JSON type
-    // error when the value is not an object at all.
+    // error when the value is not an object at all, and a JSON out-of-range error when its groups
+    // nest deeper than maxNesting.
     static FramePreset decode(const nlohmann::json& json);
 };
 

@@ -27,6 +27,16 @@ const QString captureDirectoryText =
     "There is no default Capture Directory specified for your screen captures. Let's pick one before continuing."
     "\n\nAll subsequent screen captures will be saved in this directory.";
 
+// Why a press on the record button records nothing.
+QString noDisplayText(const std::optional<ScreenInfo>& screen, bool onScreen)
+{
+    const QString again = "\n\nMove the Frame onto another screen and record again.";
+    if (!screen || !onScreen)
+        return "The Frame lies on no screen, so there is nothing to record." + again;
+    return "No display output shows all of the screen \"" + screen->name
+        + "\" that the Frame is on, so the Frame cannot record there." + again;
+}
+
 } // namespace
 
 bool FrameStore::isOptionAloneHeld() const { return modifierFlags && modifierFlags() == modifier::option; }
@@ -106,13 +116,20 @@ void FrameStore::startRecording(const RecordingConfiguration& config)
         return;
     auto handle = window.lock();
     const auto screen = handle ? handle->screen() : std::nullopt;
-    const auto display = screen ? displayID(*screen) : std::nullopt;
+    const auto placement = screen ? displayPlacement(*screen) : std::nullopt;
     // Only what lies on the window's screen can be recorded.
-    const auto crop = screen ? ScreenRecorder::cropRect(handle->windowFrame(), screen->frame) : std::nullopt;
-    if (!display || !crop) {
+    auto crop = screen ? ScreenRecorder::cropRect(handle->windowFrame(), screen->frame) : std::nullopt;
+    if (!placement || !crop) {
         std::cout << "Invalid Display for capture" << std::endl;
+        // The press must not look ignored: say why nothing records.
+        if (handle)
+            Alert::shared().runModal({"Screen recording failed", noDisplayText(screen, crop.has_value()), {},
+                                      AlertStyle::warning, handle->panelOwner()});
         return;
     }
+    // The screen may be a part of its display's picture.
+    crop->origin.x += placement->origin.x;
+    crop->origin.y += placement->origin.y;
 
     const auto directory = PreferencesStore::shared().captureDirectory();
     const auto fileURL = ScreenRecorder::recordingFileURL(directory);
@@ -126,7 +143,7 @@ void FrameStore::startRecording(const RecordingConfiguration& config)
 
     handle->setLocked(true);
     ScreenRecorder::Configuration recording;
-    recording.displayID = *display;
+    recording.displayID = placement->displayID;
     recording.frame = *crop;
     recording.url = *fileURL;
     recording.quality = preset(config.quality);

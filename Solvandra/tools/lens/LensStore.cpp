@@ -513,7 +513,14 @@ void LensStore::importPalette(const QString& path)
         return;
     }
     auto palette = std::make_shared<ColorPalette>("New Palette from JSON");
-    palette->colors = *colors;
+    if (colors->size() > maxImportedColors) {
+        const QString text = QString("Imported the first %1 of %2 colors").arg(maxImportedColors).arg(colors->size());
+        std::cout << text.toStdString() << " from " << path.toStdString() << std::endl;
+        Notifier::shared().show(3, Notifier::iconNotice("lens-tool", text));
+        palette->colors = std::vector<Color>(colors->begin(), colors->begin() + std::ptrdiff_t(maxImportedColors));
+    } else {
+        palette->colors = *colors;
+    }
     palettes.modify([&palette](ColorPalettes& list) { list.push_back(palette); });
 }
 

@@ -22,6 +22,7 @@
 #include <QString>
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -239,8 +240,12 @@ public:
     // Writes the colours to a colour file; nothing without a path. A failure is printed and shown.
     void exportPalette(const std::optional<QString>& path, const std::vector<Color>& colors);
     // Appends "New Palette from JSON" with the file's colours; a file that cannot be read or is
-    // not JSON adds nothing and shows "Failed to load JSON".
+    // not JSON adds nothing and shows "Failed to load JSON". Of a longer file it takes the first
+    // maxImportedColors colours and says so.
     void importPalette(const QString& path);
+    // Every palette is saved with the settings at each quit, which a session manager allows a few
+    // seconds: a palette from a file stops here.
+    static constexpr std::size_t maxImportedColors = 100000;
     // The automatic palette's colour space for a Lens colour space: none for native.
     static std::optional<ColorSpaceType> autoPaletteColorSpace(ColorSpaceType type);
 

@@ -74,3 +74,59 @@ TEST(CustomPreset, OneDamagedStoredEntryCostsOnlyItselfAndTheNextSaveKeepsTheOth
     UserDefaults::standard().set(key.name(), QString("{not json"));
     EXPECT_TRUE(key.read().empty());
 }
+
+namespace {
+
+// A custom preset whose value is `levels` groups inside one another around one screen preset.
+std::string nestedPreset(const std::string& name, int levels)
+{
+    std::string value = R"({"screen": {"width": 640, "height": 480}})";
+    std::string text;
+    text.reserve(static_cast<std::size_t>(levels) * 40 + 100);
+    for (int i = 0; i < levels; ++i)
+        text += R"({"group": {"name": "", "items": [)";
+    text += value;
+    for (int i = 0; i < levels; ++i)
+        text += "]}}";
+    return R"({"name": ")" + name + R"(", "mode": "grid", "value": )" + text + "}";
+}
+
+int nesting(const FramePreset& preset)
+{
+    int levels = 0;
+    for (const FramePreset* at = &preset; const auto* group = std::get_if<FramePreset::Group>(&at->kind); ++levels)
+        at = &group->items.front();
+    return levels;
+}
+
+} // namespace
+
+TEST(CustomPreset, APresetNestedDeeperThanAnyRealOneIsSkippedAndLoggedAndTheOthersAreKept)
+{
+    test::ScopedSettings settings;
+    const auto& key = FrameStore::Keys::customPresets();
+    // 40,000 levels is a damaged or hostile file: reading it must neither recurse that deep nor
+    // cost the presets beside it. One level over the limit is refused the same way.
+    const std::string stored = "[" + nestedPreset("deepest", 40000) + ", " + nestedPreset("kept", FramePreset::maxNesting)
+        + ", " + nestedPreset("over", FramePreset::maxNesting + 1) + ", " + valid + "]";
+    UserDefaults::standard().set(key.name(), QString::fromStdString(stored));
+
+    testing::internal::CaptureStdout();
+    const auto presets = key.read();
+    const std::string log = testing::internal::GetCapturedStdout();
+    ASSERT_EQ(presets.size(), 2u);
+    EXPECT_EQ(presets[0].name, "kept");
+    EXPECT_EQ(nesting(presets[0].value), FramePreset::maxNesting);
+    EXPECT_EQ(presets[1].name, "Wide");
+    std::size_t skipped = 0;
+    for (std::size_t at = log.find("Skipped a malformed custom preset"); at != std::string::npos;
+         at = log.find("Skipped a malformed custom preset", at + 1))
+        ++skipped;
+    EXPECT_EQ(skipped, 2u) << log;
+
+    // What is kept is written back and read again whole.
+    key.write(presets);
+    const auto again = key.read();
+    ASSERT_EQ(again.size(), 2u);
+    EXPECT_EQ(again[0].value, presets[0].value);
+}

@@ -210,18 +210,23 @@ TEST_F(FrameStoreRecordingTest, TheWindowIsUnlockedAfterEveryFailureWithTheRecor
     EXPECT_TRUE(workspace.opened.empty());
 }
 
-TEST_F(FrameStoreRecordingTest, WithoutADisplayOrAnAreaOnItsScreenNothingStartsAndTheWindowStaysUnlocked)
+TEST_F(FrameStoreRecordingTest, WithoutADisplayOrAnAreaOnItsScreenNothingStartsAndTheAlertSaysWhy)
 {
     const Rect onScreen(0, 0, 1280, 800);
+    const QString elsewhere = "\n\nMove the Frame onto another screen and record again.";
     const struct {
         const char* what;
         std::optional<ScreenInfo> screen;
         bool hasDisplay;
         Rect frame;
+        QString alertText;
     } cases[] = {
-        {"window on no screen", std::nullopt, true, Rect(100, 100, 400, 300)},
-        {"screen without a display", test::FakeScreens::screen(onScreen), false, Rect(100, 100, 400, 300)},
-        {"frame wholly off its screen", test::FakeScreens::screen(onScreen), true, Rect(1400, 900, 400, 300)},
+        {"window on no screen", std::nullopt, true, Rect(100, 100, 400, 300),
+         "The Frame lies on no screen, so there is nothing to record." + elsewhere},
+        {"screen without a display", test::FakeScreens::screen(onScreen, 1, 72, "RIGHT"), false, Rect(100, 100, 400, 300),
+         "No display output shows all of the screen \"RIGHT\" that the Frame is on, so the Frame cannot record there." + elsewhere},
+        {"frame wholly off its screen", test::FakeScreens::screen(onScreen), true, Rect(1400, 900, 400, 300),
+         "The Frame lies on no screen, so there is nothing to record." + elsewhere},
     };
     for (const auto& c : cases) {
         window->onScreen = c.screen;
@@ -230,6 +235,7 @@ TEST_F(FrameStoreRecordingTest, WithoutADisplayOrAnAreaOnItsScreenNothingStartsA
         useDisplayIDLookup([hasDisplay](const ScreenInfo&) {
             return hasDisplay ? std::optional<std::uint32_t>(1) : std::nullopt;
         });
+        alert.shown.clear();
         testing::internal::CaptureStdout();
         frameStore->toggleRecording();
         const std::string out = testing::internal::GetCapturedStdout();
@@ -237,8 +243,31 @@ TEST_F(FrameStoreRecordingTest, WithoutADisplayOrAnAreaOnItsScreenNothingStartsA
         EXPECT_FALSE(recorder().isRecording) << c.what;
         EXPECT_TRUE(window->locks.empty()) << c.what;
         EXPECT_TRUE(devices.calls.empty()) << c.what;
-        EXPECT_TRUE(alert.shown.empty()) << c.what;
+        ASSERT_EQ(alert.shown.size(), 1u) << c.what;
+        EXPECT_EQ(alert.shown[0].messageText, "Screen recording failed") << c.what;
+        EXPECT_EQ(alert.shown[0].informativeText, c.alertText) << c.what;
     }
+}
+
+TEST_F(FrameStoreRecordingTest, AScreenThatIsAPartOfItsDisplayRecordsItsOwnAreaOfThatDisplay)
+{
+    // RIGHT is shown by no output of its own: it is the right part of output 7's picture, 120
+    // points up from that picture's foot.
+    screens.set({test::FakeScreens::screen(Rect(0, 0, 1920, 1200), 1, 72, "LEFT"),
+                 test::FakeScreens::screen(Rect(1920, 120, 1920, 1080), 1, 72, "RIGHT")});
+    window->onScreen = test::FakeScreens::screen(Rect(1920, 120, 1920, 1080), 1, 72, "RIGHT");
+    useDisplayPlacementLookup([](const ScreenInfo& screen) {
+        return screen.name == "RIGHT" ? std::optional<DisplayPlacement>(DisplayPlacement{7, {1920, 120}}) : std::nullopt;
+    });
+    devices.displays.insert(7);
+    window->setWindowFrame(Rect(2000, 300, 400, 300), false);
+    frameStore->toggleRecording();
+    useDisplayPlacementLookup({});
+    ASSERT_TRUE(recorder().isRecording);
+    EXPECT_EQ(started().displayID, 7u);
+    // 80 points into RIGHT and 180 up from its foot: 2000, 300 again on the display's picture.
+    EXPECT_EQ(started().frame, Rect(2000, 300, 400, 300));
+    EXPECT_TRUE(alert.shown.empty());
 }
 
 TEST_F(FrameStoreRecordingTest, AFramePartlyOffItsScreenRecordsOnlyThePartOnIt)

@@ -18,6 +18,7 @@
 #include "support/RunLoop.h"
 #include "support/TestSettings.h"
 #include "support/TestWindows.h"
+#include "support/TwoMonitors.h"
 #include "support/X11Testing.h"
 #include "tools/frame/FrameInfoView.h"
 #include "tools/frame/FrameInfoWindow.h"
@@ -242,6 +243,47 @@ TEST_F(FrameToolX11Test, TheRecordButtonRecordsTheFramedAreaIntoAMovieThatPlaysA
     test::expectFramesMatchTheTime(movie, ScreenRecorder::shared().config()->framesPerSecond, recorded);
     // Without the frame's tint: the red below as it is.
     EXPECT_LE(distance(movie.centre, QColor(255, 0, 0)), 10) << movie.centre.name().toStdString();
+}
+
+TEST_F(FrameToolX11Test, OnAMonitorWithoutAnOutputOfItsOwnTheRecordButtonRecordsThatMonitorsArea)
+{
+    if (!test::onTwoMonitors())
+        return;
+    test::FakeWorkspace workspace;
+    test::FakeAlert alert;
+    CaptureDirectory captures;
+    // RIGHT (1920 x 1080 right of LEFT, tops aligned) is a part of the server's one output: a blue
+    // window there, and the frame over it.
+    const auto screens = Screens::list();
+    ASSERT_EQ(screens.size(), 2u);
+    ASSERT_EQ(screens[1].name, "RIGHT");
+    test::PaintedWindow blue(QRect(2000, 450, 600, 450), QColor(0, 0, 255));
+    ASSERT_TRUE(test::exposed(blue, 5000));
+    // Above the window that came after it, as a window manager keeps it.
+    frame->raise();
+    frame->setFrame(Rect(2050, 400, 400, 300), true); // Qt: 2050, 500 to 2450, 800
+    ASSERT_TRUE(test::runUntil([&] { return frame->screen() && frame->screen()->name == "RIGHT"; }));
+    ASSERT_TRUE(test::runUntil([&] {
+        const auto image = tool->store->captureImage(false);
+        return image && allPixels(*image, qRgb(0, 0, 255));
+    }));
+
+    tool->store->toggleRecording();
+    ASSERT_TRUE(ScreenRecorder::shared().isRecording.get()) << (alert.shown.empty() ? "" : alert.shown[0].informativeText.toStdString());
+    QElapsedTimer recording;
+    recording.start();
+    test::runUntil([&] { return recording.elapsed() >= 1000; }, 3000);
+    tool->store->toggleRecording();
+    ASSERT_TRUE(test::runUntil([&] { return !workspace.opened.empty() || !alert.shown.empty(); }, 15000));
+    ASSERT_TRUE(alert.shown.empty()) << alert.shown[0].informativeText.toStdString();
+
+    const auto movie = test::probeMovie(workspace.opened[0].toLocalFile());
+    ASSERT_TRUE(movie.opened);
+    EXPECT_EQ(movie.width, 400);
+    EXPECT_EQ(movie.height, 300);
+    EXPECT_GT(movie.decodedFrames, 0);
+    // RIGHT's blue, not the red on LEFT where the area would lie without RIGHT's place on the output.
+    EXPECT_LE(distance(movie.centre, QColor(0, 0, 255)), 10) << movie.centre.name().toStdString();
 }
 
 TEST_F(FrameToolX11Test, AltAloneOnTheRecordButtonOpensTheOptionsAndAltShiftRecordsAtOnce)

@@ -650,4 +650,20 @@ TEST(LensStore, ImportAppendsANewPaletteOrShowsThatTheFileCouldNotBeLoaded)
     const auto& notice = Notifier::shared().lastNotice()->content;
     EXPECT_EQ(notice.icon, "lens-tool");
     EXPECT_EQ(std::get<QString>(notice.message), "Failed to load JSON");
+
+    // A file of more colours than a palette takes gives the first ones and says so.
+    QByteArray many = R"({"colors":[)";
+    const std::size_t count = LensStore::maxImportedColors + 5;
+    for (std::size_t i = 0; i < count; ++i)
+        many += QByteArray(i ? "," : "") + R"({"r":)" + QByteArray::number(double(i % 1000) / 1000) + R"(,"g":0,"b":)"
+            + QByteArray::number(double(i / 1000) / 1000) + "}";
+    many += "]}";
+    store.importPalette(write("many.json", many));
+    ASSERT_EQ(store.palettes->size(), 4u);
+    const auto& imported = store.palettes->at(3)->colors.get();
+    ASSERT_EQ(imported.size(), LensStore::maxImportedColors);
+    EXPECT_EQ(imported.front(), Color::calibrated(0, 0, 0));
+    EXPECT_EQ(imported.back(), Color::calibrated(0.999, 0, 0.099));
+    EXPECT_EQ(Notifier::shared().shownCount(), shown + 3);
+    EXPECT_EQ(std::get<QString>(Notifier::shared().lastNotice()->content.message), "Imported the first 100000 of 100005 colors");
 }
