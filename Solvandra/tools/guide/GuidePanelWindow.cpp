@@ -2,7 +2,6 @@
 
 #include "common/HostingView.h"
 #include "common/Theme.h"
-#include "platform/Diagnostics.h"
 #include "platform/ScreenChanges.h"
 #include "platform/ScreenRegistry.h"
 #include "platform/Screens.h"
@@ -64,7 +63,7 @@ GuidePanelWindow::GuidePanelWindow(std::shared_ptr<GuideToolStore> store)
     screenChanges_ = ScreenChanges::shared().screenParametersChanged().sink([this](const Void&) { keepOnScreen(); });
 }
 
-GuidePanelWindow::~GuidePanelWindow() { printDeinit(typeid(*this)); }
+GuidePanelWindow::~GuidePanelWindow() = default;
 
 bool GuidePanelWindow::event(QEvent* event)
 {

@@ -34,12 +34,12 @@ SolvandraTool::WindowList LensTool::createWindows()
     const Rect& screen = screens.front().frame;
     const Rect frame(screen.origin.x + LensStore::initialWindowOffset.width,
                      screen.origin.y + LensStore::initialWindowOffset.height, store->size->width, store->size->height);
-    mainWindow_ = std::make_shared<LensWindow>(frame, store);
+    mainWindow_ = FloatingWindow::make<LensWindow>(frame, store);
 
-    paletteWindow_ = std::make_shared<ColorPaletteWindow>(store);
+    paletteWindow_ = FloatingWindow::make<ColorPaletteWindow>(store);
     paletteWindow_->offset = paletteOffset;
 
-    infoWindow_ = std::make_shared<InfoWindow>(store);
+    infoWindow_ = FloatingWindow::make<InfoWindow>(store);
     infoWindow_->side = AnchorSide::top;
     infoWindow_->offset = infoOffset;
 
