@@ -85,9 +85,11 @@ void GuideTool::screenParametersChanged()
 
 void GuideTool::reset()
 {
-    // Only the guides go: the groups, their distance switches and the active group stay.
+    // Only the guides go: the groups, their distance switches and the active group stay. The
+    // guides kept for screens not attached now go too.
     for (const auto& group : store->groups.get())
         group->setGuides({});
+    GuideToolStore::resetSettings();
     didReset();
 }
 
