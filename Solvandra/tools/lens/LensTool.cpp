@@ -1,7 +1,7 @@
 #include "tools/lens/LensTool.h"
 
 #include "platform/Diagnostics.h"
-#include "platform/Screens.h"
+#include "services/ScreenService.h"
 #include "tools/lens/ColorPaletteWindow.h"
 #include "tools/lens/InfoWindow.h"
 #include "tools/lens/LensWindow.h"
@@ -28,10 +28,11 @@ LensTool::~LensTool() { printDeinit(typeid(*this)); }
 
 SolvandraTool::WindowList LensTool::createWindows()
 {
-    const auto screens = Screens::list();
-    if (screens.empty())
+    // On the screen the user works on, not always the primary one.
+    const auto main = ScreenService::shared().mainScreen();
+    if (!main)
         return {};
-    const Rect& screen = screens.front().frame;
+    const Rect& screen = main->frame;
     const Rect frame(screen.origin.x + LensStore::initialWindowOffset.width,
                      screen.origin.y + LensStore::initialWindowOffset.height, store->size->width, store->size->height);
     mainWindow_ = FloatingWindow::make<LensWindow>(frame, store);
