@@ -100,6 +100,30 @@ QString filterFor(const QStringList& extensions)
     return patterns.join(' ');
 }
 
+// A save panel for files of given extensions: a name typed without one of them gets the first
+// before the panel looks for a file to replace, so it asks about the file that will be written.
+class SavePanel final : public QFileDialog {
+public:
+    SavePanel(QWidget* parent, const QString& caption, const QString& start, const QStringList& allowedExtensions)
+        : QFileDialog(parent, caption, start, filterFor(allowedExtensions)), allowed_(allowedExtensions)
+    {
+    }
+
+    void accept() override
+    {
+        const QStringList files = selectedFiles();
+        if (!files.isEmpty()) {
+            const QString named = FilePanels::withAllowedExtension(files.front(), allowed_);
+            if (named != files.front())
+                selectFile(named);
+        }
+        QFileDialog::accept();
+    }
+
+private:
+    QStringList allowed_;
+};
+
 class QtFilePanels final : public FilePanels {
 public:
     std::optional<QString> save(const PanelOptions& options) override
@@ -107,8 +131,8 @@ public:
         QString start = options.directory;
         if (!options.nameFieldStringValue.isEmpty())
             start = start.isEmpty() ? options.nameFieldStringValue : start + "/" + options.nameFieldStringValue;
-        QFileDialog dialog(options.window, options.title.isEmpty() ? options.message : options.title, start,
-                           filterFor(options.allowedExtensions));
+        SavePanel dialog(options.window, options.title.isEmpty() ? options.message : options.title, start,
+                         options.allowedExtensions);
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setFileMode(QFileDialog::AnyFile);
         if (!options.allowedExtensions.isEmpty())
