@@ -12,6 +12,8 @@
 #include <QClipboard>
 #include <QDesktopServices>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
@@ -111,11 +113,19 @@ public:
 
     void accept() override
     {
-        const QStringList files = selectedFiles();
-        if (!files.isEmpty()) {
-            const QString named = FilePanels::withAllowedExtension(files.front(), allowed_);
-            if (named != files.front())
-                selectFile(named);
+        // The typed name itself (it may name a subfolder too). A folder's name opens the folder:
+        // the panel itself would give it the default suffix and save "sub.json".
+        if (auto* name = findChild<QLineEdit*>("fileNameEdit")) {
+            const QString typed = name->text();
+            const QFileInfo typedPath(directory().absoluteFilePath(typed));
+            if (!typed.isEmpty() && typedPath.isDir()) {
+                setDirectory(typedPath.absoluteFilePath());
+                name->clear();
+                return;
+            }
+            const QString named = FilePanels::withAllowedExtension(typed, allowed_);
+            if (named != typed)
+                name->setText(named);
         }
         QFileDialog::accept();
     }

@@ -12,10 +12,13 @@
 #include <QFileInfo>
 #include <QFileDialog>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTimer>
+
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -65,50 +68,61 @@ Widget* shown()
     return nullptr;
 }
 
-} // namespace
-
-TEST(FilePanels, TheDesktopSavePanelNamesTheFileWithItsExtensionBeforeAskingToReplaceIt)
-{
-    QTemporaryDir dir;
-    {
-        QFile existing(QDir(dir.path()).filePath("x.txt.json"));
-        ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
-    }
-    PanelOptions options;
-    options.directory = dir.path();
-    options.nameFieldStringValue = "colors";
-    options.allowedExtensions = {"json"};
+// The desktop's save panel in `folder`, the user typing each of `typed` in turn into its name field
+// and pressing Save, and agreeing when asked to replace a file: the path it gives, and the question
+// asked.
+struct SavePanelRun {
+    std::optional<QString> path;
     QString asked;
-    // The user types "x.txt" and saves; the panel asks about the file it will write, and the
-    // user answers that it may be replaced. The timers go with the test, whatever happens.
+};
+
+SavePanelRun saveTyping(const QString& folder, const QStringList& typed, const QStringList& extensions)
+{
+    PanelOptions options;
+    options.directory = folder;
+    options.nameFieldStringValue = "colors";
+    options.allowedExtensions = extensions;
+    SavePanelRun run;
+    // The timers go with the run, whatever happens.
     QTimer answer;
     answer.setSingleShot(true);
     QObject::connect(&answer, &QTimer::timeout, [&] {
         if (auto* question = shown<QMessageBox>()) {
-            asked = question->text();
+            run.asked = question->text();
             question->button(QMessageBox::Yes)->click();
         }
     });
     QTimer type;
     type.setSingleShot(true);
+    qsizetype next = 0;
     QObject::connect(&type, &QTimer::timeout, [&] {
         auto* panel = shown<QFileDialog>();
-        if (!panel)
+        if (!panel || next >= typed.size())
             return;
-        EXPECT_EQ(QDir(panel->directory().absolutePath()).canonicalPath(), QDir(dir.path()).canonicalPath());
+        if (next == 0)
+            EXPECT_EQ(QDir(panel->directory().absolutePath()).canonicalPath(), QDir(folder).canonicalPath());
+        const QString entry = typed[next++];
         answer.start(0);
-        // Typed into the name field, then the panel's own Save button.
         auto* name = panel->findChild<QLineEdit*>("fileNameEdit");
         auto* buttons = panel->findChild<QDialogButtonBox*>();
         ASSERT_TRUE(name && buttons);
-        name->setText("x.txt");
+        // Key by key, as the user types: the panel follows what is typed (it opens a folder typed
+        // before a slash).
+        name->setFocus();
+        name->clear();
+        for (const QChar c : entry) {
+            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(name, &press);
+        }
         for (QAbstractButton* button : buttons->buttons()) {
             if (buttons->buttonRole(button) == QDialogButtonBox::AcceptRole)
                 button->click();
         }
+        // Still open (a folder was opened): the next entry.
+        type.start(0);
     });
     type.start(0);
-    // Should a panel stay open after all, the test ends rather than waits for ever.
+    // Should a panel stay open after all, the run ends rather than waits for ever.
     QTimer giveUp;
     giveUp.setSingleShot(true);
     QObject::connect(&giveUp, &QTimer::timeout, [] {
@@ -118,8 +132,36 @@ TEST(FilePanels, TheDesktopSavePanelNamesTheFileWithItsExtensionBeforeAskingToRe
             panel->reject();
     });
     giveUp.start(20000);
-    const auto path = FilePanels::shared().save(options);
-    ASSERT_TRUE(path);
-    EXPECT_EQ(QFileInfo(*path).fileName(), "x.txt.json");
-    EXPECT_TRUE(asked.contains("x.txt.json")) << asked.toStdString();
+    run.path = FilePanels::shared().save(options);
+    return run;
+}
+
+} // namespace
+
+TEST(FilePanels, TheDesktopSavePanelNamesTheFileWithItsExtensionBeforeAskingToReplaceIt)
+{
+    QTemporaryDir dir;
+    const QDir folder(dir.path());
+    ASSERT_TRUE(folder.mkpath("sub"));
+    {
+        QFile existing(folder.filePath("x.txt.json"));
+        ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
+    }
+    // The panel asks about the file it will write, not the one typed.
+    const auto replaced = saveTyping(dir.path(), {"x.txt"}, {"json"});
+    ASSERT_TRUE(replaced.path);
+    EXPECT_EQ(QFileInfo(*replaced.path).canonicalFilePath(), QFileInfo(folder.filePath("x.txt.json")).canonicalFilePath());
+    EXPECT_TRUE(replaced.asked.contains("x.txt.json")) << replaced.asked.toStdString();
+
+    // A name typed with a folder before it lands in that folder.
+    const auto inFolder = saveTyping(dir.path(), {"sub/y.txt"}, {"json"});
+    ASSERT_TRUE(inFolder.path);
+    EXPECT_EQ(QDir(QFileInfo(*inFolder.path).absolutePath()).canonicalPath(), QDir(folder.filePath("sub")).canonicalPath());
+    EXPECT_EQ(QFileInfo(*inFolder.path).fileName(), "y.txt.json");
+    EXPECT_TRUE(inFolder.asked.isEmpty());
+
+    // A folder's name opens the folder rather than naming a file "sub.json".
+    const auto opened = saveTyping(dir.path(), {"sub", "z"}, {"json"});
+    ASSERT_TRUE(opened.path);
+    EXPECT_EQ(QFileInfo(*opened.path).absoluteFilePath(), QDir(folder.filePath("sub")).absoluteFilePath("z.json")) << opened.path->toStdString();
 }
