@@ -82,7 +82,7 @@ SolvandraTool::WindowList placeholderWindows(ToolType type)
     const double side = 200;
     const double step = 30 * static_cast<double>(type);
     const Rect frame{size.width() / 2.0 - side / 2 - 75 + step, size.height() / 2.0 - side / 2 + 75 - step, side, side};
-    auto window = std::make_shared<FloatingWindow>(frame);
+    auto window = FloatingWindow::make<FloatingWindow>(frame);
     auto* layout = new QVBoxLayout(window.get());
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(new PlaceholderView(type));

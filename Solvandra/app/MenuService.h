@@ -8,6 +8,8 @@
 #include <QString>
 #include <QUrl>
 
+#include <functional>
+
 #include <array>
 #include <memory>
 #include <optional>
@@ -184,10 +186,11 @@ public:
     std::unique_ptr<StatusItem> makeStatusItem() const;
     Menu makeDockMenu() const;
 
-    // The address of a help link: a setting of the build; none when the build has none, and
-    // the item is then disabled. The documentation and the website open the help address; the
-    // social, chat and issue links open the support address.
+    // The address of a help link: its own setting of the build (SOLVANDRA_DOCS_URL and the like)
+    // when that is an http or https address; none otherwise, and the item is then disabled.
     static std::optional<QUrl> url(URLType type);
+    // Replaces the build's address texts (tests); an empty optional puts the build's back.
+    static void useAddresses(std::optional<std::function<QString(URLType)>> addresses);
 
     // The object the items send their commands to. Without one the main menu's keys are off and
     // only its copy, hide and quit items work.

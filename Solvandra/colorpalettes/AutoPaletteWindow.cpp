@@ -4,7 +4,6 @@
 #include "common/Theme.h"
 #include "keyboard/EscapeKey.h"
 #include "keyboard/QtKeyTranslation.h"
-#include "platform/Diagnostics.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -91,7 +90,7 @@ void AutoPaletteView::mouseReleaseEvent(QMouseEvent* event)
 
 AutoPaletteWindow::AutoPaletteWindow(const Rect& frame) : FloatingWindow(frame), onSelection_([](std::optional<Rect>) {}) {}
 
-AutoPaletteWindow::~AutoPaletteWindow() { printDeinit(typeid(*this)); }
+AutoPaletteWindow::~AutoPaletteWindow() = default;
 
 AutoPaletteWindow* AutoPaletteWindow::make(const Rect& frame, OnSelection onSelection)
 {

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <new>
 #include <optional>
 #include <vector>
@@ -61,6 +62,14 @@ public:
     // deleting side still sees the whole object (a destructor sees its own class alone), so
     // subclasses write no line of their own.
     static void operator delete(FloatingWindow* window, std::destroying_delete_t);
+
+    // A shared window that writes that line when released: std::make_shared frees what it made
+    // without a delete, and so without the line.
+    template <class Window, class... Args>
+    static std::shared_ptr<Window> make(Args&&... args)
+    {
+        return std::shared_ptr<Window>(new Window(std::forward<Args>(args)...));
+    }
 
     // Configures the window; the constructor runs it, and running it again restores the
     // configuration. A subclass that adjusts it calls this first.

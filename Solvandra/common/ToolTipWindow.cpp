@@ -1,5 +1,7 @@
 #include "common/ToolTipWindow.h"
 
+#include "platform/WindowCapture.h"
+
 #include <QVBoxLayout>
 
 namespace solvandra {
@@ -21,6 +23,20 @@ ToolTipWindow::ToolTipWindow(const Rect& contentRect, std::uint64_t styleMask)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     setupTooltip();
+}
+
+ToolTipWindow::~ToolTipWindow() { WindowCapture::includeInCaptures(excludedId_); }
+
+void ToolTipWindow::showEvent(QShowEvent* event)
+{
+    FloatingWindow::showEvent(event);
+    // Changing the window's flags makes a new native window: the one shown now is left out.
+    const std::uint32_t id = windowNumber();
+    if (id == excludedId_)
+        return;
+    WindowCapture::includeInCaptures(excludedId_);
+    WindowCapture::excludeFromCaptures(id);
+    excludedId_ = id;
 }
 
 void ToolTipWindow::setupTooltip()

@@ -4,11 +4,13 @@
 
 #include <QPointer>
 
+#include <cstdint>
+
 namespace solvandra {
 
 // The window of the tooltips and the notices: borderless and clear, two levels above the tool
-// windows, on every desktop; it never takes the keyboard focus, never activates the application
-// and lets the mouse pass through. Its size follows its content view.
+// windows, on every desktop; it never takes the keyboard focus, never activates the application,
+// lets the mouse pass through and never appears in a capture. Its size follows its content view.
 class ToolTipWindow : public FloatingWindow {
 public:
     // The window level of tooltips and notices.
@@ -18,6 +20,7 @@ public:
     ToolTipWindow();
     explicit ToolTipWindow(const Rect& frame);
     ToolTipWindow(const Rect& contentRect, std::uint64_t styleMask);
+    ~ToolTipWindow() override;
 
     bool canBecomeKeyWindow() const override { return false; }
     bool canBecomeMainWindow() const override { return false; }
@@ -33,8 +36,13 @@ public:
     // Gives the window the fitting size of its content now.
     void layoutIfNeeded();
 
+protected:
+    // A shown tooltip or notice is left out of every capture, so no tool measures it.
+    void showEvent(QShowEvent* event) override;
+
 private:
     QPointer<QWidget> content_;
+    std::uint32_t excludedId_ = 0;
 };
 
 } // namespace solvandra

@@ -16,6 +16,8 @@
 #include <QClipboard>
 #include <QDesktopServices>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPointer>
@@ -190,6 +192,38 @@ QString filterFor(const QStringList& extensions)
     return patterns.join(' ');
 }
 
+// A save panel for files of given extensions: a name typed without one of them gets the first
+// before the panel looks for a file to replace, so it asks about the file that will be written.
+class SavePanel final : public QFileDialog {
+public:
+    SavePanel(QWidget* parent, const QString& caption, const QString& start, const QStringList& allowedExtensions)
+        : QFileDialog(parent, caption, start, filterFor(allowedExtensions)), allowed_(allowedExtensions)
+    {
+    }
+
+    void accept() override
+    {
+        // The typed name itself (it may name a subfolder too). A folder's name opens the folder:
+        // the panel itself would give it the default suffix and save "sub.json".
+        if (auto* name = findChild<QLineEdit*>("fileNameEdit")) {
+            const QString typed = name->text();
+            const QFileInfo typedPath(directory().absoluteFilePath(typed));
+            if (!typed.isEmpty() && typedPath.isDir()) {
+                setDirectory(typedPath.absoluteFilePath());
+                name->clear();
+                return;
+            }
+            const QString named = FilePanels::withAllowedExtension(typed, allowed_);
+            if (named != typed)
+                name->setText(named);
+        }
+        QFileDialog::accept();
+    }
+
+private:
+    QStringList allowed_;
+};
+
 class QtFilePanels final : public FilePanels {
 public:
     std::optional<QString> save(const PanelOptions& options) override
@@ -197,8 +231,8 @@ public:
         QString start = options.directory;
         if (!options.nameFieldStringValue.isEmpty())
             start = start.isEmpty() ? options.nameFieldStringValue : start + "/" + options.nameFieldStringValue;
-        QFileDialog dialog(dialogOwner(options.window), options.title.isEmpty() ? options.message : options.title, start,
-                           filterFor(options.allowedExtensions));
+        SavePanel dialog(dialogOwner(options.window), options.title.isEmpty() ? options.message : options.title, start,
+                         options.allowedExtensions);
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setFileMode(QFileDialog::AnyFile);
         if (!options.allowedExtensions.isEmpty())

@@ -1,8 +1,11 @@
 // The window-owned panels of the file services, over the desktop's panels (or a test's).
 #include "platform/FilePanels.h"
 
+#include "platform/DefaultsKey.h"
 #include "platform/MainQueue.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QPointer>
 #include <QWidget>
 
@@ -10,20 +13,34 @@ namespace solvandra {
 
 namespace {
 
+const DefaultsKey<QString>& lastFolderKey()
+{
+    static const DefaultsKey<QString> key("panels.lastFolder", {});
+    return key;
+}
+
 // Runs the panel on a later pass of the run loop, so the caller returns at once. A window that
-// was given but closed meanwhile gets no panel: that counts as a cancel.
+// was given but closed meanwhile gets no panel: that counts as a cancel. A choice makes its
+// folder (the chosen one, or the one holding the chosen file) where the next panel starts.
 void begin(PanelOptions options, std::function<void(std::optional<QString>)> finished,
-           std::optional<QString> (FilePanels::*run)(const PanelOptions&))
+           std::optional<QString> (FilePanels::*run)(const PanelOptions&), bool choosesFolder)
 {
     QPointer<QWidget> window = options.window;
     const bool hadWindow = options.window != nullptr;
-    mainqueue::async([options, window, hadWindow, finished = std::move(finished), run]() mutable {
+    mainqueue::async([options, window, hadWindow, finished = std::move(finished), run, choosesFolder]() mutable {
         if (hadWindow && !window) {
             finished(std::nullopt);
             return;
         }
         options.window = window.data();
-        finished((FilePanels::shared().*run)(options));
+        if (options.directory.isEmpty())
+            options.directory = FilePanels::startFolder();
+        const std::optional<QString> chosen = (FilePanels::shared().*run)(options);
+        if (chosen && !chosen->isEmpty()) {
+            const QFileInfo info(*chosen);
+            lastFolderKey().write(choosesFolder ? info.absoluteFilePath() : info.absolutePath());
+        }
+        finished(chosen);
     });
 }
 
@@ -36,10 +53,14 @@ void FilePanels::showSavePanel(const QString& name, const QStringList& allowedFi
     options.nameFieldStringValue = name;
     options.allowedExtensions = allowedFileTypes;
     options.window = window;
-    begin(options, [completion = std::move(completion)](std::optional<QString> path) {
-        if (completion)
-            completion(path && !path->isEmpty() ? path : std::nullopt);
-    }, &FilePanels::save);
+    begin(options, [completion = std::move(completion), allowedFileTypes](std::optional<QString> path) {
+        if (!completion)
+            return;
+        if (!path || path->isEmpty())
+            completion(std::nullopt);
+        else
+            completion(FilePanels::withAllowedExtension(*path, allowedFileTypes));
+    }, &FilePanels::save, false);
 }
 
 void FilePanels::showOpenPanel(const QStringList& allowedFileTypes, QWidget* window, std::function<void(QString)> completion)
@@ -50,7 +71,7 @@ void FilePanels::showOpenPanel(const QStringList& allowedFileTypes, QWidget* win
     begin(options, [completion = std::move(completion)](std::optional<QString> path) {
         if (completion && path && !path->isEmpty())
             completion(*path);
-    }, &FilePanels::open);
+    }, &FilePanels::open, false);
 }
 
 void FilePanels::showDirectoryPanel(QWidget* window, std::function<void(QString)> completion,
@@ -65,7 +86,31 @@ void FilePanels::showDirectoryPanel(QWidget* window, std::function<void(QString)
         } else if (onCancel) {
             onCancel();
         }
-    }, &FilePanels::chooseDirectory);
+    }, &FilePanels::chooseDirectory, true);
+}
+
+QString FilePanels::startFolder()
+{
+    const QString last = lastFolderKey().read();
+    if (!last.isEmpty() && QFileInfo(last).isDir())
+        return last;
+    return QDir::homePath();
+}
+
+QString FilePanels::withAllowedExtension(const QString& path, const QStringList& allowedExtensions)
+{
+    if (allowedExtensions.isEmpty() || path.isEmpty())
+        return path;
+    const QString suffix = QFileInfo(path).suffix();
+    for (const QString& allowed : allowedExtensions) {
+        if (!suffix.isEmpty() && suffix.compare(allowed, Qt::CaseInsensitive) == 0)
+            return path;
+    }
+    // "x." is "x", not "x..json".
+    QString stem = path;
+    while (stem.endsWith('.'))
+        stem.chop(1);
+    return stem + "." + allowedExtensions.front();
 }
 
 } // namespace solvandra

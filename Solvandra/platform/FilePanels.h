@@ -40,6 +40,14 @@ public:
                               std::function<void(QString)> completion);
     static void showDirectoryPanel(QWidget* window, std::function<void(QString)> completion,
                                    std::function<void()> onCancel = nullptr);
+
+    // Where a panel that names no folder starts: the folder of the last choice made in one (kept
+    // with the settings), else the user's home folder; never the process's working folder.
+    static QString startFolder();
+
+    // The path with an allowed extension: kept when it has one (in any letter case), else given
+    // the first one after what was typed ("x.txt" becomes "x.txt.json", so nothing typed is lost).
+    static QString withAllowedExtension(const QString& path, const QStringList& allowedExtensions);
 };
 
 } // namespace solvandra

@@ -4,6 +4,8 @@
 
 #include <QGuiApplication>
 
+#include <algorithm>
+
 namespace solvandra {
 
 namespace {
@@ -47,6 +49,26 @@ WindowCapture::ImageAndPixel WindowCapture::captureWithPixel(const Rect& rect, c
         result.pixel = pixel.pixel(0, 0);
     return result;
 }
+
+namespace {
+
+std::vector<std::uint32_t>& excluded()
+{
+    static std::vector<std::uint32_t> windows;
+    return windows;
+}
+
+} // namespace
+
+void WindowCapture::excludeFromCaptures(std::uint32_t windowId)
+{
+    if (windowId != 0 && std::find(excluded().begin(), excluded().end(), windowId) == excluded().end())
+        excluded().push_back(windowId);
+}
+
+void WindowCapture::includeInCaptures(std::uint32_t windowId) { std::erase(excluded(), windowId); }
+
+const std::vector<std::uint32_t>& WindowCapture::excludedWindows() { return excluded(); }
 
 WindowCapture& WindowCapture::shared() { return installed() ? *installed() : displayCapture(); }
 

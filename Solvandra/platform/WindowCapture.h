@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 namespace solvandra {
 
@@ -64,6 +65,13 @@ public:
 
     // Whether this back end can see other applications' windows at all.
     virtual bool isAvailable() = 0;
+
+    // Windows of ours that no capture shows, wherever they are stacked (notices, tooltips): what
+    // a tool measures below itself is what the user sees there, not what the application says.
+    // Each back end leaves them out.
+    static void excludeFromCaptures(std::uint32_t windowId);
+    static void includeInCaptures(std::uint32_t windowId);
+    static const std::vector<std::uint32_t>& excludedWindows();
 };
 
 } // namespace solvandra

@@ -184,7 +184,7 @@ AboutView::AboutView(const ViewEnvironment& environment, bool isLogoVisible, QWi
     pagesLayout->setContentsMargins(0, 0, 0, 0);
     pagesLayout->addWidget(link("Website", URLType::website), 0, Qt::AlignVCenter);
     pagesLayout->addWidget(new LinkDot(this->environment()), 0, Qt::AlignVCenter);
-    pagesLayout->addWidget(link("Twitter", URLType::twitter), 0, Qt::AlignVCenter);
+    pagesLayout->addWidget(link(accountLabel(MenuService::url(URLType::twitter)), URLType::twitter), 0, Qt::AlignVCenter);
     layout->addWidget(pages, 0, Qt::AlignHCenter);
 
     layout->addWidget(new Divider(this->environment()));
@@ -212,6 +212,19 @@ AboutView::AboutView(const ViewEnvironment& environment, bool isLogoVisible, QWi
         layout->addWidget(label, 0, Qt::AlignHCenter);
     }
     environmentDidChange();
+}
+
+QString AboutView::accountLabel(const std::optional<QUrl>& address)
+{
+    if (address) {
+        const QStringList path = address->path().split('/', Qt::SkipEmptyParts);
+        if (!path.isEmpty()) {
+            const QString name = path.front().startsWith('@') ? path.front().mid(1) : path.front();
+            if (!name.isEmpty())
+                return "@" + name;
+        }
+    }
+    return QStringLiteral("Twitter");
 }
 
 double AboutView::logoScale() const { return logo_->scale(); }

@@ -63,6 +63,10 @@ public:
     QStringList rightsText() const;
     const std::vector<LinkButton*>& links() const { return links_; }
 
+    // The social-media link's label: the account's handle ("@name") from its address, or the
+    // service's name when the build gives no address.
+    static QString accountLabel(const std::optional<QUrl>& address);
+
 protected:
     void showEvent(QShowEvent* event) override;
     void environmentDidChange() override;

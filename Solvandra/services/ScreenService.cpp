@@ -1,8 +1,12 @@
 #include "services/ScreenService.h"
 
 #include "platform/PointerSource.h"
+#include "platform/ScreenCoordinates.h"
 #include "platform/WindowCapture.h"
 #include "services/ColorConversion.h"
+
+#include <QGuiApplication>
+#include <QWindow>
 
 #include <cmath>
 
@@ -170,6 +174,32 @@ ScreenService::ImageAndColor ScreenService::captureImageAndColor(const CaptureCo
 }
 
 std::optional<ScreenInfo> ScreenService::screen(Point containing) const { return screenIn(Screens::list(), containing); }
+
+std::optional<ScreenInfo> ScreenService::mainScreen() const
+{
+    const auto screens = Screens::list();
+    if (screens.empty())
+        return std::nullopt;
+    const QWindow* focus = qobject_cast<QGuiApplication*>(QCoreApplication::instance()) ? QGuiApplication::focusWindow() : nullptr;
+    if (focus && focus->isVisible()) {
+        const Rect frame = ScreenCoordinates::current().fromQt(QRectF(focus->frameGeometry()));
+        const ScreenInfo* best = nullptr;
+        double bestArea = 0;
+        for (const auto& candidate : screens) {
+            const Rect shared = candidate.frame.intersection(frame);
+            const double area = shared.width() * shared.height();
+            if (area > bestArea) {
+                bestArea = area;
+                best = &candidate;
+            }
+        }
+        if (best)
+            return *best;
+    }
+    if (auto under = screen(PointerSource::shared().mouseLocation()))
+        return under;
+    return screens.front();
+}
 
 double ScreenService::pointsPerInch() const
 {

@@ -52,6 +52,11 @@ public:
     // The screen whose frame contains the point; a point on a screen's top edge belongs to it.
     std::optional<ScreenInfo> screen(Point containing) const;
 
+    // The screen the user works on: the one showing most of the window with the keyboard focus,
+    // or, when none of ours has it, the one under the pointer; the primary screen when neither
+    // names one. Nothing without screens.
+    std::optional<ScreenInfo> mainScreen() const;
+
     // Points per inch of the screen under the mouse.
     double pointsPerInch() const;
 

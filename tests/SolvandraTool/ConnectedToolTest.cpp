@@ -2,6 +2,7 @@
 #include "SolvandraTool/ShortcutsHelper.h"
 #include "SolvandraTool/ToolClasses.h"
 #include "platform/Bundle.h"
+#include "platform/Diagnostics.h"
 #include "support/FakeAppActivation.h"
 #include "support/RunLoop.h"
 #include "support/TestSettings.h"
@@ -14,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -169,6 +172,32 @@ TEST(ToolClasses, EveryToolTypeMakesItsOwnToolThatOpensAndCloses)
     UserDefaults::standard().set("ruler.length", 42.0);
     toolClasses().at(ToolType::ruler).resetSettings();
     EXPECT_EQ(UserDefaults::standard().object("ruler.length")->toDouble(), 300);
+}
+
+TEST(ToolClasses, ReleasingAToolWritesOneDeinitLinePerWindow)
+{
+    test::ScopedSettings settings;
+    for (auto type : allCases<ToolType>()) {
+        SCOPED_TRACE(rawValue(type));
+        auto tool = toolClasses().at(type).make(QUuid::createUuid());
+        tool->open();
+        std::multiset<std::string> expected;
+        for (const auto& window : tool->windows())
+            expected.insert("deinit: " + className(typeid(*window)));
+        ASSERT_FALSE(expected.empty());
+        testing::internal::CaptureStdout();
+        tool->close();
+        tool.reset();
+        test::runOnePass();
+        const std::string out = testing::internal::GetCapturedStdout();
+        std::istringstream lines(out);
+        std::multiset<std::string> windowLines;
+        for (std::string line; std::getline(lines, line);) {
+            if (line.ends_with("Window"))
+                windowLines.insert(line);
+        }
+        EXPECT_EQ(windowLines, expected);
+    }
 }
 
 namespace solvandra {

@@ -12,6 +12,7 @@
 #include "platform/UserDefaults.h"
 #include "services/AppInfo.h"
 #include "support/FakeAppActivation.h"
+#include "support/FakeDesktopServices.h"
 #include "support/RunLoop.h"
 
 #include <QApplication>
@@ -23,6 +24,8 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <map>
 
 using namespace solvandra;
 
@@ -233,6 +236,28 @@ TEST_F(AppDelegateTest, menuCommandsReachTheirServices)
     EXPECT_TRUE(toolBox->store.isShortcutViewerOpen.get());
 
     EXPECT_FALSE(run(MenuAction::terminate)); // the application's own
+}
+
+TEST_F(AppDelegateTest, eachHelpLinkOpensItsOwnAddress)
+{
+    test::FakeWorkspace workspace;
+    const std::map<URLType, QString> addresses{
+        {URLType::docs, "https://example.org/docs"},     {URLType::website, "https://example.org"},
+        {URLType::twitter, "https://twitter.com/solv"}, {URLType::github, "https://github.com/solv/app/issues"},
+        {URLType::discord, "https://discord.gg/solv"},
+    };
+    MenuService::useAddresses([&](URLType type) { return addresses.at(type); });
+    auto& app = launch();
+    for (const auto& [type, address] : addresses) {
+        MenuItem item;
+        item.action = MenuAction::launchUrl;
+        item.representedObject = type;
+        app.perform(item);
+        ASSERT_FALSE(workspace.opened.empty());
+        EXPECT_EQ(workspace.opened.back(), QUrl(address));
+    }
+    EXPECT_EQ(workspace.opened.size(), addresses.size());
+    MenuService::useAddresses(std::nullopt);
 }
 
 TEST_F(AppDelegateTest, theScreenshotCopiesThePaletteOnTheScreenUnderTheMouse)

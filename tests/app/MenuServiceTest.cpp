@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 
 // Qt's own entry for a key press from the window system, shortcuts included (what QtTest uses).
 Q_GUI_EXPORT void qt_handleKeyEvent(QWindow* window, QEvent::Type type, int key, Qt::KeyboardModifiers modifiers,
@@ -174,6 +175,34 @@ TEST_F(MenuServiceTest, HelpItemsCarryTheirImagesAndLinksWithoutAnAddressAreDisa
             EXPECT_TRUE(address->scheme() == "https" || address->scheme() == "http");
         }
     }
+}
+
+TEST_F(MenuServiceTest, EachHelpLinkHasAnAddressOfItsOwn)
+{
+    // As a build configured with four addresses, one of them no web address, and none for Github.
+    const std::map<URLType, QString> addresses{
+        {URLType::docs, "https://docs.example.org/guide"},
+        {URLType::website, "https://example.org"},
+        {URLType::twitter, "https://twitter.com/solvandra"},
+        {URLType::discord, "file:///etc/passwd"},
+    };
+    MenuService::useAddresses([&](URLType type) { return addresses.contains(type) ? addresses.at(type) : QString(); });
+    Menu help;
+    service.makeHelpMenu(help);
+    const auto item = [&](URLType type) {
+        return *std::find_if(help.items.begin(), help.items.end(),
+                             [&](const MenuItem& i) { return i.representedObject == RepresentedObject(type); });
+    };
+    EXPECT_EQ(MenuService::url(URLType::docs), QUrl("https://docs.example.org/guide"));
+    EXPECT_EQ(MenuService::url(URLType::website), QUrl("https://example.org"));
+    EXPECT_EQ(MenuService::url(URLType::twitter), QUrl("https://twitter.com/solvandra"));
+    EXPECT_EQ(MenuService::url(URLType::discord), std::nullopt);
+    EXPECT_EQ(MenuService::url(URLType::github), std::nullopt);
+    for (auto type : {URLType::docs, URLType::website, URLType::twitter})
+        EXPECT_TRUE(item(type).isEnabled);
+    for (auto type : {URLType::discord, URLType::github})
+        EXPECT_FALSE(item(type).isEnabled);
+    MenuService::useAddresses(std::nullopt);
 }
 
 TEST_F(MenuServiceTest, StatusItemAndDockMenusDifferFromTheToolMenu)

@@ -341,3 +341,12 @@ TEST(AutoPalette, TheViewVeilsTheScreenAndDrawsTheSelection)
                                               primary.blueF() * 0.25f + 0.1f * 0.75f)))
         << inside.name().toStdString();
 }
+
+TEST(AutoPalette, ItsWindowWritesOneDeinitLineWhenFreed)
+{
+    Desk desk;
+    auto* window = AutoPaletteWindow::make(Rect(0, 0, 1440, 900), [](std::optional<Rect>) {});
+    testing::internal::CaptureStdout();
+    delete window;
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "deinit: solvandra::AutoPaletteWindow\n");
+}

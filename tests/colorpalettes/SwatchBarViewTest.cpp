@@ -9,6 +9,7 @@
 #include "support/ViewTesting.h"
 #include "tools/lens/LensStore.h"
 
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -196,4 +197,13 @@ TEST(SwatchBarView, ExportAndImportGoThroughPanelsOnTheLensWindow)
     ASSERT_EQ(bars.store->palettes->size(), 3u);
     EXPECT_EQ(bars.store->palettes->back()->name.get(), "New Palette from JSON");
     EXPECT_EQ(bars.store->palettes->back()->colors->size(), 2u);
+
+    // A name typed with another extension still makes a palette file, named as typed plus ".json".
+    panels.answers = {dir.filePath("x.txt")};
+    bar->exportPalette();
+    test::runOnePass();
+    ASSERT_EQ(panels.requests.size(), 3u);
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath("x.txt")));
+    ASSERT_TRUE(PaletteSerializer::shared().loadJSON(dir.filePath("x.txt.json")));
+    EXPECT_EQ(PaletteSerializer::shared().loadJSON(dir.filePath("x.txt.json"))->size(), 2u);
 }

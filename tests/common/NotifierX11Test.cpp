@@ -1,5 +1,7 @@
 #include "common/Notifier.h"
 #include "common/ToolTipWindow.h"
+#include "platform/ScreenCoordinates.h"
+#include "platform/WindowCapture.h"
 #include "support/NoticeTesting.h"
 #include "support/RunLoop.h"
 #include "support/TwoMonitors.h"
@@ -52,4 +54,38 @@ TEST(NotifierX11, ANoticeAppearsOnTheScreenUnderThePointer)
     test::SharedSettings settings;
     expectNoticeOn({2400, 300}, test::rightMonitor);
     expectNoticeOn({100, 1100}, test::leftMonitor);
+}
+
+TEST(NotifierX11, ACaptureBelowAToolNeverShowsANoticeEvenOneStackedBelowIt)
+{
+    test::SharedSettings settings;
+    auto& notifier = Notifier::shared();
+    notifier.show(3, Notifier::iconNotice("status-item", QString("Measured by nobody")));
+    ToolTipWindow* notice = notifier.window();
+    ASSERT_TRUE(test::exposed(*notice));
+    const QRect area = test::onServer(*notice);
+
+    // A tool over the notice, made key, and the notice put below it, as a window manager may
+    // stack a tool it raises on focus.
+    FloatingWindow tool(ScreenCoordinates::current().fromQt(QRectF(area.adjusted(-40, -40, 40, 40))));
+    tool.makeKeyAndOrderFront();
+    ASSERT_TRUE(test::exposed(tool));
+    xcb_connection_t* c = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
+    const std::uint32_t underTool[] = {static_cast<std::uint32_t>(tool.winId()), XCB_STACK_MODE_BELOW};
+    xcb_configure_window(c, static_cast<xcb_window_t>(notice->winId()), XCB_CONFIG_WINDOW_SIBLING | XCB_CONFIG_WINDOW_STACK_MODE,
+                         underTool);
+    test::syncWithServer();
+
+    const Rect rect(area.x(), area.y(), area.width(), area.height());
+    const auto below = [&] {
+        return WindowCapture::shared().capture(rect, tool.windowNumber(), 1, WindowListOption::onScreenBelowWindow,
+                                               WindowImageOption::nominalResolution);
+    };
+    const QImage withNotice = below();
+    notifier.hide();
+    ASSERT_TRUE(test::runUntil([&] { return !notice->isVisible(); }));
+    test::syncWithServer();
+    const QImage without = below();
+    ASSERT_FALSE(without.isNull());
+    EXPECT_EQ(withNotice, without) << "what lies below the tool, without the notice";
 }

@@ -2,7 +2,10 @@
 
 #include "platform/MainQueue.h"
 #include "support/FakeDesktopServices.h"
+#include "support/TestSettings.h"
 
+#include <QDir>
+#include <QTemporaryDir>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -81,4 +84,62 @@ TEST(FilePanels, AWindowClosedBeforeItsPanelShowsGetsNoPanel)
     EXPECT_EQ(saved.calls, 1);
     EXPECT_EQ(saved.path, std::nullopt);
     EXPECT_EQ(opened, 0);
+}
+
+TEST(FilePanels, APanelStartsInTheHomeFolderThenWhereTheLastChoiceWasMade)
+{
+    test::ScopedSettings settings;
+    test::FakeFilePanels panels;
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkpath("palettes") && QDir(dir.path()).mkpath("captures"));
+    QWidget window;
+    const QString palettes = QDir(dir.path()).filePath("palettes");
+    const QString captures = QDir(dir.path()).filePath("captures");
+    panels.answers = {palettes + "/colors.json", std::nullopt, captures, std::nullopt};
+    FilePanels::showSavePanel("colors", {"json"}, &window, [](std::optional<QString>) {});
+    FilePanels::showOpenPanel({"json"}, &window, [](QString) {});
+    FilePanels::showDirectoryPanel(&window, [](QString) {});
+    FilePanels::showSavePanel("snapshot", {"png"}, &window, [](std::optional<QString>) {});
+    mainqueue::drainOnePass();
+    ASSERT_EQ(panels.requests.size(), 4u);
+    EXPECT_EQ(panels.requests[0].options.directory, QDir::homePath()) << "not the working folder";
+    EXPECT_EQ(panels.requests[1].options.directory, palettes) << "the folder of the file saved";
+    EXPECT_EQ(panels.requests[2].options.directory, palettes) << "a cancelled panel changes nothing";
+    EXPECT_EQ(panels.requests[3].options.directory, captures) << "the folder chosen";
+
+    // Kept with the settings for the next launch; a folder gone since starts at home again.
+    EXPECT_EQ(FilePanels::startFolder(), captures);
+    ASSERT_TRUE(QDir(captures).removeRecursively());
+    EXPECT_EQ(FilePanels::startFolder(), QDir::homePath());
+}
+
+TEST(FilePanels, ASavedFileAlwaysHasAnAllowedExtension)
+{
+    const struct {
+        QString typed;
+        QStringList allowed;
+        QString saved;
+    } cases[] = {
+        {"/p/x.txt", {"json"}, "/p/x.txt.json"}, // nothing typed is lost
+        {"/p/x", {"json"}, "/p/x.json"},
+        {"/p/x.json", {"json"}, "/p/x.json"},
+        {"/p/x.JSON", {"json"}, "/p/x.JSON"},
+        {"/p/x.", {"json"}, "/p/x.json"},
+        {"/p/x.json.png", {"json"}, "/p/x.json.png.json"},
+        {"/p/shot.png", {"png"}, "/p/shot.png"},
+        {"/p/shot.jpeg", {"png", "jpeg"}, "/p/shot.jpeg"},
+        {"/p/notes.txt", {}, "/p/notes.txt"},
+        {"/p.d/x", {"json"}, "/p.d/x.json"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FilePanels::withAllowedExtension(c.typed, c.allowed), c.saved) << c.typed.toStdString();
+
+    // What a save panel hands back has it, whatever the panel gave.
+    test::FakeFilePanels panels;
+    QWidget window;
+    panels.answers = {"/tmp/x.txt"};
+    std::optional<QString> saved;
+    FilePanels::showSavePanel("colors", {"json"}, &window, [&](std::optional<QString> path) { saved = path; });
+    mainqueue::drainOnePass();
+    EXPECT_EQ(saved, QString("/tmp/x.txt.json"));
 }

@@ -9,6 +9,8 @@
 #include <QDate>
 #include <QElapsedTimer>
 
+#include <map>
+
 using namespace solvandra;
 
 namespace {
@@ -94,4 +96,33 @@ TEST_F(AboutViewTest, LinksOpenTheirAddressAndWithoutOneAreDisabled)
     test::click(missing, missing->rect().center());
     EXPECT_EQ(workspace.opened.size(), opened);
     EXPECT_EQ(missing->textColor(), Theme::shared().color()->inactiveText);
+}
+
+TEST_F(AboutViewTest, EachLinkOpensTheAddressOfItsOwnSettingAndTheAccountShowsItsHandle)
+{
+    test::FakeWorkspace workspace;
+    const std::map<URLType, QString> addresses{
+        {URLType::docs, "https://example.org/docs"}, {URLType::website, "https://example.org"},
+        {URLType::twitter, "https://twitter.com/solvandra"}, {URLType::discord, "https://discord.gg/solv"},
+    };
+    MenuService::useAddresses([&](URLType type) { return addresses.contains(type) ? addresses.at(type) : QString(); });
+    open(PreferencesStore::aboutTab);
+    auto* view = tab<AboutView>();
+    ASSERT_NE(view, nullptr);
+    std::map<QString, QUrl> opened;
+    for (auto* link : view->links()) {
+        EXPECT_TRUE(link->isEnabled()) << link->title().toStdString();
+        test::click(link, link->rect().center());
+        ASSERT_FALSE(workspace.opened.empty());
+        opened[link->title()] = workspace.opened.back();
+    }
+    EXPECT_EQ(opened, (std::map<QString, QUrl>{{"Website", QUrl("https://example.org")},
+                                               {"@solvandra", QUrl("https://twitter.com/solvandra")},
+                                               {"Online Documentation", QUrl("https://example.org/docs")},
+                                               {"Chat on Discord", QUrl("https://discord.gg/solv")}}));
+    MenuService::useAddresses(std::nullopt);
+
+    EXPECT_EQ(AboutView::accountLabel(std::nullopt), "Twitter");
+    EXPECT_EQ(AboutView::accountLabel(QUrl("https://x.com/@someone/")), "@someone");
+    EXPECT_EQ(AboutView::accountLabel(QUrl("https://twitter.com/")), "Twitter");
 }

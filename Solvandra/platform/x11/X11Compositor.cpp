@@ -4,6 +4,7 @@
 
 #include <xcb/composite.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace solvandra::x11 {
@@ -178,7 +179,8 @@ bool X11Compositor::handlePending(bool readSocket)
     return changed;
 }
 
-QImage X11Compositor::read(const PixelRect& area, xcb_window_t reference, std::uint32_t windowOptions)
+QImage X11Compositor::read(const PixelRect& area, xcb_window_t reference, std::uint32_t windowOptions,
+                           const std::vector<std::uint32_t>& leftOut)
 {
     if (!readable_ || area.empty())
         return {};
@@ -205,8 +207,14 @@ QImage X11Compositor::read(const PixelRect& area, xcb_window_t reference, std::u
                 return {}; // the window no longer exists
             }
         }
+        std::vector<int> leftOutIndexes;
+        for (const std::uint32_t window : leftOut) {
+            const xcb_window_t topLevel = cache_.topLevelOf(window);
+            if (const int index = topLevel == XCB_WINDOW_NONE ? -1 : cache_.indexOf(topLevel); index >= 0)
+                leftOutIndexes.push_back(index);
+        }
         naming_.clear();
-        composeAndRead(visible, referenceIndex, windowOptions, image, area);
+        composeAndRead(visible, referenceIndex, windowOptions, leftOutIndexes, image, area);
         if (!handlePending(false))
             break;
     }
@@ -214,8 +222,8 @@ QImage X11Compositor::read(const PixelRect& area, xcb_window_t reference, std::u
     return image;
 }
 
-bool X11Compositor::composeAndRead(const PixelRect& visible, int referenceIndex, std::uint32_t options, QImage& into,
-                                   const PixelRect& area)
+bool X11Compositor::composeAndRead(const PixelRect& visible, int referenceIndex, std::uint32_t options,
+                                   const std::vector<int>& leftOut, QImage& into, const PixelRect& area)
 {
     xcb_connection_t* c = x_->get();
     ensureTarget(visible.width, visible.height);
@@ -241,6 +249,8 @@ bool X11Compositor::composeAndRead(const PixelRect& visible, int referenceIndex,
                 continue;
             }
         }
+        if (std::find(leftOut.begin(), leftOut.end(), i) != leftOut.end())
+            continue;
         TopLevel& window = stack[size_t(i)];
         if (!window.mapped || (window.geometryKnown && !window.frame.intersects(visible)))
             continue;

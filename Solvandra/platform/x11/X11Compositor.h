@@ -26,10 +26,12 @@ public:
     X11Compositor& operator=(const X11Compositor&) = delete;
 
     // The windows that the window-list options choose relative to `reference` (0: every
-    // window), composed within `area` (root pixels): an RGB32 image of the area's size, black
-    // where it lies off the root. Null when the area lies wholly off the root, the reference
-    // window no longer exists, or the pixels could not be read.
-    QImage read(const PixelRect& area, xcb_window_t reference, std::uint32_t windowOptions);
+    // window), less the `left out` ones (and the frames a window manager put around them),
+    // composed within `area` (root pixels): an RGB32 image of the area's size, black where it
+    // lies off the root. Null when the area lies wholly off the root, the reference window no
+    // longer exists, or the pixels could not be read.
+    QImage read(const PixelRect& area, xcb_window_t reference, std::uint32_t windowOptions,
+                const std::vector<std::uint32_t>& leftOut = {});
 
     // Whether reads can work at all: the server's pixels come in a form we understand.
     bool canRead() const { return readable_; }
@@ -53,8 +55,8 @@ private:
     explicit X11Compositor(std::shared_ptr<X11Connection> x, ShmTransport transport);
     bool start();
     bool handlePending(bool readSocket);
-    bool composeAndRead(const PixelRect& visible, int referenceIndex, std::uint32_t windowOptions, QImage& into,
-                        const PixelRect& area);
+    bool composeAndRead(const PixelRect& visible, int referenceIndex, std::uint32_t windowOptions,
+                        const std::vector<int>& leftOut, QImage& into, const PixelRect& area);
     void ensureTarget(int width, int height);
     void drawWallpaper(const PixelRect& part, const PixelRect& visible);
     void nameContents(TopLevel& window, const Format& format);

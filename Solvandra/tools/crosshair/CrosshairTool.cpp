@@ -33,7 +33,7 @@ SolvandraTool::WindowList CrosshairTool::createWindows()
 std::shared_ptr<FloatingWindow> CrosshairTool::addWindow(const ScreenInfo& screen, int number)
 {
     auto group = std::make_shared<CrosshairGroupStore>(number);
-    auto window = std::make_shared<CrosshairWindow>(store, group, screen.frame);
+    auto window = FloatingWindow::make<CrosshairWindow>(store, group, screen.frame);
     group->window = window;
     // A window for a screen plugged in later takes the mouse as the others do.
     window->setIgnoresMouseEvents(store->mode.get() != CrosshairMode::boundingBox || !store->isActive.get());

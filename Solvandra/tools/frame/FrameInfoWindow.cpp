@@ -2,7 +2,6 @@
 
 #include "common/HostingView.h"
 #include "common/Theme.h"
-#include "platform/Diagnostics.h"
 #include "tools/frame/FrameInfoView.h"
 #include "tools/frame/FrameStore.h"
 #include "tools/frame/FrameWindow.h"
@@ -30,7 +29,7 @@ FrameInfoWindow::FrameInfoWindow(std::shared_ptr<FrameStore> frameStore)
     hosting->setFocus();
 }
 
-FrameInfoWindow::~FrameInfoWindow() { printDeinit(typeid(*this)); }
+FrameInfoWindow::~FrameInfoWindow() = default;
 
 void FrameInfoWindow::keyPressEvent(QKeyEvent* event) { FrameWindow::handleKey(*store, event); }
 

@@ -130,8 +130,8 @@ public:
     // The options the recording dialog edits; its changes are announced as the store's own.
     RecordingConfiguration recordingConfig;
 
-    // The modifier keys held now (the record button's Alt opens the recording dialog); tests
-    // give their own.
+    // The modifier keys held now (Alt alone on the record control opens the recording dialog, on
+    // the bar's snapshot button it saves to a file); tests give their own.
     std::function<ModifierFlags()> modifierFlags = heldModifierFlags;
 
     // Set by the tool when it makes its windows.

@@ -16,13 +16,13 @@ FrameTool::~FrameTool()
 
 SolvandraTool::WindowList FrameTool::createWindows()
 {
-    auto frame = std::make_shared<FrameWindow>(store, store->frame);
+    auto frame = FloatingWindow::make<FrameWindow>(store, store->frame);
     frameWindow_ = frame;
     store->window = frame;
     // A golden-grid Frame opens with the golden proportions.
     store->modeChanged(store->mode);
 
-    infoWindow_ = std::make_shared<FrameInfoWindow>(store);
+    infoWindow_ = FloatingWindow::make<FrameInfoWindow>(store);
     infoWindow_->side = AnchorSide::top;
     infoWindow_->offset = Point{0, 1};
     store->infoWindow = infoWindow_;

@@ -1,6 +1,5 @@
 #include "tools/frame/FrameTouchBarView.h"
 
-#include "platform/HeldModifiers.h"
 #include "tools/frame/FrameStore.h"
 #include "tools/frame/ScreenRecorder.h"
 #include "touchbar/TouchBarButton.h"
@@ -60,20 +59,21 @@ FrameTouchBarView::FrameTouchBarView(std::shared_ptr<FrameStore> store, ScreenRe
 
     snapshot_ = new TouchBarButton(env, new touchbar::Image("camera", {}, 8), [frame] {
         // Option alone saves to a file; anything else copies. The bar never includes the grid.
-        frame->takeSnapshot(heldModifierFlags() == modifier::option, false);
+        frame->takeSnapshot(frame->modifierFlags() == modifier::option, false);
     });
     snapshot_->setAccessibleName("Snapshot");
 
     ScreenRecorder* rec = &recorder_;
-    auto isRecording = binding<bool>([rec] { return rec->isRecording.get(); }, [](const bool&) {});
+    // The pressed look follows the recorder, whoever starts or stops it.
+    Binding<bool> isRecording{[rec] { return rec->isRecording.get(); }, [](const bool&) {},
+                              [rec](std::function<void(const bool&)> fn) { return rec->isRecording.sink(std::move(fn)); }};
     auto* recordLabel = touchbar::row({new touchbar::Image([rec] { return QString(rec->isRecording.get() ? "stop-video" : "start-video"); }),
                                        new touchbar::Text([this] { return recordText(); })},
                                       6, 16);
-    // Starting and stopping come with the Frame's recording control; until then the toggle shows
-    // the recorder's state and takes no taps.
-    record_ = new TouchBarToggle(env, std::move(isRecording), [] {}, recordLabel);
+    // The same control as the information panel's record button: it stops a recording, or asks
+    // for the capture directory, opens the options (Alt alone) or starts one.
+    record_ = new TouchBarToggle(env, std::move(isRecording), [owner] { owner->toggleRecording(); }, recordLabel);
     record_->setAccessibleName("Record");
-    record_->setViewDisabled(true);
 
     auto* row = makeRow(4);
     row->addWidget(modes_, 0, Qt::AlignVCenter);

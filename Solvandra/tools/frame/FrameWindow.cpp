@@ -3,7 +3,6 @@
 #include "common/HostingView.h"
 #include "common/Theme.h"
 #include "keyboard/BoundAction.h"
-#include "platform/Diagnostics.h"
 #include "platform/ScreenCoordinates.h"
 #include "tools/frame/FrameStore.h"
 #include "tools/frame/FrameTouchBarView.h"
@@ -68,7 +67,6 @@ FrameWindow::FrameWindow(std::shared_ptr<FrameStore> frameStore, const Rect& fra
 FrameWindow::~FrameWindow()
 {
     stopAnimation();
-    printDeinit(typeid(*this));
 }
 
 Rect FrameWindow::windowFrame() const { return animationTarget_ ? *animationTarget_ : frame(); }

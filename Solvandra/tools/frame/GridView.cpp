@@ -8,6 +8,18 @@
 
 namespace solvandra {
 
+namespace {
+
+double spacing(double length, double count)
+{
+    // A count the frame has no room for is drawn as one line per point: spaced by the full
+    // count, those lines would stop short of the far edge.
+    const int drawn = GridView::lineCount(count, length);
+    return drawn < std::trunc(count) ? length / drawn : length / count;
+}
+
+} // namespace
+
 GridView::GridView(const FrameStore& store, std::function<QColor()> color, QWidget* parent)
     : QWidget(parent), store_(store), color_(std::move(color))
 {
@@ -26,16 +38,18 @@ GridView::Lines GridView::lines(Size frame, double rows, double columns, double 
 {
     const double w = frame.width;
     const double h = frame.height;
-    const double cellWidth = w / columns;
-    const double cellHeight = h / rows;
+    const int rowLines = lineCount(rows, h);
+    const int columnLines = lineCount(columns, w);
+    const double cellWidth = columnLines > 0 ? spacing(w, columns) : 0;
+    const double cellHeight = rowLines > 0 ? spacing(h, rows) : 0;
     Lines result;
-    for (int i = 0; i < lineCount(rows, h); ++i)
+    for (int i = 0; i < rowLines; ++i)
         result.rows.emplace_back(0, i * cellHeight, w, 1);
     if (columns >= 2 && std::isfinite(gutter) && gutter > 0) {
-        for (int i = 1; i < lineCount(columns, w); ++i)
+        for (int i = 1; i < columnLines; ++i)
             result.gutters.emplace_back(i * cellWidth - gutter / 2, 0, gutter, h);
     }
-    for (int i = 0; i < lineCount(columns, w); ++i)
+    for (int i = 0; i < columnLines; ++i)
         result.columns.emplace_back(i * cellWidth, 0, 1, h);
     return result;
 }

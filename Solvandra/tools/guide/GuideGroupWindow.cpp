@@ -3,7 +3,6 @@
 #include "common/HostingView.h"
 #include "common/Theme.h"
 #include "keyboard/BoundAction.h"
-#include "platform/Diagnostics.h"
 #include "tools/guide/GuideGroupView.h"
 #include "tools/guide/GuideToolStore.h"
 #include "tools/guide/GuideToolTouchBarView.h"
@@ -42,7 +41,7 @@ GuideGroupWindow::GuideGroupWindow(std::shared_ptr<GuideGroupStore> store, std::
     subscriptions_.push_back(toolStore_->isAppActive.publisher().sink([this](const bool&) { update(); }));
 }
 
-GuideGroupWindow::~GuideGroupWindow() { printDeinit(typeid(*this)); }
+GuideGroupWindow::~GuideGroupWindow() = default;
 
 std::uint32_t GuideGroupWindow::windowNumber() const { return static_cast<std::uint32_t>(winId()); }
 

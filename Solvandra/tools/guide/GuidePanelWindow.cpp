@@ -3,7 +3,6 @@
 #include "common/HostingView.h"
 #include "common/Theme.h"
 #include "common/WindowPlacer.h"
-#include "platform/Diagnostics.h"
 #include "platform/ScreenChanges.h"
 #include "platform/ScreenRegistry.h"
 #include "platform/Screens.h"
@@ -66,7 +65,7 @@ GuidePanelWindow::GuidePanelWindow(std::shared_ptr<GuideToolStore> store)
     screenChanges_ = ScreenChanges::shared().screenParametersChanged().sink([this](const Void&) { keepOnScreen(); });
 }
 
-GuidePanelWindow::~GuidePanelWindow() { printDeinit(typeid(*this)); }
+GuidePanelWindow::~GuidePanelWindow() = default;
 
 bool GuidePanelWindow::event(QEvent* event)
 {

@@ -18,7 +18,7 @@ GuideTool::~GuideTool() { printDeinit(typeid(*this)); }
 std::shared_ptr<GuideGroupWindow> GuideTool::addGroup(const ScreenInfo& screen, int number)
 {
     auto group = std::make_shared<GuideGroupStore>(number, store);
-    auto window = std::make_shared<GuideGroupWindow>(group, store, screen.frame);
+    auto window = FloatingWindow::make<GuideGroupWindow>(group, store, screen.frame);
     group->window = window;
     store->groups.modify([&](auto& groups) { groups.push_back(group); });
     return window;
@@ -41,7 +41,7 @@ SolvandraTool::WindowList GuideTool::createWindows()
             windows.push_back(std::move(window));
     }
 
-    panel_ = std::make_shared<GuidePanelWindow>(store);
+    panel_ = FloatingWindow::make<GuidePanelWindow>(store);
     store->panelWindow = panel_;
     windows.push_back(panel_);
     return windows;
@@ -85,9 +85,11 @@ void GuideTool::screenParametersChanged()
 
 void GuideTool::reset()
 {
-    // Only the guides go: the groups, their distance switches and the active group stay.
+    // Only the guides go: the groups, their distance switches and the active group stay. The
+    // guides kept for screens not attached now go too.
     for (const auto& group : store->groups.get())
         group->setGuides({});
+    GuideToolStore::resetSettings();
     didReset();
 }
 

@@ -1,7 +1,6 @@
 #include "tools/guide/GuideToolStore.h"
 
 #include "platform/Animation.h"
-#include "platform/DefaultsJson.h"
 #include "platform/Diagnostics.h"
 #include "platform/PointerSource.h"
 #include "platform/ScreenRegistry.h"
@@ -11,8 +10,6 @@
 #include <list>
 
 namespace solvandra {
-
-template struct DefaultsCoding<std::vector<GuideGroup>>;
 
 const DefaultsKey<std::vector<GuideGroup>>& GuideToolStore::Keys::groups()
 {
@@ -26,9 +23,35 @@ GuideToolStore::~GuideToolStore() { printDeinit(typeid(*this)); }
 
 void GuideToolStore::resetSettings() { Keys::groups().writeDefault(); }
 
+namespace {
+
+// Each live group takes the first stored group of its window's exact size, once: what restore()
+// gave it, or what it replaces. Screens are matched by size alone, so a screen moved elsewhere
+// keeps its guides.
+template <class OnMatch>
+void matchBySize(const std::vector<std::shared_ptr<GuideGroupStore>>& live, std::list<GuideGroup>& stored, OnMatch onMatch)
+{
+    for (const auto& group : live) {
+        if (stored.empty())
+            return;
+        Size size;
+        if (const auto window = group->window.lock())
+            size = window->frame().standardized().size;
+        const auto match = std::find_if(stored.begin(), stored.end(), [&](const GuideGroup& entry) {
+            return entry.frame.width() == size.width && entry.frame.height() == size.height;
+        });
+        if (match == stored.end())
+            continue;
+        onMatch(*group, *match);
+        stored.erase(match);
+    }
+}
+
+} // namespace
+
 void GuideToolStore::save() const
 {
-    std::vector<GuideGroup> stored;
+    std::vector<GuideGroup> groupsToStore;
     for (const auto& group : groups.get()) {
         GuideGroup entry;
         if (const auto window = group->window.lock())
@@ -36,9 +59,15 @@ void GuideToolStore::save() const
         for (const auto& guide : group->guides())
             entry.guides.push_back(Guide{guide->type, guide->offset(), guide->isSelected.get(), guide->isLocked.get()});
         entry.showDistances = group->showDistances();
-        stored.push_back(std::move(entry));
+        groupsToStore.push_back(std::move(entry));
     }
-    Keys::groups().write(stored);
+    // The stored groups no attached screen stands for now (a monitor unplugged) are kept for the
+    // day it comes back.
+    const auto stored = Keys::groups().read();
+    std::list<GuideGroup> detached(stored.begin(), stored.end());
+    matchBySize(groups.get(), detached, [](const GuideGroupStore&, const GuideGroup&) {});
+    groupsToStore.insert(groupsToStore.end(), detached.begin(), detached.end());
+    Keys::groups().write(groupsToStore);
 }
 
 void GuideToolStore::restore()
@@ -46,29 +75,17 @@ void GuideToolStore::restore()
     // A stored text that does not read as a list of groups reads as the empty list.
     const auto stored = Keys::groups().read();
     std::list<GuideGroup> pending(stored.begin(), stored.end());
-    for (const auto& group : groups.get()) {
-        if (pending.empty())
-            continue;
-        Size size;
-        if (const auto window = group->window.lock())
-            size = window->frame().standardized().size;
-        // Screens are matched by size alone: a screen moved elsewhere keeps its guides.
-        const auto match = std::find_if(pending.begin(), pending.end(), [&](const GuideGroup& entry) {
-            return entry.frame.width() == size.width && entry.frame.height() == size.height;
-        });
-        if (match == pending.end())
-            continue;
-        group->setShowDistances(match->showDistances);
+    matchBySize(groups.get(), pending, [](GuideGroupStore& group, const GuideGroup& entry) {
+        group.setShowDistances(entry.showDistances);
         GuideGroupStore::GuideList guides;
-        for (const Guide& entry : match->guides) {
-            auto guide = std::make_shared<GuideStore>(entry.type, *group, entry.offset);
-            guide->isLocked = entry.locked;
-            guide->isSelected = entry.selected;
+        for (const Guide& saved : entry.guides) {
+            auto guide = std::make_shared<GuideStore>(saved.type, group, saved.offset);
+            guide->isLocked = saved.locked;
+            guide->isSelected = saved.selected;
             guides.push_back(std::move(guide));
         }
-        group->setGuides(std::move(guides));
-        pending.erase(match);
-    }
+        group.setGuides(std::move(guides));
+    });
 }
 
 void GuideToolStore::activateGroup(const ScreenInfo& screen)

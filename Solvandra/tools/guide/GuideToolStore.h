@@ -73,7 +73,8 @@ public:
     // Gives each group the first stored group of its window's exact size (in stored order, each
     // stored group taken once); the others stay as they are.
     void restore();
-    // Stores the live groups, replacing what was stored.
+    // Stores the live groups, each in place of the stored group it would restore from, and keeps
+    // the stored groups that no attached screen takes.
     void save() const;
     // Makes the group of the screen active; nothing when no group belongs to it.
     void activateGroup(const ScreenInfo& screen);

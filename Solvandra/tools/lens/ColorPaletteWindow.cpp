@@ -1,7 +1,6 @@
 #include "tools/lens/ColorPaletteWindow.h"
 
 #include "colorpalettes/ColorPaletteView.h"
-#include "platform/Diagnostics.h"
 
 namespace solvandra {
 
@@ -12,6 +11,6 @@ ColorPaletteWindow::ColorPaletteWindow(std::shared_ptr<LensStore> store)
     host(paletteView_);
 }
 
-ColorPaletteWindow::~ColorPaletteWindow() { printDeinit(typeid(*this)); }
+ColorPaletteWindow::~ColorPaletteWindow() = default;
 
 } // namespace solvandra

@@ -1,6 +1,5 @@
 #include "tools/lens/InfoWindow.h"
 
-#include "platform/Diagnostics.h"
 #include "tools/lens/LensInfoView.h"
 
 namespace solvandra {
@@ -12,6 +11,6 @@ InfoWindow::InfoWindow(std::shared_ptr<LensStore> store)
     host(infoView_);
 }
 
-InfoWindow::~InfoWindow() { printDeinit(typeid(*this)); }
+InfoWindow::~InfoWindow() = default;
 
 } // namespace solvandra

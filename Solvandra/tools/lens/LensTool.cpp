@@ -2,7 +2,7 @@
 
 #include "common/WindowPlacer.h"
 #include "platform/Diagnostics.h"
-#include "platform/Screens.h"
+#include "services/ScreenService.h"
 #include "tools/lens/ColorPaletteWindow.h"
 #include "tools/lens/InfoWindow.h"
 #include "tools/lens/LensWindow.h"
@@ -29,18 +29,19 @@ LensTool::~LensTool() { printDeinit(typeid(*this)); }
 
 SolvandraTool::WindowList LensTool::createWindows()
 {
-    const auto screens = Screens::list();
-    if (screens.empty())
+    // On the screen the user works on, not always the primary one.
+    const auto main = ScreenService::shared().mainScreen();
+    if (!main)
         return {};
-    const Rect& screen = screens.front().frame;
+    const Rect& screen = main->frame;
     const Rect frame(screen.origin.x + LensStore::initialWindowOffset.width,
                      screen.origin.y + LensStore::initialWindowOffset.height, store->size->width, store->size->height);
-    mainWindow_ = std::make_shared<LensWindow>(frame, store);
+    mainWindow_ = FloatingWindow::make<LensWindow>(frame, store);
 
-    paletteWindow_ = std::make_shared<ColorPaletteWindow>(store);
+    paletteWindow_ = FloatingWindow::make<ColorPaletteWindow>(store);
     paletteWindow_->offset = paletteOffset;
 
-    infoWindow_ = std::make_shared<InfoWindow>(store);
+    infoWindow_ = FloatingWindow::make<InfoWindow>(store);
     infoWindow_->side = AnchorSide::top;
     infoWindow_->offset = infoOffset;
 

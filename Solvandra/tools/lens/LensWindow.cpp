@@ -2,7 +2,6 @@
 
 #include "common/HostingView.h"
 #include "keyboard/BoundAction.h"
-#include "platform/Diagnostics.h"
 #include "tools/lens/ColorButtonView.h"
 #include "tools/lens/ColorFormatSelectionView.h"
 #include "tools/lens/LensTouchBarView.h"
@@ -126,7 +125,7 @@ LensWindow::LensWindow(const Rect& frame, std::shared_ptr<LensStore> store)
     placeGrips();
 }
 
-LensWindow::~LensWindow() { printDeinit(typeid(*this)); }
+LensWindow::~LensWindow() = default;
 
 void LensWindow::setup()
 {

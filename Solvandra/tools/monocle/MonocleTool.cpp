@@ -21,7 +21,7 @@ SolvandraTool::WindowList MonocleTool::createWindows()
     const auto screen = ScreenService::shared().screen(PointerSource::shared().mouseLocation());
     if (!screen)
         return {};
-    window_ = std::make_shared<MonocleWindow>(store, screen->frame);
+    window_ = FloatingWindow::make<MonocleWindow>(store, screen->frame);
     store->window = window_;
     return {window_};
 }

@@ -4,7 +4,6 @@
 #include "common/Theme.h"
 #include "keyboard/BoundAction.h"
 #include "keyboard/QtKeyTranslation.h"
-#include "platform/Diagnostics.h"
 #include "tools/monocle/MonocleTouchBarView.h"
 #include "tools/monocle/MonocleView.h"
 #include "touchbar/TouchBarItem.h"
@@ -34,7 +33,7 @@ MonocleWindow::MonocleWindow(std::shared_ptr<MonocleStore> store, const Rect& co
     setClickRegion([this] { return view_->clickRegion(); });
 }
 
-MonocleWindow::~MonocleWindow() { printDeinit(typeid(*this)); }
+MonocleWindow::~MonocleWindow() = default;
 
 void MonocleWindow::keyDown(const KeyEvent& event)
 {

@@ -66,6 +66,20 @@ std::vector<MarkingsView::Label> MarkingsView::labels(const Tick& tick, double w
     return result;
 }
 
+std::optional<QRectF> MarkingsView::textRect(const Label& label, QSizeF size, double width)
+{
+    // A number past the end of the scale would show only a sliver of itself.
+    if (label.centre.x() > width)
+        return std::nullopt;
+    QRectF box(QPointF(label.centre.x() - size.width() / 2, label.centre.y() - size.height() / 2), size);
+    // The number at the end (or near it) moves in just far enough to be read whole.
+    if (box.right() > width)
+        box.moveRight(width);
+    if (box.left() < 0)
+        box.moveLeft(0);
+    return box;
+}
+
 std::vector<QLineF> MarkingsView::pointerMarker(double offset, double height)
 {
     const auto centre = [](double x) { return std::floor(x) + 0.5; };
@@ -96,12 +110,14 @@ void MarkingsView::paint(QPainter& painter, const RulerStore& store, const BaseC
     for (const Label& label : labels(unitTick, width, fonts.caption1FontSize, from, to)) {
         if (label.text.isEmpty())
             continue;
-        const QSizeF size(metrics.horizontalAdvance(label.text), metrics.height());
+        const auto box = textRect(label, QSizeF(metrics.horizontalAdvance(label.text), metrics.height()), width);
+        if (!box)
+            continue;
         painter.save();
-        painter.translate(label.centre);
+        painter.translate(box->center());
         if (store.isUpsideDown())
             painter.rotate(180);
-        painter.drawText(QRectF(QPointF(-size.width() / 2, -size.height() / 2), size), Qt::AlignCenter, label.text);
+        painter.drawText(QRectF(QPointF(-box->width() / 2, -box->height() / 2), box->size()), Qt::AlignCenter, label.text);
         painter.restore();
     }
 

@@ -4,6 +4,8 @@
 
 #include <QLineF>
 #include <QPointF>
+#include <QRectF>
+#include <QSizeF>
 #include <QString>
 
 #include <limits>
@@ -38,6 +40,10 @@ public:
     static std::vector<Label> labels(const Tick& tick, double width, double captionFontSize,
                                      double from = -std::numeric_limits<double>::infinity(),
                                      double to = std::numeric_limits<double>::infinity());
+    // Where the text of a label of the given size is drawn on a scale of the given width: centred
+    // on its tick, or moved in to end at the scale's end when it would reach past it; nothing for
+    // a label whose tick lies past the end.
+    static std::optional<QRectF> textRect(const Label& label, QSizeF size, double width);
     // The pointer marker: one line across the body at the offset, thickened by a line on either
     // side over the quarter of the body farthest from the ticks.
     static std::vector<QLineF> pointerMarker(double offset, double height);

@@ -7,6 +7,6 @@ namespace solvandra {
 
 RulerTool::~RulerTool() { printDeinit(typeid(*this)); }
 
-SolvandraTool::WindowList RulerTool::createWindows() { return {std::make_shared<RulerWindow>(store)}; }
+SolvandraTool::WindowList RulerTool::createWindows() { return {FloatingWindow::make<RulerWindow>(store)}; }
 
 } // namespace solvandra

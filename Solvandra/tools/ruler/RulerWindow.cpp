@@ -2,7 +2,6 @@
 
 #include "common/Theme.h"
 #include "keyboard/BoundAction.h"
-#include "platform/Diagnostics.h"
 #include "platform/PointerSource.h"
 #include "platform/ScreenChanges.h"
 #include "platform/Screens.h"
@@ -80,7 +79,6 @@ RulerWindow::~RulerWindow()
     subscriptions_.clear();
     if (store_->window == this)
         store_->window = nullptr;
-    printDeinit(typeid(*this));
 }
 
 void RulerWindow::setWindowFrame(const Rect& newFrame)

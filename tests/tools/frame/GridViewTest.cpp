@@ -82,6 +82,47 @@ TEST(GridView, CountsAreWholeNeverNegativeAndNeverMoreThanThePointsOfTheFrame)
     EXPECT_TRUE(GridView::lines({400, 300}, 3, 0, 20).columns.empty());
 }
 
+TEST(GridView, MoreLinesThanPointsStillCoverTheWholeFrame)
+{
+    const double infinity = std::numeric_limits<double>::infinity();
+    // Columns on a 400-point frame: where the last line lies and the space between lines.
+    const struct {
+        double columns;
+        double last;
+        double step;
+    } cases[] = {
+        {600, 399, 1},          // capped to one line per point, not 400 lines 2/3 point apart
+        {400, 399, 1},          // exactly one per point
+        {1e12, 399, 1},
+        {infinity, 399, 1},
+        {399.5, 398 * 400 / 399.5, 400 / 399.5}, // room for every whole line: the count's own spacing
+        {2.5, 160, 160},
+    };
+    for (const auto& c : cases) {
+        const auto grid = GridView::lines({400, 300}, 1, c.columns, 0);
+        ASSERT_GE(grid.columns.size(), 2u) << c.columns;
+        EXPECT_DOUBLE_EQ(grid.columns.back().left(), c.last) << c.columns;
+        EXPECT_DOUBLE_EQ(grid.columns[1].left() - grid.columns[0].left(), c.step) << c.columns;
+    }
+    const auto rows = GridView::lines({400, 300}, 450, 1, 0).rows;
+    ASSERT_EQ(rows.size(), 300u);
+    EXPECT_EQ(rows.back().top(), 299);
+
+    // Drawn: the right third of the frame has its lines too.
+    test::ScopedSettings settings;
+    test::FakeScreens screens{{test::FakeScreens::screen(Rect(0, 0, 1280, 800))}};
+    FrameStore store;
+    store.rows = 1;
+    store.columns = 600;
+    store.gutter = 0;
+    GridView view(store, [] { return lineColour; });
+    view.resize(400, 300);
+    store.frame = Rect(0, 0, 400, 300);
+    const QImage image = render(view);
+    for (int x : {100, 266, 267, 300, 398, 399})
+        EXPECT_EQ(image.pixel(x, 150), lineColour.rgb()) << "column line at " << x;
+}
+
 TEST(GridView, DrawsCrispLinesAndFaintBandsButNothingOnTheBottomAndRightEdges)
 {
     test::ScopedSettings settings;

@@ -105,19 +105,47 @@ TEST(GuideToolStore, EachScreenTakesTheFirstStoredGroupOfItsExactSizeOnce)
 
     fixture.toolStore->save();
     const auto saved = test::storedGroups();
-    ASSERT_EQ(saved.size(), 4u);
-    for (const auto& group : saved)
-        EXPECT_NE(group["frame"][1], nlohmann::json::parse("[2560, 1440]")) << "groups no screen took are dropped";
+    ASSERT_EQ(saved.size(), 5u);
+    // The live groups in their order, then the one no screen took, kept as it was.
+    EXPECT_EQ(saved[3]["frame"][1], nlohmann::json::parse("[1440, 899]"));
+    EXPECT_EQ(saved[4], nlohmann::json::parse(storedGroup(2560, 1440, 40)));
 }
 
-TEST(GuideToolStore, AStoredTextThatDoesNotReadAsGroupsRestoresNothing)
+TEST(GuideToolStore, TheGuidesOfAScreenNotAttachedAreKeptUntilItComesBack)
+{
+    test::ScopedSettings settings;
+    test::storeGroupsText("[" + storedGroup(1440, 900, 10) + ", " + storedGroup(1920, 1080, 20, 1440) + "]");
+    {
+        // The external monitor is unplugged: the laptop's screen alone, edited and saved twice.
+        GuideGroups laptop;
+        const auto group = laptop.add(Rect(0, 0, 1440, 900));
+        laptop.toolStore->restore();
+        GuideGroups::append(*group, GuideType::horizontal, {50});
+        laptop.toolStore->save();
+        laptop.toolStore->save();
+    }
+    const auto saved = test::storedGroups();
+    ASSERT_EQ(saved.size(), 2u);
+    EXPECT_EQ(saved[0]["guides"].size(), 2u);
+    EXPECT_EQ(saved[1], nlohmann::json::parse(storedGroup(1920, 1080, 20, 1440)));
+
+    // Plugged in again: it gets its guides back, and each screen is stored once.
+    GuideGroups both;
+    const auto laptop = both.add(Rect(0, 0, 1440, 900));
+    const auto monitor = both.add(Rect(1440, 0, 1920, 1080), 2);
+    both.toolStore->restore();
+    EXPECT_EQ(GuideGroups::offsets(*monitor, GuideType::vertical), std::vector<double>{20});
+    EXPECT_EQ(GuideGroups::offsets(*laptop, GuideType::horizontal), std::vector<double>{50});
+    GuideGroups::append(*monitor, GuideType::vertical, {30});
+    both.toolStore->save();
+    const auto again = test::storedGroups();
+    ASSERT_EQ(again.size(), 2u);
+    EXPECT_EQ(again[1]["guides"].size(), 2u);
+}
+
+TEST(GuideToolStore, AStoredTextThatIsNoListOfGroupsRestoresNothing)
 {
     const std::vector<std::pair<const char*, std::string>> cases = {
-        {"a guide without locked",
-         R"([{"frame": [[0, 0], [1440, 900]], "guides": [{"type": "vertical", "offset": 300, "selected": false}], "showDistances": false}])"},
-        {"a guide of another type",
-         R"([{"frame": [[0, 0], [1440, 900]], "guides": [{"type": "oblique", "offset": 300, "selected": false, "locked": false}], "showDistances": false}])"},
-        {"a bad group after a good one", "[" + storedGroup(1440, 900, 300) + R"(, {"frame": [], "guides": [], "showDistances": false}])"},
         {"not JSON", "[{frame"},
         {"an object", storedGroup(1440, 900, 300)},
     };
@@ -131,8 +159,40 @@ TEST(GuideToolStore, AStoredTextThatDoesNotReadAsGroupsRestoresNothing)
         EXPECT_TRUE(group->guides().empty());
         // The next save replaces the text.
         fixture.toolStore->save();
-        EXPECT_EQ(test::storedGroups()[0]["guides"], nlohmann::json::array());
+        EXPECT_EQ(test::storedGroups(), nlohmann::json::parse(R"([{"frame": [[0, 0], [1440, 900]], "guides": [], "showDistances": false}])"));
     }
+}
+
+TEST(GuideToolStore, ADamagedGuideOrGroupCostsOnlyItselfAndTheNextSaveKeepsTheRest)
+{
+    test::ScopedSettings settings;
+    // A guide without "locked", one of no known type, and a group with an empty frame, among good ones.
+    test::storeGroupsText(R"([{"frame": [[0, 0], [1440, 900]], "showDistances": true, "guides": [
+            {"type": "vertical", "offset": 300, "selected": false, "locked": false},
+            {"type": "vertical", "offset": 400, "selected": false},
+            {"type": "oblique", "offset": 500, "selected": false, "locked": false},
+            {"type": "horizontal", "offset": 600, "selected": true, "locked": true}]},
+        {"frame": [], "guides": [], "showDistances": false},
+        )" + storedGroup(1920, 1080, 20, 1440) + "]");
+    GuideGroups fixture;
+    const auto first = fixture.add(Rect(0, 0, 1440, 900));
+    const auto second = fixture.add(Rect(1440, 0, 1920, 1080), 2);
+    testing::internal::CaptureStdout();
+    fixture.toolStore->restore();
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(guidesOf(*first), (std::vector{Guide{GuideType::vertical, 300, false, false},
+                                             Guide{GuideType::horizontal, 600, true, true}}));
+    EXPECT_TRUE(first->showDistances());
+    EXPECT_EQ(GuideGroups::offsets(*second, GuideType::vertical), std::vector<double>{20});
+    EXPECT_NE(out.find("Skipped a malformed guide: "), std::string::npos) << out;
+    EXPECT_NE(out.find("Skipped a malformed guide group: "), std::string::npos) << out;
+
+    fixture.toolStore->save();
+    const auto saved = test::storedGroups();
+    ASSERT_EQ(saved.size(), 2u);
+    EXPECT_EQ(saved[0]["guides"].size(), 2u);
+    ASSERT_EQ(saved[1]["guides"].size(), 1u);
+    EXPECT_EQ(saved[1]["guides"][0]["offset"], 20);
 }
 
 TEST(GuideToolStore, ExtraMembersAreIgnoredAndOffsetsAreClampedToTheLiveWindow)

@@ -91,6 +91,9 @@ TEST_F(GuideToolOffscreen, OpeningRestoresTheSavedGuides)
 
 TEST_F(GuideToolOffscreen, ResetRemovesEveryGuideSavesAndSaysSo)
 {
+    // The guides kept for a screen not attached now go too.
+    test::storeGroupsText(R"([{"frame": [[900, 0], [1920, 1080]], "showDistances": false,
+        "guides": [{"type": "horizontal", "offset": 40, "selected": false, "locked": true}]}])");
     pointer.location = {100, 100};
     tool.open();
     const auto& groups = tool.store->groups.get();

@@ -3,6 +3,7 @@
 #include "ImageView/ImageView.h"
 #include "common/HostingView.h"
 #include "platform/Screens.h"
+#include "support/Focus.h"
 #include "support/LensTesting.h"
 #include "support/RunLoop.h"
 #include "tools/lens/ColorPaletteWindow.h"
@@ -11,6 +12,7 @@
 #include "tools/lens/LensWindow.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QWheelEvent>
@@ -267,4 +269,37 @@ TEST(LensTool, TheLensWindowOffersItsTouchBarItems)
     lens.tool.open();
     EXPECT_EQ(lens.tool.mainWindow()->touchBar()->defaultItemIdentifiers,
               (std::vector<QString>{"lens.actions", "fixedSpaceLarge", "lens.actions.colorFormat"}));
+}
+
+TEST(LensTool, ANewLensOpensOnTheScreenOfTheFocusedWindowElseOnTheOneUnderThePointer)
+{
+    test::LensDesk desk;
+    // Two screens side by side; the offscreen platform's own screen is the primary one.
+    desk.screens.set({test::FakeScreens::screen(Rect(0, 0, 800, 600), 1, 72, "LensMainA"),
+                      test::FakeScreens::screen(Rect(800, 0, 1024, 768), 1, 72, "LensMainB")});
+    const auto openLens = [] {
+        LensTool tool{QUuid::createUuid()};
+        tool.open();
+        const Rect frame = tool.mainWindow() ? tool.mainWindow()->frame() : Rect();
+        tool.close();
+        return frame;
+    };
+
+    // A window of ours with the focus on the second screen, the pointer on the first.
+    desk.pointer.location = {100, 100};
+    FloatingWindow focused(Rect(1000, 200, 300, 200));
+    focused.show();
+    ASSERT_TRUE(test::focus(&focused));
+    EXPECT_EQ(openLens().origin, Point(900, 100));
+
+    // No window with the focus: the screen under the pointer.
+    focused.close();
+    ASSERT_TRUE(test::runUntil([] { return QGuiApplication::focusWindow() == nullptr; }));
+    desk.pointer.location = {1200, 500};
+    EXPECT_EQ(openLens().origin, Point(900, 100));
+    desk.pointer.location = {300, 300};
+    EXPECT_EQ(openLens().origin, Point(100, 100));
+    // Off every screen: the primary one.
+    desk.pointer.location = {-500, -500};
+    EXPECT_EQ(openLens().origin, Point(100, 100));
 }

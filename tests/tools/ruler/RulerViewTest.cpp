@@ -406,3 +406,38 @@ TEST(RulerView, AMoveThatReachesAnotherScreenTakesTheWindowThere)
     EXPECT_EQ(window.frame, (Rect{800, 0, 1024, 768}));
     f.release(start + QPointF(30, 0));
 }
+
+TEST(RulerView, TheNumberAtTheEndOfTheScaleIsReadWholeTheRightWayUpAndTurned)
+{
+    Fixture f;
+    Theme::shared().setMode(InterfaceMode::light);
+    f.store->unit = UnitType::pixel; // a number every 50 points
+    const QFontMetricsF metrics(Theme::shared().font()->caption1Font);
+    const double advance = metrics.horizontalAdvance("300");
+    const auto& colors = Theme::shared().color().get();
+    for (double angle : {0.0, 180.0}) {
+        SCOPED_TRACE(angle);
+        f.store->angle = angle;
+        f.store->length = 300;
+        f.store->location = Point{600, 300}; // turned either way, the ruler stays in the view
+        f.settle();
+        const QImage image = f.view->grab().toImage();
+        // The columns of the body's number row, near its end, that hold ink of the text.
+        std::vector<int> ink;
+        for (int x = 300 - 2 * static_cast<int>(advance); x < 300 + 30; ++x) {
+            for (double y = 14; y < 30; y += 0.5) {
+                const QPointF at = f.inBox(14 + x + 0.5, 20 + y);
+                if (!QRectF(image.rect()).contains(at))
+                    continue;
+                if (test::sameColor(image.pixelColor(at.toPoint()), colors.text, 90)) {
+                    ink.push_back(x);
+                    break;
+                }
+            }
+        }
+        ASSERT_FALSE(ink.empty());
+        EXPECT_LT(ink.back(), 300) << "nothing of a number past the end";
+        // "300" whole: as wide as its text, not the half left of a number centred on the end.
+        EXPECT_GE(ink.back() - ink.front() + 1, advance - 3);
+    }
+}
