@@ -25,7 +25,6 @@ namespace {
 
 constexpr char request[] = "activate\n";
 constexpr char answer[] = "ok\n";
-// A later launch sends one short line; anything longer is not one.
 
 // The socket's address; none when the path does not fit in one.
 std::optional<sockaddr_un> addressOf(const QString& path)

@@ -157,6 +157,8 @@ TEST_F(GuideGroupViewTest, TheLabelsOfHorizontalGuidesStandAtTheLeftAndReadUprig
     image = render();
     EXPECT_TRUE(test::readsTurned(image, {100, 170}, "170", font, colors.text, colors.primary, 0));
     mouse(QEvent::MouseButtonRelease, {320, 170.6});
+}
+
 // Each guide is its band filled, then its line and handle filled as one path; the view draws the
 // parts that are plain rectangles as rectangles, with the same pixels.
 TEST_F(GuideGroupViewTest, GuidesLookAsTheirShapesFilled)
