@@ -205,21 +205,19 @@ StatusItem::StatusItem(Menu menu) : menu_(std::move(menu)), toolTip_(MenuService
     tray_->setIcon(templateIcon("status-item", QApplication::palette().color(QPalette::WindowText)));
     tray_->setToolTip(toolTip_);
     tray_->setContextMenu(qmenu_.get());
-    QObject::connect(tray_.get(), &QSystemTrayIcon::activated, tray_.get(), [this](QSystemTrayIcon::ActivationReason reason) {
-        activated(reason == QSystemTrayIcon::Trigger);
-    });
+    QObject::connect(tray_.get(), &QSystemTrayIcon::activated, tray_.get(), [this](QSystemTrayIcon::ActivationReason) { activated(); });
     tray_->show();
 }
 
 StatusItem::~StatusItem() = default;
 
-void StatusItem::activated(bool primaryClick)
+void StatusItem::activated()
 {
     // Reaching the application through its status item activates it: hidden windows come back.
     AppActivation::unhide();
-    // A click opens the menu whichever button it was; the desktop opens it itself on the
-    // secondary button.
-    if (primaryClick && !qmenu_->isVisible())
+    // A click opens the menu whichever button it was. Qt opens it itself on the secondary button,
+    // but a window shown again closes every open menu, so it may have to open once more.
+    if (!qmenu_->isVisible())
         qmenu_->popup(QCursor::pos());
 }
 

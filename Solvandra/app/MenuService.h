@@ -147,9 +147,9 @@ public:
     int behavior() const { return removalAllowed; }
     // Whether the item is on screen: false while the desktop has no tray.
     bool isShown() const;
-    // The user clicked the item: the application comes forward and, for the primary button, the
-    // menu opens (the secondary button opens it through the desktop).
-    void activated(bool primaryClick);
+    // The user clicked the item with either button: the application comes forward and the menu
+    // opens.
+    void activated();
 
 private:
     Menu menu_;

@@ -33,7 +33,7 @@ TEST(StatusItemX11, AClickOfEitherButtonOpensTheMenuAndBringsHiddenWindowsBack)
         return menu && menu->isVisible() && !menu->actions().isEmpty() && menu->actions().front()->text() == "Lens";
     };
     for (std::uint8_t button : {1, 3}) {
-        SCOPED_TRACE(button);
+        SCOPED_TRACE("button " + std::to_string(button));
         AppActivation::hide();
         ASSERT_FALSE(window.isVisible());
         // Docked, and still shown: the icon is the desktop's, not one of the hidden windows. (The

@@ -77,8 +77,9 @@ TEST_F(WindowPlacesX11, ThePaletteLensFrameAndGuidePanelStandClearOfEachOther)
         EXPECT_TRUE(screen.contains(shown[i].onServer)) << shown[i].window;
         for (std::size_t j = i + 1; j < shown.size(); ++j) {
             // A tool's own panels sit against its window; different tools stand apart.
-            if (shown[i].tool != shown[j].tool)
+            if (shown[i].tool != shown[j].tool) {
                 EXPECT_FALSE(shown[i].onServer.intersects(shown[j].onServer)) << shown[i].window << " over " << shown[j].window;
+            }
         }
     }
 }

@@ -116,8 +116,9 @@ TEST_F(TourWindowX11, OpensAtTheFirstLaunchMovesWithTheArrowClosesWithEscapeAndS
     const QRect tourOnServer = test::onServer(window);
     EXPECT_FALSE(tourOnServer.intersects(test::onServer(*palette)));
     for (const auto& each : lensWindows) {
-        if (each->isVisible())
+        if (each->isVisible()) {
             EXPECT_FALSE(tourOnServer.intersects(test::onServer(*each))) << each->windowTitle().toStdString();
+        }
     }
 
     input.tap({}, "RGHT");

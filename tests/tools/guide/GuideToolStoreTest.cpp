@@ -105,10 +105,13 @@ TEST(GuideToolStore, EachScreenTakesTheFirstStoredGroupOfItsExactSizeOnce)
 
     fixture.toolStore->save();
     const auto saved = test::storedGroups();
-    ASSERT_EQ(saved.size(), 5u);
-    // The live groups in their order, then the one no screen took, kept as it was.
+    ASSERT_EQ(saved.size(), 8u);
+    // The live groups in their order, then the ones no screen took, kept as they were.
     EXPECT_EQ(saved[3]["frame"][1], nlohmann::json::parse("[1440, 899]"));
-    EXPECT_EQ(saved[4], nlohmann::json::parse(storedGroup(2560, 1440, 40)));
+    EXPECT_EQ(saved[4], nlohmann::json::parse(storedGroup(1440, 901, 1)));
+    EXPECT_EQ(saved[5], nlohmann::json::parse(storedGroup(1441, 900, 2)));
+    EXPECT_EQ(saved[6], nlohmann::json::parse(storedGroup(1919, 1080, 3)));
+    EXPECT_EQ(saved[7], nlohmann::json::parse(storedGroup(2560, 1440, 40)));
 }
 
 TEST(GuideToolStore, TheGuidesOfAScreenNotAttachedAreKeptUntilItComesBack)

@@ -285,9 +285,10 @@ TEST(LensTool, ANewLensOpensOnTheScreenOfTheFocusedWindowElseOnTheOneUnderThePoi
         return frame;
     };
 
-    // A window of ours with the focus on the second screen, the pointer on the first.
+    // A window of ours with the focus on the second screen, the pointer on the first; the window
+    // stands clear of the Lens's place, so the Lens keeps it.
     desk.pointer.location = {100, 100};
-    FloatingWindow focused(Rect(1000, 200, 300, 200));
+    FloatingWindow focused(Rect(1400, 500, 300, 200));
     focused.show();
     ASSERT_TRUE(test::focus(&focused));
     EXPECT_EQ(openLens().origin, Point(900, 100));
