@@ -24,6 +24,10 @@ CrosshairWindow::CrosshairWindow(std::shared_ptr<CrosshairStore> store, std::sha
     : FloatingWindow(frame), store_(std::move(store)), group_(std::move(group))
 {
     setWindowTitle("Crosshair");
+    // It takes clicks only while drawing a bounding box, and lets them through otherwise: a window
+    // the window manager leaves alone from the start, since turning a shown window into one would
+    // unmap it.
+    setOverlay(true);
     // Above the other tool windows, so a measurement is never hidden behind one of them.
     setWindowLevel(FloatingWindow::level + 1);
     setStyleMask((styleMask() | WindowStyleMask::fullSizeContentView) & ~WindowStyleMask::resizable);

@@ -44,6 +44,9 @@ FrameWindow::FrameWindow(std::shared_ptr<FrameStore> frameStore, const Rect& fra
     : FloatingWindow(frame, WindowStyleMask::borderless), store(std::move(frameStore))
 {
     setWindowTitle("Frame");
+    // It lets clicks through while locked or while the application is inactive, which only a
+    // window the window manager leaves alone can do; turning a shown window into one would unmap it.
+    setOverlay(true);
     setMovableByWindowBackground(true);
     setHasShadow(false);
     setStyleMask(styleMask() | WindowStyleMask::resizable | WindowStyleMask::fullSizeContentView);
