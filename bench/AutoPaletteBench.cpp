@@ -2,8 +2,8 @@
 // it is handed, against Pillow's median cut of the same image run side by side, and the whole job
 // (shrink, colour conversion, quantise) on a full-HD area, each beside a plain sort of the same
 // pixels as the reference.
-#include "colorpalettes/AutoPalette.h"
-#include "colorpalettes/MedianCutQuantizer.h"
+#include "tools/lens/palettes/AutoPalette.h"
+#include "tools/lens/palettes/MedianCutQuantizer.h"
 
 #include <QImage>
 #include <QPainter>

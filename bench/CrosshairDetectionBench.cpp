@@ -3,8 +3,8 @@
 // reference. With an X display it also measures whole detections on screen, captures included
 // (see bench/README.md).
 #include "platform/WindowCapture.h"
-#include "tools/crosshair/BoundingBoxDetector.h"
-#include "tools/crosshair/DistanceDetector.h"
+#include "services/BoundingBoxDetector.h"
+#include "services/DistanceDetector.h"
 
 #include <QApplication>
 #include <QGuiApplication>

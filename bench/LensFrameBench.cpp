@@ -3,7 +3,7 @@
 // nothing to measure and the program says so.
 #include "X11Desk.h"
 
-#include "ImageView/ImageView.h"
+#include "tools/lens/ImageView.h"
 #include "platform/UserDefaults.h"
 #include "tools/lens/LensTool.h"
 #include "tools/lens/LensView.h"

@@ -1,7 +1,7 @@
 #include "app/AppTouchBarToolsView.h"
 
 #include "SolvandraTool/ToolMetadata.h"
-#include "app/ToolBoxStore.h"
+#include "SolvandraTool/ToolBoxStore.h"
 #include "touchbar/TouchBarContent.h"
 #include "touchbar/TouchBarToggle.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/ToolBoxStore.h"
+#include "SolvandraTool/ToolBoxStore.h"
 #include "app/ToolButton.h"
 #include "common/EnvironmentView.h"
 

@@ -1,6 +1,6 @@
 #include "app/KeyboardMonitor.h"
 
-#include "app/ToolBoxStore.h"
+#include "SolvandraTool/ToolBoxStore.h"
 #include "keyboard/EscapeKey.h"
 #include "keyboard/QtKeyTranslation.h"
 #include "platform/AppActivation.h"
@@ -89,23 +89,6 @@ void KeyboardMonitor::toggleTool(ToolBoxStore& store, ToolType type)
         store.openTool(type);
     else
         store.closeTool(type);
-}
-
-HotKeyName hotkeyName(ToolType type)
-{
-    static constexpr std::uint16_t digits[] = {HotKeyCode::one, HotKeyCode::two, HotKeyCode::three,
-                                               HotKeyCode::four, HotKeyCode::five, HotKeyCode::six};
-    const auto index = static_cast<std::size_t>(type);
-    const HotKeyShortcut defaultShortcut(digits[index], modifier::control | modifier::option | modifier::command);
-    return HotKeyName("shortcut." + QString::fromStdString(rawValue(type)), defaultShortcut);
-}
-
-std::optional<KeyCombo> hotkeyCombo(ToolType type)
-{
-    const auto shortcut = HotKeys::getShortcut(hotkeyName(type));
-    if (!shortcut)
-        return std::nullopt;
-    return shortcut->keyCombo();
 }
 
 } // namespace solvandra

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "SolvandraTool/ToolHotKeys.h"
 #include "SolvandraTool/ToolType.h"
 #include "keyboard/HotKeys.h"
 #include "platform/KeyEvent.h"
@@ -36,11 +37,5 @@ public:
     // Opens one instance when none of the type is open, otherwise closes every one.
     static void toggleTool(ToolBoxStore& store, ToolType type);
 };
-
-// A tool's hot key: "shortcut." and the tool's raw value, by default control + option +
-// command with the digit of the tool's place (1 to 6).
-HotKeyName hotkeyName(ToolType type);
-// The tool's current hot key; none when the user cleared it.
-std::optional<KeyCombo> hotkeyCombo(ToolType type);
 
 } // namespace solvandra

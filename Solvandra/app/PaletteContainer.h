@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/ToolBoxStore.h"
+#include "SolvandraTool/ToolBoxStore.h"
 #include "platform/Cancellable.h"
 
 #include <QWidget>

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "app/ToolBoxStore.h"
+#include "SolvandraTool/ToolBoxStore.h"
+#include "common/ColorSwatch.h"
 #include "common/ColorTheme.h"
 #include "common/EnvironmentView.h"
 #include "common/NextPassRefresh.h"
@@ -21,22 +22,6 @@ class DeleteButton;
 class ImageButton;
 class IndicatorViewModifier;
 class ToolButton;
-
-// A colour theme's primary colour in the theme's current mode: a 14-point square in a 16-point
-// frame. Without a colour type it shows the theme's own.
-class ColorSwatch : public EnvironmentView {
-public:
-    ColorSwatch(const ViewEnvironment& environment, std::optional<ColorType> type, QWidget* parent = nullptr);
-
-    QColor color() const;
-    QSize sizeHint() const override { return {16, 16}; }
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-
-private:
-    std::optional<ColorType> type_;
-};
 
 // The palette's content in one layout: a close button; the layout, colour-theme and mode buttons;
 // one button per tool with its count badge; the active tool's indicator; the colour popover.

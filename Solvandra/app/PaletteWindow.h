@@ -1,7 +1,7 @@
 #pragma once
 
 #include "common/FloatingWindow.h"
-#include "app/ToolBoxStore.h"
+#include "SolvandraTool/ToolBoxStore.h"
 
 #include <memory>
 

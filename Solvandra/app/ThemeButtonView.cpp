@@ -1,6 +1,6 @@
 #include "app/ThemeButtonView.h"
 
-#include "app/ToolBoxStore.h"
+#include "SolvandraTool/ToolBoxStore.h"
 #include "common/Theme.h"
 #include "touchbar/TouchBarButton.h"
 #include "touchbar/TouchBarContent.h"

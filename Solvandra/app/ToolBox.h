@@ -1,7 +1,7 @@
 #pragma once
 
 #include "SolvandraTool/SolvandraTool.h"
-#include "app/ToolBoxStore.h"
+#include "SolvandraTool/ToolBoxStore.h"
 #include "platform/Cancellable.h"
 
 #include <QPointer>

@@ -12,8 +12,6 @@
 
 namespace solvandra {
 
-class ToolBoxStore;
-
 // The application-wide preferences: status item, taskbar entry, notices, bringing the application
 // to the front, the capture directory; plus the preferences window's tab and key state.
 class PreferencesStore {
@@ -71,13 +69,6 @@ public:
     };
     static const std::vector<Tab>& tabs();
     static constexpr int aboutTab = 4;
-
-    // Puts the whole application back to its defaults: the theme, every tool's settings and the
-    // toolbox (the default tools reopen on a later pass), then these preferences. Hot keys stay.
-    // The shared toolbox's, as the Advanced tab's "Reset to defaults" asks. Defined with the
-    // application, which owns the toolbox.
-    void resetToDefaultSettings();
-    void resetToDefaultSettings(ToolBoxStore& toolbox);
 
     // Security-scoped access needs no grant here; callers still bracket their use of the folder.
     static bool startAccessingSecurityScopedResource(const QUrl&) { return true; }

@@ -1,6 +1,7 @@
 #include "preferences/AdvancedView.h"
 
-#include "app/ToolBoxStore.h"
+#include "SolvandraTool/ToolBoxStore.h"
+#include "preferences/PreferencesReset.h"
 #include "common/BoxLayouts.h"
 #include "common/ButtonContainer.h"
 #include "common/Divider.h"
@@ -126,7 +127,7 @@ void AdvancedView::confirmReset()
     const int answer = Alert::shared().runModal(
         {resetWarning(), QString(), {resetButtonTitle, cancelButtonTitle}, AlertStyle::warning, window()});
     if (answer == 0)
-        store_.resetToDefaultSettings(toolBox_);
+        resetToDefaultSettings(store_, toolBox_);
 }
 
 void AdvancedView::refresh()

@@ -1,6 +1,6 @@
 #include "preferences/AppearanceView.h"
 
-#include "app/PaletteView.h"
+#include "common/ColorSwatch.h"
 #include "common/BoxLayouts.h"
 #include "common/ButtonContainer.h"
 #include "common/Divider.h"

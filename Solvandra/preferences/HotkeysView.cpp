@@ -1,7 +1,7 @@
 #include "preferences/HotkeysView.h"
 
 #include "SolvandraTool/ToolMetadata.h"
-#include "app/KeyboardMonitor.h"
+#include "SolvandraTool/ToolHotKeys.h"
 #include "common/MaxLabelWidth.h"
 #include "common/TemplateImageView.h"
 #include "common/Theme.h"

@@ -1,6 +1,6 @@
 #include "preferences/PreferencesView.h"
 
-#include "app/ToolBoxStore.h"
+#include "SolvandraTool/ToolBoxStore.h"
 #include "common/Icons.h"
 #include "common/PreferencesStore.h"
 #include "common/Theme.h"

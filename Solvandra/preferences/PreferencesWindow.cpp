@@ -1,6 +1,6 @@
 #include "preferences/PreferencesWindow.h"
 
-#include "app/ToolBoxStore.h"
+#include "SolvandraTool/ToolBoxStore.h"
 #include "common/HostingView.h"
 #include "common/KeyboardNavigation.h"
 #include "common/PreferencesStore.h"

@@ -1,6 +1,6 @@
 #include "preferences/TourContainerView.h"
 
-#include "app/ToolBoxStore.h"
+#include "SolvandraTool/ToolBoxStore.h"
 #include "common/Theme.h"
 #include "common/WindowContentContainer.h"
 #include "preferences/NavigatorView.h"

@@ -1,6 +1,6 @@
 #include "preferences/TourWindow.h"
 
-#include "app/ToolBoxStore.h"
+#include "SolvandraTool/ToolBoxStore.h"
 #include "common/HostingView.h"
 #include "common/WindowPlacer.h"
 #include "common/KeyboardNavigation.h"

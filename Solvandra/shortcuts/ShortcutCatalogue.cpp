@@ -1,6 +1,6 @@
 #include "shortcuts/ShortcutCatalogue.h"
 
-#include "app/EssentialShortcuts.h"
+#include "shortcuts/EssentialShortcuts.h"
 #include "tools/crosshair/CrosshairStore.h"
 #include "tools/frame/FrameStore.h"
 #include "tools/guide/GuideToolStore.h"

@@ -1,6 +1,6 @@
 #include "shortcuts/ShortcutViewerStore.h"
 
-#include "app/ToolBoxStore.h"
+#include "SolvandraTool/ToolBoxStore.h"
 #include "platform/Diagnostics.h"
 #include "shortcuts/ShortcutCatalogue.h"
 

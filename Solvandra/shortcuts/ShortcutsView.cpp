@@ -1,7 +1,7 @@
 #include "shortcuts/ShortcutsView.h"
 
 #include "SolvandraTool/ToolMetadata.h"
-#include "app/ToolBoxStore.h"
+#include "SolvandraTool/ToolBoxStore.h"
 #include "common/Divider.h"
 #include "common/ImageButton.h"
 #include "common/Icons.h"

@@ -1,6 +1,6 @@
 #include "app/KeyboardMonitor.h"
 
-#include "app/ToolBoxStore.h"
+#include "SolvandraTool/ToolBoxStore.h"
 #include "keyboard/HotKeys.h"
 #include "platform/AppActivation.h"
 #include "support/FakeHotKeyService.h"

@@ -1,6 +1,6 @@
 #include "app/ThemeButtonView.h"
 
-#include "app/ToolBoxStore.h"
+#include "SolvandraTool/ToolBoxStore.h"
 #include "common/Theme.h"
 #include "support/TestSettings.h"
 #include "support/ViewTesting.h"

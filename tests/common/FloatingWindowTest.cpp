@@ -1,5 +1,5 @@
 #include "app/PaletteWindow.h"
-#include "app/ToolBoxStore.h"
+#include "SolvandraTool/ToolBoxStore.h"
 #include "common/AttachedWindow.h"
 #include "common/FloatingWindow.h"
 #include "common/HostingView.h"

@@ -3,7 +3,7 @@
 // act is checked after a sentinel hot key, pressed later, has acted: the server delivers key
 // events in order, so nothing pressed before it can still be on its way.
 #include "app/KeyboardMonitor.h"
-#include "app/ToolBoxStore.h"
+#include "SolvandraTool/ToolBoxStore.h"
 #include "keyboard/HotKeys.h"
 #include "platform/x11/X11HotKeyService.h"
 #include "support/RunLoop.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 // One tour's views on their own: the container over a store of the test's, in a plain window.
-#include "app/ToolBoxStore.h"
+#include "SolvandraTool/ToolBoxStore.h"
 #include "common/Theme.h"
 #include "preferences/TourContainerView.h"
 #include "preferences/TourStore.h"

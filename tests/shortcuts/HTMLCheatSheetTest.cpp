@@ -1,6 +1,6 @@
 #include "shortcuts/HTMLCheatSheet.h"
 
-#include "app/ToolBoxStore.h"
+#include "SolvandraTool/ToolBoxStore.h"
 #include "keyboard/HotKeys.h"
 #include "platform/Bundle.h"
 #include "services/AppInfo.h"

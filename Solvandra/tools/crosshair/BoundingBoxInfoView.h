@@ -2,7 +2,7 @@
 
 #include "common/ColorTheme.h"
 #include "tools/crosshair/AnchoredView.h"
-#include "tools/crosshair/BoundingBoxInfo.h"
+#include "services/BoundingBoxInfo.h"
 #include "tools/crosshair/CrosshairStore.h"
 
 #include <memory>

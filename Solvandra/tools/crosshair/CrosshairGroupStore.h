@@ -1,9 +1,9 @@
 #pragma once
 
 #include "platform/Published.h"
-#include "tools/crosshair/BoundingBoxInfo.h"
+#include "services/BoundingBoxInfo.h"
 #include "tools/crosshair/CrosshairOverlay.h"
-#include "tools/crosshair/DistanceInfo.h"
+#include "services/DistanceInfo.h"
 
 #include <memory>
 #include <optional>

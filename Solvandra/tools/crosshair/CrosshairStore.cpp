@@ -11,8 +11,8 @@
 #include "services/MouseLocationPublisher.h"
 #include "services/PasteboardCopy.h"
 #include "services/ScreenService.h"
-#include "tools/crosshair/BoundingBoxDetector.h"
-#include "tools/crosshair/DistanceDetector.h"
+#include "services/BoundingBoxDetector.h"
+#include "services/DistanceDetector.h"
 
 #include <algorithm>
 

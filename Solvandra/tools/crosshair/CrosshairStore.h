@@ -4,10 +4,10 @@
 #include "platform/DefaultsKey.h"
 #include "platform/Published.h"
 #include "services/RectAnchor.h"
-#include "tools/crosshair/BoundingBoxInfo.h"
+#include "services/BoundingBoxInfo.h"
 #include "tools/crosshair/CrosshairGroupStore.h"
 #include "tools/crosshair/CrosshairMode.h"
-#include "tools/crosshair/DistanceInfo.h"
+#include "services/DistanceInfo.h"
 #include "tools/crosshair/SensitivityType.h"
 
 #include <QString>

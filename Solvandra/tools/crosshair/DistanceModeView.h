@@ -1,7 +1,7 @@
 #pragma once
 
 #include "tools/crosshair/CrosshairLayerView.h"
-#include "tools/crosshair/DistanceInfo.h"
+#include "services/DistanceInfo.h"
 
 #include <QPainterPath>
 

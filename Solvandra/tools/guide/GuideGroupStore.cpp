@@ -5,7 +5,7 @@
 #include "platform/HeldModifiers.h"
 #include "platform/PointerSource.h"
 #include "platform/ScreenRegistry.h"
-#include "tools/crosshair/DistanceDetector.h"
+#include "services/DistanceDetector.h"
 #include "tools/guide/GuideToolStore.h"
 
 #include <algorithm>

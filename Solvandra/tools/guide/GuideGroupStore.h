@@ -2,7 +2,7 @@
 
 #include "platform/KeyEvent.h"
 #include "platform/Published.h"
-#include "tools/crosshair/DistanceInfo.h"
+#include "services/DistanceInfo.h"
 #include "tools/guide/GuideOverlay.h"
 #include "tools/guide/GuideStore.h"
 #include "tools/guide/GuideType.h"

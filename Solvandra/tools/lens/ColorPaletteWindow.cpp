@@ -1,6 +1,6 @@
 #include "tools/lens/ColorPaletteWindow.h"
 
-#include "colorpalettes/ColorPaletteView.h"
+#include "tools/lens/palettes/ColorPaletteView.h"
 
 namespace solvandra {
 

@@ -1,7 +1,7 @@
 #include "tools/lens/LensStore.h"
 
-#include "colorpalettes/AutoPalette.h"
-#include "colorpalettes/PaletteSerializer.h"
+#include "tools/lens/palettes/AutoPalette.h"
+#include "tools/lens/palettes/PaletteSerializer.h"
 #include "platform/DefaultsJson.h"
 #include "platform/Diagnostics.h"
 #include "platform/GeometryJson.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "SolvandraTool/ShortcutsHelper.h"
-#include "colorpalettes/ColorPalette.h"
+#include "tools/lens/palettes/ColorPalette.h"
 #include "common/Notifier.h"
 #include "platform/Cancellable.h"
 #include "platform/DefaultsKey.h"

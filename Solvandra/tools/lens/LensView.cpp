@@ -1,9 +1,9 @@
 #include "tools/lens/LensView.h"
 
-#include "ImageView/ImageView.h"
+#include "tools/lens/ImageView.h"
 #include "common/Theme.h"
-#include "tools/lens/CrosshairView.h"
-#include "tools/lens/PixelGridView.h"
+#include "common/CrosshairView.h"
+#include "common/PixelGridView.h"
 #include "tools/lens/ToggleBar.h"
 
 #include <QPainter>

@@ -1,7 +1,7 @@
 #include "tools/monocle/MonocleView.h"
 
 #include "common/Theme.h"
-#include "tools/lens/CrosshairView.h"
+#include "common/CrosshairView.h"
 #include "tools/monocle/MonocleInfoView.h"
 #include "tools/monocle/ShapeClipper.h"
 

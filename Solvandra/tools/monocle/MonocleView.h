@@ -6,7 +6,7 @@
 #include "platform/Cancellable.h"
 #include "platform/RepeatWatch.h"
 #include "platform/ClickRegion.h"
-#include "tools/lens/PixelGridView.h"
+#include "common/PixelGridView.h"
 #include "tools/monocle/MonocleStore.h"
 #include "tools/monocle/ShapeClipper.h"
 

@@ -1,8 +1,8 @@
 #include "tools/lens/LensStore.h"
 
-#include "colorpalettes/AutoPalette.h"
-#include "colorpalettes/AutoPaletteWindow.h"
-#include "colorpalettes/PaletteSerializer.h"
+#include "tools/lens/palettes/AutoPalette.h"
+#include "tools/lens/palettes/AutoPaletteWindow.h"
+#include "tools/lens/palettes/PaletteSerializer.h"
 #include "services/ColorTexts.h"
 #include "services/ScreenService.h"
 #include "services/VisionService.h"

@@ -1,6 +1,6 @@
 #include "tools/lens/LensTool.h"
 
-#include "ImageView/ImageView.h"
+#include "tools/lens/ImageView.h"
 #include "common/HostingView.h"
 #include "platform/Screens.h"
 #include "support/Focus.h"

@@ -1,6 +1,6 @@
 #include "tools/lens/LensTouchBarView.h"
 
-#include "colorpalettes/ColorPalette.h"
+#include "tools/lens/palettes/ColorPalette.h"
 #include "common/Notifier.h"
 #include "platform/Screens.h"
 #include "support/LensTesting.h"

@@ -1,14 +1,14 @@
 #include "tools/lens/LensView.h"
 
-#include "ImageView/ImageView.h"
+#include "tools/lens/ImageView.h"
 #include "common/CachedShadowEffect.h"
 #include "common/ImageToggleButton.h"
 #include "common/Theme.h"
 #include "support/LensTesting.h"
 #include "support/RunLoop.h"
 #include "support/ViewTesting.h"
-#include "tools/lens/CrosshairView.h"
-#include "tools/lens/PixelGridView.h"
+#include "common/CrosshairView.h"
+#include "common/PixelGridView.h"
 #include "tools/lens/ToggleBar.h"
 
 #include <QApplication>

@@ -1,0 +1,72 @@
+#include "services/GpuProbe.h"
+
+#include "BuildInfo.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+
+namespace solvandra {
+
+namespace {
+const char* const programName = "solvandra-gpu-probe";
+} // namespace
+
+GpuProbe& GpuProbe::shared()
+{
+    // Never freed: a helper still running at exit is left to finish on its own.
+    static GpuProbe* const probe = new GpuProbe(installedProgram());
+    return *probe;
+}
+
+GpuProbe::GpuProbe(QString program) : program_(std::move(program)) {}
+
+GpuProbe::~GpuProbe()
+{
+    if (process_) {
+        process_->disconnect();
+        process_->kill();
+        process_->waitForFinished(1000);
+    }
+}
+
+QString GpuProbe::installedProgram()
+{
+    const QDir executables(QCoreApplication::applicationDirPath());
+    const QString beside = executables.filePath(programName);
+    if (QFileInfo(beside).isExecutable())
+        return beside;
+    return QDir::cleanPath(executables.filePath(QString(buildinfo::helperDir) + "/" + programName));
+}
+
+std::optional<bool> GpuProbe::hasGpu()
+{
+    if (answer_ || process_)
+        return answer_;
+    process_ = std::make_unique<QProcess>();
+    process_->setProgram(program_);
+    process_->setStandardInputFile(QProcess::nullDevice());
+    process_->setStandardErrorFile(QProcess::nullDevice());
+    QObject::connect(process_.get(), &QProcess::finished, [this](int code, QProcess::ExitStatus status) {
+        finished(status == QProcess::NormalExit && code == 0, process_->readAllStandardOutput());
+    });
+    QObject::connect(process_.get(), &QProcess::errorOccurred, [this](QProcess::ProcessError error) {
+        if (error == QProcess::FailedToStart)
+            finished(false, {});
+    });
+    process_->start();
+    return answer_;
+}
+
+void GpuProbe::finished(bool answered, const QByteArray& output)
+{
+    answer_ = answered && output.trimmed() == "gpu";
+    // Not deleted from inside its own signal.
+    if (QProcess* done = process_.release()) {
+        done->disconnect();
+        done->deleteLater();
+    }
+}
+
+} // namespace solvandra
