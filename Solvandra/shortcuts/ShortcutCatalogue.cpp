@@ -1,5 +1,6 @@
 #include "shortcuts/ShortcutCatalogue.h"
 
+#include "SolvandraTool/ShortcutStore.h"
 #include "shortcuts/EssentialShortcuts.h"
 #include "tools/crosshair/CrosshairStore.h"
 #include "tools/frame/FrameStore.h"
@@ -89,58 +90,13 @@ std::function<std::vector<KeyCombo>(Action)> boundIn(const ShortcutsHelper<Actio
     };
 }
 
-template <class Store>
-using ToolCatalogue = EnumCatalogue<typename Store::ShortcutAction, typename Store::Category>;
-
-const ShortcutCatalogue& lens()
+// A tool's catalogue, from the tool store's own shortcut side; made at first use and kept.
+template <ShortcutStore Store>
+const ShortcutCatalogue& catalogueOf(
+    typename EnumCatalogue<typename Store::ShortcutAction, typename Store::Category>::Titles titles)
 {
-    static const ToolCatalogue<LensStore> catalogue(
-        {"Color Management", "Copying to Clipboard", "Zooming", "Display Behavior", "Pixel Movement", "Window Movement",
-         "Window Sizing"},
-        &LensStore::actions, &LensStore::description, boundIn(&LensStore::shortcuts));
-    return catalogue;
-}
-
-const ShortcutCatalogue& ruler()
-{
-    static const ToolCatalogue<RulerStore> catalogue({"Display Behavior", "Rotation", "Sizing", "Movement"},
-                                                     &RulerStore::actions, &RulerStore::description,
-                                                     boundIn(&RulerStore::shortcuts));
-    return catalogue;
-}
-
-const ShortcutCatalogue& frame()
-{
-    static const ToolCatalogue<FrameStore> catalogue(
-        {"Grid Control", "Display Behavior", "Copying Snapshot", "Window Movement", "Window Sizing"}, &FrameStore::actions,
-        &FrameStore::description, boundIn(&FrameStore::shortcutTable));
-    return catalogue;
-}
-
-const ShortcutCatalogue& guide()
-{
-    using Action = GuideToolStore::ShortcutAction;
-    using Category = GuideToolStore::Category;
-    static const ToolCatalogue<GuideToolStore> catalogue(
-        {"Guide management", "Display Behavior", "Selected Guide movement"},
-        [](Category category) { return actions(category); }, [](Action action) { return description(action); },
-        boundIn(&GuideToolStore::shortcuts));
-    return catalogue;
-}
-
-const ShortcutCatalogue& monocle()
-{
-    static const ToolCatalogue<MonocleStore> catalogue(
-        {"Display Behavior", "Shade Management", "Mouse Movement", "Window Movement"}, &MonocleStore::actions,
-        &MonocleStore::description, boundIn(&MonocleStore::shortcuts));
-    return catalogue;
-}
-
-const ShortcutCatalogue& crosshair()
-{
-    static const EnumCatalogue<CrosshairStore::ShortcutAction, CrosshairStore::ShortcutCategory> catalogue(
-        {"Display Behavior", "Movement", "Measurement"}, &CrosshairStore::actions, &CrosshairStore::description,
-        boundIn(&CrosshairStore::shortcuts));
+    static const EnumCatalogue<typename Store::ShortcutAction, typename Store::Category> catalogue(
+        titles, &Store::actions, &Store::description, boundIn(&Store::shortcuts));
     return catalogue;
 }
 
@@ -148,15 +104,22 @@ const ShortcutCatalogue& crosshair()
 
 const ShortcutCatalogue& ShortcutCatalogue::of(ToolType type)
 {
+    // The category titles are the viewer's, one per category case in declaration order.
     switch (type) {
-    case ToolType::lens: return lens();
-    case ToolType::ruler: return ruler();
-    case ToolType::frame: return frame();
-    case ToolType::guide: return guide();
-    case ToolType::monocle: return monocle();
-    case ToolType::crosshair: return crosshair();
+    case ToolType::lens:
+        return catalogueOf<LensStore>({"Color Management", "Copying to Clipboard", "Zooming", "Display Behavior",
+                                       "Pixel Movement", "Window Movement", "Window Sizing"});
+    case ToolType::ruler: return catalogueOf<RulerStore>({"Display Behavior", "Rotation", "Sizing", "Movement"});
+    case ToolType::frame:
+        return catalogueOf<FrameStore>(
+            {"Grid Control", "Display Behavior", "Copying Snapshot", "Window Movement", "Window Sizing"});
+    case ToolType::guide:
+        return catalogueOf<GuideToolStore>({"Guide management", "Display Behavior", "Selected Guide movement"});
+    case ToolType::monocle:
+        return catalogueOf<MonocleStore>({"Display Behavior", "Shade Management", "Mouse Movement", "Window Movement"});
+    case ToolType::crosshair: return catalogueOf<CrosshairStore>({"Display Behavior", "Movement", "Measurement"});
     }
-    return lens(); // every type is listed above
+    return of(ToolType::lens); // every type is listed above
 }
 
 const ShortcutCatalogue& ShortcutCatalogue::essentials()

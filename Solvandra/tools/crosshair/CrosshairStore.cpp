@@ -259,16 +259,16 @@ void CrosshairStore::resetSettings()
 
 // Keyboard actions ---------------------------------------------------------------------------
 
-std::vector<CrosshairStore::ShortcutAction> CrosshairStore::actions(ShortcutCategory category)
+std::vector<CrosshairStore::ShortcutAction> CrosshairStore::actions(Category category)
 {
     using A = ShortcutAction;
     switch (category) {
-    case ShortcutCategory::displayBehavior:
+    case Category::displayBehavior:
         return {A::cycleMode, A::cycleSensitivity};
-    case ShortcutCategory::movement:
+    case Category::movement:
         return {A::moveUpBy1,   A::moveUpBy10,   A::moveDownBy1,  A::moveDownBy10,
                 A::moveLeftBy1, A::moveLeftBy10, A::moveRightBy1, A::moveRightBy10};
-    case ShortcutCategory::measurement:
+    case Category::measurement:
         return {A::addMeasurement, A::deleteMeasurements, A::deleteAllMeasurements, A::copyBoundingBoxSnapshot};
     }
     return {};

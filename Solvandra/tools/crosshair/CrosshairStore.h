@@ -45,10 +45,10 @@ public:
         copyBoundingBoxSnapshot,
     };
     // The groups the shortcut viewer lists the actions in.
-    enum class ShortcutCategory { displayBehavior, movement, measurement };
+    enum class Category { displayBehavior, movement, measurement };
 
     // A category's actions in display order.
-    static std::vector<ShortcutAction> actions(ShortcutCategory category);
+    static std::vector<ShortcutAction> actions(Category category);
     // "Move left by 1px", ...
     static QString description(ShortcutAction action);
     // The tool's keys, read once from "crosshair.shortcuts".
@@ -160,8 +160,8 @@ struct RawValues<CrosshairStore::ShortcutAction> {
 };
 
 template <>
-struct RawValues<CrosshairStore::ShortcutCategory> {
-    using C = CrosshairStore::ShortcutCategory;
+struct RawValues<CrosshairStore::Category> {
+    using C = CrosshairStore::Category;
     static constexpr std::array<std::pair<C, std::string_view>, 3> table{{
         {C::displayBehavior, "displayBehavior"},
         {C::movement, "movement"},

@@ -99,7 +99,7 @@ public:
     static constexpr double goldenRatio = 1.61803398875;
 
     // The Frame's keys, read once from "frame.shortcuts.json".
-    static const ShortcutsHelper<ShortcutAction>& shortcutTable();
+    static const ShortcutsHelper<ShortcutAction>& shortcuts();
     static QString description(ShortcutAction action);
     // A category's actions in display order.
     static std::vector<ShortcutAction> actions(Category category);

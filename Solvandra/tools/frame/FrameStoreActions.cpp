@@ -22,7 +22,7 @@ double steppedCount(double value, double delta)
 
 } // namespace
 
-const ShortcutsHelper<FrameStore::ShortcutAction>& FrameStore::shortcutTable()
+const ShortcutsHelper<FrameStore::ShortcutAction>& FrameStore::shortcuts()
 {
     static const ShortcutsHelper<ShortcutAction> table("frame.shortcuts.json");
     return table;

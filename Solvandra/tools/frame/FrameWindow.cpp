@@ -235,7 +235,7 @@ void FrameWindow::handleKey(FrameStore& store, QKeyEvent* event)
 {
     // Every key ends here: bound keys act, the others are dropped.
     event->accept();
-    if (const auto action = boundAction(FrameStore::shortcutTable().shortcuts, *event))
+    if (const auto action = boundAction(FrameStore::shortcuts().shortcuts, *event))
         store.handleShortcut(*action);
 }
 

@@ -145,7 +145,7 @@ void GuideToolStore::handleShortcut(ShortcutAction action)
     }
 }
 
-QString description(GuideToolStore::ShortcutAction action)
+QString GuideToolStore::description(ShortcutAction action)
 {
     using A = GuideToolStore::ShortcutAction;
     switch (action) {
@@ -172,7 +172,7 @@ QString description(GuideToolStore::ShortcutAction action)
     return {};
 }
 
-std::vector<GuideToolStore::ShortcutAction> actions(GuideToolStore::Category category)
+std::vector<GuideToolStore::ShortcutAction> GuideToolStore::actions(Category category)
 {
     using A = GuideToolStore::ShortcutAction;
     switch (category) {

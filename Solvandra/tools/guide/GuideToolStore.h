@@ -88,6 +88,10 @@ public:
     static const ShortcutsHelper<ShortcutAction>& shortcuts();
     // Runs an action on the group of the screen under the mouse, whatever window has the focus.
     void handleShortcut(ShortcutAction action);
+    // The title the shortcut viewer shows ("Add horizontal guide", "Move left by 1px", ...).
+    static QString description(ShortcutAction action);
+    // The actions of a category in the order the shortcut viewer lists them.
+    static std::vector<ShortcutAction> actions(Category category);
 };
 
 template <>
@@ -125,10 +129,5 @@ struct RawValues<GuideToolStore::Category> {
         {C::guideMovement, "guideMovement"},
     }};
 };
-
-// The title the shortcut viewer shows ("Add horizontal guide", "Move left by 1px", ...).
-QString description(GuideToolStore::ShortcutAction action);
-// The actions of a category in the order the shortcut viewer lists them.
-std::vector<GuideToolStore::ShortcutAction> actions(GuideToolStore::Category category);
 
 } // namespace solvandra

@@ -83,11 +83,6 @@ const ShortcutsHelper<MonocleStore::ShortcutAction>& MonocleStore::shortcuts()
     return helper;
 }
 
-const ShortcutTable<MonocleStore::ShortcutAction>& MonocleStore::shortcutTable()
-{
-    return shortcuts().shortcuts;
-}
-
 template <class F>
 void MonocleStore::animated(double speed, F&& change)
 {
@@ -97,7 +92,7 @@ void MonocleStore::animated(double speed, F&& change)
     animationSpeed_ = outer;
 }
 
-void MonocleStore::perform(ShortcutAction action)
+void MonocleStore::handleShortcut(ShortcutAction action)
 {
     using A = ShortcutAction;
     switch (action) {

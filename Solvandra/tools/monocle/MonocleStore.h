@@ -147,11 +147,9 @@ public:
     static void resetSettings();
 
     // Actions (MonocleActions.cpp); every one ends with a capture.
-    void perform(ShortcutAction action);
+    void handleShortcut(ShortcutAction action);
     // For the shortcut viewer: the bindings and each action's keys.
     static const ShortcutsHelper<ShortcutAction>& shortcuts();
-    // For the Monocle's window: the bindings it looks key presses up in (the helper's own table).
-    static const ShortcutTable<ShortcutAction>& shortcutTable();
     static QString description(ShortcutAction action);
     static std::vector<ShortcutAction> actions(Category category);
 

@@ -31,7 +31,7 @@ ShapeSelectorView::ShapeSelectorView(std::shared_ptr<MonocleStore> store, QWidge
 {
     MonocleStore* monocle = store_.get();
     button_ = new TouchBarButton(environment(), touchbar::row({shapeImage(store_, true)}, 0, 8),
-                                 [monocle] { monocle->perform(MonocleStore::ShortcutAction::cycleShape); });
+                                 [monocle] { monocle->handleShortcut(MonocleStore::ShortcutAction::cycleShape); });
     button_->setAccessibleName("Shape");
     makeRow(0)->addWidget(button_, 0, Qt::AlignVCenter);
     follow(store_->objectWillChange);

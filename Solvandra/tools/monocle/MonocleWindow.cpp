@@ -37,8 +37,8 @@ MonocleWindow::~MonocleWindow() = default;
 
 void MonocleWindow::keyDown(const KeyEvent& event)
 {
-    if (const auto action = boundAction(MonocleStore::shortcutTable(), event))
-        store_->perform(*action);
+    if (const auto action = boundAction(MonocleStore::shortcuts().shortcuts, event))
+        store_->handleShortcut(*action);
 }
 
 const QString& MonocleWindow::touchBarItem()

@@ -394,7 +394,7 @@ std::vector<RulerStore::ShortcutAction> RulerStore::actions(Category category)
     return {};
 }
 
-void RulerStore::handle(ShortcutAction action)
+void RulerStore::handleShortcut(ShortcutAction action)
 {
     using A = ShortcutAction;
     switch (action) {

@@ -145,7 +145,7 @@ public:
     // Pointer motion at a point of the window (window points, y up from its bottom edge).
     void mouseMoved(Point locationInWindow);
     // Carries out a keyboard action.
-    void handle(ShortcutAction action);
+    void handleShortcut(ShortcutAction action);
 
     // The Ruler's key combinations, read from "ruler.shortcuts.json" at first use.
     static const ShortcutsHelper<ShortcutAction>& shortcuts();

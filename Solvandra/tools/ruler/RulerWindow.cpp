@@ -134,7 +134,7 @@ void RulerWindow::keyPressEvent(QKeyEvent* event)
     // Every key ends here: bound keys act, the others are dropped.
     event->accept();
     if (const auto action = boundAction(RulerStore::shortcuts().shortcuts, *event))
-        store_->handle(*action);
+        store_->handleShortcut(*action);
 }
 
 const QString& RulerWindow::touchBarItem()

@@ -354,7 +354,7 @@ TEST_F(CrosshairStoreTest, TheShortcutFileBindsEveryActionAndTheCategoriesListEa
 {
     const auto& map = CrosshairStore::shortcuts().actionShortcutsMap;
     std::vector<Action> listed;
-    for (auto category : allCases<CrosshairStore::ShortcutCategory>()) {
+    for (auto category : allCases<CrosshairStore::Category>()) {
         for (auto action : CrosshairStore::actions(category))
             listed.push_back(action);
     }

@@ -225,8 +225,8 @@ TEST_F(FrameStoreActionsTest, ThirtyOneActionsInFiveCategoriesWithTheirTexts)
 
 TEST_F(FrameStoreActionsTest, TheShippedShortcutFileBindsEveryAction)
 {
-    const auto& table = FrameStore::shortcutTable();
-    EXPECT_EQ(&table, &FrameStore::shortcutTable());
+    const auto& table = FrameStore::shortcuts();
+    EXPECT_EQ(&table, &FrameStore::shortcuts());
     for (A action : allCases<A>())
         EXPECT_TRUE(table.actionShortcutsMap.contains(action)) << rawValue(action);
     EXPECT_EQ(table.shortcuts.size(), 31u);

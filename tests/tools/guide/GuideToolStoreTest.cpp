@@ -368,14 +368,14 @@ TEST(GuideToolStore, TheShortcutFileBindsEveryActionAndEachActionHasOneCategory)
     EXPECT_EQ(helper.shortcuts.size(), entries.size()) << "every entry parses, and no two share a key";
     std::multiset<Action> categorised;
     for (auto category : allCases<GuideToolStore::Category>()) {
-        for (Action action : actions(category))
+        for (Action action : GuideToolStore::actions(category))
             categorised.insert(action);
     }
     for (Action action : allCases<Action>()) {
         SCOPED_TRACE(rawValue(action));
         EXPECT_TRUE(helper.actionShortcutsMap.contains(action));
         EXPECT_EQ(categorised.count(action), 1u);
-        EXPECT_FALSE(description(action).isEmpty());
+        EXPECT_FALSE(GuideToolStore::description(action).isEmpty());
     }
     EXPECT_EQ(categorised.size(), 19u);
 }

@@ -43,14 +43,13 @@ TEST(MonocleActions, EveryActionHasItsTextAndIsListedInExactlyOneCategoryInTheVi
     EXPECT_EQ(fromRawValue<Category>("mouseMovement"), Category::mouseMovement);
 }
 
-TEST(MonocleActions, TheKeyFileBindsEveryActionCleanlyAndBothTablesHoldTheSameBindings)
+TEST(MonocleActions, TheKeyFileBindsEveryActionCleanly)
 {
     ::testing::internal::CaptureStdout();
-    const auto& table = MonocleStore::shortcutTable();
     const auto& helper = MonocleStore::shortcuts();
+    const auto& table = helper.shortcuts;
     const std::string output = ::testing::internal::GetCapturedStdout();
     EXPECT_EQ(output.find("Invalid Shortcut"), std::string::npos) << output;
-    EXPECT_EQ(table, helper.shortcuts);
     for (const Action action : allCases<Action>())
         EXPECT_TRUE(helper.actionShortcutsMap.count(action)) << rawValue(action) << " has no key";
     // C copies: Ctrl+C is the Edit menu's Copy everywhere in the application.
@@ -73,13 +72,13 @@ TEST(MonocleActions, ZoomAndSizeStepByOneWithinTheirBoundsAndKeepFractions)
                           Case{32, Action::increaseZoom, 32}, Case{1, Action::decreaseZoom, 1},
                           Case{31.5, Action::increaseZoom, 32}, Case{1.5, Action::decreaseZoom, 1}}) {
         store.zoom = c.from;
-        store.perform(c.action);
+        store.handleShortcut(c.action);
         EXPECT_EQ(store.zoom.get(), c.expected) << c.from << " " << rawValue(c.action);
     }
     for (const Case& c : {Case{3.7, Action::increaseSize, 4.7}, Case{6, Action::increaseSize, 6},
                           Case{1, Action::decreaseSize, 1}, Case{2, Action::decreaseSize, 1}}) {
         store.sizeLevel = c.from;
-        store.perform(c.action);
+        store.handleShortcut(c.action);
         EXPECT_EQ(store.sizeLevel.get(), c.expected) << c.from << " " << rawValue(c.action);
     }
 }
@@ -90,22 +89,22 @@ TEST(MonocleActions, ShadeStepsStayWithinZeroToOneAndAlwaysShowTheShade)
     MonocleStore store;
     store.shade = 0;
     store.hasShade = false;
-    store.perform(Action::decreaseShade);
+    store.handleShortcut(Action::decreaseShade);
     EXPECT_EQ(store.shade.get(), 0);
     EXPECT_TRUE(store.hasShade.get());
 
     store.shade = 1;
     store.hasShade = false;
-    store.perform(Action::increaseShade);
+    store.handleShortcut(Action::increaseShade);
     EXPECT_EQ(store.shade.get(), 1);
     EXPECT_TRUE(store.hasShade.get());
 
     store.shade = 0.5;
-    store.perform(Action::decreaseShade);
+    store.handleShortcut(Action::decreaseShade);
     EXPECT_NEAR(store.shade.get(), 0.4, 1e-9);
-    store.perform(Action::toggleShade);
+    store.handleShortcut(Action::toggleShade);
     EXPECT_FALSE(store.hasShade.get());
-    store.perform(Action::toggleShade);
+    store.handleShortcut(Action::toggleShade);
     EXPECT_TRUE(store.hasShade.get());
 }
 
@@ -126,11 +125,11 @@ TEST(MonocleActions, ShadeInfoAndShapeChangeAsPartOfTheSpringAnimationTheRestDoe
     watch(store.isPinned, "isPinned");
     seen.clear();
 
-    store.perform(Action::increaseShade);
-    store.perform(Action::toggleInfo);
-    store.perform(Action::cycleShape);
-    store.perform(Action::increaseZoom);
-    store.perform(Action::togglePinning);
+    store.handleShortcut(Action::increaseShade);
+    store.handleShortcut(Action::toggleInfo);
+    store.handleShortcut(Action::cycleShape);
+    store.handleShortcut(Action::increaseZoom);
+    store.handleShortcut(Action::togglePinning);
     store.reset();
     using Seen = std::vector<std::pair<std::string, std::optional<double>>>;
     const Seen expected{{"shade", 1},
@@ -154,11 +153,11 @@ TEST(MonocleActions, ShapesCycleSquareCircleRectangleAndBack)
     MonocleDesk desk;
     MonocleStore store;
     store.shape = MonocleShape::rectangle;
-    store.perform(Action::cycleShape);
+    store.handleShortcut(Action::cycleShape);
     EXPECT_EQ(store.shape.get(), MonocleShape::square);
-    store.perform(Action::cycleShape);
+    store.handleShortcut(Action::cycleShape);
     EXPECT_EQ(store.shape.get(), MonocleShape::circle);
-    store.perform(Action::cycleShape);
+    store.handleShortcut(Action::cycleShape);
     EXPECT_EQ(store.shape.get(), MonocleShape::rectangle);
 }
 
@@ -167,13 +166,13 @@ TEST(MonocleActions, PinningByKeyIsAnnouncedAndUnpinningMovesTheMonocleToWhatItM
     MonocleDesk desk;
     desk.pointer.location = {500, 300};
     MonocleStore store;
-    store.perform(Action::togglePinning);
+    store.handleShortcut(Action::togglePinning);
     EXPECT_TRUE(store.isPinned.get());
     EXPECT_EQ(MonocleDesk::lastLabelledValue(), (LabelledValue{"Pinning is", "ON"}));
-    store.perform(Action::moveMouseLeftBy10);
+    store.handleShortcut(Action::moveMouseLeftBy10);
     EXPECT_EQ(store.mouseLocation.get(), (Point{490, 300}));
     EXPECT_EQ(store.location.get(), (Point{500, 300}));
-    store.perform(Action::togglePinning);
+    store.handleShortcut(Action::togglePinning);
     EXPECT_FALSE(store.isPinned.get());
     EXPECT_EQ(MonocleDesk::lastLabelledValue(), (LabelledValue{"Pinning is", "OFF"}));
     EXPECT_EQ(store.location.get(), (Point{490, 300}));
@@ -202,7 +201,7 @@ TEST(MonocleActions, MovesGoUpOnTheScreenAndNeverLeaveEveryScreen)
     };
     for (const auto& c : mouseCases) {
         store.mouseLocation = c.from;
-        store.perform(c.action);
+        store.handleShortcut(c.action);
         EXPECT_EQ(store.mouseLocation.get(), c.expected) << rawValue(c.action) << " from " << c.from.x << "," << c.from.y;
     }
     const Case windowCases[] = {
@@ -214,7 +213,7 @@ TEST(MonocleActions, MovesGoUpOnTheScreenAndNeverLeaveEveryScreen)
     };
     for (const auto& c : windowCases) {
         store.location = c.from;
-        store.perform(c.action);
+        store.handleShortcut(c.action);
         EXPECT_EQ(store.location.get(), c.expected) << rawValue(c.action);
     }
 }
@@ -224,7 +223,7 @@ TEST(MonocleActions, ANewLocationOnAnotherScreenTakesTheWindowThere)
     MonocleDesk desk;
     test::AttachedMonocle monocle(desk);
     monocle.store.location = Point{795, 300};
-    monocle.store.perform(Action::moveWindowRightBy10);
+    monocle.store.handleShortcut(Action::moveWindowRightBy10);
     EXPECT_EQ(monocle.window->frame(), MonocleDesk::sideFrame);
 }
 
@@ -234,14 +233,14 @@ TEST(MonocleActions, CopyingPutsTheHexTextOfTheColourOnTheClipboardAndSaysSo)
     desk.addWindow(9, Rect(0, 0, 800, 600), QColor(0x0A, 0xBC, 0xDE));
     test::AttachedMonocle monocle(desk);
     // Before any capture: the fallback, opaque black.
-    monocle.store.perform(Action::copyColor);
+    monocle.store.handleShortcut(Action::copyColor);
     EXPECT_EQ(desk.pasteboard.text, "#000000");
     EXPECT_EQ(MonocleDesk::lastText(), "Copied #000000 to Clipboard");
     EXPECT_EQ(Notifier::shared().lastNotice()->content.icon, "monocle-tool");
     EXPECT_EQ(Notifier::shared().lastNotice()->duration, 3);
 
     monocle.store.capture();
-    monocle.store.perform(Action::copyColor);
+    monocle.store.handleShortcut(Action::copyColor);
     EXPECT_EQ(desk.pasteboard.text, "#0ABCDE");
     EXPECT_EQ(MonocleDesk::lastText(), "Copied #0ABCDE to Clipboard");
 }
@@ -252,14 +251,14 @@ TEST(MonocleActions, EveryActionEndsWithACaptureSoItShowsAtOnce)
     test::AttachedMonocle monocle(desk);
     for (const Action action : allCases<Action>()) {
         const auto before = desk.imageRequests().size();
-        monocle.store.perform(action);
+        monocle.store.handleShortcut(action);
         EXPECT_EQ(desk.imageRequests().size(), before + 1) << rawValue(action);
     }
     // The zoom and the size act on the capture at once.
     monocle.store.zoom = 1;
     monocle.store.sizeLevel = 1;
     monocle.store.shape = MonocleShape::square;
-    monocle.store.perform(Action::increaseZoom);
+    monocle.store.handleShortcut(Action::increaseZoom);
     EXPECT_EQ(monocle.store.image()->value().zoom(), 2);
     EXPECT_EQ(desk.imageRequests().back().rect.size, (Size{51, 51}));
 }

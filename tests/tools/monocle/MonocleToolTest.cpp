@@ -55,7 +55,7 @@ TEST(MonocleTool, WithThePointerOnNoScreenItOpensWithoutAWindowAndCapturesNothin
     EXPECT_EQ(monocle.window(), nullptr);
     desk.clock.advance(1);
     desk.moveTo({100, 100});
-    monocle.store().perform(MonocleStore::ShortcutAction::increaseZoom);
+    monocle.store().handleShortcut(MonocleStore::ShortcutAction::increaseZoom);
     EXPECT_TRUE(desk.capture.requests.empty());
     EXPECT_EQ(monocle.store().zoom.get(), 2);
 }

@@ -127,7 +127,7 @@ TEST_F(MonocleToolX11Test, NothingOfTheMagnifierStaysOnScreenWhereItNoLongerIs)
 
     // The rectangle turns into a square while the pointer moves right, in small steps, as the
     // window repaints part by part.
-    store.perform(MonocleStore::ShortcutAction::cycleShape);
+    store.handleShortcut(MonocleStore::ShortcutAction::cycleShape);
     for (int step = 1; step <= 40; ++step) {
         input.moveTo({500 + 2 * step, 400});
         test::runUntil([&] { return store.location.get().x == 500 + 2 * step; }, 500);

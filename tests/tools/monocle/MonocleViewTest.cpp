@@ -186,7 +186,7 @@ TEST(MonocleView, ShadeInfoAndShapeChangesByKeyMoveWithTheSpringOtherChangesJump
     MonocleStore& store = monocle.store();
     MonocleView* view = monocle.view();
 
-    store.perform(Action::toggleShade);
+    store.handleShortcut(Action::toggleShade);
     test::runOnePass();
     EXPECT_EQ(view->shadeOpacity(), 0);
     desk.clock.advance(0.15);
@@ -198,7 +198,7 @@ TEST(MonocleView, ShadeInfoAndShapeChangesByKeyMoveWithTheSpringOtherChangesJump
     test::runOnePass();
     EXPECT_EQ(view->shadeOpacity(), 0);
 
-    store.perform(Action::cycleShape); // circle to rectangle, at double speed
+    store.handleShortcut(Action::cycleShape); // circle to rectangle, at double speed
     test::runOnePass();
     EXPECT_EQ(view->lensFrame().size(), QSizeF(301, 301));
     desk.clock.advance(0.1);
@@ -212,7 +212,7 @@ TEST(MonocleView, ShadeInfoAndShapeChangesByKeyMoveWithTheSpringOtherChangesJump
     EXPECT_EQ(view->lensFrame().size(), QSizeF(151, 81));
 
     MonocleInfoView* info = view->infoView();
-    store.perform(Action::toggleInfo);
+    store.handleShortcut(Action::toggleInfo);
     test::runOnePass();
     EXPECT_TRUE(info->isVisibleTo(view));
     ASSERT_NE(info->graphicsEffect(), nullptr);
@@ -256,7 +256,7 @@ TEST(MonocleView, ACaptureOfAnUnchangedScreenRedrawsNothingAndTheShapeIsCutFromO
     EXPECT_EQ(view->clipper().renderCount(), masks);
 
     // A new size makes a new mask, once.
-    store.perform(Action::increaseSize);
+    store.handleShortcut(Action::increaseSize);
     monocle.shot();
     monocle.shot();
     EXPECT_EQ(view->clipper().renderCount(), masks + 1);

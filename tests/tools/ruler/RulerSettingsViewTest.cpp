@@ -142,7 +142,7 @@ TEST(RulerSettingsView, SliderAndSwitchesWriteTheStoreAsTheyChange)
     EXPECT_EQ(f.view->unitButtons()[3]->text(), "mm");
 
     // Changes made elsewhere show in the form.
-    f.store->handle(RulerStore::ShortcutAction::cycleUnit);
+    f.store->handleShortcut(RulerStore::ShortcutAction::cycleUnit);
     EXPECT_TRUE(f.view->unitButtons()[0]->isChecked());
     f.store->angle = 90;
     EXPECT_EQ(f.view->angleSlider()->value(), 270 * RulerSettingsView::sliderStepsPerDegree);

@@ -390,7 +390,7 @@ TEST(RulerStoreActions, AngleSteps)
          }) {
         SCOPED_TRACE(testing::Message() << rawValue(c.action) << " from " << c.from);
         store.angle = c.from;
-        store.handle(c.action);
+        store.handleShortcut(c.action);
         EXPECT_NEAR(store.angle.get(), c.to, 1e-9);
     }
 }
@@ -403,7 +403,7 @@ TEST(RulerStoreActions, RightAngleTurnsAreAnimatedTheShortWay)
     auto watch = store.angle.publisher().sink([&](double angle) { seen.emplace_back(angle, currentAnimation().has_value()); });
     seen.clear();
     store.angle = 300;
-    store.handle(RulerStore::ShortcutAction::rotateCWToRightAngle);
+    store.handleShortcut(RulerStore::ShortcutAction::rotateCWToRightAngle);
     // Set, normalised without animation, then turned with it.
     EXPECT_EQ(seen, (std::vector<std::pair<double, bool>>{{300, false}, {300, false}, {360, true}}));
 }
@@ -433,7 +433,7 @@ TEST(RulerStoreActions, WidthAndMoveActions)
         SCOPED_TRACE(rawValue(c.action));
         store.length = 300;
         store.location = Point{400, 300};
-        store.handle(c.action);
+        store.handleShortcut(c.action);
         EXPECT_EQ(store.length.get(), c.length);
         expectPoint(store.location, c.location);
     }
@@ -455,27 +455,27 @@ TEST(RulerStoreActions, DisplayActionsSayWhatTheyChanged)
 
     const std::vector<QString> units{"Inches (in)", "Centimeters (cm)", "Millimeters (mm)", "Pixels (px)"};
     for (const QString& expected : units) {
-        store.handle(A::cycleUnit);
+        store.handleShortcut(A::cycleUnit);
         EXPECT_EQ(lastNotice(), (LabelledValue{"Unit set to", expected}));
     }
     EXPECT_EQ(store.unit.get(), UnitType::pixel);
 
-    store.handle(A::cycleAngleUnit);
+    store.handleShortcut(A::cycleAngleUnit);
     EXPECT_TRUE(store.showInRadians.get());
     EXPECT_EQ(lastNotice(), (LabelledValue{"Angle Unit set to", "Radians"}));
-    store.handle(A::cycleAngleUnit);
+    store.handleShortcut(A::cycleAngleUnit);
     EXPECT_EQ(lastNotice(), (LabelledValue{"Angle Unit set to", "Degrees"}));
 
-    store.handle(A::toggleCalipers);
+    store.handleShortcut(A::toggleCalipers);
     EXPECT_FALSE(store.hasCalipers.get());
     EXPECT_EQ(lastNotice(), (LabelledValue{"Calipers is", "OFF"}));
-    store.handle(A::toggleCalipers);
+    store.handleShortcut(A::toggleCalipers);
     EXPECT_EQ(lastNotice(), (LabelledValue{"Calipers is", "ON"}));
 
     // With notices off the store still changes, and nothing is shown.
     test::SharedSettings off(false);
     const int shown = Notifier::shared().shownCount();
-    store.handle(A::toggleCalipers);
+    store.handleShortcut(A::toggleCalipers);
     EXPECT_FALSE(store.hasCalipers.get());
     EXPECT_EQ(Notifier::shared().shownCount(), shown);
 }
