@@ -17,7 +17,7 @@
 #include "platform/SoftwareUpdater.h"
 #include "platform/UserDefaults.h"
 #include "platform/Workspace.h"
-#include "platform/x11/X11WindowHints.h"
+#include "platform/WindowSystem.h"
 #include "services/AppInfo.h"
 #include "services/ScreenCapturePermission.h"
 #include "services/ScreenService.h"
@@ -46,14 +46,13 @@ AppDelegate*& installed()
 // other windows, as popups always open on top.
 std::vector<QWidget*> inStackingOrder(std::vector<QWidget*> windows)
 {
-    std::vector<WId> ids;
-    for (auto* window : windows)
-        ids.push_back(window->winId());
-    if (const auto order = x11::stackingOrder(ids)) {
-        const auto rank = [&order](QWidget* window) {
-            return std::find(order->begin(), order->end(), window->winId()) - order->begin();
-        };
-        std::stable_sort(windows.begin(), windows.end(), [&rank](QWidget* a, QWidget* b) { return rank(a) < rank(b); });
+    if (auto order = windowsystem::stackingOrder(windows)) {
+        // Windows the server does not know stay on top, in their order.
+        for (QWidget* window : windows) {
+            if (std::find(order->begin(), order->end(), window) == order->end())
+                order->push_back(window);
+        }
+        windows = std::move(*order);
     } else {
         std::stable_partition(windows.begin(), windows.end(),
                               [](QWidget* window) { return window->windowType() != Qt::Popup; });
@@ -141,8 +140,6 @@ void AppDelegate::applicationShouldHandleReopen()
         palette->makeKeyAndOrderFront();
     AppActivation::shared().activate();
 }
-
-Menu AppDelegate::applicationDockMenu() const { return MenuService::shared().makeDockMenu(); }
 
 void AppDelegate::startApplication()
 {

@@ -53,7 +53,6 @@ public:
     void applicationShouldHandleReopen();
     // The application keeps running with no window.
     static bool applicationShouldTerminateAfterLastWindowClosed() { return false; }
-    Menu applicationDockMenu() const;
 
     void validate(MenuItem& item) override;
     bool perform(const MenuItem& item) override;

@@ -96,12 +96,6 @@ void IndicatorViewModifier::setTool(std::optional<ToolType> tool, bool animated)
     update();
 }
 
-void IndicatorViewModifier::setPaletteLayout(PaletteLayoutType layout)
-{
-    layout_ = layout;
-    update();
-}
-
 bool IndicatorViewModifier::isAnimating() const { return animation_->state() == QAbstractAnimation::Running; }
 
 QRectF IndicatorViewModifier::targetBar() const { return barRect(tool_, items_, content_, layout_, thickness_, length_); }

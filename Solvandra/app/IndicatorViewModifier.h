@@ -31,7 +31,6 @@ public:
     void setItems(ItemGeometryPreferenceKey::Value items);
     // Marks `tool`'s button (nothing when absent); animated unless `animated` is false.
     void setTool(std::optional<ToolType> tool, bool animated = true);
-    void setPaletteLayout(PaletteLayoutType layout);
 
     std::optional<ToolType> tool() const { return tool_; }
     bool isAnimating() const;

@@ -21,9 +21,6 @@ public:
     static std::unique_ptr<PaletteWindow> make(ToolBoxStore& store);
     ~PaletteWindow() override;
 
-    // It takes the keyboard focus but never stands for the application's main window.
-    bool canBecomeMainWindow() const override { return false; }
-
     ToolBoxStore* store() const { return store_; }
     PaletteContainer* container() const { return container_; }
 

@@ -7,6 +7,7 @@
 #include "platform/SingleInstance.h"
 #include "platform/StartupNotification.h"
 #include "platform/UserDefaults.h"
+#include "platform/WindowSystem.h"
 #include "touchbar/TouchBarHost.h"
 #include "touchbar/TouchBarStrip.h"
 
@@ -47,10 +48,16 @@ int main(int argc, char* argv[])
         if (std::strcmp(argv[i], "-display") == 0 || std::strcmp(argv[i], "--display") == 0)
             qputenv("DISPLAY", argv[i + 1]);
     }
+    QString backendError;
+    const auto backend = requestedPlatformBackend(qEnvironmentVariable("SOLVANDRA_PLATFORM"), &backendError);
+    if (!backendError.isEmpty()) {
+        std::cerr << "solvandra: " << backendError.toStdString() << std::endl;
+        return 2;
+    }
     // The tools capture and overlay X11 windows: use X11 (XWayland under Wayland) unless another
-    // Qt platform was asked for explicitly.
+    // Qt platform or the null back end was asked for explicitly.
     const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
-    if (platform.isEmpty() || platform == "xcb") {
+    if (backend != PlatformBackend::null && (platform.isEmpty() || platform == "xcb")) {
         const DisplayCheck check = checkX11Display();
         if (!check.usable) {
             std::cerr << check.message << std::endl;

@@ -29,8 +29,6 @@ public:
     void setup() override;
 
     bool canBecomeKeyWindow() const override { return true; }
-    bool canBecomeMainWindow() const override { return false; }
-    bool acceptsFirstResponder() const override { return true; }
 
     // Where the panel sits; its owner may change both before attaching.
     AnchorSide side = AnchorSide::left;

@@ -4,7 +4,7 @@
 #include "platform/Diagnostics.h"
 #include "platform/InputShape.h"
 #include "platform/ScreenCoordinates.h"
-#include "platform/x11/X11WindowHints.h"
+#include "platform/WindowSystem.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -70,16 +70,9 @@ void focusTopmostWindow()
     }
     if (candidates.empty())
         return;
-    FloatingWindow* topmost = candidates.back();
-    std::vector<WId> ids;
-    for (auto* window : candidates)
-        ids.push_back(window->winId());
-    if (const auto order = x11::stackingOrder(ids); order && !order->empty()) {
-        for (auto* window : candidates) {
-            if (window->winId() == order->back())
-                topmost = window;
-        }
-    }
+    QWidget* topmost = candidates.back();
+    if (const auto order = windowsystem::stackingOrder({candidates.begin(), candidates.end()}); order && !order->empty())
+        topmost = order->back();
     AppActivation::activateWindow(topmost->windowHandle());
 }
 
@@ -123,19 +116,15 @@ void FloatingWindow::operator delete(FloatingWindow* window, std::destroying_del
 void FloatingWindow::setup()
 {
     // The owner keeps and releases the window; closing only hides it.
-    isReleasedWhenClosed_ = false;
     setAttribute(Qt::WA_DeleteOnClose, false);
     styleMask_ = WindowStyleMask::borderless | WindowStyleMask::resizable;
-    // Clear and not opaque: only what the content paints shows.
-    isOpaque_ = false;
+    // Clear: only what the content paints shows.
     setAttribute(Qt::WA_TranslucentBackground);
     setAutoFillBackground(false);
     hasShadow_ = false;
     collectionBehavior_ = WindowCollectionBehavior::fullScreenAuxiliary | WindowCollectionBehavior::participatesInCycle
         | WindowCollectionBehavior::canJoinAllSpaces | WindowCollectionBehavior::managed;
     level_ = level;
-    // Nothing restores these windows at the next launch; their tools recreate them.
-    isRestorable_ = false;
     setFocusPolicy(Qt::StrongFocus);
     updateWindowFlags();
     if (isVisible())
@@ -240,16 +229,16 @@ void FloatingWindow::setCollectionBehavior(std::uint64_t behavior)
 
 void FloatingWindow::applyDesktopHints()
 {
-    x11::WindowHints hints;
+    windowsystem::WindowHints hints;
     hints.above = level_ >= level;
     hints.skipTaskbar = true;
     hints.skipPager = true;
     hints.utility = true;
     if (collectionBehavior_ & WindowCollectionBehavior::canJoinAllSpaces) {
         hints.sticky = true;
-        hints.desktop = x11::allDesktops;
+        hints.desktop = windowsystem::allDesktops;
     }
-    x11::applyWindowHints(winId(), hints);
+    windowsystem::applyWindowHints(winId(), hints);
 }
 
 void FloatingWindow::setVisible(bool visible)
@@ -414,7 +403,7 @@ void FloatingWindow::setTransientFor(FloatingWindow* owner)
     // Qt writes the hint when it maps the window; a shown window has it written now, and window
     // managers follow the change.
     if (isVisible())
-        x11::setTransientFor(winId(), owner ? owner->winId() : 0);
+        windowsystem::setTransientFor(winId(), owner ? owner->winId() : 0);
 }
 
 std::vector<FloatingWindow*> FloatingWindow::childWindows() const

@@ -37,9 +37,6 @@ struct WindowCollectionBehavior {
     static constexpr std::uint64_t fullScreenNone = 1 << 9;
 };
 
-// How ordering a window in and out is animated.
-enum class WindowAnimationBehavior { automatic = 0, none = 2, documentWindow = 3, utilityWindow = 4, alertPanel = 5 };
-
 // The base of every window the application shows: frameless, translucent, above ordinary
 // windows, on every desktop, without a taskbar entry, and still able to take the keyboard focus.
 //
@@ -76,8 +73,6 @@ public:
     virtual void setup();
 
     virtual bool canBecomeKeyWindow() const { return true; }
-    virtual bool canBecomeMainWindow() const { return true; }
-    virtual bool acceptsFirstResponder() const { return true; }
 
     // Hiding the window that has the keyboard focus (closing it, ordering it out) passes the
     // focus on to the topmost remaining window of ours that can take it.
@@ -110,11 +105,6 @@ public:
     void setCollectionBehavior(std::uint64_t behavior);
     bool hasShadow() const { return hasShadow_; }
     void setHasShadow(bool shadow) { hasShadow_ = shadow; }
-    bool isOpaque() const { return isOpaque_; }
-    bool isReleasedWhenClosed() const { return isReleasedWhenClosed_; }
-    bool isRestorable() const { return isRestorable_; }
-    WindowAnimationBehavior animationBehavior() const { return animationBehavior_; }
-    void setAnimationBehavior(WindowAnimationBehavior behavior) { animationBehavior_ = behavior; }
     // An overlay stays out of the window manager's hands: a manager's frame around the window
     // would take the clicks its click region lets through, and would stack and focus it by rules of
     // its own. The application then stacks it and gives it the focus itself (also when it is
@@ -176,16 +166,12 @@ private:
     std::uint64_t styleMask_ = WindowStyleMask::borderless;
     std::uint64_t collectionBehavior_ = 0;
     bool hasShadow_ = true;
-    bool isOpaque_ = true;
-    bool isReleasedWhenClosed_ = true;
-    bool isRestorable_ = true;
     bool ignoresMouseEvents_ = false;
     bool overlay_ = false;
     bool isPanel_ = false;
     bool hintsAskedAgainOnExpose_ = false;
     bool movableByBackground_ = false;
     std::optional<QPoint> dragOffset_;
-    WindowAnimationBehavior animationBehavior_ = WindowAnimationBehavior::automatic;
     std::function<ClickRegion()> clickRegionSource_;
     struct AppliedClickRegion {
         WId window;

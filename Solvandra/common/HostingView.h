@@ -19,10 +19,6 @@ public:
     // Receives the horizontal and the vertical swipe delta, in that order; none by default.
     std::function<void(double dx, double dy)> onSwipe;
 
-    // The first mouse-down into the window of an inactive application reaches the content.
-    bool acceptsFirstMouse() const { return true; }
-    bool acceptsFirstResponder() const { return true; }
-
     // Scroll events less than this many seconds apart belong to one burst.
     static constexpr double scrollBurstGap = 0.3;
 

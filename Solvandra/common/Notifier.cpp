@@ -29,7 +29,6 @@ Notifier::Notifier()
     if (qobject_cast<QApplication*>(QCoreApplication::instance())) {
         window_ = std::make_unique<ToolTipWindow>();
         window_->setHasShadow(false);
-        window_->setAnimationBehavior(WindowAnimationBehavior::utilityWindow);
     }
 }
 

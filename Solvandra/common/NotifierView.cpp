@@ -139,12 +139,6 @@ VisualEffectView::VisualEffectView(bool isDark, QWidget* parent)
     setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
-void VisualEffectView::setDark(bool dark)
-{
-    isDark_ = dark;
-    update();
-}
-
 void VisualEffectView::setCornerRadius(double radius)
 {
     cornerRadius_ = radius;

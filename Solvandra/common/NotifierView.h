@@ -15,7 +15,6 @@ public:
     explicit VisualEffectView(bool isDark, QWidget* parent = nullptr);
 
     bool isDark() const { return isDark_; }
-    void setDark(bool dark);
     void setCornerRadius(double radius);
 
     // The fill of the dark and of the light material.

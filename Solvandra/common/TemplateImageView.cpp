@@ -25,12 +25,6 @@ void TemplateImageView::setName(const QString& name)
     update();
 }
 
-void TemplateImageView::setTint(Tint tint)
-{
-    tint_ = std::move(tint);
-    update();
-}
-
 QColor TemplateImageView::tintColor() const { return tint_ ? tint_(environment()) : QColor(); }
 
 QSize TemplateImageView::sizeHint() const

@@ -21,7 +21,6 @@ public:
 
     void setName(const QString& name);
     const QString& name() const { return name_; }
-    void setTint(Tint tint);
     QColor tintColor() const;
 
     QSize sizeHint() const override;

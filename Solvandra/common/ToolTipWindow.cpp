@@ -42,7 +42,6 @@ void ToolTipWindow::showEvent(QShowEvent* event)
 void ToolTipWindow::setupTooltip()
 {
     setHasShadow(true);
-    setAnimationBehavior(WindowAnimationBehavior::none);
     setCollectionBehavior(collectionBehavior() & ~WindowCollectionBehavior::participatesInCycle);
     setStyleMask((styleMask() & ~WindowStyleMask::resizable) | WindowStyleMask::fullSizeContentView);
     setWindowLevel(tooltipLevel);

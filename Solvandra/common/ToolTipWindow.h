@@ -23,8 +23,6 @@ public:
     ~ToolTipWindow() override;
 
     bool canBecomeKeyWindow() const override { return false; }
-    bool canBecomeMainWindow() const override { return false; }
-    bool acceptsFirstResponder() const override { return false; }
 
     // The tooltip configuration, made after the floating one.
     virtual void setupTooltip();

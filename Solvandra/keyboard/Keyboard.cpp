@@ -1,9 +1,7 @@
 #include "keyboard/Keyboard.h"
 
 #include "keyboard/UsKeyLayout.h"
-#include "platform/x11/X11KeyLayout.h"
-
-#include <QGuiApplication>
+#include "platform/WindowSystem.h"
 
 #include <iostream>
 #include <mutex>
@@ -194,12 +192,11 @@ bool Keyboard::isKeypadKey(std::uint16_t keyCode) { return isKeypadKeyCode(keyCo
 
 std::shared_ptr<const KeyLayoutProvider> Keyboard::systemLayoutProvider()
 {
-    if (QGuiApplication::platformName() != QLatin1String("xcb"))
-        return std::make_shared<UsKeyLayout>();
     std::string error;
-    if (auto layout = X11KeyLayout::load(&error))
+    if (auto layout = windowsystem::keyLayout(&error))
         return layout;
-    std::cout << "Keyboard layout unavailable (" << error << "), using the US layout" << std::endl;
+    if (!error.empty())
+        std::cout << "Keyboard layout unavailable (" << error << "), using the US layout" << std::endl;
     return std::make_shared<UsKeyLayout>();
 }
 

@@ -1,8 +1,6 @@
 #include "keyboard/QtKeyTranslation.h"
 
-#include "platform/x11/X11KeyTranslation.h"
-
-#include <QGuiApplication>
+#include "platform/WindowSystem.h"
 
 #include <array>
 #include <utility>
@@ -126,10 +124,8 @@ std::optional<KeyEvent> keyEventFromQtKey(int key, Qt::KeyboardModifiers modifie
 std::optional<KeyEvent> translateKeyEvent(const QKeyEvent& event)
 {
     const bool isKeyUp = event.type() == QEvent::KeyRelease;
-    if (QGuiApplication::platformName() == QLatin1String("xcb") && event.nativeScanCode() != 0) {
-        if (auto translated = x11::translateKeyEvent(event.nativeScanCode(), event.nativeModifiers(), isKeyUp))
-            return translated;
-    }
+    if (auto translated = windowsystem::translateNativeKeyEvent(event.nativeScanCode(), event.nativeModifiers(), isKeyUp))
+        return translated;
     return keyEventFromQtKey(event.key(), event.modifiers(), isKeyUp);
 }
 

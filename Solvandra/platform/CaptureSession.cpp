@@ -1,6 +1,7 @@
 #include "platform/CaptureSession.h"
 
 #include "platform/MainQueue.h"
+#include "platform/WindowSystem.h"
 #include "platform/x11/X11CaptureSession.h"
 
 #include <QGuiApplication>
@@ -48,7 +49,7 @@ CaptureDevices*& installed()
 CaptureDevices& displayDevices()
 {
     static CaptureDevices* own = []() -> CaptureDevices* {
-        if (QGuiApplication::platformName() == "xcb") {
+        if (platformBackend() == PlatformBackend::x11) {
             if (auto devices = makeX11CaptureDevices())
                 return devices.release();
         }

@@ -1,5 +1,6 @@
 #include "platform/DisplayID.h"
 
+#include "platform/WindowSystem.h"
 #include "platform/x11/X11Displays.h"
 
 #include <QGuiApplication>
@@ -26,7 +27,7 @@ std::optional<std::uint32_t> displayID(const ScreenInfo& screen)
 {
     if (installed())
         return installed()(screen);
-    if (QGuiApplication::platformName() != "xcb")
+    if (platformBackend() != PlatformBackend::x11)
         return std::nullopt;
     return x11DisplayID(screen.name);
 }
@@ -39,7 +40,7 @@ std::optional<DisplayPlacement> displayPlacement(const ScreenInfo& screen)
         const auto id = installed()(screen);
         return id ? std::optional<DisplayPlacement>(DisplayPlacement{*id, {0, 0}}) : std::nullopt;
     }
-    if (QGuiApplication::platformName() != "xcb")
+    if (platformBackend() != PlatformBackend::x11)
         return std::nullopt;
     const auto placement = x11DisplayPlacement(screen.name);
     if (!placement)

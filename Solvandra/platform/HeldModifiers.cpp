@@ -1,5 +1,6 @@
 #include "platform/HeldModifiers.h"
 
+#include "platform/WindowSystem.h"
 #include "platform/x11/X11HeldModifiers.h"
 
 #include <QGuiApplication>
@@ -8,7 +9,7 @@ namespace solvandra {
 
 HeldModifiers heldModifiers()
 {
-    if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+    if (platformBackend() == PlatformBackend::x11) {
         if (auto held = x11::queryHeldModifiers())
             return *held;
     }

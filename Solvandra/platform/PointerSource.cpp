@@ -2,6 +2,7 @@
 
 #include "platform/LocalPointerMonitors.h"
 #include "platform/ScreenCoordinates.h"
+#include "platform/WindowSystem.h"
 #include "platform/x11/X11Pointer.h"
 
 #include <QCursor>
@@ -37,7 +38,7 @@ PointerSource& PointerSource::shared()
     if (installed())
         return *installed();
     static PointerSource* own = [] () -> PointerSource* {
-        if (QGuiApplication::platformName() == "xcb") {
+        if (platformBackend() == PlatformBackend::x11) {
             if (auto source = makeX11PointerSource())
                 return source.release();
         }

@@ -1,5 +1,6 @@
 #include "platform/StartupNotification.h"
 
+#include "platform/WindowSystem.h"
 #include "platform/x11/X11StartupNotification.h"
 
 #include <QGuiApplication>
@@ -8,7 +9,7 @@ namespace solvandra {
 
 void completeStartupNotification(const QByteArray& startupId)
 {
-    if (startupId.isEmpty() || QGuiApplication::platformName() != QLatin1String("xcb"))
+    if (startupId.isEmpty() || platformBackend() != PlatformBackend::x11)
         return;
     x11::sendStartupRemove(startupId);
 }

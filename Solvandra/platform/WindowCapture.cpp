@@ -1,5 +1,6 @@
 #include "platform/WindowCapture.h"
 
+#include "platform/WindowSystem.h"
 #include "platform/x11/X11Capture.h"
 
 #include <QGuiApplication>
@@ -27,7 +28,7 @@ WindowCapture& displayCapture()
 {
     // Made once, on first use; the X11 back end keeps its connection for the life of the process.
     static WindowCapture* own = []() -> WindowCapture* {
-        if (QGuiApplication::platformName() == "xcb") {
+        if (platformBackend() == PlatformBackend::x11) {
             if (auto capture = makeX11WindowCapture())
                 return capture.release();
         }

@@ -18,8 +18,6 @@ public:
     PreferencesWindow(PreferencesStore& store, ToolBoxStore& toolBox);
     ~PreferencesWindow() override;
 
-    bool canBecomeMainWindow() const override { return false; }
-
     PreferencesStore& store() const { return store_; }
     PreferencesView* view() const { return view_; }
 

@@ -37,8 +37,6 @@ public:
     ~TouchBarStrip() override;
 
     bool canBecomeKeyWindow() const override { return false; }
-    bool canBecomeMainWindow() const override { return false; }
-    bool acceptsFirstResponder() const override { return false; }
 
     // Shows the host's items now (otherwise on the pass after the host changed).
     void rebuild();

@@ -287,7 +287,6 @@ TEST_F(PaletteWindowTest, KeyStateReachesTheStoreAndClosingClearsTheOpenFlag)
     QApplication::sendEvent(window.get(), &deactivate);
     EXPECT_FALSE(store->isActive.get());
     EXPECT_FALSE(view()->environment().isWindowActive);
-    EXPECT_FALSE(window->canBecomeMainWindow());
 
     store->isPaletteOpen = true;
     window->close();

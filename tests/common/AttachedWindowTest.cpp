@@ -46,12 +46,11 @@ TEST(AttachedWindow, OriginsBesideEachSideOfTheParent)
         EXPECT_EQ(AttachedWindow::origin(c.side, parent, c.panel, c.offset), c.origin) << int(c.side);
 }
 
-TEST(AttachedWindow, IsAFloatingWindowThatNeverStandsForTheMainWindow)
+TEST(AttachedWindow, IsAFloatingWindowThatTakesTheFocus)
 {
     AttachedWindow panel(Rect{0, 0, 50, 50});
     EXPECT_EQ(panel.windowLevel(), 1000);
     EXPECT_TRUE(panel.canBecomeKeyWindow());
-    EXPECT_FALSE(panel.canBecomeMainWindow());
     EXPECT_EQ(panel.side, AnchorSide::left);
     EXPECT_EQ(panel.offset, (Point{0, 0}));
 }

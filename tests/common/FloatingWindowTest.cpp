@@ -23,8 +23,6 @@ TEST(FloatingWindow, IsAFramelessClearWindowAtTheFloatingLevelThatTakesTheFocus)
     FloatingWindow window(Rect{100, 100, 200, 150}, WindowStyleMask::titled | WindowStyleMask::closable);
     EXPECT_EQ(window.windowLevel(), 1000);
     EXPECT_TRUE(window.canBecomeKeyWindow());
-    EXPECT_TRUE(window.canBecomeMainWindow());
-    EXPECT_TRUE(window.acceptsFirstResponder());
     EXPECT_TRUE(window.testAttribute(Qt::WA_TranslucentBackground));
     EXPECT_TRUE(window.windowFlags() & Qt::FramelessWindowHint);
     EXPECT_TRUE(window.windowFlags() & Qt::WindowStaysOnTopHint);
@@ -42,9 +40,9 @@ TEST(FloatingWindow, SetupRestoresTheLevelAndBehaviourWhateverWasSetBefore)
     EXPECT_EQ(window.collectionBehavior(), 0x125u);
 }
 
-// What each kind of window keeps for the window server's bookkeeping: the style mask, the shadow,
-// the animation, release on closing and restoration. On X11 the collection behaviour's "all
-// spaces" bit alone has an effect (sticky, checked on the server); nothing else here is read, so
+// What each kind of window keeps for the window server's bookkeeping: the style mask, the
+// collection behaviour and the shadow. On X11 the collection behaviour's "all spaces" bit has an
+// effect (sticky, checked on the server) and the shadow is drawn in the rendered tour pictures;
 // the values are checked once, in this table.
 TEST(FloatingWindow, BookkeepingFieldsOfEachKindOfWindow)
 {
@@ -56,14 +54,13 @@ TEST(FloatingWindow, BookkeepingFieldsOfEachKindOfWindow)
         std::uint64_t styleMask;
         std::uint64_t collectionBehavior;
         bool hasShadow;
-        WindowAnimationBehavior animation;
     };
     const Row rows[] = {
         // The titled mask given to the constructor does not survive the configuration.
-        {"floating window", &floating, 0x8, 0x125, false, WindowAnimationBehavior::automatic},
-        {"attached window", &attached, 0x0, 0x105, false, WindowAnimationBehavior::automatic},
-        {"tooltip window", &ToolTip::window(), 0x8000, 0x105, true, WindowAnimationBehavior::none},
-        {"notice window", Notifier::shared().window(), 0x8000, 0x105, false, WindowAnimationBehavior::utilityWindow},
+        {"floating window", &floating, 0x8, 0x125, false},
+        {"attached window", &attached, 0x0, 0x105, false},
+        {"tooltip window", &ToolTip::window(), 0x8000, 0x105, true},
+        {"notice window", Notifier::shared().window(), 0x8000, 0x105, false},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.kind);
@@ -71,10 +68,6 @@ TEST(FloatingWindow, BookkeepingFieldsOfEachKindOfWindow)
         EXPECT_EQ(row.window->styleMask(), row.styleMask);
         EXPECT_EQ(row.window->collectionBehavior(), row.collectionBehavior);
         EXPECT_EQ(row.window->hasShadow(), row.hasShadow);
-        EXPECT_EQ(row.window->animationBehavior(), row.animation);
-        EXPECT_FALSE(row.window->isOpaque());
-        EXPECT_FALSE(row.window->isReleasedWhenClosed());
-        EXPECT_FALSE(row.window->isRestorable());
     }
 }
 
@@ -214,7 +207,6 @@ TEST(FloatingWindow, TheWindowSystemHearsOfTheRegionOnlyWhenItChanges)
 TEST(ImmediatelyRespondingHostingView, HandsSwipesToItsHandlerHorizontalDeltaFirst)
 {
     ImmediatelyRespondingHostingView view;
-    EXPECT_TRUE(view.acceptsFirstMouse());
     sendSwipe(view, QPointF(-1, 0)); // no handler: nothing happens
 
     std::vector<std::pair<double, double>> swipes;

@@ -56,8 +56,6 @@ TEST(ToolTip, TheWindowFloatsAboveToolsWithoutFocusOrMouse)
     EXPECT_EQ(window.windowLevel(), 1002);
     EXPECT_TRUE(window.ignoresMouseEvents());
     EXPECT_FALSE(window.canBecomeKeyWindow());
-    EXPECT_FALSE(window.canBecomeMainWindow());
-    EXPECT_FALSE(window.acceptsFirstResponder());
     EXPECT_TRUE(window.windowFlags() & Qt::WindowDoesNotAcceptFocus);
     EXPECT_TRUE(window.clickRegion().isEmpty());
 }

@@ -56,6 +56,13 @@ run -display
 [ "$status" -eq 2 ] || fail "-display without a value ended with $status"
 grep -q "needs a value" "$work/err" || fail "-display without a value gave '$(cat "$work/err")'"
 
+# A back end nobody has: one line, before any window.
+status=0
+SOLVANDRA_PLATFORM=wayland timeout 20 "$app" >"$work/out" 2>"$work/err" || status=$?
+[ "$status" -eq 2 ] || fail "SOLVANDRA_PLATFORM=wayland ended with $status, not 2"
+[ "$(wc -l <"$work/err")" -eq 1 ] || fail "SOLVANDRA_PLATFORM=wayland wrote more than one line of error"
+grep -q '^solvandra: SOLVANDRA_PLATFORM is "wayland"' "$work/err" || fail "SOLVANDRA_PLATFORM=wayland gave '$(cat "$work/err")'"
+
 # None of these runs made a window or settings; the mark comes after all of them.
 mark
 kill "$monitor"

@@ -104,10 +104,9 @@ TEST_F(PreferencesWindowTest, TheCloseDotAndEscapeBothSaveThePreferencesAndClear
     }
 }
 
-TEST_F(PreferencesWindowTest, TheWindowTakesItsContentsSizeIsCentredMovableAndNeverTheMainWindow)
+TEST_F(PreferencesWindowTest, TheWindowTakesItsContentsSizeIsCentredAndMovable)
 {
     auto& window = open(0);
-    EXPECT_FALSE(window.canBecomeMainWindow());
     EXPECT_TRUE(window.canBecomeKeyWindow());
     EXPECT_TRUE(window.styleMask() & WindowStyleMask::closable);
     EXPECT_FALSE(window.styleMask() & WindowStyleMask::resizable);

@@ -53,15 +53,4 @@ bool X11Connection::isLocal() const
         && address.ss_family == AF_UNIX;
 }
 
-int X11Connection::discardErrors()
-{
-    int errors = 0;
-    while (xcb_generic_event_t* event = xcb_poll_for_event(connection_)) {
-        if (event->response_type == 0)
-            ++errors;
-        std::free(event);
-    }
-    return errors;
-}
-
 } // namespace solvandra::x11

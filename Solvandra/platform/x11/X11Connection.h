@@ -51,11 +51,6 @@ public:
     // Whether the connection runs over a local socket, which can pass file descriptors.
     bool isLocal() const;
 
-    // Drops the errors of requests whose replies nobody waits for (a window that vanished
-    // meanwhile); returns how many there were. Events go too: this connection selects none
-    // unless its owner reads them itself.
-    int discardErrors();
-
 private:
     X11Connection(xcb_connection_t* connection, const xcb_screen_t* screen) : connection_(connection), screen_(screen) {}
     xcb_connection_t* connection_;

@@ -3,6 +3,8 @@
 // Window-manager hints of our top-level windows on X11 (EWMH): kept above ordinary windows, on
 // every desktop, out of the taskbar and the pager. The header is free of xcb types so that the
 // window classes can use it; only the implementation talks to the X server.
+#include "platform/WindowSystem.h"
+
 #include <QWindow>
 
 #include <cstdint>
@@ -11,18 +13,10 @@
 
 namespace solvandra::x11 {
 
-// _NET_WM_DESKTOP of a window shown on every desktop.
-inline constexpr std::uint32_t allDesktops = 0xFFFFFFFF;
-
-struct WindowHints {
-    bool above = false;       // _NET_WM_STATE_ABOVE
-    bool sticky = false;      // _NET_WM_STATE_STICKY
-    bool skipTaskbar = false; // _NET_WM_STATE_SKIP_TASKBAR
-    bool skipPager = false;   // _NET_WM_STATE_SKIP_PAGER
-    std::optional<std::uint32_t> desktop; // _NET_WM_DESKTOP; none when the window has no such property
-    bool utility = false;     // _NET_WM_WINDOW_TYPE_UTILITY: a tool's window (floated by tiling managers)
-    bool operator==(const WindowHints&) const = default;
-};
+// The hints as EWMH spells them: above, sticky, skip taskbar and skip pager are _NET_WM_STATE
+// atoms, the desktop _NET_WM_DESKTOP, utility _NET_WM_WINDOW_TYPE_UTILITY.
+using windowsystem::allDesktops;
+using windowsystem::WindowHints;
 
 // Sets the hints on a native window of the application's own X connection. A window that is not
 // mapped gets the properties written (the states merged with those others set, as the window

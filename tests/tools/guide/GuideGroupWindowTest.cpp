@@ -21,7 +21,6 @@ TEST(GuideGroupWindow, IsATransparentBorderlessWindowOverItsScreen)
     const auto& window = *fixture.windows.back();
     EXPECT_EQ(window.frame(), Rect(0, 0, 1440, 900));
     EXPECT_EQ(window.windowLevel(), FloatingWindow::level);
-    EXPECT_FALSE(window.isOpaque());
     EXPECT_FALSE(window.styleMask() & WindowStyleMask::resizable);
     EXPECT_TRUE(window.styleMask() & WindowStyleMask::fullSizeContentView);
     EXPECT_TRUE(window.canBecomeKeyWindow());

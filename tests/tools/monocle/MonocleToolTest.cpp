@@ -39,7 +39,6 @@ TEST(MonocleTool, OpeningShowsOneWindowOverTheWholeScreenUnderThePointer)
     EXPECT_TRUE(window->styleMask() & WindowStyleMask::fullSizeContentView);
     EXPECT_FALSE(window->styleMask() & WindowStyleMask::resizable);
     EXPECT_FALSE(window->hasShadow());
-    EXPECT_FALSE(window->isOpaque());
     EXPECT_EQ(monocle.store().window.lock().get(), static_cast<WindowHandle*>(window));
     EXPECT_EQ(monocle.store().monocleSize(), (Size{301, 301}));
     EXPECT_EQ(monocle.store().locationInWindow(), (Point{200, 180}));

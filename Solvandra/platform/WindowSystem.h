@@ -1,0 +1,68 @@
+#pragma once
+
+// What the application asks of the window system beyond Qt: desktop hints, ownership and stacking
+// of its windows, the keyboard layout and native key events. The X11 back end answers when Qt runs
+// on an X server; otherwise, or when SOLVANDRA_PLATFORM=null forces it, a null back end that
+// changes nothing and knows nothing.
+#include "platform/KeyEvent.h"
+#include "platform/KeyLayoutProvider.h"
+
+#include <QString>
+#include <QWidget>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace solvandra {
+
+enum class PlatformBackend { null, x11 };
+
+// The back end in use, decided here alone: the one SOLVANDRA_PLATFORM names, X11 only while Qt
+// runs on xcb (another Qt platform has no X server to talk to), the null one otherwise.
+PlatformBackend platformBackend();
+
+// The back end a SOLVANDRA_PLATFORM value asks for: none when it is empty or unset (the default
+// applies); a one-line message in *error when it names no back end.
+std::optional<PlatformBackend> requestedPlatformBackend(const QString& value, QString* error);
+// The one in the environment; an unknown value counts as unset (main stops on it first).
+std::optional<PlatformBackend> requestedPlatformBackend();
+
+namespace windowsystem {
+
+// _NET_WM_DESKTOP of a window shown on every desktop.
+inline constexpr std::uint32_t allDesktops = 0xFFFFFFFF;
+
+struct WindowHints {
+    bool above = false;       // kept above ordinary windows
+    bool sticky = false;      // on every desktop
+    bool skipTaskbar = false;
+    bool skipPager = false;
+    std::optional<std::uint32_t> desktop; // none: the window names no desktop of its own
+    bool utility = false;     // a tool's window (floated by tiling window managers)
+    bool operator==(const WindowHints&) const = default;
+};
+
+// Tells the window manager the hints of a top-level window; false when nobody could be told.
+bool applyWindowHints(WId window, const WindowHints& hints);
+
+// Names the window's owner to the window manager (0: none), also for a window already shown.
+void setTransientFor(WId window, WId owner);
+
+// The given top-level windows bottom to top as the server stacks them; windows it does not know
+// are left out. None when the back end cannot tell.
+std::optional<std::vector<QWidget*>> stackingOrder(const std::vector<QWidget*>& windows);
+
+// The user's keyboard layout; none (with the reason in *error) when it cannot be read, and none
+// without a message when the back end has no layout of its own to offer.
+std::shared_ptr<const KeyLayoutProvider> keyLayout(std::string* error);
+
+// A key event as the back end reported it (native scan code and modifier state); none when the
+// back end does not know the key, and the event's Qt key then speaks for it.
+std::optional<KeyEvent> translateNativeKeyEvent(std::uint32_t scanCode, std::uint32_t modifiers, bool isKeyUp);
+
+} // namespace windowsystem
+
+} // namespace solvandra
