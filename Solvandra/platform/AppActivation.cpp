@@ -184,8 +184,16 @@ void AppActivation::activateWindow(QWindow* window)
 
 std::function<bool()> AppActivation::focusReturnFrom(QWindow* closing)
 {
+    // A panel that had the focus (some window managers hand it to the panel of the window the
+    // application activated) gives it back where its window would.
+    QWindow* activated = closing;
+    while (activated && !std::any_of(focusReturns().begin(), focusReturns().end(),
+                                     [&](const auto& entry) { return entry.window == activated; }))
+        activated = activated->transientParent();
+    if (!activated)
+        return [] { return false; };
     for (const auto& entry : focusReturns()) {
-        if (!entry.window || entry.window != closing)
+        if (!entry.window || entry.window != activated)
             continue;
         return [ours = entry.ours, foreign = entry.foreign, closing = QPointer<QWindow>(closing)] {
             if (ours && ours != closing && ours->isVisible() && !ours->flags().testFlag(Qt::WindowDoesNotAcceptFocus)) {
