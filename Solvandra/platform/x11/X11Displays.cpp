@@ -53,6 +53,36 @@ std::shared_ptr<X11Connection> openWithRandr()
     return x;
 }
 
+// The RandR monitor named after the screen: its area and its own outputs.
+struct NamedMonitor {
+    std::int16_t x = 0, y = 0;
+    std::uint16_t width = 0, height = 0;
+    std::vector<xcb_randr_output_t> outputs;
+};
+
+std::optional<NamedMonitor> monitorNamed(X11Connection& x, const QString& screenName)
+{
+    xcb_connection_t* c = x.get();
+    const QByteArray name = screenName.toUtf8();
+    Reply<xcb_intern_atom_reply_t> atom(
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, 1, static_cast<uint16_t>(name.size()), name.constData()), nullptr));
+    if (!atom || !atom->atom)
+        return std::nullopt;
+    Reply<xcb_randr_get_monitors_reply_t> monitors(
+        xcb_randr_get_monitors_reply(c, xcb_randr_get_monitors(c, x.root(), 1), nullptr));
+    if (!monitors)
+        return std::nullopt;
+    for (auto it = xcb_randr_get_monitors_monitors_iterator(monitors.get()); it.rem; xcb_randr_monitor_info_next(&it)) {
+        const xcb_randr_monitor_info_t& monitor = *it.data;
+        if (monitor.name != atom->atom)
+            continue;
+        const xcb_randr_output_t* members = xcb_randr_monitor_info_outputs(it.data);
+        return NamedMonitor{monitor.x, monitor.y, monitor.width, monitor.height,
+                            {members, members + xcb_randr_monitor_info_outputs_length(it.data)}};
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 std::optional<std::uint32_t> x11DisplayID(const QString& screenName)
@@ -69,26 +99,14 @@ std::optional<std::uint32_t> x11DisplayID(const QString& screenName)
     }
     // A monitor that is not named after its output: accepted only where it covers one output
     // exactly, so the recorded area is never another than the one the user framed.
-    const QByteArray name = screenName.toUtf8();
-    Reply<xcb_intern_atom_reply_t> atom(
-        xcb_intern_atom_reply(c, xcb_intern_atom(c, 1, static_cast<uint16_t>(name.size()), name.constData()), nullptr));
-    if (!atom || !atom->atom)
+    const auto monitor = monitorNamed(*x, screenName);
+    if (!monitor)
         return std::nullopt;
-    Reply<xcb_randr_get_monitors_reply_t> monitors(
-        xcb_randr_get_monitors_reply(c, xcb_randr_get_monitors(c, x->root(), 1), nullptr));
-    if (!monitors)
-        return std::nullopt;
-    for (auto it = xcb_randr_get_monitors_monitors_iterator(monitors.get()); it.rem; xcb_randr_monitor_info_next(&it)) {
-        const xcb_randr_monitor_info_t& monitor = *it.data;
-        if (monitor.name != atom->atom)
-            continue;
-        const xcb_randr_output_t* members = xcb_randr_monitor_info_outputs(it.data);
-        for (int i = 0; i < xcb_randr_monitor_info_outputs_length(it.data); ++i) {
-            const auto area = areaOf(c, members[i]);
-            if (area && area->x == monitor.x && area->y == monitor.y && area->width == monitor.width
-                && area->height == monitor.height)
-                return members[i];
-        }
+    for (xcb_randr_output_t member : monitor->outputs) {
+        const auto area = areaOf(c, member);
+        if (area && area->x == monitor->x && area->y == monitor->y && area->width == monitor->width
+            && area->height == monitor->height)
+            return member;
     }
     return std::nullopt;
 }
@@ -103,35 +121,21 @@ std::optional<X11DisplayPlacement> x11DisplayPlacement(const QString& screenName
     if (!x || screenName.isEmpty())
         return std::nullopt;
     xcb_connection_t* c = x->get();
-    const QByteArray name = screenName.toUtf8();
-    Reply<xcb_intern_atom_reply_t> atom(
-        xcb_intern_atom_reply(c, xcb_intern_atom(c, 1, static_cast<uint16_t>(name.size()), name.constData()), nullptr));
-    if (!atom || !atom->atom)
+    const auto monitor = monitorNamed(*x, screenName);
+    if (!monitor)
         return std::nullopt;
-    Reply<xcb_randr_get_monitors_reply_t> monitors(
-        xcb_randr_get_monitors_reply(c, xcb_randr_get_monitors(c, x->root(), 1), nullptr));
-    if (!monitors)
-        return std::nullopt;
-    for (auto it = xcb_randr_get_monitors_monitors_iterator(monitors.get()); it.rem; xcb_randr_monitor_info_next(&it)) {
-        const xcb_randr_monitor_info_t& monitor = *it.data;
-        if (monitor.name != atom->atom)
-            continue;
-        const X11DisplayArea screen{monitor.x, monitor.y, monitor.width, monitor.height, screenName};
-        const auto holds = [&screen](const X11DisplayArea& area) {
-            return area.x <= screen.x && area.y <= screen.y && screen.x + screen.width <= area.x + area.width
-                && screen.y + screen.height <= area.y + area.height;
-        };
-        std::vector<xcb_randr_output_t> candidates(xcb_randr_monitor_info_outputs(it.data),
-                                                   xcb_randr_monitor_info_outputs(it.data)
-                                                       + xcb_randr_monitor_info_outputs_length(it.data));
-        for (xcb_randr_output_t output : outputs(*x))
-            candidates.push_back(output);
-        for (xcb_randr_output_t output : candidates) {
-            const auto area = areaOf(c, output);
-            if (area && holds(*area))
-                return X11DisplayPlacement{output, *area, screen};
-        }
-        return std::nullopt;
+    const X11DisplayArea screen{monitor->x, monitor->y, monitor->width, monitor->height, screenName};
+    const auto holds = [&screen](const X11DisplayArea& area) {
+        return area.x <= screen.x && area.y <= screen.y && screen.x + screen.width <= area.x + area.width
+            && screen.y + screen.height <= area.y + area.height;
+    };
+    std::vector<xcb_randr_output_t> candidates = monitor->outputs;
+    for (xcb_randr_output_t output : outputs(*x))
+        candidates.push_back(output);
+    for (xcb_randr_output_t output : candidates) {
+        const auto area = areaOf(c, output);
+        if (area && holds(*area))
+            return X11DisplayPlacement{output, *area, screen};
     }
     return std::nullopt;
 }
