@@ -46,6 +46,51 @@ bool canRaise()
     return supported;
 }
 
+// Which of these windows to raise, in order, so that the server stacks them in this order above
+// all our other shown windows (or, amongThemselves, just in this order): the fewest, often none.
+// A window raised needlessly is not harmless: some window managers (xfwm4) give the focus to a
+// window of the focused application that raises itself.
+std::vector<FloatingWindow*> windowsToRaise(const std::vector<FloatingWindow*>& wanted, bool amongThemselves)
+{
+    std::vector<QWidget*> ours;
+    if (amongThemselves) {
+        ours.assign(wanted.begin(), wanted.end());
+    } else {
+        for (auto* window : stackingOrder()) {
+            if (window->isVisible())
+                ours.push_back(window);
+        }
+    }
+    const auto order = windowsystem::stackingOrder(ours);
+    if (!order)
+        return wanted;
+    // A window not mapped yet goes on top when it is mapped: only the mapped ones are put in order.
+    std::vector<FloatingWindow*> mapped;
+    for (auto* window : wanted) {
+        if (std::find(order->begin(), order->end(), window) != order->end())
+            mapped.push_back(window);
+    }
+    // Raising the windows from the k-th on puts them on top of the others as they stand: enough
+    // when the first k already stand on top of those others, in order.
+    for (std::size_t k = mapped.size(); k > 0; --k) {
+        std::vector<QWidget*> rest;
+        for (QWidget* window : *order) {
+            if (std::find(mapped.begin() + std::ptrdiff_t(k), mapped.end(), window) == mapped.end())
+                rest.push_back(window);
+        }
+        if (rest.size() >= k && std::equal(mapped.begin(), mapped.begin() + std::ptrdiff_t(k), rest.end() - std::ptrdiff_t(k)))
+            return {mapped.begin() + std::ptrdiff_t(k), mapped.end()};
+    }
+    return mapped;
+}
+
+// A managed child window is transient for its parent, and a window manager keeps it above that by
+// itself: raising it too would only move the focus under some managers.
+bool keptAboveByWindowManager(const FloatingWindow* window)
+{
+    return window->parentWindow() && !window->isOverlay() && windowsystem::windowManagerRuns();
+}
+
 void appendWithChildren(FloatingWindow* window, std::vector<FloatingWindow*>& sequence)
 {
     if (std::find(sequence.begin(), sequence.end(), window) != sequence.end())
@@ -243,7 +288,9 @@ void FloatingWindow::applyDesktopHints()
 
 void FloatingWindow::setVisible(bool visible)
 {
-    const bool resignsKey = !visible && isVisible() && isActiveWindow();
+    // The window that has the keys (not isActiveWindow(), which a parentless tool window shares
+    // with whichever window is active).
+    const bool resignsKey = !visible && isVisible() && windowHandle() && QGuiApplication::focusWindow() == windowHandle();
     // Asked while the window is still there: it may be gone by the time the focus moves.
     std::function<bool()> giveFocusBack;
     if (resignsKey)
@@ -269,19 +316,26 @@ void FloatingWindow::orderFront()
 {
     const bool showsWithoutActivating = testAttribute(Qt::WA_ShowWithoutActivating);
     setAttribute(Qt::WA_ShowWithoutActivating, true);
+    // A window that was not shown goes on top when it is mapped: raising it as well would make
+    // some window managers give it the focus.
+    const bool wasVisible = isVisible();
     show();
-    bringToTop();
+    if (wasVisible)
+        bringToTop();
     setAttribute(Qt::WA_ShowWithoutActivating, showsWithoutActivating);
 }
 
 void FloatingWindow::makeKeyAndOrderFront()
 {
+    // Where the user is, noted before the window maps: a window manager may focus it as it maps it.
+    if (canBecomeKeyWindow()) {
+        create();
+        AppActivation::focusRequested(windowHandle());
+    }
     show();
     bringToTop();
-    if (canBecomeKeyWindow()) {
-        AppActivation::focusRequested(windowHandle());
+    if (canBecomeKeyWindow())
         takeFocus();
-    }
 }
 
 void FloatingWindow::takeFocus() { AppActivation::activateWindow(windowHandle()); }
@@ -290,7 +344,7 @@ void FloatingWindow::orderOut() { hide(); }
 
 void FloatingWindow::bringToTop()
 {
-    if (canRaise())
+    if (canRaise() && !keptAboveByWindowManager(this))
         raise(); // restacks through the z-order change
     else
         restack();
@@ -416,7 +470,7 @@ std::vector<FloatingWindow*> FloatingWindow::childWindows() const
     return result;
 }
 
-void FloatingWindow::restack()
+void FloatingWindow::restack(bool includingSelf)
 {
     if (restacking())
         return;
@@ -433,10 +487,19 @@ void FloatingWindow::restack()
                      [](const FloatingWindow* a, const FloatingWindow* b) { return a->level_ < b->level_; });
     for (auto* window : higher)
         appendWithChildren(window, sequence);
+    std::vector<FloatingWindow*> shown;
     for (auto* window : sequence) {
         moveToTop(window);
-        if (window->isVisible() && canRaise())
-            window->raise();
+        if (window->isVisible() && !keptAboveByWindowManager(window))
+            shown.push_back(window);
+    }
+    // Without the window itself only what belongs above it is put back above it; windows shown
+    // since may stay above them all.
+    if (canRaise()) {
+        for (auto* window : windowsToRaise(shown, !includingSelf)) {
+            if (window != this || includingSelf)
+                window->raise();
+        }
     }
     // An open menu or popover stays above the windows it was opened from.
     if (canRaise()) {
@@ -469,10 +532,11 @@ bool FloatingWindow::event(QEvent* event)
         hintsAskedAgainOnExpose_ = true;
         applyClickRegion();
         const bool handled = QWidget::event(event);
-        // Mapping puts the window on top of everything; put the higher levels back above it.
+        // Mapping puts the window on top of everything; put the higher levels back above it (not
+        // the window itself: a window shown after it stays above it).
         QTimer::singleShot(0, this, [this] {
             if (isVisible())
-                restack();
+                restack(false);
         });
         return handled;
     }

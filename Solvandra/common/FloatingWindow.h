@@ -159,8 +159,9 @@ private:
     void takeFocus();
     // Names the window this one belongs to for the window manager (none: no owner).
     void setTransientFor(FloatingWindow* owner);
-    // Raises this window's children after it, then the windows of a higher level after those.
-    void restack();
+    // Raises the window (unless only what belongs above it is to be put back), its child windows,
+    // and the windows of higher levels above it.
+    void restack(bool includingSelf = true);
 
     int level_ = level;
     std::uint64_t styleMask_ = WindowStyleMask::borderless;

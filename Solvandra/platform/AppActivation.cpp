@@ -36,6 +36,14 @@ QPointer<QWindow>& lastFocusRequest()
     return window;
 }
 
+// The window we last asked the window system to focus, until it has the focus or the user acts:
+// an activation meanwhile goes to it, not to the window that has the focus still.
+QPointer<QWindow>& pendingFocus()
+{
+    static QPointer<QWindow> window;
+    return window;
+}
+
 // Where the focus goes back to when a window of ours that has it goes away.
 struct FocusReturn {
     QPointer<QWindow> window;
@@ -75,6 +83,19 @@ QPointer<QWindow>& activationUnderway()
     return window;
 }
 
+// Whether one window is the other's panel (transient for it, or for one of its panels).
+bool sameFamily(const QWindow* a, const QWindow* b)
+{
+    const auto descends = [](const QWindow* window, const QWindow* ancestor) {
+        for (const QWindow* up = window->transientParent(); up; up = up->transientParent()) {
+            if (up == ancestor)
+                return true;
+        }
+        return false;
+    };
+    return descends(a, b) || descends(b, a);
+}
+
 class ActivateOnPress final : public QObject {
 public:
     explicit ActivateOnPress(QWindow* window) : QObject(window) { window->installEventFilter(this); }
@@ -90,6 +111,63 @@ protected:
     }
 };
 
+// A click of the user's ends any focus request still on its way: the user chose the window.
+class UserInput final : public QObject {
+public:
+    explicit UserInput(QObject* parent) : QObject(parent) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::MouseButtonPress) {
+            pendingFocus() = nullptr;
+            activationUnderway() = nullptr;
+        }
+        return false;
+    }
+};
+
+// An override-redirect window that asked for the keys before it was on screen takes them once it
+// is, unless another window of ours asked after it.
+class FocusOnExpose final : public QObject {
+public:
+    explicit FocusOnExpose(QWindow* window) : QObject(window) { window->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* window = static_cast<QWindow*>(watched);
+        const bool exposed = event->type() == QEvent::Expose && window->isExposed();
+        if (!exposed && event->type() != QEvent::Hide)
+            return false;
+        window->removeEventFilter(this);
+        deleteLater();
+        if (exposed && pendingFocus() == window)
+            x11::focusOverrideRedirect(window->winId());
+        return false;
+    }
+};
+
+// Notes where the focus is before the window takes it, to give it back there when the window goes,
+// and that the window is to have it. Asked again before the focus arrived (the window manager may
+// already have focused the window as it mapped it), the first note stands.
+void noteWhereTheUserIs(QWindow* window)
+{
+    if (!window)
+        return;
+    AppActivation::trackFocus();
+    FocusReturn& entry = focusReturn(window);
+    QWindow* focus = QGuiApplication::focusWindow();
+    if (focus != window && activationUnderway() != window) {
+        // Where the user was: a window of ours, or else another application's (asked before the
+        // focus moves, while the server still gives that window the keys).
+        entry.ours = focus;
+        entry.foreign = focus ? x11::ForeignFocus{} : x11::foreignFocus();
+    }
+    activationUnderway() = window;
+    pendingFocus() = window;
+}
+
 class QtAppActivation final : public AppActivation {
 public:
     void activate() override
@@ -97,7 +175,9 @@ public:
         if (!QGuiApplication::instance())
             return;
         unhide();
-        QWindow* target = QGuiApplication::focusWindow();
+        QWindow* target = pendingFocus() && pendingFocus()->isVisible() ? pendingFocus().data() : nullptr;
+        if (!target)
+            target = QGuiApplication::focusWindow();
         if (!target && lastFocusRequest() && lastFocusRequest()->isVisible())
             target = lastFocusRequest();
         if (!target) {
@@ -160,26 +240,27 @@ void AppActivation::unhide()
 
 bool AppActivation::isHidden() { return hidden(); }
 
-void AppActivation::focusRequested(QWindow* window) { lastFocusRequest() = window; }
+void AppActivation::focusRequested(QWindow* window)
+{
+    lastFocusRequest() = window;
+    noteWhereTheUserIs(window);
+}
 
 void AppActivation::activateWindow(QWindow* window)
 {
     if (!window)
         return;
-    trackFocus();
-    FocusReturn& entry = focusReturn(window);
-    QWindow* focus = QGuiApplication::focusWindow();
-    if (focus != window) {
-        // Where the user was: a window of ours, or else another application's (asked before the
-        // focus moves, while the server still gives that window the keys).
-        entry.ours = focus;
-        entry.foreign = focus ? x11::ForeignFocus{} : x11::foreignFocus();
-    }
-    activationUnderway() = window;
+    noteWhereTheUserIs(window);
     // Qt's request carries the time of the latest input it saw (a click, a menu choice, a global
     // hot key), which focus-stealing prevention weighs, and waits for the window to be mapped. An
     // override-redirect window gets the focus directly; a managed one through the window manager.
     window->requestActivate();
+    if (window->flags().testFlag(Qt::BypassWindowManagerHint)) {
+        if (window->isExposed())
+            x11::focusOverrideRedirect(window->winId());
+        else if (!window->findChild<FocusOnExpose*>(QString(), Qt::FindDirectChildrenOnly))
+            new FocusOnExpose(window);
+    }
 }
 
 std::function<bool()> AppActivation::focusReturnFrom(QWindow* closing)
@@ -219,18 +300,28 @@ void AppActivation::trackFocus()
     if (tracking || !app)
         return;
     tracking = true;
+    app->installEventFilter(new UserInput(app));
     QObject::connect(app, &QGuiApplication::focusWindowChanged, app, [](QWindow* now) {
         QPointer<QWindow> before = std::exchange(lastFocusWindow(), now);
         if (!now)
             return;
-        const bool ourActivation = activationUnderway() == now;
-        activationUnderway() = nullptr;
+        if (pendingFocus() == now)
+            pendingFocus() = nullptr;
+        // Our activation noted where the user was when it asked; windows the window manager
+        // handed the focus to on the way (a tool's panel, under xfwm4) are not that place.
+        if (activationUnderway() == now) {
+            activationUnderway() = nullptr;
+            return;
+        }
         if (before && before != now) {
-            // Moved between our windows (a click, or an activation of ours): back to that one.
+            // Between a window and its own panels the place to go back to stays the window's.
+            if (sameFamily(before, now))
+                return;
+            // Moved between our windows (a click): back to that one.
             FocusReturn& entry = focusReturn(now);
             entry.ours = before;
             entry.foreign = {};
-        } else if (!before && !ourActivation) {
+        } else if (!before) {
             // Came from another application by the window manager's hand: we cannot tell from
             // where, so an older note must not send the focus somewhere stale.
             FocusReturn& entry = focusReturn(now);

@@ -1,5 +1,6 @@
 #include "platform/WindowSystem.h"
 
+#include "platform/x11/X11Focus.h"
 #include "platform/x11/X11KeyLayout.h"
 #include "platform/x11/X11KeyTranslation.h"
 #include "platform/x11/X11WindowHints.h"
@@ -47,6 +48,8 @@ bool isX11() { return platformBackend() == PlatformBackend::x11; }
 } // namespace
 
 bool applyWindowHints(WId window, const WindowHints& hints) { return isX11() && x11::applyWindowHints(window, hints); }
+
+bool windowManagerRuns() { return isX11() && x11::windowManagerRuns(); }
 
 void setTransientFor(WId window, WId owner)
 {

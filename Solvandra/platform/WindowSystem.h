@@ -48,6 +48,9 @@ struct WindowHints {
 // Tells the window manager the hints of a top-level window; false when nobody could be told.
 bool applyWindowHints(WId window, const WindowHints& hints);
 
+// Whether a window manager stacks and focuses the managed windows (false without an X server).
+bool windowManagerRuns();
+
 // Names the window's owner to the window manager (0: none), also for a window already shown.
 void setTransientFor(WId window, WId owner);
 

@@ -34,3 +34,27 @@ TEST(AppActivationX11, WithoutAFocusWindowTheLastWindowThatCanTakeTheFocusGetsIt
     AppActivation::shared().activate();
     EXPECT_TRUE(test::runUntil([&] { return QGuiApplication::focusWindow() == ordinary.windowHandle(); }));
 }
+
+TEST(AppActivationX11, AnActivationRightAfterAWindowAskedForTheFocusLeavesItToThatWindow)
+{
+    // The first launch shows the tour and then activates the application, before the window
+    // system has moved the focus: the activation must not hand it back to the palette.
+    QWidget palette;
+    palette.setGeometry(100, 100, 200, 150);
+    palette.show();
+    ASSERT_TRUE(test::exposed(palette));
+    palette.activateWindow();
+    ASSERT_TRUE(test::runUntil([&] { return QGuiApplication::focusWindow() == palette.windowHandle(); }));
+
+    QWidget tour;
+    tour.setAttribute(Qt::WA_ShowWithoutActivating);
+    tour.setGeometry(400, 100, 300, 200);
+    tour.show();
+    ASSERT_TRUE(test::exposed(tour));
+    AppActivation::focusRequested(tour.windowHandle());
+    AppActivation::activateWindow(tour.windowHandle());
+    AppActivation::shared().activate();
+    EXPECT_TRUE(test::runUntil([&] { return QGuiApplication::focusWindow() == tour.windowHandle(); }));
+    test::runUntil([] { return false; }, 300);
+    EXPECT_EQ(QGuiApplication::focusWindow(), tour.windowHandle());
+}

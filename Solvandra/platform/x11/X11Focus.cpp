@@ -80,17 +80,21 @@ ForeignFocus foreignFocus()
         return {};
     Reply<xcb_get_input_focus_reply_t> reply(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
     const xcb_window_t root = rootWindow(c);
-    if (!reply || reply->focus == XCB_NONE || reply->focus == XCB_INPUT_FOCUS_POINTER_ROOT || reply->focus == root
-        || isOurs(c, reply->focus))
+    if (!reply || (reply->focus != XCB_NONE && isOurs(c, reply->focus)))
         return {};
+    const bool nowhere = reply->focus == XCB_NONE || reply->focus == XCB_INPUT_FOCUS_POINTER_ROOT || reply->focus == root;
     ForeignFocus result;
-    result.focus = reply->focus;
+    if (!nowhere)
+        result.focus = reply->focus;
     if (windowManagerRuns()) {
         // The manager's active window is the client to activate again; it may hold the focus in a
-        // window of its own inside it.
+        // window of its own inside it, or, while it hands the focus over, none.
         const auto active = windowProperty(c, root, atom(c, "_NET_ACTIVE_WINDOW"));
-        if (active && *active && !isOurs(c, *active))
+        if (active && *active && !isOurs(c, *active)) {
             result.client = *active;
+            if (nowhere)
+                result.focus = *active;
+        }
     }
     return result;
 }
@@ -112,6 +116,15 @@ bool returnFocus(const ForeignFocus& focus)
     }
     sync(c);
     return true;
+}
+
+void focusOverrideRedirect(WId window)
+{
+    xcb_connection_t* c = qtConnection();
+    if (!c)
+        return;
+    xcb_set_input_focus(c, XCB_INPUT_FOCUS_PARENT, xcb_window_t(window), XCB_CURRENT_TIME);
+    xcb_flush(c);
 }
 
 void stackBelow(const std::vector<WId>& windows, WId id)
