@@ -4,6 +4,7 @@
 
 #include <QFileInfo>
 #include <QHash>
+#include <QImageReader>
 #include <QPainter>
 #include <QSvgRenderer>
 
@@ -152,7 +153,9 @@ QImage themeBitmap(int side)
         const QString file = QStringLiteral("%1/../icons/hicolor/%2x%2/apps/%3.png").arg(directory).arg(side).arg(id);
         if (!QFileInfo::exists(file))
             continue;
-        QImage image(file, "PNG");
+        QImageReader reader(file, "png");
+        reader.setAutoDetectImageFormat(false);
+        const QImage image = reader.read();
         if (image.size() == QSize(side, side))
             return image;
     }
