@@ -2,7 +2,8 @@
 // built with the benchmarks) measured in the same run: start-up until the first window is
 // mapped, resident memory, and CPU while nothing happens on screen (the application's, the X
 // server's and the compositing manager's), with the palette alone, with all six tools open, with
-// the Guide holding many guides, and how long quitting takes with 10,000 guides.
+// the Guide holding many guides, and with 10,000 guides how long the process stays busy after the
+// palette maps and how long quitting takes.
 //
 // A plain program: it starts a private Xvfb with xcompmgr of its own (a static screen nothing
 // else draws on), and the programs beside it with settings files of its own.
@@ -500,29 +501,48 @@ int main(int argc, char** argv)
     std::puts("  goals: CPU < 1.5 % with all six, < 0.2 % palette alone, < 0.5 % with 1,000 guides; RSS <= 4 x minimal"
               " with all six, <= 1.3 x palette alone; no OpenCL runtime on a CPU-only machine");
 
-    // Quitting with 10,000 guides: the settings must still hold them all afterwards.
+    // 10,000 guides: how long the process stays busy after the palette maps (the Guide's window
+    // being made and painted), then quitting, after which the settings must still hold them all.
     const Subject many{"palette + Guide, 10,000 guides", true, {"guide"}, 10000, false};
-    auto run = bench.start(many);
-    if (run.startup) {
-        // Settled: a second without work.
+    std::vector<double> mappedTimes, busyTimes, busyCpu, quitTimes;
+    std::vector<int> keptCounts;
+    for (int round = 0; round < runs; ++round) {
+        auto run = bench.start(many);
+        if (!run.startup) {
+            std::printf("  %s: no window mapped\n", many.name.c_str());
+            continue;
+        }
+        mappedTimes.push_back(*run.startup);
+        // Busy: the end of the last 50-ms step in which the process used more than a fifth of a
+        // core, once a second and a half has gone by without one.
         const pid_t pid = run.process->pid();
-        const auto start = Clock::now();
-        double last = cpuSeconds(pid);
-        while (secondsSince(start) < 120) {
-            sleepFor(1);
+        const auto mapped = Clock::now();
+        const double cpuAtMap = cpuSeconds(pid);
+        double last = cpuAtMap, lastBusy = 0, cpuAtLastBusy = cpuAtMap;
+        const double step = 0.05;
+        while (secondsSince(mapped) < 120 && secondsSince(mapped) - lastBusy < 1.5) {
+            sleepFor(step);
             const double now = cpuSeconds(pid);
-            if (now - last < 0.05)
-                break;
+            if (now - last > step / 5) {
+                lastBusy = secondsSince(mapped);
+                cpuAtLastBusy = now;
+            }
             last = now;
         }
-        const double busy = secondsSince(start) - 1;
-        const auto quit = run.process->quit(120);
+        busyTimes.push_back(lastBusy);
+        busyCpu.push_back(cpuAtLastBusy - cpuAtMap);
+        quitTimes.push_back(run.process->quit(120).value_or(-1));
         QFile settings(run.settings);
         settings.open(QIODevice::ReadOnly);
-        const int kept = int(settings.readAll().count("\\\"type\\\""));
-        std::printf("\n10,000 guides: palette mapped after %.2f s, settled %.1f s later; quit in %.2f s (goal < 1 s),"
-                    " %d guides saved\n",
-                    *run.startup, std::max(0.0, busy), quit.value_or(-1), kept);
+        keptCounts.push_back(int(settings.readAll().count("\\\"type\\\"")));
+    }
+    if (!busyTimes.empty()) {
+        std::printf("\n10,000 guides (%zu run(s), medians): palette mapped after %.2f s, then busy %.2f s (runs %.2f to"
+                    " %.2f; %.2f s of CPU); quit in %.2f s (goal < 1 s), %d guides saved\n",
+                    busyTimes.size(), median(mappedTimes), median(busyTimes),
+                    *std::min_element(busyTimes.begin(), busyTimes.end()),
+                    *std::max_element(busyTimes.begin(), busyTimes.end()), median(busyCpu), median(quitTimes),
+                    *std::min_element(keptCounts.begin(), keptCounts.end()));
     }
     return 0;
 }

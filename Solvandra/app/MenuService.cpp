@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QCursor>
 #include <QIcon>
+#include <QIconEngine>
 #include <QPalette>
 #include <QPixmap>
 #include <QKeySequence>
@@ -19,7 +20,9 @@
 #include <QSystemTrayIcon>
 #include <QWidget>
 
+#include <functional>
 #include <iostream>
+#include <optional>
 
 namespace solvandra {
 
@@ -93,12 +96,60 @@ QIcon templateIcon(const QString& name, const QColor& color, QSizeF size = {})
     return QIcon(QPixmap::fromImage(drawn));
 }
 
-QIcon icon(const MenuImage& image)
+// An icon made when something first asks for it: most menus are never opened in a session, and
+// looking up theme icons and drawing every item's image at launch delayed the first window.
+class DeferredIconEngine : public QIconEngine {
+public:
+    explicit DeferredIconEngine(std::function<QIcon()> make) : make_(std::move(make)) {}
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        icon().paint(painter, rect, Qt::AlignCenter, mode, state);
+    }
+    QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return icon().actualSize(size, mode, state);
+    }
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return icon().pixmap(size, mode, state);
+    }
+    QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state, qreal scale) override
+    {
+        return icon().pixmap(size, scale, mode, state);
+    }
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override { return icon().availableSizes(mode, state); }
+    QString iconName() override { return icon().name(); }
+    bool isNull() override { return icon().isNull(); }
+    QString key() const override { return QStringLiteral("deferred"); }
+    QIconEngine* clone() const override
+    {
+        auto* copy = new DeferredIconEngine(make_);
+        copy->icon_ = icon_;
+        return copy;
+    }
+
+private:
+    QIcon& icon()
+    {
+        if (!icon_)
+            icon_ = make_();
+        return *icon_;
+    }
+
+    std::function<QIcon()> make_;
+    std::optional<QIcon> icon_;
+};
+
+// The item's image as it would be now, made when first shown.
+QIcon deferredIcon(const MenuImage& image)
 {
     if (image.source == MenuImage::Source::system)
-        return QIcon::fromTheme(image.name);
+        return QIcon(new DeferredIconEngine([name = image.name] { return QIcon::fromTheme(name); }));
+    // The colour of the moment the item was made, as when it was drawn at once.
+    const QColor color = QApplication::palette().color(QPalette::Text);
     const QSizeF size = image.size.width > 0 ? QSizeF(image.size.width, image.size.height) : QSizeF();
-    return templateIcon(image.name, QApplication::palette().color(QPalette::Text), size);
+    return QIcon(new DeferredIconEngine([name = image.name, color, size] { return templateIcon(name, color, size); }));
 }
 
 bool mayHaveCheckMark(const MenuItem& item)
@@ -138,11 +189,8 @@ void render(const MenuService& service, const Menu& menu, QMenu* target, Qt::Sho
         auto* action = target->addAction(entry.title);
         action->setShortcut(keySequence(entry));
         action->setShortcutContext(keyContext);
-        if (entry.image) {
-            const QIcon image = icon(*entry.image);
-            if (!image.isNull())
-                action->setIcon(image);
-        }
+        if (entry.image)
+            action->setIcon(deferredIcon(*entry.image));
         applyState(action, entry, entry);
         QObject::connect(action, &QAction::triggered, action, [&service, entry, action, activates] {
             if (activates)

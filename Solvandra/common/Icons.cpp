@@ -2,11 +2,14 @@
 
 #include "platform/Bundle.h"
 
+#include <QFileInfo>
 #include <QHash>
+#include <QImageReader>
 #include <QPainter>
 #include <QSvgRenderer>
 
 #include <cmath>
+#include <optional>
 
 namespace solvandra {
 
@@ -136,13 +139,45 @@ QImage Icons::templateImage(const QString& name, const QColor& tint, double scal
 
 QImage Icons::image(const QString& name, double scale, QSizeF size) { return render(name, scale, size); }
 
+namespace {
+
+// The icon theme's bitmap of the application icon at one size, drawn from the same artwork when
+// the application was built (share/icons/hicolor beside the resource folder, installed or not);
+// null when there is none.
+QImage themeBitmap(int side)
+{
+    const QString id = Bundle::main().info("CFBundleIdentifier");
+    if (id.isEmpty())
+        return {};
+    for (const QString& directory : Bundle::main().resourceDirectories()) {
+        const QString file = QStringLiteral("%1/../icons/hicolor/%2x%2/apps/%3.png").arg(directory).arg(side).arg(id);
+        if (!QFileInfo::exists(file))
+            continue;
+        QImageReader reader(file, "png");
+        reader.setAutoDetectImageFormat(false);
+        const QImage image = reader.read();
+        if (image.size() == QSize(side, side))
+            return image;
+    }
+    return {};
+}
+
+} // namespace
+
 QIcon Icons::applicationIcon()
 {
-    // Read and parsed once for all its sizes.
-    Artwork artwork(applicationIconName);
+    // Every window asks for it as it is made, the first before the palette shows: the bitmaps
+    // drawn at build time are read instead of drawing the artwork eight times at each launch.
+    // Read and parsed at most once for the sizes without one.
+    std::optional<Artwork> artwork;
     QIcon icon;
     for (int side : {16, 22, 24, 32, 48, 64, 128, 256}) {
-        const QImage drawn = artwork.draw(1, QSizeF(side, side));
+        QImage drawn = themeBitmap(side);
+        if (drawn.isNull()) {
+            if (!artwork)
+                artwork.emplace(applicationIconName);
+            drawn = artwork->draw(1, QSizeF(side, side));
+        }
         if (drawn.isNull())
             return {};
         icon.addPixmap(QPixmap::fromImage(drawn));

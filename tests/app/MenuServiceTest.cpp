@@ -1,4 +1,5 @@
 #include "app/MenuService.h"
+#include "common/Icons.h"
 #include "keyboard/Keyboard.h"
 #include "keyboard/UsKeyLayout.h"
 #include "keyboard/KeyboardTestLayouts.h"
@@ -9,6 +10,7 @@
 #include <QApplication>
 #include <QGlyphRun>
 #include <QMenu>
+#include <QPalette>
 #include <QRawFont>
 #include <QTextLayout>
 #include <QWidget>
@@ -236,6 +238,47 @@ TEST_F(MenuServiceTest, ToolKeysFollowTheKeyboardLayoutAndKeysWithoutLabelAreLef
     EXPECT_EQ(tools.items[1].keyEquivalent, "\u00e9");
     EXPECT_EQ(tools.items[4].keyEquivalent, "(");
     EXPECT_TRUE(tools.items[5].keyEquivalent.isEmpty());
+}
+
+// The items' images are made when a menu first shows them, as they were drawn at once before:
+// the bundle's artwork in the text colour of the moment the menu was made, none for a missing one.
+TEST_F(MenuServiceTest, ItemImagesAreTheBundleArtworkInTheTextColourOfTheirMaking)
+{
+    QPalette palette = QApplication::palette();
+    const QPalette original = palette;
+    const QColor text(200, 30, 40);
+    palette.setColor(QPalette::Text, text);
+    QApplication::setPalette(palette);
+    service.installMainMenu();
+    QApplication::setPalette(original);
+
+    QMenu* helpMenu = service.mainQMenu()->actions()[4]->menu();
+    ASSERT_TRUE(helpMenu);
+    const auto named = [&](const QString& title) -> QAction* {
+        for (QAction* action : helpMenu->actions()) {
+            if (action->text() == title)
+                return action;
+        }
+        return nullptr;
+    };
+    QAction* tour = named("Welcome Tour");
+    ASSERT_TRUE(tour);
+    const QIcon icon = tour->icon();
+    ASSERT_FALSE(icon.isNull());
+    QImage expected = Icons::templateImage("status-item", text, 2);
+    ASSERT_FALSE(expected.isNull());
+    const QSize points = (QSizeF(expected.size()) / 2).toSize();
+    const QImage shown = icon.pixmap(points, 2.0).toImage().convertToFormat(QImage::Format_ARGB32);
+    expected = expected.convertToFormat(QImage::Format_ARGB32);
+    ASSERT_EQ(shown.size(), expected.size());
+    for (int y = 0; y < shown.height(); ++y) {
+        for (int x = 0; x < shown.width(); ++x)
+            ASSERT_EQ(shown.pixel(x, y), expected.pixel(x, y)) << x << ", " << y;
+    }
+    for (const QString& missing : {QStringLiteral("Chat on Discord"), QStringLiteral("Report Issue on Github")}) {
+        ASSERT_TRUE(named(missing)) << missing.toStdString();
+        EXPECT_TRUE(named(missing)->icon().isNull()) << missing.toStdString();
+    }
 }
 
 TEST_F(MenuServiceTest, RenderedMenuValidatesOnShowAndSkipsDisabledCommands)

@@ -1,6 +1,13 @@
 #include "common/Icons.h"
 
+#include <QIcon>
+#include <QImage>
+#include <QPixmap>
+
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
 
 using namespace solvandra;
 
@@ -64,8 +71,25 @@ TEST(Icons, TheApplicationIconKeepsItsColoursAtEverySizeAWindowListAsksFor)
     EXPECT_EQ(image.pixelColor(0, 0).alpha(), 0);
     EXPECT_NE(image.pixelColor(32, 32).rgb(), image.pixelColor(32, 60).rgb());
 
+    // The window icon, read from the bitmaps drawn at build time, is the artwork at each size.
     const QIcon icon = Icons::applicationIcon();
     ASSERT_FALSE(icon.isNull());
-    for (int side : {16, 32, 48, 128, 256})
-        EXPECT_TRUE(icon.availableSizes().contains(QSize(side, side))) << side;
+    for (int side : {16, 22, 24, 32, 48, 64, 128, 256}) {
+        SCOPED_TRACE(side);
+        ASSERT_TRUE(icon.availableSizes().contains(QSize(side, side)));
+        const QImage shown = icon.pixmap(QSize(side, side), 1.0).toImage().convertToFormat(QImage::Format_ARGB32);
+        const QImage drawn = Icons::image(Icons::applicationIconName, 1, QSizeF(side, side)).convertToFormat(QImage::Format_ARGB32);
+        ASSERT_EQ(shown.size(), drawn.size());
+        int worst = 0;
+        for (int y = 0; y < side; ++y) {
+            for (int x = 0; x < side; ++x) {
+                const QRgb a = shown.pixel(x, y);
+                const QRgb b = drawn.pixel(x, y);
+                worst = std::max({worst, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                                  std::abs(qBlue(a) - qBlue(b)), std::abs(qAlpha(a) - qAlpha(b))});
+            }
+        }
+        // The bitmaps were stored unpremultiplied: edges may round by one.
+        EXPECT_LE(worst, 1);
+    }
 }

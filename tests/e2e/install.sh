@@ -76,11 +76,13 @@ if command -v appstreamcli >/dev/null; then
   appstreamcli validate-tree --no-net "$prefix" >"$work/out" 2>&1 || fail "appstreamcli validate-tree"
 fi
 
-# A plain red icon in the installed resources only: the window icon shows which folder the
-# application read its resources from.
+# A plain red icon in the installed resources and the installed icon theme's bitmaps only (drawn
+# by the build's own helper): the window icon shows which folder the application read them from.
 cat >"$prefix/share/solvandra/solvandra.svg" <<'SVG'
 <svg xmlns="http://www.w3.org/2000/svg" width="64" height="64" viewBox="0 0 64 64"><rect width="64" height="64" fill="#ff0000"/></svg>
 SVG
+"$build/bin/solvandra_render_icon" "$prefix/share/solvandra/solvandra.svg" "$prefix/share/icons/hicolor" "$id" \
+  16 22 24 32 48 64 128 256 >"$work/out" 2>&1 || fail "the red icon's bitmaps could not be drawn: $(cat "$work/out")"
 
 mkdir -p "$work/elsewhere"
 cd "$work/elsewhere"

@@ -7,9 +7,47 @@
 
 #include <QFontMetricsF>
 
+#include <QTransform>
+
 #include <algorithm>
+#include <cmath>
 
 namespace solvandra {
+
+namespace {
+
+// Qt's raster engine hands a fill of more than about a hundred rows to its thread pool in pieces
+// and waits for them: for the thin, full-height bands and lines of thousands of guides that
+// hand-over costs far more than the fill itself (seconds for a window of 10,000 guides). A
+// rectangle on whole device pixels is filled without antialiasing, which gives it the same
+// pixels, in runs of rows few enough for this thread to fill them itself; any other keeps the
+// antialiased fill.
+void fillInRuns(QPainter& painter, const QRectF& rect, const QColor& color)
+{
+    constexpr int rowsPerRun = 64;
+    const QTransform transform = painter.deviceTransform();
+    const QRectF device = transform.mapRect(rect);
+    const auto whole = [](double value) { return std::abs(value - std::round(value)) < 1e-6; };
+    const bool onPixels = transform.type() <= QTransform::TxScale && transform.m11() > 0 && transform.m22() > 0
+        && whole(device.left()) && whole(device.top()) && whole(device.right()) && whole(device.bottom());
+    if (!onPixels || device.height() <= rowsPerRun) {
+        painter.fillRect(rect, color);
+        return;
+    }
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    // Run edges in device rows, drawn in the painter's points; the fill rounds them back to rows.
+    const QTransform toPoints = transform.inverted();
+    const double top = std::round(device.top());
+    const double bottom = std::round(device.bottom());
+    for (double row = top; row < bottom; row += rowsPerRun) {
+        const QRectF run(device.left(), row, device.width(), std::min<double>(rowsPerRun, bottom - row));
+        painter.fillRect(toPoints.mapRect(run), color);
+    }
+    painter.restore();
+}
+
+} // namespace
 
 void paintCapsuleLabel(QPainter& painter, const QString& text, const QFont& font, QColor textColor, QColor fill,
                        QPointF center)
@@ -104,11 +142,11 @@ void GuideView::paint(QPainter& painter, const BaseColorTheme& theme, const Font
     painter.setPen(Qt::NoPen);
     // Rectangles where the shapes are rectangles (the whole band, the line beside the handle):
     // the same pixels as their paths, for far less work with thousands of guides on a screen.
-    painter.fillRect(band(windowSize).rect(), c.band);
+    fillInRuns(painter, band(windowSize).rect(), c.band);
     const GuideShape shape = line(windowSize);
     const QRectF lineRect = shape.lineRect();
     if (!shape.hasHandle) {
-        painter.fillRect(lineRect, c.line);
+        fillInRuns(painter, lineRect, c.line);
     } else {
         // The handle stands on the bottom edge (vertical) or the left edge (horizontal), 20 points
         // long: the line beyond it is a plain rectangle, the rest one path with the handle.
@@ -124,7 +162,7 @@ void GuideView::paint(QPainter& painter, const BaseColorTheme& theme, const Font
             withHandle.setRight(std::min(lineRect.right(), along));
         }
         if (!plain.isEmpty())
-            painter.fillRect(plain, c.line);
+            fillInRuns(painter, plain, c.line);
         painter.fillPath(GuideShape::withHandle(withHandle, shape.handle()), c.line);
     }
     painter.restore();

@@ -13,6 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+
 using namespace solvandra;
 using test::GuideGroups;
 
@@ -160,36 +163,63 @@ TEST_F(GuideGroupViewTest, TheLabelsOfHorizontalGuidesStandAtTheLeftAndReadUprig
 }
 
 // Each guide is its band filled, then its line and handle filled as one path; the view draws the
-// parts that are plain rectangles as rectangles, with the same pixels.
+// parts that are plain rectangles as rectangles, with the same pixels: overlapping, taller than a
+// run of rows, on white and on the transparent backing of a translucent window, at 1, 1.5 (edges
+// between pixels) and 2 pixels per point.
 TEST_F(GuideGroupViewTest, GuidesLookAsTheirShapesFilled)
 {
     open({400, 300});
     const BaseColorTheme& colors = Theme::shared().color();
-    for (double offset : {0.0, 1.0, 100.0, 205.0, 399.0})
+    for (double offset : {0.0, 1.0, 100.0, 103.0, 106.0, 205.0, 211.0, 399.0})
         group->appendGuide(GuideType::vertical, offset);
-    for (double offset : {0.0, 30.0, 150.0, 299.0})
+    for (double offset : {0.0, 30.0, 33.0, 150.0, 161.0, 299.0})
         group->appendGuide(GuideType::horizontal, offset);
     group->guides()[2]->isSelected = true;
-    group->guides()[6]->isLocked = true;
-    for (bool appActive : {true, false}) {
-        fixture.toolStore->isAppActive = appActive;
-        QImage expected(view->size(), QImage::Format_ARGB32);
-        expected.fill(Qt::white);
-        {
-            QPainter painter(&expected);
-            painter.setRenderHint(QPainter::Antialiasing);
-            const Size size{400, 300};
-            for (const auto& guide : view->guideViews()) {
-                const GuideView::Colors c = guide->colors(colors);
-                painter.fillPath(guide->band(size).path(), c.band);
-                painter.fillPath(guide->line(size).path(), c.line);
+    group->guides()[10]->isLocked = true;
+    struct Case {
+        QImage::Format format;
+        QColor background;
+        double scale;
+        int tolerance;
+    };
+    // Unpremultiplied pixels round once more, and edges between pixels are rounded a little
+    // differently by Qt's rectangle and path fills: hence the tolerance there.
+    const Case cases[] = {{QImage::Format_ARGB32, Qt::white, 1, 1},
+                          {QImage::Format_ARGB32_Premultiplied, Qt::transparent, 1, 0},
+                          {QImage::Format_ARGB32_Premultiplied, Qt::transparent, 1.5, 3},
+                          {QImage::Format_ARGB32_Premultiplied, Qt::transparent, 2, 0}};
+    for (const Case& c : cases) {
+        for (bool appActive : {true, false}) {
+            fixture.toolStore->isAppActive = appActive;
+            const auto blank = [&] {
+                QImage image(view->size() * c.scale, c.format);
+                image.setDevicePixelRatio(c.scale);
+                image.fill(c.background);
+                return image;
+            };
+            QImage expected = blank();
+            {
+                QPainter painter(&expected);
+                painter.setRenderHint(QPainter::Antialiasing);
+                const Size size{400, 300};
+                for (const auto& guide : view->guideViews()) {
+                    const GuideView::Colors guideColors = guide->colors(colors);
+                    painter.fillPath(guide->band(size).path(), guideColors.band);
+                    painter.fillPath(guide->line(size).path(), guideColors.line);
+                }
             }
-        }
-        const QImage drawn = render();
-        for (int y = 0; y < drawn.height(); ++y) {
-            for (int x = 0; x < drawn.width(); ++x)
-                ASSERT_TRUE(test::sameColor(drawn.pixelColor(x, y), expected.pixelColor(x, y), 1))
-                    << x << ", " << y << (appActive ? " active" : " inactive");
+            QImage drawn = blank();
+            view->render(&drawn);
+            for (int y = 0; y < drawn.height(); ++y) {
+                for (int x = 0; x < drawn.width(); ++x) {
+                    const QRgb a = drawn.pixel(x, y);
+                    const QRgb b = expected.pixel(x, y);
+                    const int difference = std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                                                     std::abs(qBlue(a) - qBlue(b)), std::abs(qAlpha(a) - qAlpha(b))});
+                    ASSERT_LE(difference, c.tolerance) << x << ", " << y << (appActive ? " active" : " inactive")
+                                                       << ", scale " << c.scale << ", format " << c.format;
+                }
+            }
         }
     }
 }
