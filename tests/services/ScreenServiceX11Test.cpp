@@ -22,16 +22,17 @@ namespace {
 // A top-level window that paints one image (or colour) over its whole area.
 class PaintedWindow : public QWidget {
 public:
-    PaintedWindow(QRect geometry, QImage contents, bool translucent = false) : contents_(std::move(contents))
+    PaintedWindow(QRect geometry, QImage contents, bool translucent = false, Qt::WindowFlags more = {})
+        : contents_(std::move(contents))
     {
-        setWindowFlags(Qt::FramelessWindowHint | Qt::Window);
+        setWindowFlags(Qt::FramelessWindowHint | Qt::Window | more);
         if (translucent)
             setAttribute(Qt::WA_TranslucentBackground);
         setGeometry(geometry);
         show();
     }
-    PaintedWindow(QRect geometry, QColor colour, bool translucent = false)
-        : PaintedWindow(geometry, solid(colour), translucent)
+    PaintedWindow(QRect geometry, QColor colour, bool translucent = false, Qt::WindowFlags more = {})
+        : PaintedWindow(geometry, solid(colour), translucent, more)
     {
     }
     std::uint32_t id() const { return static_cast<std::uint32_t>(winId()); }
@@ -170,7 +171,8 @@ TEST_F(ScreenServiceX11Test, TranslucentWindowsBlendOverWhatLiesBelowThem)
 TEST_F(ScreenServiceX11Test, ResizedAndRemappedWindowsAreCapturedWithTheirNewContents)
 {
     auto window = std::make_unique<PaintedWindow>(QRect(700, 100, 50, 50), QColor(255, 255, 0));
-    PaintedWindow ours(QRect(680, 80, 300, 300), QColor(0, 0, 255));
+    // Kept above, as our tools are: a window manager puts a window shown again on top.
+    PaintedWindow ours(QRect(680, 80, 300, 300), QColor(0, 0, 255), false, Qt::WindowStaysOnTopHint);
     ASSERT_TRUE(eventuallyUniform(ours.id(), QRect(700, 100, 50, 50), qRgb(255, 255, 0)));
     window->resize(200, 200);
     EXPECT_TRUE(eventuallyUniform(ours.id(), QRect(700, 100, 200, 200), qRgb(255, 255, 0)));

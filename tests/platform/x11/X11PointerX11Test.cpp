@@ -1,5 +1,6 @@
 // The X11 pointer source on the test's X server: which monitor sees a motion, and motion
 // without raw events.
+#include "platform/x11/X11Focus.h"
 #include "platform/x11/X11Pointer.h"
 
 #include "platform/ScreenCoordinates.h"
@@ -27,6 +28,8 @@ Point screenPoint(int x, int y) { return ScreenCoordinates::current().fromQt(QPo
 // local monitor's alone, or a subscriber gets each location twice.
 TEST(X11PointerX11, MotionOverOurWindowInsideTwoFramesIsLocalOnly)
 {
+    if (x11::windowManagerRuns())
+        GTEST_SKIP() << "the test plays the window manager itself";
     auto source = makeX11PointerSource();
     ASSERT_TRUE(source);
     test::XTestInput pointer;
