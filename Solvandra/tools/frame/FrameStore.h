@@ -4,7 +4,6 @@
 #include "SolvandraTool/ShortcutsHelper.h"
 #include "platform/DefaultsKey.h"
 #include "platform/Geometry.h"
-#include "platform/GeometryJson.h" // the stored form of the frame size
 #include "platform/HeldModifiers.h"
 #include "platform/Published.h"
 #include "tools/frame/CornerType.h"

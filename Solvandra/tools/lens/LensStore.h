@@ -7,7 +7,6 @@
 #include "platform/Cancellable.h"
 #include "platform/DefaultsKey.h"
 #include "platform/Geometry.h"
-#include "platform/GeometryJson.h" // the stored form of the lens size
 #include "platform/Published.h"
 #include "platform/RepeatWatch.h"
 #include "platform/WindowHandle.h"

@@ -5,7 +5,6 @@
 #include "platform/Cancellable.h"
 #include "platform/DefaultsKey.h"
 #include "platform/Geometry.h"
-#include "platform/GeometryJson.h"
 #include "platform/Published.h"
 #include "platform/RawValue.h"
 #include "tools/ruler/UnitType.h"
