@@ -1,5 +1,6 @@
 #include "platform/WindowSystem.h"
 
+#include "platform/x11/X11Focus.h"
 #include "platform/x11/X11KeyLayout.h"
 #include "platform/x11/X11KeyTranslation.h"
 #include "platform/x11/X11WindowHints.h"
@@ -72,6 +73,17 @@ std::optional<std::vector<QWidget*>> stackingOrder(const std::vector<QWidget*>& 
             stacked.push_back(*found);
     }
     return stacked;
+}
+
+void stackBelow(const std::vector<QWidget*>& windows, QWidget* window)
+{
+    if (!isX11())
+        return;
+    std::vector<WId> ids;
+    ids.reserve(windows.size());
+    for (QWidget* widget : windows)
+        ids.push_back(widget->winId());
+    x11::stackBelow(ids, window->winId());
 }
 
 std::shared_ptr<const KeyLayoutProvider> keyLayout(std::string* error)
