@@ -4,6 +4,7 @@
 #include "platform/KeyEvent.h"
 #include "platform/Geometry.h"
 #include "platform/RawValue.h"
+#include "services/WebAddresses.h"
 
 #include <QString>
 #include <QUrl>
@@ -28,8 +29,6 @@ namespace solvandra {
 enum class ToolActionType { resetActiveTool, takeScreenshot };
 // Window commands whose check mark or enabled state depends on the toolbox and the key window.
 enum class WindowActionType { close, palette, shortcutViewer };
-// The help links.
-enum class URLType { docs, website, twitter, github, discord };
 
 // What a menu item stands for; the responder's actions and validation read it.
 using RepresentedObject = std::variant<std::monostate, ToolType, ToolActionType, WindowActionType, URLType>;
@@ -188,11 +187,8 @@ public:
     // built only so that its items stay the ones the tray and tool menus are compared with.
     Menu makeDockMenu() const;
 
-    // The address of a help link: its own setting of the build (SOLVANDRA_DOCS_URL and the like)
-    // when that is an http or https address; none otherwise, and the item is then disabled.
+    // The address of a help link (see WebAddresses); without one the item is disabled.
     static std::optional<QUrl> url(URLType type);
-    // Replaces the build's address texts (tests); an empty optional puts the build's back.
-    static void useAddresses(std::optional<std::function<QString(URLType)>> addresses);
 
     // The object the items send their commands to. Without one the main menu's keys are off and
     // only its copy, hide and quit items work.

@@ -1,5 +1,7 @@
 #include "common/FloatingWindow.h"
 
+#include "common/HostingView.h"
+
 #include "platform/AppActivation.h"
 #include "platform/Diagnostics.h"
 #include "platform/InputShape.h"
@@ -11,6 +13,7 @@
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QTimer>
+#include <QVBoxLayout>
 
 #include <algorithm>
 #include <cmath>
@@ -559,6 +562,20 @@ bool FloatingWindow::event(QEvent* event)
         break;
     }
     return QWidget::event(event);
+}
+
+ImmediatelyRespondingHostingView* FloatingWindow::setContentView(QWidget* view, ContentSizing sizing)
+{
+    auto* hosting = new ImmediatelyRespondingHostingView(this);
+    auto* hosted = new QVBoxLayout(hosting);
+    hosted->setContentsMargins(0, 0, 0, 0);
+    hosted->addWidget(view);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    if (sizing == ContentSizing::windowFitsContent)
+        layout->setSizeConstraint(QLayout::SetFixedSize);
+    layout->addWidget(hosting);
+    return hosting;
 }
 
 } // namespace solvandra

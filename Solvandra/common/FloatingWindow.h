@@ -16,6 +16,8 @@
 
 namespace solvandra {
 
+class ImmediatelyRespondingHostingView;
+
 // Style bits of a window, as the window classes keep them.
 struct WindowStyleMask {
     static constexpr std::uint64_t borderless = 0;
@@ -126,6 +128,15 @@ public:
     void setClickRegion(std::function<ClickRegion()> content);
     // The region the window takes clicks in now (none while it ignores mouse events).
     ClickRegion clickRegion() const;
+
+    // How the window's size follows its content view.
+    enum class ContentSizing {
+        fillsWindow, // the content takes the window's size
+        windowFitsContent, // the window is as large as its content, and follows it
+    };
+    // Puts view into the window as its content: inside a hosting view that fills the window,
+    // both without margins. Answers the hosting view (for the focus, swipes, mouse handling).
+    ImmediatelyRespondingHostingView* setContentView(QWidget* view, ContentSizing sizing = ContentSizing::fillsWindow);
 
     // Child windows travel above their parent: raising the parent raises them after it.
     void addChildWindow(FloatingWindow* child);

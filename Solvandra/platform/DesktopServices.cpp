@@ -7,9 +7,8 @@
 #include "platform/FilePanels.h"
 #include "platform/Pasteboard.h"
 #include "platform/SoftwareUpdater.h"
+#include "platform/WindowSystem.h"
 #include "platform/Workspace.h"
-#include "platform/x11/X11Focus.h"
-#include "platform/x11/X11WindowHints.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -76,20 +75,13 @@ QWidget* dialogOwner(QWidget* asked)
     if (QWidget* active = QApplication::activeWindow())
         return active;
     std::vector<QWidget*> shown;
-    std::vector<WId> ids;
     for (QWidget* widget : QApplication::topLevelWidgets()) {
         if (widget->isVisible() && widget->windowType() != Qt::Popup && widget->windowType() != Qt::ToolTip
-            && !widget->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus)) {
+            && !widget->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus))
             shown.push_back(widget);
-            ids.push_back(widget->winId());
-        }
     }
-    if (const auto order = x11::stackingOrder(ids); order && !order->empty()) {
-        for (QWidget* widget : shown) {
-            if (widget->winId() == order->back())
-                return widget;
-        }
-    }
+    if (const auto order = windowsystem::stackingOrder(shown); order && !order->empty())
+        return order->back();
     return shown.empty() ? nullptr : shown.back();
 }
 
@@ -125,24 +117,16 @@ private:
     void lowerOverlays()
     {
         std::vector<QWidget*> overlays;
-        std::vector<WId> ids;
         for (QWidget* widget : QApplication::topLevelWidgets()) {
             if (widget != &dialog_ && widget->isVisible() && widget->windowType() != Qt::Popup
-                && widget->windowType() != Qt::ToolTip && widget->windowFlags().testFlag(Qt::BypassWindowManagerHint)) {
+                && widget->windowType() != Qt::ToolTip && widget->windowFlags().testFlag(Qt::BypassWindowManagerHint))
                 overlays.push_back(widget);
-                ids.push_back(widget->winId());
-            }
         }
-        const auto order = x11::stackingOrder(ids);
+        const auto order = windowsystem::stackingOrder(overlays);
         if (!order || order->empty())
             return;
-        x11::stackBelow(*order, dialog_.winId());
-        for (WId id : *order) {
-            for (QWidget* widget : overlays) {
-                if (widget->winId() == id)
-                    lowered_.emplace_back(widget);
-            }
-        }
+        windowsystem::stackBelow(*order, &dialog_);
+        lowered_.insert(lowered_.end(), order->begin(), order->end());
     }
 
     QWidget& dialog_;

@@ -77,6 +77,17 @@ std::optional<std::vector<QWidget*>> stackingOrder(const std::vector<QWidget*>& 
     return stacked;
 }
 
+void stackBelow(const std::vector<QWidget*>& windows, QWidget* window)
+{
+    if (!isX11())
+        return;
+    std::vector<WId> ids;
+    ids.reserve(windows.size());
+    for (QWidget* widget : windows)
+        ids.push_back(widget->winId());
+    x11::stackBelow(ids, window->winId());
+}
+
 std::shared_ptr<const KeyLayoutProvider> keyLayout(std::string* error)
 {
     if (!isX11())

@@ -58,6 +58,10 @@ void setTransientFor(WId window, WId owner);
 // are left out. None when the back end cannot tell.
 std::optional<std::vector<QWidget*>> stackingOrder(const std::vector<QWidget*>& windows);
 
+// Stacks windows of ours that no window manager stacks (override-redirect) directly below another
+// top-level window, below its window manager's frame, keeping their order.
+void stackBelow(const std::vector<QWidget*>& windows, QWidget* window);
+
 // The user's keyboard layout; none (with the reason in *error) when it cannot be read, and none
 // without a message when the back end has no layout of its own to offer.
 std::shared_ptr<const KeyLayoutProvider> keyLayout(std::string* error);

@@ -1,12 +1,12 @@
 #include "preferences/AboutView.h"
 
-#include "app/MenuService.h"
 #include "common/Divider.h"
 #include "common/Icons.h"
 #include "common/TemplateImageView.h"
 #include "common/Theme.h"
 #include "platform/Workspace.h"
 #include "services/AppInfo.h"
+#include "services/WebAddresses.h"
 
 #include <QEasingCurve>
 #include <QGraphicsDropShadowEffect>
@@ -163,7 +163,7 @@ AboutView::AboutView(const ViewEnvironment& environment, bool isLogoVisible, QWi
                      [this](const QVariant& value) { logo_->setScale(value.toDouble()); });
 
     const auto link = [this](const QString& title, URLType type) {
-        auto* button = new LinkButton(this->environment(), title, MenuService::url(type));
+        auto* button = new LinkButton(this->environment(), title, WebAddresses::url(type));
         links_.push_back(button);
         return button;
     };
@@ -184,7 +184,8 @@ AboutView::AboutView(const ViewEnvironment& environment, bool isLogoVisible, QWi
     pagesLayout->setContentsMargins(0, 0, 0, 0);
     pagesLayout->addWidget(link("Website", URLType::website), 0, Qt::AlignVCenter);
     pagesLayout->addWidget(new LinkDot(this->environment()), 0, Qt::AlignVCenter);
-    pagesLayout->addWidget(link(accountLabel(MenuService::url(URLType::twitter)), URLType::twitter), 0, Qt::AlignVCenter);
+    pagesLayout->addWidget(link(accountLabel(WebAddresses::url(URLType::twitter)), URLType::twitter), 0,
+                           Qt::AlignVCenter);
     layout->addWidget(pages, 0, Qt::AlignHCenter);
 
     layout->addWidget(new Divider(this->environment()));

@@ -11,7 +11,6 @@
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QScreen>
-#include <QVBoxLayout>
 
 namespace solvandra {
 
@@ -25,15 +24,8 @@ PreferencesWindow::PreferencesWindow(PreferencesStore& store, ToolBoxStore& tool
 
     // The window has no size of its own: it is as large as its content, and follows the content
     // when another tab is shown.
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
-    auto* hosting = new ImmediatelyRespondingHostingView(this);
-    auto* hostingLayout = new QVBoxLayout(hosting);
-    hostingLayout->setContentsMargins(0, 0, 0, 0);
-    view_ = new PreferencesView(store_, toolBox_, hosting);
-    hostingLayout->addWidget(view_);
-    layout->addWidget(hosting);
+    view_ = new PreferencesView(store_, toolBox_, this);
+    setContentView(view_, ContentSizing::windowFitsContent);
     adjustSize();
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->geometry().center() - rect().center());

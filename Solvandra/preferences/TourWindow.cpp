@@ -12,7 +12,6 @@
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QScreen>
-#include <QVBoxLayout>
 
 namespace solvandra {
 
@@ -26,15 +25,8 @@ TourWindow::TourWindow(std::unique_ptr<TourStore> store, ToolBoxStore& toolBox)
 
     // The window has no size of its own: it is as large as its content, and follows the content
     // when the other tab is shown.
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
-    contentView_ = new ImmediatelyRespondingHostingView(this);
-    auto* hostingLayout = new QVBoxLayout(contentView_);
-    hostingLayout->setContentsMargins(0, 0, 0, 0);
-    view_ = new TourContainerView(*store_, toolBox_, contentView_);
-    hostingLayout->addWidget(view_);
-    layout->addWidget(contentView_);
+    view_ = new TourContainerView(*store_, toolBox_, this);
+    contentView_ = setContentView(view_, ContentSizing::windowFitsContent);
     // The handler goes with the hosting view, which goes with the window and its store.
     contentView_->onSwipe = [this](double dx, double dy) { onSwipe(dx, dy); };
     contentView_->setFocus();

@@ -1,25 +1,20 @@
 #include "shortcuts/ShortcutCatalogue.h"
 
-#include "SolvandraTool/ShortcutStore.h"
+#include "SolvandraTool/ToolClasses.h"
 #include "shortcuts/EssentialShortcuts.h"
-#include "tools/crosshair/CrosshairStore.h"
-#include "tools/frame/FrameStore.h"
-#include "tools/guide/GuideToolStore.h"
-#include "tools/lens/LensStore.h"
-#include "tools/monocle/MonocleStore.h"
-#include "tools/ruler/RulerStore.h"
 
 #include <array>
 #include <cstddef>
 #include <functional>
+#include <map>
+#include <utility>
 
 namespace solvandra {
 
 namespace {
 
-// One catalogue over a tool's action and category enumerations. The tool owns the enumerations,
-// the display order, the descriptions and its shortcut table; the category titles are the
-// viewer's and are given here, one per category case in declaration order.
+// The essentials' catalogue over their action and category enumerations; the category titles are
+// the viewer's, one per category case in declaration order.
 template <class Action, class Category>
 class EnumCatalogue final : public ShortcutCatalogue {
 public:
@@ -79,47 +74,70 @@ private:
     std::function<std::vector<KeyCombo>(Action)> keyCombos_;
 };
 
-// The combinations a tool's shortcut table binds to an action, made into the table at first use.
-template <class Action>
-std::function<std::vector<KeyCombo>(Action)> boundIn(const ShortcutsHelper<Action>& (*helper)())
-{
-    return [helper](Action action) {
-        const auto& map = helper().actionShortcutsMap;
-        const auto found = map.find(action);
-        return found == map.end() ? std::vector<KeyCombo>{} : found->second;
-    };
-}
+// A tool's catalogue: its shortcut side from the tool-class table, and the viewer's titles of its
+// categories, one per category in display order.
+class ToolCatalogue final : public ShortcutCatalogue {
+public:
+    ToolCatalogue(const ToolShortcuts& shortcuts, std::vector<const char*> titles)
+        : shortcuts_(shortcuts), titles_(std::move(titles))
+    {
+    }
 
-// A tool's catalogue, from the tool store's own shortcut side; made at first use and kept.
-template <ShortcutStore Store>
-const ShortcutCatalogue& catalogueOf(
-    typename EnumCatalogue<typename Store::ShortcutAction, typename Store::Category>::Titles titles)
+    std::vector<std::string> shortcutCategoryIDs() const override { return shortcuts_.categoryIDs(); }
+    std::optional<std::vector<std::string>> shortcutActionIDs(std::string_view category) const override
+    {
+        return shortcuts_.actionIDs(category);
+    }
+    std::vector<KeyCombo> keyCombos(std::string_view action) const override { return shortcuts_.keyCombos(action); }
+    QString actionDescription(std::string_view action) const override { return shortcuts_.description(action); }
+
+    QString categoryTitle(std::string_view category) const override
+    {
+        const auto ids = shortcuts_.categoryIDs();
+        for (std::size_t i = 0; i < ids.size() && i < titles_.size(); ++i) {
+            if (ids[i] == category)
+                return QString::fromUtf8(titles_[i]);
+        }
+        return {};
+    }
+
+private:
+    ToolShortcuts shortcuts_;
+    std::vector<const char*> titles_;
+};
+
+// The viewer's category titles of each tool, one per category case in declaration order.
+std::vector<const char*> categoryTitles(ToolType type)
 {
-    static const EnumCatalogue<typename Store::ShortcutAction, typename Store::Category> catalogue(
-        titles, &Store::actions, &Store::description, boundIn(&Store::shortcuts));
-    return catalogue;
+    switch (type) {
+    case ToolType::lens:
+        return {"Color Management", "Copying to Clipboard", "Zooming",      "Display Behavior",
+                "Pixel Movement",   "Window Movement",      "Window Sizing"};
+    case ToolType::ruler:
+        return {"Display Behavior", "Rotation", "Sizing", "Movement"};
+    case ToolType::frame:
+        return {"Grid Control", "Display Behavior", "Copying Snapshot", "Window Movement", "Window Sizing"};
+    case ToolType::guide:
+        return {"Guide management", "Display Behavior", "Selected Guide movement"};
+    case ToolType::monocle:
+        return {"Display Behavior", "Shade Management", "Mouse Movement", "Window Movement"};
+    case ToolType::crosshair:
+        return {"Display Behavior", "Movement", "Measurement"};
+    }
+    return {};
 }
 
 } // namespace
 
 const ShortcutCatalogue& ShortcutCatalogue::of(ToolType type)
 {
-    // The category titles are the viewer's, one per category case in declaration order.
-    switch (type) {
-    case ToolType::lens:
-        return catalogueOf<LensStore>({"Color Management", "Copying to Clipboard", "Zooming", "Display Behavior",
-                                       "Pixel Movement", "Window Movement", "Window Sizing"});
-    case ToolType::ruler: return catalogueOf<RulerStore>({"Display Behavior", "Rotation", "Sizing", "Movement"});
-    case ToolType::frame:
-        return catalogueOf<FrameStore>(
-            {"Grid Control", "Display Behavior", "Copying Snapshot", "Window Movement", "Window Sizing"});
-    case ToolType::guide:
-        return catalogueOf<GuideToolStore>({"Guide management", "Display Behavior", "Selected Guide movement"});
-    case ToolType::monocle:
-        return catalogueOf<MonocleStore>({"Display Behavior", "Shade Management", "Mouse Movement", "Window Movement"});
-    case ToolType::crosshair: return catalogueOf<CrosshairStore>({"Display Behavior", "Movement", "Measurement"});
-    }
-    return of(ToolType::lens); // every type is listed above
+    static const auto catalogues = [] {
+        std::map<ToolType, ToolCatalogue> made;
+        for (const auto& [tool, toolClass] : toolClasses())
+            made.emplace(tool, ToolCatalogue(toolClass.shortcuts, categoryTitles(tool)));
+        return made;
+    }();
+    return catalogues.at(type);
 }
 
 const ShortcutCatalogue& ShortcutCatalogue::essentials()

@@ -9,8 +9,8 @@
 
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QLayout>
 #include <QScreen>
-#include <QVBoxLayout>
 
 namespace solvandra {
 
@@ -21,16 +21,10 @@ ShortcutsWindow::ShortcutsWindow(std::unique_ptr<ShortcutViewerStore> store, Too
     setMovableByWindowBackground(true);
     setHasShadow(true);
 
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    auto* hosting = new ImmediatelyRespondingHostingView(this);
-    auto* hostingLayout = new QVBoxLayout(hosting);
-    hostingLayout->setContentsMargins(0, 0, 0, 0);
-    view_ = new ShortcutsView(*store_, toolBox_, hosting);
-    hostingLayout->addWidget(view_);
-    layout->addWidget(hosting);
+    view_ = new ShortcutsView(*store_, toolBox_, this);
+    setContentView(view_);
     // The size its content asks for when made; the action list scrolls within it.
-    layout->activate();
+    layout()->activate();
     resize(sizeHint().expandedTo(minimumSizeHint()));
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->geometry().center() - rect().center());

@@ -7,6 +7,8 @@
 #include "tools/monocle/MonocleTool.h"
 #include "tools/ruler/RulerTool.h"
 
+#include <utility>
+
 namespace solvandra {
 
 namespace {
@@ -14,8 +16,9 @@ namespace {
 template <class Tool>
 ToolClass classOf()
 {
+    using Store = typename decltype(std::declval<Tool&>().store)::element_type;
     return ToolClass{[](QUuid id) -> std::unique_ptr<SolvandraTool> { return std::make_unique<Tool>(id); },
-                     &Tool::resetSettings};
+                     &Tool::resetSettings, toolShortcutsOf<Store>()};
 }
 
 } // namespace

@@ -246,7 +246,7 @@ TEST_F(AppDelegateTest, eachHelpLinkOpensItsOwnAddress)
         {URLType::twitter, "https://twitter.com/solv"}, {URLType::github, "https://github.com/solv/app/issues"},
         {URLType::discord, "https://discord.gg/solv"},
     };
-    MenuService::useAddresses([&](URLType type) { return addresses.at(type); });
+    WebAddresses::useAddresses([&](URLType type) { return addresses.at(type); });
     auto& app = launch();
     for (const auto& [type, address] : addresses) {
         MenuItem item;
@@ -257,7 +257,7 @@ TEST_F(AppDelegateTest, eachHelpLinkOpensItsOwnAddress)
         EXPECT_EQ(workspace.opened.back(), QUrl(address));
     }
     EXPECT_EQ(workspace.opened.size(), addresses.size());
-    MenuService::useAddresses(std::nullopt);
+    WebAddresses::useAddresses(std::nullopt);
 }
 
 TEST_F(AppDelegateTest, theScreenshotCopiesThePaletteOnTheScreenUnderTheMouse)

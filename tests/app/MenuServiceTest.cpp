@@ -188,7 +188,7 @@ TEST_F(MenuServiceTest, EachHelpLinkHasAnAddressOfItsOwn)
         {URLType::twitter, "https://twitter.com/solvandra"},
         {URLType::discord, "file:///etc/passwd"},
     };
-    MenuService::useAddresses([&](URLType type) { return addresses.contains(type) ? addresses.at(type) : QString(); });
+    WebAddresses::useAddresses([&](URLType type) { return addresses.contains(type) ? addresses.at(type) : QString(); });
     Menu help;
     service.makeHelpMenu(help);
     const auto item = [&](URLType type) {
@@ -204,7 +204,7 @@ TEST_F(MenuServiceTest, EachHelpLinkHasAnAddressOfItsOwn)
         EXPECT_TRUE(item(type).isEnabled);
     for (auto type : {URLType::discord, URLType::github})
         EXPECT_FALSE(item(type).isEnabled);
-    MenuService::useAddresses(std::nullopt);
+    WebAddresses::useAddresses(std::nullopt);
 }
 
 TEST_F(MenuServiceTest, StatusItemAndDockMenusDifferFromTheToolMenu)

@@ -204,6 +204,42 @@ TEST(FloatingWindow, TheWindowSystemHearsOfTheRegionOnlyWhenItChanges)
     EXPECT_EQ(shape.requests, requests);
 }
 
+// A content view with a size of its own, as the panels have.
+class SizedContent : public QWidget {
+public:
+    QSize size{120, 80};
+    QSize sizeHint() const override { return size; }
+};
+
+TEST(FloatingWindow, TheContentViewFillsTheWindowInsideAHostingView)
+{
+    FloatingWindow window(Rect{0, 0, 300, 200});
+    auto* content = new SizedContent;
+    auto* hosting = window.setContentView(content);
+    ASSERT_NE(hosting, nullptr);
+    EXPECT_EQ(content->parentWidget(), hosting);
+    EXPECT_EQ(hosting->parentWidget(), &window);
+    window.show();
+    EXPECT_EQ(hosting->geometry(), window.rect());
+    EXPECT_EQ(content->geometry(), hosting->rect());
+    // The window keeps its own size.
+    EXPECT_EQ(window.size(), QSize(300, 200));
+}
+
+TEST(FloatingWindow, AWindowThatFitsItsContentTakesTheContentsSizeAndFollowsIt)
+{
+    FloatingWindow window(Rect{0, 0, 300, 200});
+    auto* content = new SizedContent;
+    auto* hosting = window.setContentView(content, FloatingWindow::ContentSizing::windowFitsContent);
+    window.show();
+    EXPECT_EQ(window.size(), QSize(120, 80));
+    EXPECT_EQ(content->geometry(), hosting->rect());
+
+    content->size = {90, 140};
+    content->updateGeometry();
+    EXPECT_TRUE(test::runUntil([&] { return window.size() == QSize(90, 140); })) << window.size().width();
+}
+
 TEST(ImmediatelyRespondingHostingView, HandsSwipesToItsHandlerHorizontalDeltaFirst)
 {
     ImmediatelyRespondingHostingView view;

@@ -1,9 +1,9 @@
 #include "preferences/AboutView.h"
 
-#include "app/MenuService.h"
 #include "common/Theme.h"
 #include "platform/Bundle.h"
 #include "preferences/PreferencesTesting.h"
+#include "services/WebAddresses.h"
 #include "support/ViewTesting.h"
 
 #include <QDate>
@@ -105,7 +105,7 @@ TEST_F(AboutViewTest, EachLinkOpensTheAddressOfItsOwnSettingAndTheAccountShowsIt
         {URLType::docs, "https://example.org/docs"}, {URLType::website, "https://example.org"},
         {URLType::twitter, "https://twitter.com/solvandra"}, {URLType::discord, "https://discord.gg/solv"},
     };
-    MenuService::useAddresses([&](URLType type) { return addresses.contains(type) ? addresses.at(type) : QString(); });
+    WebAddresses::useAddresses([&](URLType type) { return addresses.contains(type) ? addresses.at(type) : QString(); });
     open(PreferencesStore::aboutTab);
     auto* view = tab<AboutView>();
     ASSERT_NE(view, nullptr);
@@ -120,7 +120,7 @@ TEST_F(AboutViewTest, EachLinkOpensTheAddressOfItsOwnSettingAndTheAccountShowsIt
                                                {"@solvandra", QUrl("https://twitter.com/solvandra")},
                                                {"Online Documentation", QUrl("https://example.org/docs")},
                                                {"Chat on Discord", QUrl("https://discord.gg/solv")}}));
-    MenuService::useAddresses(std::nullopt);
+    WebAddresses::useAddresses(std::nullopt);
 
     EXPECT_EQ(AboutView::accountLabel(std::nullopt), "Twitter");
     EXPECT_EQ(AboutView::accountLabel(QUrl("https://x.com/@someone/")), "@someone");

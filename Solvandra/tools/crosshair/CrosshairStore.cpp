@@ -266,8 +266,7 @@ std::vector<CrosshairStore::ShortcutAction> CrosshairStore::actions(Category cat
     case Category::displayBehavior:
         return {A::cycleMode, A::cycleSensitivity};
     case Category::movement:
-        return {A::moveUpBy1,   A::moveUpBy10,   A::moveDownBy1,  A::moveDownBy10,
-                A::moveLeftBy1, A::moveLeftBy10, A::moveRightBy1, A::moveRightBy10};
+        return moves.actions({NudgeDirection::up, NudgeDirection::down, NudgeDirection::left, NudgeDirection::right});
     case Category::measurement:
         return {A::addMeasurement, A::deleteMeasurements, A::deleteAllMeasurements, A::copyBoundingBoxSnapshot};
     }
@@ -277,21 +276,17 @@ std::vector<CrosshairStore::ShortcutAction> CrosshairStore::actions(Category cat
 QString CrosshairStore::description(ShortcutAction action)
 {
     using A = ShortcutAction;
+    if (moves.contains(action))
+        return moves.description(action);
     switch (action) {
-    case A::moveLeftBy1: return "Move left by 1px";
-    case A::moveLeftBy10: return "Move left by 10px";
-    case A::moveRightBy1: return "Move right by 1px";
-    case A::moveRightBy10: return "Move right by 10px";
-    case A::moveUpBy1: return "Move up by 1px";
-    case A::moveUpBy10: return "Move up by 10px";
-    case A::moveDownBy1: return "Move down by 1px";
-    case A::moveDownBy10: return "Move down by 10px";
     case A::cycleMode: return "Cycle between modes";
     case A::cycleSensitivity: return "Cycle sensitivity for distance detection";
     case A::addMeasurement: return "Keep measurement for current screen";
     case A::deleteMeasurements: return "Delete measurements for current screen";
     case A::deleteAllMeasurements: return "Delete measurements for all screens";
     case A::copyBoundingBoxSnapshot: return "Copy bounding-box snapshot";
+    default:
+        break;
     }
     return {};
 }
@@ -305,15 +300,11 @@ const ShortcutsHelper<CrosshairStore::ShortcutAction>& CrosshairStore::shortcuts
 void CrosshairStore::handleShortcut(ShortcutAction action)
 {
     using A = ShortcutAction;
+    if (moves.contains(action)) {
+        const auto [dx, dy] = moves.offset(action);
+        return move(dx, dy);
+    }
     switch (action) {
-    case A::moveLeftBy1: return move(-1, 0);
-    case A::moveLeftBy10: return move(-10, 0);
-    case A::moveRightBy1: return move(1, 0);
-    case A::moveRightBy10: return move(10, 0);
-    case A::moveUpBy1: return move(0, 1);
-    case A::moveUpBy10: return move(0, 10);
-    case A::moveDownBy1: return move(0, -1);
-    case A::moveDownBy10: return move(0, -10);
     case A::cycleMode:
         mode = next(mode.get());
         return;
@@ -327,6 +318,8 @@ void CrosshairStore::handleShortcut(ShortcutAction action)
     case A::copyBoundingBoxSnapshot:
         if (const auto group = activeGroup.get(); group && group->boundingInfo->has_value())
             copyBoundingBoxSnapshot(*group->boundingInfo.get(), *group);
+        return;
+    default:
         return;
     }
 }

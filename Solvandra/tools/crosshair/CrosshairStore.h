@@ -1,5 +1,6 @@
 #pragma once
 
+#include "SolvandraTool/NudgeActions.h"
 #include "SolvandraTool/ShortcutsHelper.h"
 #include "platform/DefaultsKey.h"
 #include "platform/Published.h"
@@ -46,6 +47,8 @@ public:
     };
     // The groups the shortcut viewer lists the actions in.
     enum class Category { displayBehavior, movement, measurement };
+    // The arrow keys' moves of the crosshair point.
+    static constexpr NudgeActions<ShortcutAction, "move"> moves{ShortcutAction::moveLeftBy1, "Move"};
 
     // A category's actions in display order.
     static std::vector<ShortcutAction> actions(Category category);
@@ -141,15 +144,8 @@ private:
 template <>
 struct RawValues<CrosshairStore::ShortcutAction> {
     using A = CrosshairStore::ShortcutAction;
-    static constexpr std::array<std::pair<A, std::string_view>, 14> table{{
-        {A::moveLeftBy1, "moveLeftBy1"},
-        {A::moveLeftBy10, "moveLeftBy10"},
-        {A::moveRightBy1, "moveRightBy1"},
-        {A::moveRightBy10, "moveRightBy10"},
-        {A::moveUpBy1, "moveUpBy1"},
-        {A::moveUpBy10, "moveUpBy10"},
-        {A::moveDownBy1, "moveDownBy1"},
-        {A::moveDownBy10, "moveDownBy10"},
+    // The nudge actions' names come from their blocks.
+    static constexpr std::array<std::pair<A, std::string_view>, 6> others{{
         {A::cycleMode, "cycleMode"},
         {A::cycleSensitivity, "cycleSensitivity"},
         {A::addMeasurement, "addMeasurement"},
@@ -157,6 +153,7 @@ struct RawValues<CrosshairStore::ShortcutAction> {
         {A::deleteAllMeasurements, "deleteAllMeasurements"},
         {A::copyBoundingBoxSnapshot, "copyBoundingBoxSnapshot"},
     }};
+    static constexpr auto table = withNudgeActions(others, CrosshairStore::moves);
 };
 
 template <>

@@ -9,7 +9,6 @@
 #include "touchbar/TouchBarItem.h"
 
 #include <QKeyEvent>
-#include <QVBoxLayout>
 
 namespace solvandra {
 
@@ -32,15 +31,8 @@ CrosshairWindow::CrosshairWindow(std::shared_ptr<CrosshairStore> store, std::sha
     setWindowLevel(FloatingWindow::level + 1);
     setStyleMask((styleMask() | WindowStyleMask::fullSizeContentView) & ~WindowStyleMask::resizable);
 
-    auto* hosting = new ImmediatelyRespondingHostingView(this);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(hosting);
-    auto* content = new QVBoxLayout(hosting);
-    content->setContentsMargins(0, 0, 0, 0);
-    container_ = new CrosshairContainerView(ViewEnvironment{&Theme::shared()}, store_, group_, hosting);
-    content->addWidget(container_);
-    hosting->setFocus();
+    container_ = new CrosshairContainerView(ViewEnvironment{&Theme::shared()}, store_, group_, this);
+    setContentView(container_)->setFocus();
 }
 
 CrosshairWindow::~CrosshairWindow() = default;

@@ -7,7 +7,6 @@
 #include "tools/frame/FrameWindow.h"
 
 #include <QKeyEvent>
-#include <QVBoxLayout>
 
 namespace solvandra {
 
@@ -16,15 +15,8 @@ FrameInfoWindow::FrameInfoWindow(std::shared_ptr<FrameStore> frameStore)
 {
     setWindowTitle("Frame Information");
     // The panel is exactly as large as its content and follows it.
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
-    auto* hosting = new ImmediatelyRespondingHostingView(this);
-    auto* hostingLayout = new QVBoxLayout(hosting);
-    hostingLayout->setContentsMargins(0, 0, 0, 0);
-    view_ = new FrameInfoView(ViewEnvironment{&Theme::shared(), store->isActive.get(), true}, *store, hosting);
-    hostingLayout->addWidget(view_);
-    layout->addWidget(hosting);
+    view_ = new FrameInfoView(ViewEnvironment{&Theme::shared(), store->isActive.get(), true}, *store, this);
+    auto* hosting = setContentView(view_, ContentSizing::windowFitsContent);
     adjustSize();
     hosting->setFocus();
 }

@@ -2,6 +2,7 @@
 
 #include "common/Notifier.h"
 #include "platform/DefaultsJson.h"
+#include "platform/GeometryJson.h"
 #include "platform/Diagnostics.h"
 #include "platform/Screens.h"
 

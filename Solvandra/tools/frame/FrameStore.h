@@ -1,9 +1,9 @@
 #pragma once
 
+#include "SolvandraTool/NudgeActions.h"
 #include "SolvandraTool/ShortcutsHelper.h"
 #include "platform/DefaultsKey.h"
 #include "platform/Geometry.h"
-#include "platform/GeometryJson.h" // the stored form of the frame size
 #include "platform/HeldModifiers.h"
 #include "platform/Published.h"
 #include "tools/frame/CornerType.h"
@@ -76,6 +76,8 @@ public:
         decreaseHeightBy10,
     };
     enum class Category { gridControl, displayBehavior, copyingSnapshot, windowMovement, windowSizing };
+    // The arrow keys' moves of the frame's window.
+    static constexpr NudgeActions<ShortcutAction, "move"> moves{ShortcutAction::moveLeftBy1, "Move"};
     enum class Axis { horizontal, vertical };
 
     struct Keys {
@@ -206,7 +208,8 @@ private:
 template <>
 struct RawValues<FrameStore::ShortcutAction> {
     using A = FrameStore::ShortcutAction;
-    static constexpr std::array<std::pair<A, std::string_view>, 31> table{{
+    // The nudge actions' names come from their blocks.
+    static constexpr std::array<std::pair<A, std::string_view>, 23> others{{
         {A::toggleThickBorder, "toggleThickBorder"},
         {A::toggleInfo, "toggleInfo"},
         {A::cycleMode, "cycleMode"},
@@ -222,14 +225,6 @@ struct RawValues<FrameStore::ShortcutAction> {
         {A::decreaseRowsBy1, "decreaseRowsBy1"},
         {A::increaseGutterBy1, "increaseGutterBy1"},
         {A::decreaseGutterBy1, "decreaseGutterBy1"},
-        {A::moveLeftBy1, "moveLeftBy1"},
-        {A::moveLeftBy10, "moveLeftBy10"},
-        {A::moveRightBy1, "moveRightBy1"},
-        {A::moveRightBy10, "moveRightBy10"},
-        {A::moveUpBy1, "moveUpBy1"},
-        {A::moveUpBy10, "moveUpBy10"},
-        {A::moveDownBy1, "moveDownBy1"},
-        {A::moveDownBy10, "moveDownBy10"},
         {A::increaseWidthBy1, "increaseWidthBy1"},
         {A::increaseWidthBy10, "increaseWidthBy10"},
         {A::increaseHeightBy1, "increaseHeightBy1"},
@@ -239,6 +234,7 @@ struct RawValues<FrameStore::ShortcutAction> {
         {A::decreaseHeightBy1, "decreaseHeightBy1"},
         {A::decreaseHeightBy10, "decreaseHeightBy10"},
     }};
+    static constexpr auto table = withNudgeActions(others, FrameStore::moves);
 };
 
 template <>

@@ -30,6 +30,8 @@ const ShortcutsHelper<FrameStore::ShortcutAction>& FrameStore::shortcuts()
 
 QString FrameStore::description(ShortcutAction action)
 {
+    if (moves.contains(action))
+        return moves.description(action);
     switch (action) {
     case A::toggleThickBorder: return "Toggle Thick border";
     case A::toggleInfo: return "Toggle Info";
@@ -45,15 +47,8 @@ QString FrameStore::description(ShortcutAction action)
     case A::decreaseColumnsBy1: return "Decrease columns by 1px / Decrease Golden Grid divisions by 1";
     case A::decreaseRowsBy1: return "Decrease rows by 1px";
     case A::increaseGutterBy1: return "Increase gutter by 1px";
-    case A::decreaseGutterBy1: return "Decrease gutter by 1px";
-    case A::moveLeftBy1: return "Move left by 1px";
-    case A::moveLeftBy10: return "Move left by 10px";
-    case A::moveRightBy1: return "Move right by 1px";
-    case A::moveRightBy10: return "Move right by 10px";
-    case A::moveUpBy1: return "Move up by 1px";
-    case A::moveUpBy10: return "Move up by 10px";
-    case A::moveDownBy1: return "Move down by 1px";
-    case A::moveDownBy10: return "Move down by 10px";
+    case A::decreaseGutterBy1:
+        return "Decrease gutter by 1px";
     case A::increaseWidthBy1: return "Increase width by 1px";
     case A::increaseWidthBy10: return "Increase width by 10px";
     case A::increaseHeightBy1: return "Increase height by 1px";
@@ -62,6 +57,8 @@ QString FrameStore::description(ShortcutAction action)
     case A::decreaseWidthBy10: return "Decrease width by 10px";
     case A::decreaseHeightBy1: return "Decrease height by 1px";
     case A::decreaseHeightBy10: return "Decrease height by 10px";
+    default:
+        break;
     }
     return {};
 }
@@ -78,8 +75,7 @@ std::vector<FrameStore::ShortcutAction> FrameStore::actions(Category category)
         return {A::copySnapshotToClipboard, A::copySnapshotWithGridToClipboard, A::saveSnapshotToFile,
                 A::saveSnapshotWithGridToFile};
     case Category::windowMovement:
-        return {A::moveLeftBy1, A::moveLeftBy10, A::moveRightBy1, A::moveRightBy10,
-                A::moveUpBy1,   A::moveUpBy10,   A::moveDownBy1,  A::moveDownBy10};
+        return moves.actions();
     case Category::windowSizing:
         return {A::increaseWidthBy1,  A::increaseWidthBy10,  A::increaseHeightBy1,  A::increaseHeightBy10,
                 A::decreaseWidthBy1,  A::decreaseWidthBy10,  A::decreaseHeightBy1,  A::decreaseHeightBy10};
@@ -92,6 +88,10 @@ void FrameStore::handleShortcut(ShortcutAction action)
     // A recording keeps the frame as it started: no key changes it meanwhile.
     if (ScreenRecorder::shared().isRecording)
         return;
+    if (moves.contains(action)) {
+        const auto [dx, dy] = moves.offset(action);
+        return moveWindow(dx, dy);
+    }
     const bool golden = mode.get() == FrameMode::goldenGrid;
     switch (action) {
     case A::toggleThickBorder: hasThickBorder = !hasThickBorder.get(); break;
@@ -128,14 +128,6 @@ void FrameStore::handleShortcut(ShortcutAction action)
         gutter = result >= 0 ? result : 0; // below 0, or no number: 0
         break;
     }
-    case A::moveLeftBy1: moveWindow(-1, 0); break;
-    case A::moveLeftBy10: moveWindow(-10, 0); break;
-    case A::moveRightBy1: moveWindow(1, 0); break;
-    case A::moveRightBy10: moveWindow(10, 0); break;
-    case A::moveUpBy1: moveWindow(0, 1); break;
-    case A::moveUpBy10: moveWindow(0, 10); break;
-    case A::moveDownBy1: moveWindow(0, -1); break;
-    case A::moveDownBy10: moveWindow(0, -10); break;
     case A::increaseWidthBy1: resizeWindow(1, 0); break;
     case A::increaseWidthBy10: resizeWindow(10, 0); break;
     case A::increaseHeightBy1: resizeWindow(0, 1); break;
@@ -144,6 +136,8 @@ void FrameStore::handleShortcut(ShortcutAction action)
     case A::decreaseWidthBy10: resizeWindow(-10, 0); break;
     case A::decreaseHeightBy1: resizeWindow(0, -1); break;
     case A::decreaseHeightBy10: resizeWindow(0, -10); break;
+    default:
+        break;
     }
 }
 

@@ -13,7 +13,6 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QVBoxLayout>
 #include <QVariantAnimation>
 
 #include <cmath>
@@ -53,17 +52,11 @@ FrameWindow::FrameWindow(std::shared_ptr<FrameStore> frameStore, const Rect& fra
     // Hovering an edge shows the resize cursor.
     setMouseTracking(true);
 
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    auto* hosting = new ImmediatelyRespondingHostingView(this);
+    view_ = new FrameView(ViewEnvironment{&Theme::shared(), false, true}, *store, this);
+    auto* hosting = setContentView(view_);
     // Every click belongs to the window, which moves and resizes itself; the keys reach the
     // content, which passes them up.
     hosting->setAttribute(Qt::WA_TransparentForMouseEvents);
-    auto* hostingLayout = new QVBoxLayout(hosting);
-    hostingLayout->setContentsMargins(0, 0, 0, 0);
-    view_ = new FrameView(ViewEnvironment{&Theme::shared(), false, true}, *store, hosting);
-    hostingLayout->addWidget(view_);
-    layout->addWidget(hosting);
     hosting->setFocus();
 }
 

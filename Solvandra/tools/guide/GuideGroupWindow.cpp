@@ -9,7 +9,6 @@
 #include "touchbar/TouchBarItem.h"
 
 #include <QKeyEvent>
-#include <QVBoxLayout>
 
 namespace solvandra {
 
@@ -23,14 +22,8 @@ GuideGroupWindow::GuideGroupWindow(std::shared_ptr<GuideGroupStore> store, std::
     setWindowTitle("Guide");
     setStyleMask((styleMask() | WindowStyleMask::fullSizeContentView) & ~WindowStyleMask::resizable);
 
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    auto* hosting = new ImmediatelyRespondingHostingView(this);
-    auto* hostingLayout = new QVBoxLayout(hosting);
-    hostingLayout->setContentsMargins(0, 0, 0, 0);
-    view_ = new GuideGroupView(ViewEnvironment{&Theme::shared()}, store_, toolStore_, hosting);
-    hostingLayout->addWidget(view_);
-    layout->addWidget(hosting);
+    view_ = new GuideGroupView(ViewEnvironment{&Theme::shared()}, store_, toolStore_, this);
+    auto* hosting = setContentView(view_);
     view_->setFocusProxy(this);
     hosting->setFocusProxy(this);
 

@@ -15,7 +15,6 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QScreen>
-#include <QVBoxLayout>
 
 namespace solvandra {
 
@@ -48,16 +47,8 @@ GuidePanelWindow::GuidePanelWindow(std::shared_ptr<GuideToolStore> store)
     setHasShadow(true);
     setWindowLevel(FloatingWindow::level + 1);
 
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
-    auto* hosting = new ImmediatelyRespondingHostingView(this);
-    auto* hostingLayout = new QVBoxLayout(hosting);
-    hostingLayout->setContentsMargins(0, 0, 0, 0);
-    view_ = new GuidePanelView(ViewEnvironment{&Theme::shared()}, store_, hosting);
-    hostingLayout->addWidget(view_);
-    layout->addWidget(hosting);
-    hosting->setFocusProxy(this);
+    view_ = new GuidePanelView(ViewEnvironment{&Theme::shared()}, store_, this);
+    setContentView(view_, ContentSizing::windowFitsContent)->setFocusProxy(this);
     adjustSize();
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->geometry().center() - rect().center());

@@ -117,6 +117,15 @@ void GuideToolStore::handleShortcut(ShortcutAction action)
     // Held on to: an action may change the list of groups it came from.
     const std::shared_ptr<GuideGroupStore> group = *found;
 
+    if (moves.contains(action)) {
+        // Up and left make offsets smaller: horizontal offsets grow downward.
+        const auto [dx, dy] = moves.offset(action);
+        if (dx != 0)
+            group->moveSelected(GuideType::vertical, dx);
+        else
+            group->moveSelected(GuideType::horizontal, -dy);
+        return;
+    }
     using A = ShortcutAction;
     switch (action) {
     case A::addHorizontalGuide: group->addGuide(GuideType::horizontal); return;
@@ -133,21 +142,16 @@ void GuideToolStore::handleShortcut(ShortcutAction action)
     case A::toggleSelectAllHorizontalGuides: withAnimation(Animation::standard(), [&] { group->toggleSelectAll(GuideType::horizontal); }); return;
     case A::toggleSelectAllVerticalGuides: withAnimation(Animation::standard(), [&] { group->toggleSelectAll(GuideType::vertical); }); return;
     case A::toggleShowDistances: withAnimation(Animation::standard(), [&] { group->setShowDistances(!group->showDistances()); }); return;
-    // Up and left make offsets smaller: horizontal offsets grow downward.
-    case A::moveLeftBy1: group->moveSelected(GuideType::vertical, -1); return;
-    case A::moveLeftBy10: group->moveSelected(GuideType::vertical, -10); return;
-    case A::moveRightBy1: group->moveSelected(GuideType::vertical, 1); return;
-    case A::moveRightBy10: group->moveSelected(GuideType::vertical, 10); return;
-    case A::moveUpBy1: group->moveSelected(GuideType::horizontal, -1); return;
-    case A::moveUpBy10: group->moveSelected(GuideType::horizontal, -10); return;
-    case A::moveDownBy1: group->moveSelected(GuideType::horizontal, 1); return;
-    case A::moveDownBy10: group->moveSelected(GuideType::horizontal, 10); return;
+    default:
+        return;
     }
 }
 
 QString GuideToolStore::description(ShortcutAction action)
 {
     using A = GuideToolStore::ShortcutAction;
+    if (moves.contains(action))
+        return moves.description(action);
     switch (action) {
     case A::addHorizontalGuide: return "Add horizontal guide";
     case A::addVerticalGuide: return "Add vertical guide";
@@ -160,14 +164,8 @@ QString GuideToolStore::description(ShortcutAction action)
     case A::toggleSelectAllHorizontalGuides: return "Toggle select all horizontal guides";
     case A::toggleSelectAllVerticalGuides: return "Toggle select all vertical guides";
     case A::toggleShowDistances: return "Toggle show distances";
-    case A::moveLeftBy1: return "Move left by 1px";
-    case A::moveLeftBy10: return "Move left by 10px";
-    case A::moveRightBy1: return "Move right by 1px";
-    case A::moveRightBy10: return "Move right by 10px";
-    case A::moveUpBy1: return "Move up by 1px";
-    case A::moveUpBy10: return "Move up by 10px";
-    case A::moveDownBy1: return "Move down by 1px";
-    case A::moveDownBy10: return "Move down by 10px";
+    default:
+        break;
     }
     return {};
 }
@@ -184,8 +182,7 @@ std::vector<GuideToolStore::ShortcutAction> GuideToolStore::actions(Category cat
         return {A::toggleShowDistances, A::toggleLockGuides, A::toggleSelectAllVerticalGuides,
                 A::toggleSelectAllHorizontalGuides};
     case GuideToolStore::Category::guideMovement:
-        return {A::moveLeftBy1, A::moveLeftBy10, A::moveRightBy1, A::moveRightBy10,
-                A::moveUpBy1,   A::moveUpBy10,   A::moveDownBy1,  A::moveDownBy10};
+        return moves.actions();
     }
     return {};
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "SolvandraTool/NudgeActions.h"
 #include "SolvandraTool/ShortcutsHelper.h"
 #include "platform/DefaultsKey.h"
 #include "platform/Published.h"
@@ -49,6 +50,8 @@ public:
     };
     // The groups the shortcut viewer lists the actions in.
     enum class Category { guideManagement, displayBehavior, guideMovement };
+    // The arrow keys' moves of the selected guides.
+    static constexpr NudgeActions<ShortcutAction, "move"> moves{ShortcutAction::moveLeftBy1, "Move"};
 
     struct Keys {
         static const DefaultsKey<std::vector<GuideGroup>>& groups();
@@ -97,7 +100,8 @@ public:
 template <>
 struct RawValues<GuideToolStore::ShortcutAction> {
     using A = GuideToolStore::ShortcutAction;
-    static constexpr std::array<std::pair<A, std::string_view>, 19> table{{
+    // The nudge actions' names come from their blocks.
+    static constexpr std::array<std::pair<A, std::string_view>, 11> others{{
         {A::addHorizontalGuide, "addHorizontalGuide"},
         {A::addVerticalGuide, "addVerticalGuide"},
         {A::addCrossGuides, "addCrossGuides"},
@@ -109,15 +113,8 @@ struct RawValues<GuideToolStore::ShortcutAction> {
         {A::toggleSelectAllHorizontalGuides, "toggleSelectAllHorizontalGuides"},
         {A::toggleSelectAllVerticalGuides, "toggleSelectAllVerticalGuides"},
         {A::toggleShowDistances, "toggleShowDistances"},
-        {A::moveLeftBy1, "moveLeftBy1"},
-        {A::moveLeftBy10, "moveLeftBy10"},
-        {A::moveRightBy1, "moveRightBy1"},
-        {A::moveRightBy10, "moveRightBy10"},
-        {A::moveUpBy1, "moveUpBy1"},
-        {A::moveUpBy10, "moveUpBy10"},
-        {A::moveDownBy1, "moveDownBy1"},
-        {A::moveDownBy10, "moveDownBy10"},
     }};
+    static constexpr auto table = withNudgeActions(others, GuideToolStore::moves);
 };
 
 template <>

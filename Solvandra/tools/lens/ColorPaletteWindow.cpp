@@ -7,7 +7,7 @@ namespace solvandra {
 ColorPaletteWindow::ColorPaletteWindow(std::shared_ptr<LensStore> store)
     : LensPanelWindow(std::move(store), "Color Palette")
 {
-    paletteView_ = new ColorPaletteView(this->store(), content());
+    paletteView_ = new ColorPaletteView(this->store(), this);
     host(paletteView_);
 }
 

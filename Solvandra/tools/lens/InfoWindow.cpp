@@ -7,7 +7,7 @@ namespace solvandra {
 InfoWindow::InfoWindow(std::shared_ptr<LensStore> store)
     : LensPanelWindow(std::move(store), "Color Information")
 {
-    infoView_ = new LensInfoView(this->store(), content());
+    infoView_ = new LensInfoView(this->store(), this);
     host(infoView_);
 }
 

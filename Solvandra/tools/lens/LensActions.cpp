@@ -36,16 +36,22 @@ const ShortcutsHelper<Action>& LensStore::shortcuts()
 
 const std::vector<Action>& LensStore::actionsIgnoredWhenFrozen()
 {
-    static const std::vector<Action> actions{
-        Action::moveCenterLeftBy1, Action::moveCenterLeftBy10, Action::moveCenterRightBy1, Action::moveCenterRightBy10,
-        Action::moveCenterUpBy1,   Action::moveCenterUpBy10,   Action::moveCenterDownBy1,  Action::moveCenterDownBy10,
-        Action::increaseZoomBy1,   Action::increaseZoomBy10,   Action::decreaseZoomBy1,    Action::decreaseZoomBy10,
-    };
+    static const std::vector<Action> actions = [] {
+        auto list = centerMoves.actions();
+        list.insert(
+            list.end(),
+            {Action::increaseZoomBy1, Action::increaseZoomBy10, Action::decreaseZoomBy1, Action::decreaseZoomBy10});
+        return list;
+    }();
     return actions;
 }
 
 QString LensStore::description(Action action)
 {
+    if (windowMoves.contains(action))
+        return windowMoves.description(action);
+    if (centerMoves.contains(action))
+        return centerMoves.description(action);
     switch (action) {
     case Action::togglePixelGrid: return "Toggle Pixel Grid";
     case Action::toggleCrosshairs: return "Toggle Crosshairs";
@@ -63,23 +69,8 @@ QString LensStore::description(Action action)
     case Action::removeSelectedColors: return "Remove Selected Colors";
     case Action::autoPalette: return "Auto Palette";
     case Action::copyColorToClipboard: return "Copy Color to Clipboard";
-    case Action::copySnapshotToClipboard: return "Copy Snapshot to Clipboard";
-    case Action::moveWindowLeftBy1: return "Move window Left by 1px";
-    case Action::moveWindowLeftBy10: return "Move window Left by 10px";
-    case Action::moveWindowRightBy1: return "Move window Right by 1px";
-    case Action::moveWindowRightBy10: return "Move window Right by 10px";
-    case Action::moveWindowUpBy1: return "Move window Up by 1px";
-    case Action::moveWindowUpBy10: return "Move window Up by 10px";
-    case Action::moveWindowDownBy1: return "Move window Down by 1px";
-    case Action::moveWindowDownBy10: return "Move window Down by 10px";
-    case Action::moveCenterLeftBy1: return "Move center Left by 1px";
-    case Action::moveCenterLeftBy10: return "Move center Left by 10px";
-    case Action::moveCenterRightBy1: return "Move center Right by 1px";
-    case Action::moveCenterRightBy10: return "Move center Right by 10px";
-    case Action::moveCenterUpBy1: return "Move center Up by 1px";
-    case Action::moveCenterUpBy10: return "Move center Up by 10px";
-    case Action::moveCenterDownBy1: return "Move center Down by 1px";
-    case Action::moveCenterDownBy10: return "Move center Down by 10px";
+    case Action::copySnapshotToClipboard:
+        return "Copy Snapshot to Clipboard";
     case Action::increaseWindowWidthBy1: return "Increase window width by 1px";
     case Action::increaseWindowWidthBy10: return "Increase window width by 10px";
     case Action::increaseWindowHeightBy1: return "Increase window height by 1px";
@@ -92,6 +83,8 @@ QString LensStore::description(Action action)
     case Action::increaseZoomBy10: return "Increase window zoom by 10";
     case Action::decreaseZoomBy1: return "Decrease window zoom by 1";
     case Action::decreaseZoomBy10: return "Decrease window zoom by 10";
+    default:
+        break;
     }
     return {};
 }
@@ -125,13 +118,9 @@ std::vector<Action> LensStore::actions(Category category)
         return {Action::toggleTrackMouse, Action::togglePixelSelection, Action::togglePixelGrid,
                 Action::toggleCrosshairs, Action::toggleFrozenFrame, Action::toggleRetinaPixels, Action::cycleOverlay};
     case Category::pixelMovement:
-        return {Action::moveCenterLeftBy1, Action::moveCenterLeftBy10, Action::moveCenterRightBy1,
-                Action::moveCenterRightBy10, Action::moveCenterUpBy1, Action::moveCenterUpBy10,
-                Action::moveCenterDownBy1, Action::moveCenterDownBy10};
+        return centerMoves.actions();
     case Category::windowMovement:
-        return {Action::moveWindowLeftBy1, Action::moveWindowLeftBy10, Action::moveWindowRightBy1,
-                Action::moveWindowRightBy10, Action::moveWindowUpBy1, Action::moveWindowUpBy10,
-                Action::moveWindowDownBy1, Action::moveWindowDownBy10};
+        return windowMoves.actions();
     case Category::windowSizing:
         return {Action::increaseWindowWidthBy1, Action::increaseWindowWidthBy10, Action::increaseWindowHeightBy1,
                 Action::increaseWindowHeightBy10, Action::decreaseWindowWidthBy1, Action::decreaseWindowWidthBy10,
@@ -151,6 +140,16 @@ void LensStore::handleShortcut(Action action)
     if (isFrozen.get() && std::find(frozenGate.begin(), frozenGate.end(), action) != frozenGate.end())
         return;
 
+    // The lens window's place: its bottom-left corner moves, y up; never kept on a screen.
+    if (windowMoves.contains(action)) {
+        const auto [dx, dy] = windowMoves.offset(action);
+        return moveWindow(dx, dy);
+    }
+    // The centre, in screen points; the mouse takes it back while tracking.
+    if (centerMoves.contains(action)) {
+        const auto [dx, dy] = centerMoves.offset(action);
+        return setLocation({location_->x + dx, location_->y + dy});
+    }
     switch (action) {
     // Switches with a notice of their new state.
     case Action::togglePixelGrid:
@@ -234,26 +233,6 @@ void LensStore::handleShortcut(Action action)
         break;
     }
 
-    // The lens window's place: its bottom-left corner moves, y up; never kept on a screen.
-    case Action::moveWindowLeftBy1: moveWindow(-1, 0); break;
-    case Action::moveWindowLeftBy10: moveWindow(-10, 0); break;
-    case Action::moveWindowRightBy1: moveWindow(1, 0); break;
-    case Action::moveWindowRightBy10: moveWindow(10, 0); break;
-    case Action::moveWindowUpBy1: moveWindow(0, 1); break;
-    case Action::moveWindowUpBy10: moveWindow(0, 10); break;
-    case Action::moveWindowDownBy1: moveWindow(0, -1); break;
-    case Action::moveWindowDownBy10: moveWindow(0, -10); break;
-
-    // The centre, in screen points; the mouse takes it back while tracking.
-    case Action::moveCenterLeftBy1: setLocation({location_->x - 1, location_->y}); break;
-    case Action::moveCenterLeftBy10: setLocation({location_->x - 10, location_->y}); break;
-    case Action::moveCenterRightBy1: setLocation({location_->x + 1, location_->y}); break;
-    case Action::moveCenterRightBy10: setLocation({location_->x + 10, location_->y}); break;
-    case Action::moveCenterUpBy1: setLocation({location_->x, location_->y + 1}); break;
-    case Action::moveCenterUpBy10: setLocation({location_->x, location_->y + 10}); break;
-    case Action::moveCenterDownBy1: setLocation({location_->x, location_->y - 1}); break;
-    case Action::moveCenterDownBy10: setLocation({location_->x, location_->y - 10}); break;
-
     // The lens window's size, its bottom-left corner staying.
     case Action::increaseWindowWidthBy1: resizeWindowBy(1, 0); break;
     case Action::increaseWindowWidthBy10: resizeWindowBy(10, 0); break;
@@ -268,6 +247,8 @@ void LensStore::handleShortcut(Action action)
     case Action::increaseZoomBy10: stepZoom(10); break;
     case Action::decreaseZoomBy1: stepZoom(-1); break;
     case Action::decreaseZoomBy10: stepZoom(-10); break;
+    default:
+        break;
     }
 }
 

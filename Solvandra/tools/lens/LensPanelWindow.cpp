@@ -4,7 +4,7 @@
 #include "tools/lens/LensWindow.h"
 
 #include <QKeyEvent>
-#include <QVBoxLayout>
+#include <QLayout>
 
 namespace solvandra {
 
@@ -12,20 +12,14 @@ LensPanelWindow::LensPanelWindow(std::shared_ptr<LensStore> store, const QString
     : AttachedWindow(Rect{0, 0, 0, 0}), store_(std::move(store))
 {
     setWindowTitle(title);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
-    content_ = new ImmediatelyRespondingHostingView(this);
-    auto* hosted = new QVBoxLayout(content_);
-    hosted->setContentsMargins(0, 0, 0, 0);
-    hosted->setSizeConstraint(QLayout::SetFixedSize);
 }
 
 void LensPanelWindow::host(QWidget* panel)
 {
-    content_->layout()->addWidget(panel);
-    layout()->addWidget(content_);
-    content_->setFocus();
+    auto* hosting = setContentView(panel, ContentSizing::windowFitsContent);
+    // The hosting view too is exactly as large as the panel.
+    hosting->layout()->setSizeConstraint(QLayout::SetFixedSize);
+    hosting->setFocus();
     adjustSize();
 }
 

@@ -18,16 +18,13 @@ public:
 protected:
     LensPanelWindow(std::shared_ptr<LensStore> store, const QString& title);
 
-    // Where the panel goes: its parent until host() places it.
-    QWidget* content() const { return content_; }
-    // Places the panel, made on content(), and sizes the window to it.
+    // Places the panel, made on this window, and sizes the window to it.
     void host(QWidget* panel);
 
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
     std::shared_ptr<LensStore> store_;
-    QWidget* content_;
 };
 
 } // namespace solvandra

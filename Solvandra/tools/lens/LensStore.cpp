@@ -3,6 +3,7 @@
 #include "tools/lens/palettes/AutoPalette.h"
 #include "tools/lens/palettes/PaletteSerializer.h"
 #include "platform/DefaultsJson.h"
+#include "tools/lens/palettes/PaletteRecordJson.h"
 #include "platform/Diagnostics.h"
 #include "platform/GeometryJson.h"
 #include "platform/PointerSource.h"

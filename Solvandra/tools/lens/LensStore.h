@@ -1,12 +1,12 @@
 #pragma once
 
+#include "SolvandraTool/NudgeActions.h"
 #include "SolvandraTool/ShortcutsHelper.h"
 #include "tools/lens/palettes/ColorPalette.h"
 #include "common/Notifier.h"
 #include "platform/Cancellable.h"
 #include "platform/DefaultsKey.h"
 #include "platform/Geometry.h"
-#include "platform/GeometryJson.h" // the stored form of the lens size
 #include "platform/Published.h"
 #include "platform/RepeatWatch.h"
 #include "platform/WindowHandle.h"
@@ -110,6 +110,11 @@ public:
         windowMovement,
         windowSizing,
     };
+    // The arrow keys' moves of the lens window and of the point it magnifies.
+    static constexpr NudgeActions<ShortcutAction, "moveWindow"> windowMoves{ShortcutAction::moveWindowLeftBy1,
+                                                                            "Move window", NudgeWords::capitalized};
+    static constexpr NudgeActions<ShortcutAction, "moveCenter"> centerMoves{ShortcutAction::moveCenterLeftBy1,
+                                                                            "Move center", NudgeWords::capitalized};
 
     struct Keys {
         static const DefaultsKey<Size>& size();
@@ -283,7 +288,8 @@ private:
 template <>
 struct RawValues<LensStore::ShortcutAction> {
     using A = LensStore::ShortcutAction;
-    static constexpr std::array<std::pair<A, std::string_view>, 45> table{{
+    // The nudge actions' names come from their blocks.
+    static constexpr std::array<std::pair<A, std::string_view>, 29> others{{
         {A::togglePixelGrid, "togglePixelGrid"},
         {A::toggleCrosshairs, "toggleCrosshairs"},
         {A::toggleFrozenFrame, "toggleFrozenFrame"},
@@ -301,22 +307,6 @@ struct RawValues<LensStore::ShortcutAction> {
         {A::autoPalette, "autoPalette"},
         {A::copyColorToClipboard, "copyColorToClipboard"},
         {A::copySnapshotToClipboard, "copySnapshotToClipboard"},
-        {A::moveWindowLeftBy1, "moveWindowLeftBy1"},
-        {A::moveWindowLeftBy10, "moveWindowLeftBy10"},
-        {A::moveWindowRightBy1, "moveWindowRightBy1"},
-        {A::moveWindowRightBy10, "moveWindowRightBy10"},
-        {A::moveWindowUpBy1, "moveWindowUpBy1"},
-        {A::moveWindowUpBy10, "moveWindowUpBy10"},
-        {A::moveWindowDownBy1, "moveWindowDownBy1"},
-        {A::moveWindowDownBy10, "moveWindowDownBy10"},
-        {A::moveCenterLeftBy1, "moveCenterLeftBy1"},
-        {A::moveCenterLeftBy10, "moveCenterLeftBy10"},
-        {A::moveCenterRightBy1, "moveCenterRightBy1"},
-        {A::moveCenterRightBy10, "moveCenterRightBy10"},
-        {A::moveCenterUpBy1, "moveCenterUpBy1"},
-        {A::moveCenterUpBy10, "moveCenterUpBy10"},
-        {A::moveCenterDownBy1, "moveCenterDownBy1"},
-        {A::moveCenterDownBy10, "moveCenterDownBy10"},
         {A::increaseWindowWidthBy1, "increaseWindowWidthBy1"},
         {A::increaseWindowWidthBy10, "increaseWindowWidthBy10"},
         {A::increaseWindowHeightBy1, "increaseWindowHeightBy1"},
@@ -330,6 +320,7 @@ struct RawValues<LensStore::ShortcutAction> {
         {A::decreaseZoomBy1, "decreaseZoomBy1"},
         {A::decreaseZoomBy10, "decreaseZoomBy10"},
     }};
+    static constexpr auto table = withNudgeActions(others, LensStore::windowMoves, LensStore::centerMoves);
 };
 
 template <>

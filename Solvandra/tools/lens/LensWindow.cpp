@@ -11,7 +11,6 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QVBoxLayout>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -109,14 +108,8 @@ LensWindow::LensWindow(const Rect& frame, std::shared_ptr<LensStore> store)
     : FloatingWindow(frame), store_(std::move(store))
 {
     setWindowTitle("Lens");
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    contentView_ = new ImmediatelyRespondingHostingView(this);
-    auto* hosted = new QVBoxLayout(contentView_);
-    hosted->setContentsMargins(0, 0, 0, 0);
-    lensView_ = new LensView(store_, contentView_);
-    hosted->addWidget(lensView_);
-    layout->addWidget(contentView_);
+    lensView_ = new LensView(store_, this);
+    contentView_ = setContentView(lensView_);
     for (Qt::Edges edges : {Qt::Edges(Qt::LeftEdge), Qt::Edges(Qt::RightEdge), Qt::Edges(Qt::TopEdge),
                             Qt::Edges(Qt::BottomEdge), Qt::TopEdge | Qt::LeftEdge, Qt::TopEdge | Qt::RightEdge,
                             Qt::BottomEdge | Qt::LeftEdge, Qt::BottomEdge | Qt::RightEdge})

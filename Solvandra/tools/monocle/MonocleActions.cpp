@@ -25,6 +25,10 @@ double stepped(double value, double delta, double lowest, double highest)
 
 QString MonocleStore::description(ShortcutAction action)
 {
+    if (mouseMoves.contains(action))
+        return mouseMoves.description(action);
+    if (windowMoves.contains(action))
+        return windowMoves.description(action);
     using A = ShortcutAction;
     switch (action) {
     case A::increaseZoom: return "Increase zoom";
@@ -38,22 +42,8 @@ QString MonocleStore::description(ShortcutAction action)
     case A::togglePinning: return "Toggle pinning";
     case A::cycleShape: return "Cycle between shapes";
     case A::copyColor: return "Copy color to Clipboard";
-    case A::moveMouseLeftBy1: return "Move mouse left by 1px";
-    case A::moveMouseLeftBy10: return "Move mouse left by 10px";
-    case A::moveMouseRightBy1: return "Move mouse right by 1px";
-    case A::moveMouseRightBy10: return "Move mouse right by 10px";
-    case A::moveMouseUpBy1: return "Move mouse up by 1px";
-    case A::moveMouseUpBy10: return "Move mouse up by 10px";
-    case A::moveMouseDownBy1: return "Move mouse down by 1px";
-    case A::moveMouseDownBy10: return "Move mouse down by 10px";
-    case A::moveWindowLeftBy1: return "Move Window left by 1px";
-    case A::moveWindowLeftBy10: return "Move Window left by 10px";
-    case A::moveWindowRightBy1: return "Move Window right by 1px";
-    case A::moveWindowRightBy10: return "Move Window right by 10px";
-    case A::moveWindowUpBy1: return "Move Window up by 1px";
-    case A::moveWindowUpBy10: return "Move Window up by 10px";
-    case A::moveWindowDownBy1: return "Move Window down by 1px";
-    case A::moveWindowDownBy10: return "Move Window down by 10px";
+    default:
+        break;
     }
     return {};
 }
@@ -68,11 +58,9 @@ std::vector<MonocleStore::ShortcutAction> MonocleStore::actions(Category categor
     case Category::shadeManagement:
         return {A::toggleShade, A::increaseShade, A::decreaseShade};
     case Category::mouseMovement:
-        return {A::moveMouseLeftBy1, A::moveMouseLeftBy10, A::moveMouseRightBy1, A::moveMouseRightBy10,
-                A::moveMouseUpBy1,   A::moveMouseUpBy10,   A::moveMouseDownBy1,  A::moveMouseDownBy10};
+        return mouseMoves.actions();
     case Category::windowMovement:
-        return {A::moveWindowLeftBy1, A::moveWindowLeftBy10, A::moveWindowRightBy1, A::moveWindowRightBy10,
-                A::moveWindowUpBy1,   A::moveWindowUpBy10,   A::moveWindowDownBy1,  A::moveWindowDownBy10};
+        return windowMoves.actions();
     }
     return {};
 }
@@ -95,6 +83,13 @@ void MonocleStore::animated(double speed, F&& change)
 void MonocleStore::handleShortcut(ShortcutAction action)
 {
     using A = ShortcutAction;
+    if (mouseMoves.contains(action)) {
+        const auto [dx, dy] = mouseMoves.offset(action);
+        moveMouse(dx, dy);
+    } else if (windowMoves.contains(action)) {
+        const auto [dx, dy] = windowMoves.offset(action);
+        moveWindow(dx, dy);
+    }
     switch (action) {
     case A::increaseZoom:
     case A::decreaseZoom:
@@ -133,22 +128,8 @@ void MonocleStore::handleShortcut(ShortcutAction action)
         Notifier::shared().show(3, Notifier::iconNotice("monocle-tool", "Copied " + text + " to Clipboard"));
         break;
     }
-    case A::moveMouseLeftBy1: moveMouse(-1, 0); break;
-    case A::moveMouseLeftBy10: moveMouse(-10, 0); break;
-    case A::moveMouseRightBy1: moveMouse(1, 0); break;
-    case A::moveMouseRightBy10: moveMouse(10, 0); break;
-    case A::moveMouseUpBy1: moveMouse(0, 1); break;
-    case A::moveMouseUpBy10: moveMouse(0, 10); break;
-    case A::moveMouseDownBy1: moveMouse(0, -1); break;
-    case A::moveMouseDownBy10: moveMouse(0, -10); break;
-    case A::moveWindowLeftBy1: moveWindow(-1, 0); break;
-    case A::moveWindowLeftBy10: moveWindow(-10, 0); break;
-    case A::moveWindowRightBy1: moveWindow(1, 0); break;
-    case A::moveWindowRightBy10: moveWindow(10, 0); break;
-    case A::moveWindowUpBy1: moveWindow(0, 1); break;
-    case A::moveWindowUpBy10: moveWindow(0, 10); break;
-    case A::moveWindowDownBy1: moveWindow(0, -1); break;
-    case A::moveWindowDownBy10: moveWindow(0, -10); break;
+    default:
+        break;
     }
     capture();
 }

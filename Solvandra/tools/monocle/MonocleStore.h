@@ -1,5 +1,6 @@
 #pragma once
 
+#include "SolvandraTool/NudgeActions.h"
 #include "SolvandraTool/ShortcutsHelper.h"
 #include "platform/Cancellable.h"
 #include "platform/DefaultsKey.h"
@@ -66,6 +67,11 @@ public:
 
     // How the shortcut viewer groups the actions, in its order.
     enum class Category { displayBehavior, shadeManagement, mouseMovement, windowMovement };
+    // The arrow keys' moves of the magnified point and, with Ctrl, of the Monocle itself.
+    static constexpr NudgeActions<ShortcutAction, "moveMouse"> mouseMoves{ShortcutAction::moveMouseLeftBy1,
+                                                                          "Move mouse"};
+    static constexpr NudgeActions<ShortcutAction, "moveWindow"> windowMoves{ShortcutAction::moveWindowLeftBy1,
+                                                                            "Move Window"};
 
     struct Keys {
         static const DefaultsKey<double>& sizeLevel();
@@ -176,7 +182,8 @@ private:
 template <>
 struct RawValues<MonocleStore::ShortcutAction> {
     using A = MonocleStore::ShortcutAction;
-    static constexpr std::array<std::pair<A, std::string_view>, 27> table{{
+    // The nudge actions' names come from their blocks.
+    static constexpr std::array<std::pair<A, std::string_view>, 11> others{{
         {A::increaseZoom, "increaseZoom"},
         {A::decreaseZoom, "decreaseZoom"},
         {A::increaseSize, "increaseSize"},
@@ -188,23 +195,8 @@ struct RawValues<MonocleStore::ShortcutAction> {
         {A::togglePinning, "togglePinning"},
         {A::cycleShape, "cycleShape"},
         {A::copyColor, "copyColor"},
-        {A::moveMouseLeftBy1, "moveMouseLeftBy1"},
-        {A::moveMouseLeftBy10, "moveMouseLeftBy10"},
-        {A::moveMouseRightBy1, "moveMouseRightBy1"},
-        {A::moveMouseRightBy10, "moveMouseRightBy10"},
-        {A::moveMouseUpBy1, "moveMouseUpBy1"},
-        {A::moveMouseUpBy10, "moveMouseUpBy10"},
-        {A::moveMouseDownBy1, "moveMouseDownBy1"},
-        {A::moveMouseDownBy10, "moveMouseDownBy10"},
-        {A::moveWindowLeftBy1, "moveWindowLeftBy1"},
-        {A::moveWindowLeftBy10, "moveWindowLeftBy10"},
-        {A::moveWindowRightBy1, "moveWindowRightBy1"},
-        {A::moveWindowRightBy10, "moveWindowRightBy10"},
-        {A::moveWindowUpBy1, "moveWindowUpBy1"},
-        {A::moveWindowUpBy10, "moveWindowUpBy10"},
-        {A::moveWindowDownBy1, "moveWindowDownBy1"},
-        {A::moveWindowDownBy10, "moveWindowDownBy10"},
     }};
+    static constexpr auto table = withNudgeActions(others, MonocleStore::mouseMoves, MonocleStore::windowMoves);
 };
 
 template <>

@@ -9,7 +9,6 @@
 #include "touchbar/TouchBarItem.h"
 
 #include <QKeyEvent>
-#include <QVBoxLayout>
 
 namespace solvandra {
 
@@ -19,14 +18,8 @@ MonocleWindow::MonocleWindow(std::shared_ptr<MonocleStore> store, const Rect& co
     setWindowTitle("Monocle");
     setStyleMask((styleMask() | WindowStyleMask::fullSizeContentView) & ~WindowStyleMask::resizable);
 
-    contentView_ = new ImmediatelyRespondingHostingView(this);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(contentView_);
-    auto* content = new QVBoxLayout(contentView_);
-    content->setContentsMargins(0, 0, 0, 0);
-    view_ = new MonocleView(ViewEnvironment{&Theme::shared()}, store_, contentView_);
-    content->addWidget(view_);
+    view_ = new MonocleView(ViewEnvironment{&Theme::shared()}, store_, this);
+    contentView_ = setContentView(view_);
     contentView_->setFocus();
 
     // The view fills the window, so its points are the window's.

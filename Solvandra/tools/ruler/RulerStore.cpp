@@ -344,6 +344,8 @@ QString RulerStore::description(ShortcutAction action)
     // The snap angle in the standard text of a double, as "5.0".
     const QString snap = QString::number(snapAngle, 'f', 1);
     using A = ShortcutAction;
+    if (moves.contains(action))
+        return moves.description(action);
     switch (action) {
     case A::increaseWidthBy1: return "Increase width by 1px";
     case A::increaseWidthBy10: return "Increase width by 10px";
@@ -358,18 +360,13 @@ QString RulerStore::description(ShortcutAction action)
     case A::decreaseAngleBySnapAngle: return "Decrease snap angle by " + snap + QString::fromUtf8("°");
     case A::increaseAngleBySnapAngle: return "Increase snap angle by " + snap + QString::fromUtf8("°");
     case A::rotateCWToRightAngle: return "Rotate clockwise to right angle";
-    case A::rotateCCWToRightAngle: return "Rotate counter-clockwise to right angle";
-    case A::moveUpBy1: return "Move up by 1px";
-    case A::moveUpBy10: return "Move up by 10px";
-    case A::moveDownBy1: return "Move down by 1px";
-    case A::moveDownBy10: return "Move down by 10px";
-    case A::moveLeftBy1: return "Move left by 1px";
-    case A::moveLeftBy10: return "Move left by 10px";
-    case A::moveRightBy1: return "Move right by 1px";
-    case A::moveRightBy10: return "Move right by 10px";
+    case A::rotateCCWToRightAngle:
+        return "Rotate counter-clockwise to right angle";
     case A::cycleUnit: return "Cycle between units";
     case A::cycleAngleUnit: return "Cycle angle between degrees & radians";
     case A::toggleCalipers: return "Toggle Calipers";
+    default:
+        break;
     }
     return {};
 }
@@ -388,14 +385,17 @@ std::vector<RulerStore::ShortcutAction> RulerStore::actions(Category category)
                 A::increaseFrontWidthBy1, A::increaseFrontWidthBy10, A::decreaseFrontWidthBy1,
                 A::decreaseFrontWidthBy10};
     case Category::movement:
-        return {A::moveLeftBy1, A::moveLeftBy10, A::moveRightBy1, A::moveRightBy10,
-                A::moveUpBy1, A::moveUpBy10, A::moveDownBy1, A::moveDownBy10};
+        return moves.actions();
     }
     return {};
 }
 
 void RulerStore::handleShortcut(ShortcutAction action)
 {
+    if (moves.contains(action)) {
+        const auto [dx, dy] = moves.offset(action);
+        return move(dx, dy);
+    }
     using A = ShortcutAction;
     switch (action) {
     case A::increaseWidthBy1: resize(1, true, false); break;
@@ -411,15 +411,9 @@ void RulerStore::handleShortcut(ShortcutAction action)
     case A::decreaseAngleBySnapAngle: angle = normalise(nearest((angle + snapAngle) / snapAngle) * snapAngle); break;
     case A::increaseAngleBySnapAngle: angle = normalise(nearest((angle - snapAngle) / snapAngle) * snapAngle); break;
     case A::rotateCWToRightAngle: rotateToRightAngle(50); break;
-    case A::rotateCCWToRightAngle: rotateToRightAngle(-50); break;
-    case A::moveUpBy1: move(0, 1); break;
-    case A::moveUpBy10: move(0, 10); break;
-    case A::moveDownBy1: move(0, -1); break;
-    case A::moveDownBy10: move(0, -10); break;
-    case A::moveLeftBy1: move(-1, 0); break;
-    case A::moveLeftBy10: move(-10, 0); break;
-    case A::moveRightBy1: move(1, 0); break;
-    case A::moveRightBy10: move(10, 0); break;
+    case A::rotateCCWToRightAngle:
+        rotateToRightAngle(-50);
+        break;
     case A::cycleUnit:
         unit = next(unit.get());
         showNotice("Unit set to", displayName(unit) + " (" + abbreviation(unit) + ")");
@@ -431,6 +425,8 @@ void RulerStore::handleShortcut(ShortcutAction action)
     case A::toggleCalipers:
         hasCalipers = !hasCalipers;
         showNotice("Calipers is", hasCalipers ? "ON" : "OFF");
+        break;
+    default:
         break;
     }
 }

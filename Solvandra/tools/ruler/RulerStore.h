@@ -1,10 +1,10 @@
 #pragma once
 
+#include "SolvandraTool/NudgeActions.h"
 #include "SolvandraTool/ShortcutsHelper.h"
 #include "platform/Cancellable.h"
 #include "platform/DefaultsKey.h"
 #include "platform/Geometry.h"
-#include "platform/GeometryJson.h"
 #include "platform/Published.h"
 #include "platform/RawValue.h"
 #include "tools/ruler/UnitType.h"
@@ -58,14 +58,14 @@ public:
         increaseAngleBySnapAngle,
         rotateCWToRightAngle,
         rotateCCWToRightAngle,
-        moveUpBy1,
-        moveUpBy10,
-        moveDownBy1,
-        moveDownBy10,
         moveLeftBy1,
         moveLeftBy10,
         moveRightBy1,
         moveRightBy10,
+        moveUpBy1,
+        moveUpBy10,
+        moveDownBy1,
+        moveDownBy10,
         cycleUnit,
         cycleAngleUnit,
         toggleCalipers,
@@ -73,6 +73,8 @@ public:
 
     // The groups of the shortcut viewer, in its order.
     enum class Category { displayBehavior, rotation, sizing, movement };
+    // The arrow keys' moves of the ruler.
+    static constexpr NudgeActions<ShortcutAction, "move"> moves{ShortcutAction::moveLeftBy1, "Move"};
 
     struct Keys {
         static const DefaultsKey<double>& angle();
@@ -171,7 +173,8 @@ double nearest(double x);
 template <>
 struct RawValues<RulerStore::ShortcutAction> {
     using A = RulerStore::ShortcutAction;
-    static constexpr std::array<std::pair<A, std::string_view>, 25> table{{
+    // The nudge actions' names come from their blocks.
+    static constexpr std::array<std::pair<A, std::string_view>, 17> others{{
         {A::increaseWidthBy1, "increaseWidthBy1"},
         {A::increaseWidthBy10, "increaseWidthBy10"},
         {A::decreaseWidthBy1, "decreaseWidthBy1"},
@@ -186,18 +189,11 @@ struct RawValues<RulerStore::ShortcutAction> {
         {A::increaseAngleBySnapAngle, "increaseAngleBySnapAngle"},
         {A::rotateCWToRightAngle, "rotateCWToRightAngle"},
         {A::rotateCCWToRightAngle, "rotateCCWToRightAngle"},
-        {A::moveUpBy1, "moveUpBy1"},
-        {A::moveUpBy10, "moveUpBy10"},
-        {A::moveDownBy1, "moveDownBy1"},
-        {A::moveDownBy10, "moveDownBy10"},
-        {A::moveLeftBy1, "moveLeftBy1"},
-        {A::moveLeftBy10, "moveLeftBy10"},
-        {A::moveRightBy1, "moveRightBy1"},
-        {A::moveRightBy10, "moveRightBy10"},
         {A::cycleUnit, "cycleUnit"},
         {A::cycleAngleUnit, "cycleAngleUnit"},
         {A::toggleCalipers, "toggleCalipers"},
     }};
+    static constexpr auto table = withNudgeActions(others, RulerStore::moves);
 };
 
 template <>

@@ -1,5 +1,7 @@
 #include "tools/frame/CustomPreset.h"
 
+#include <nlohmann/json.hpp>
+
 #include "support/TestSettings.h"
 #include "tools/frame/FrameStore.h"
 

@@ -6,8 +6,6 @@
 #include <QString>
 #include <QUuid>
 
-#include <nlohmann/json.hpp>
-
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,13 +13,12 @@
 namespace solvandra {
 
 // One palette as the settings keep it: the name and each colour as "#" and six upper-case
-// hexadecimal digits. Both members are required when reading.
+// hexadecimal digits. Both members are required when reading (PaletteRecordJson.h).
 struct PaletteRecord {
     std::string name;
     std::vector<std::string> colors;
     bool operator==(const PaletteRecord&) const = default;
 };
-NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(PaletteRecord, name, colors)
 
 // A named, ordered list of colours the user collects with the Lens, newest first. One palette
 // object is shared by the store's list and every view that shows it. Colours are the same colour

@@ -1,4 +1,5 @@
 #include "tools/lens/palettes/ColorPalette.h"
+#include "tools/lens/palettes/PaletteRecordJson.h"
 
 #include "support/LensTesting.h"
 

@@ -1,4 +1,5 @@
-#include "tools/guide/GuideGroup.h"
+#include "tools/guide/GuideGroupJson.h"
+#include "tools/guide/GuideJson.h"
 
 #include <QStringList>
 

@@ -1,4 +1,4 @@
-#include "tools/guide/Guide.h"
+#include "tools/guide/GuideJson.h"
 
 #include "platform/RawValueJson.h"
 
