@@ -67,12 +67,14 @@ Cancellable repeatingTimer(double seconds, std::function<void()> fn)
         const auto it = all.find(interval);
         if (it == all.end() || !it->second->callers.erase(id) || !it->second->callers.empty())
             return;
-        // The last caller went; the cancellation may come from inside the timer's own call.
-        Ticker* done = it->second.release();
+        // The last caller went; the cancellation may come from inside the timer's own call. The
+        // ticker goes with the queued call, run or not: an application that ends before its
+        // next pass drops the call, and the ticker with it.
+        std::shared_ptr<Ticker> done(it->second.release());
         all.erase(it);
         done->timer.stop();
         done->callers.clear();
-        QMetaObject::invokeMethod(QCoreApplication::instance(), [done] { delete done; }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(QCoreApplication::instance(), [done] {}, Qt::QueuedConnection);
     });
 }
 

@@ -7,28 +7,47 @@
 #include <QFileInfo>
 #include <QProcess>
 
+#include <vector>
+
 namespace solvandra {
 
 namespace {
 const char* const programName = "solvandra-gpu-probe";
+
+// The probes whose helper runs now.
+std::vector<GpuProbe*>& asking()
+{
+    static std::vector<GpuProbe*> probes;
+    return probes;
+}
 } // namespace
 
 GpuProbe& GpuProbe::shared()
 {
-    // Never freed: a helper still running at exit is left to finish on its own.
+    // Never freed; its helper, if it still runs, ends with the application object.
     static GpuProbe* const probe = new GpuProbe(installedProgram());
     return *probe;
 }
 
 GpuProbe::GpuProbe(QString program) : program_(std::move(program)) {}
 
-GpuProbe::~GpuProbe()
+GpuProbe::~GpuProbe() { endHelper(); }
+
+void GpuProbe::endHelper()
 {
-    if (process_) {
-        process_->disconnect();
-        process_->kill();
-        process_->waitForFinished(1000);
-    }
+    std::erase(asking(), this);
+    if (!process_)
+        return;
+    process_->disconnect();
+    process_->kill();
+    process_->waitForFinished(1000);
+    process_.reset();
+}
+
+void GpuProbe::endRunningHelpers()
+{
+    while (!asking().empty())
+        asking().back()->endHelper();
 }
 
 QString GpuProbe::installedProgram()
@@ -56,11 +75,21 @@ std::optional<bool> GpuProbe::hasGpu()
             finished(false, {});
     });
     process_->start();
+    // The helper must not outlive the application: when the application object goes, every
+    // helper still asking is ended (the shared probe itself is never destroyed).
+    static const bool registered = [] {
+        qAddPostRoutine(endRunningHelpers);
+        return true;
+    }();
+    (void)registered;
+    if (process_)
+        asking().push_back(this);
     return answer_;
 }
 
 void GpuProbe::finished(bool answered, const QByteArray& output)
 {
+    std::erase(asking(), this);
     answer_ = answered && output.trimmed() == "gpu";
     // Not deleted from inside its own signal.
     if (QProcess* done = process_.release()) {

@@ -34,6 +34,10 @@ public:
 
 private:
     void finished(bool answered, const QByteArray& output);
+    // Kills the helper if it still runs and waits for its end.
+    void endHelper();
+    // The helpers still asking end with the application object: no process of ours outlives it.
+    static void endRunningHelpers();
 
     QString program_;
     std::unique_ptr<QProcess> process_;

@@ -2,17 +2,20 @@
 
 #include <QLibrary>
 
+#include <memory>
+
 namespace solvandra {
 
 const OpenClLibrary* OpenClLibrary::shared()
 {
-    // Never unloaded: the driver's own threads may outlive static destruction at exit.
+    // Never unloaded: the driver's own threads may outlive static destruction at exit. The
+    // loader is kept with the entry points it resolved.
+    static QLibrary* loader = nullptr;
     static const OpenClLibrary* const library = []() -> const OpenClLibrary* {
-        auto* loader = new QLibrary("OpenCL", 1);
-        if (!loader->load()) {
-            delete loader;
+        auto opened = std::make_unique<QLibrary>("OpenCL", 1);
+        if (!opened->load())
             return nullptr;
-        }
+        loader = opened.release();
         auto* cl = new OpenClLibrary;
         bool complete = true;
         const auto take = [&](auto& entry, const char* name) {

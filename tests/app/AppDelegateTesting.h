@@ -1,11 +1,13 @@
 #pragma once
 
 // The running application in a test: a delegate over a toolbox of its own, on a private settings
-// file, with the desktop's alerts and hot keys faked.
+// file, with the desktop's alerts and hot keys faked; or a toolbox alone.
 #include "app/AppDelegate.h"
 #include "app/ToolBox.h"
+#include "common/PreferencesStore.h"
 #include "keyboard/HotKeys.h"
 #include "services/AppInfo.h"
+#include "support/FakeAppActivation.h"
 #include "support/FakeDesktopServices.h"
 #include "support/FakeHotKeyService.h"
 #include "support/Focus.h"
@@ -30,6 +32,44 @@ inline void storeQuietStart(bool paletteOpen = false)
     ToolBoxStore::Keys::showWelcome().write(false);
     ToolBoxStore::Keys::previousVersion().write(AppInfo::version());
 }
+
+// A toolbox of its own, made by start(), on a private settings file with nothing stored open but
+// what a test writes first, and the application's activation faked.
+class ToolBoxFixture : public ::testing::Test {
+protected:
+    // bringToFront: the preference the toolbox finds.
+    explicit ToolBoxFixture(bool bringToFront) : bringToFront_(bringToFront) {}
+
+    void SetUp() override
+    {
+        // Windows other tests left on screen (a notice, a tooltip) could hold the focus.
+        for (QWidget* window : QApplication::topLevelWidgets())
+            window->hide();
+        ToolBoxStore::Keys::openTools().write({});
+        ToolBoxStore::Keys::open().write(false);
+        ToolBoxStore::Keys::showWelcome().write(false);
+        PreferencesStore::shared().bringToFront = bringToFront_;
+    }
+    void TearDown() override
+    {
+        toolBox.reset();
+        test::runOnePass();
+    }
+
+    ToolBox& start()
+    {
+        toolBox = std::make_unique<ToolBox>();
+        toolBox->start();
+        return *toolBox;
+    }
+
+    test::ScopedSettings settings;
+    test::FakeAppActivation activation;
+    std::unique_ptr<ToolBox> toolBox;
+
+private:
+    bool bringToFront_;
+};
 
 class AppDelegateFixture : public ::testing::Test {
 protected:

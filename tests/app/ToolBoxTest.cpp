@@ -1,5 +1,6 @@
 #include "common/FloatingWindow.h"
 #include "common/Notifier.h"
+#include "app/AppDelegateTesting.h"
 #include "app/PaletteWindow.h"
 #include "common/PreferencesStore.h"
 #include "app/ToolBox.h"
@@ -8,9 +9,7 @@
 #include "preferences/TourWindow.h"
 #include "shortcuts/ShortcutViewerStore.h"
 #include "shortcuts/ShortcutsWindow.h"
-#include "support/FakeAppActivation.h"
 #include "support/RunLoop.h"
-#include "support/TestSettings.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -24,31 +23,10 @@ using namespace solvandra;
 
 namespace {
 
-// A toolbox on a private settings file, with nothing stored open but what a test writes first.
-class ToolBoxTest : public ::testing::Test {
+// A toolbox with the bring-to-front preference on, as it is by default.
+class ToolBoxTest : public test::ToolBoxFixture {
 protected:
-    void SetUp() override
-    {
-        // Windows other tests left on screen (a notice, a tooltip) could hold the focus.
-        for (QWidget* window : QApplication::topLevelWidgets())
-            window->hide();
-        ToolBoxStore::Keys::openTools().write({});
-        ToolBoxStore::Keys::open().write(false);
-        ToolBoxStore::Keys::showWelcome().write(false);
-        PreferencesStore::shared().bringToFront = true;
-    }
-    void TearDown() override
-    {
-        toolBox.reset();
-        test::runOnePass();
-    }
-
-    ToolBox& start()
-    {
-        toolBox = std::make_unique<ToolBox>();
-        toolBox->start();
-        return *toolBox;
-    }
+    ToolBoxTest() : ToolBoxFixture(true) {}
 
     std::size_t instanceCount(ToolType type) const { return toolBox->instances().at(type).size(); }
     std::size_t mapCount(ToolType type) const { return toolBox->store.toolMap().at(type).size(); }
@@ -59,10 +37,6 @@ protected:
         window->activateWindow();
         return test::runUntil([window] { return QGuiApplication::focusWindow() == window->windowHandle(); });
     }
-
-    test::ScopedSettings settings;
-    test::FakeAppActivation activation;
-    std::unique_ptr<ToolBox> toolBox;
 };
 
 } // namespace

@@ -1,13 +1,11 @@
 // Where the application's windows open: each at its own default place while that is free, and
 // beside the others, never on top of them, when it is not.
+#include "app/AppDelegateTesting.h"
 #include "app/ToolBox.h"
 #include "common/FloatingWindow.h"
-#include "common/PreferencesStore.h"
 #include "common/WindowPlacement.h"
-#include "support/FakeAppActivation.h"
 #include "support/FakeScreens.h"
 #include "support/RunLoop.h"
-#include "support/TestSettings.h"
 
 #include <QApplication>
 
@@ -30,29 +28,10 @@ struct Footprint {
     std::vector<Rect> rects;
 };
 
-class WindowPlaces : public ::testing::Test {
+// The bring-to-front preference off: the windows open without activating the application.
+class WindowPlaces : public test::ToolBoxFixture {
 protected:
-    void SetUp() override
-    {
-        for (QWidget* window : QApplication::topLevelWidgets())
-            window->hide();
-        ToolBoxStore::Keys::openTools().write({});
-        ToolBoxStore::Keys::open().write(false);
-        ToolBoxStore::Keys::showWelcome().write(false);
-        PreferencesStore::shared().bringToFront = false;
-    }
-    void TearDown() override
-    {
-        toolBox.reset();
-        test::runOnePass();
-    }
-
-    ToolBox& start()
-    {
-        toolBox = std::make_unique<ToolBox>();
-        toolBox->start();
-        return *toolBox;
-    }
+    WindowPlaces() : ToolBoxFixture(false) {}
 
     void open(ToolType type)
     {
@@ -92,10 +71,7 @@ protected:
         return {name, footprintOf(toolBox->instances().at(type).front()->windows().front().get())};
     }
 
-    test::ScopedSettings settings;
-    test::FakeAppActivation activation;
     test::FakeScreens screens{{test::FakeScreens::screen(screen)}};
-    std::unique_ptr<ToolBox> toolBox;
 };
 
 } // namespace

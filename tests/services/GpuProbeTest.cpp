@@ -10,6 +10,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QProcess>
+
+#include <cerrno>
+#include <csignal>
+#include <sys/types.h>
+
 using namespace solvandra;
 
 namespace {
@@ -76,4 +82,44 @@ TEST(GpuProbe, TheApplicationsHelperLiesBesideItsExecutable)
     const QString program = GpuProbe::installedProgram();
     EXPECT_EQ(QFileInfo(program).absolutePath(), QCoreApplication::applicationDirPath());
     EXPECT_TRUE(QFileInfo(program).isExecutable()) << program.toStdString();
+}
+
+// Run by the next test in a child process of this program: a probe (kept, as the application's
+// is) whose helper is still asking when the program ends.
+TEST(GpuProbe, ChildEndsWhileItsHelperAsks)
+{
+    const QString dir = qEnvironmentVariable("SOLVANDRA_PROBE_CHILD_DIR");
+    if (dir.isEmpty())
+        GTEST_SKIP() << "run by AHelperStillAskingEndsWithTheApplication";
+    static GpuProbe* const probe = new GpuProbe(dir + "/probe");
+    EXPECT_EQ(probe->hasGpu(), std::nullopt);
+    ASSERT_TRUE(test::runUntil([&] { return QFileInfo::exists(dir + "/pid"); }, 20000)) << "the helper never ran";
+}
+
+TEST(GpuProbe, AHelperStillAskingEndsWithTheApplication)
+{
+    QTemporaryDir dir;
+    // Notes its process (the sleep takes it over) and never answers.
+    helper(dir, "echo $$ > \"$(dirname \"$0\")/pid.new\"\nmv \"$(dirname \"$0\")/pid.new\" \"$(dirname \"$0\")/pid\"\n"
+                "exec sleep 600\n");
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("SOLVANDRA_PROBE_CHILD_DIR", dir.path());
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=GpuProbe.ChildEndsWhileItsHelperAsks"});
+    ASSERT_TRUE(child.waitForFinished(60000));
+    const QByteArray output = child.readAll();
+    ASSERT_EQ(child.exitStatus(), QProcess::NormalExit) << output.toStdString();
+    ASSERT_EQ(child.exitCode(), 0) << output.toStdString();
+
+    QFile pidFile(dir.filePath("pid"));
+    ASSERT_TRUE(pidFile.open(QIODevice::ReadOnly)) << output.toStdString();
+    const pid_t helperPid = pid_t(pidFile.readAll().trimmed().toInt());
+    ASSERT_GT(helperPid, 0);
+    // Gone, and reaped: a zombie would still answer.
+    const bool gone = ::kill(helperPid, 0) == -1 && errno == ESRCH;
+    if (!gone)
+        ::kill(helperPid, SIGKILL);
+    EXPECT_TRUE(gone) << "the helper outlived the application";
 }

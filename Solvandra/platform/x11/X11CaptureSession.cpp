@@ -517,15 +517,6 @@ private:
     std::thread converter_;
 };
 
-std::mutex tallyMutex;
-std::optional<X11RecordingTally> lastTally;
-
-void keepTally(const X11RecordingTally& tally)
-{
-    std::lock_guard lock(tallyMutex);
-    lastTally = tally;
-}
-
 // One running session: the worker thread and what the main thread asks of it.
 class Pipeline {
 public:
@@ -637,16 +628,11 @@ private:
         const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / settings_.framesPerSecond));
         const auto start = Clock::now();
         auto next = start;
+        // Ticks whose whole period went by during a slow grab, the last ones before the stop too.
         std::int64_t skippedTicks = 0;
         std::optional<QString> failure;
-        // Ticks from the first frame to the last; skipped ones count once a tick follows them.
-        std::int64_t ticks = 0;
-        std::int64_t countedSkips = 0;
-        std::int64_t overrun = 0;
         for (;;) {
             const auto now = Clock::now();
-            ticks += 1 + overrun;
-            countedSkips += std::exchange(overrun, 0);
             if (std::optional<Shot> shot = stages.take()) {
                 if (!grabber.grab(*shot)) {
                     stages.giveBack(std::move(*shot));
@@ -665,7 +651,6 @@ private:
                 const auto skipped = late / period;
                 next += period * skipped;
                 skippedTicks += skipped;
-                overrun = skipped;
             }
             std::unique_lock lock(mutex_);
             if (wake_.wait_until(lock, next, [&] { return stopRecording_ || !running_; })) {
@@ -680,7 +665,6 @@ private:
         if (!writer->finish() && !failure)
             failure = QString::fromStdString(writer->error());
         statistics = RecordingStatistics{writer->framesWritten(), skippedTicks + stages.droppedFrames()};
-        keepTally({ticks, writer->framesWritten(), countedSkips + stages.droppedFrames()});
         return failure;
     }
 
@@ -877,11 +861,5 @@ std::unique_ptr<CaptureDevices> makeX11CaptureDevices()
 }
 
 void finishPendingX11Recordings() { Finishing::shared().waitForAll(); }
-
-std::optional<X11RecordingTally> lastX11RecordingTally()
-{
-    std::lock_guard lock(tallyMutex);
-    return lastTally;
-}
 
 } // namespace solvandra

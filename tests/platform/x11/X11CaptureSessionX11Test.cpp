@@ -84,6 +84,7 @@ protected:
         recorded = clock.stopped();
         recorder.finish(std::nullopt);
         ASSERT_TRUE(test::runUntil([&] { return workspace.opened.size() > before || !alert.shown.empty(); }, 15000));
+        clock.finished(recorded);
         ASSERT_TRUE(alert.shown.empty()) << alert.shown[0].informativeText.toStdString();
         ASSERT_EQ(workspace.opened.back(), config.url);
     }
@@ -119,7 +120,7 @@ TEST_F(X11CaptureSessionTest, recordsWhatTheScreenShowsUnderTheFrameAtItsSizeRat
     EXPECT_EQ(movie.width, 320);
     EXPECT_EQ(movie.height, 240);
     EXPECT_EQ(movie.decodeErrors, 0);
-    test::expectFramesMatchTheTime(movie, 15, recorded);
+    test::expectFramesMatchTheTime(movie, recorder.lastRecordingStatistics(), 15, recorded);
     EXPECT_LE(distance(movie.centre, colour), 10) << movie.centre.name().toStdString();
     EXPECT_EQ(completions, (std::vector<std::optional<ScreenRecorder::Error>>{std::nullopt}));
 }

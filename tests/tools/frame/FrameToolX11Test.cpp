@@ -220,12 +220,13 @@ TEST_F(FrameToolX11Test, TheRecordButtonRecordsTheFramedAreaIntoAMovieThatPlaysA
     input.moveTo(button);
     clock.recordFor(2000);
 
-    const test::RecordedTime recorded = clock.stopped();
+    test::RecordedTime recorded = clock.stopped();
     input.click(button);
     ASSERT_TRUE(test::runUntil([] { return !ScreenRecorder::shared().isRecording.get(); }));
     EXPECT_FALSE(frame->isLocked());
     EXPECT_TRUE(frame->isMovableByWindowBackground());
     ASSERT_TRUE(test::runUntil([&] { return !workspace.opened.empty() || !alert.shown.empty(); }, 15000));
+    clock.finished(recorded);
     ASSERT_TRUE(alert.shown.empty()) << alert.shown[0].informativeText.toStdString();
 
     // "<capture directory>/<name> Recordings/Recording <date>.mov", opened once written.
@@ -240,7 +241,8 @@ TEST_F(FrameToolX11Test, TheRecordButtonRecordsTheFramedAreaIntoAMovieThatPlaysA
     EXPECT_EQ(movie.width, int(400 * scale));
     EXPECT_EQ(movie.height, int(300 * scale));
     EXPECT_EQ(movie.decodeErrors, 0);
-    test::expectFramesMatchTheTime(movie, ScreenRecorder::shared().config()->framesPerSecond, recorded);
+    test::expectFramesMatchTheTime(movie, ScreenRecorder::shared().lastRecordingStatistics(),
+                                  ScreenRecorder::shared().config()->framesPerSecond, recorded);
     // Without the frame's tint: the red below as it is.
     EXPECT_LE(distance(movie.centre, QColor(255, 0, 0)), 10) << movie.centre.name().toStdString();
 }
