@@ -34,6 +34,7 @@ template <ShortcutStore Store> ToolShortcuts toolShortcutsOf()
     return ToolShortcuts{
         [] {
             std::vector<std::string> ids;
+            ids.reserve(std::size(RawValues<Category>::table));
             for (const auto& [category, raw] : RawValues<Category>::table)
                 ids.emplace_back(raw);
             return ids;

@@ -59,6 +59,7 @@ template <HasRawValues E>
 std::vector<E> allCases()
 {
     std::vector<E> cases;
+    cases.reserve(std::size(RawValues<E>::table));
     for (const auto& entry : RawValues<E>::table)
         cases.push_back(entry.first);
     return cases;

@@ -74,7 +74,8 @@ Cancellable repeatingTimer(double seconds, std::function<void()> fn)
         all.erase(it);
         done->timer.stop();
         done->callers.clear();
-        QMetaObject::invokeMethod(QCoreApplication::instance(), [done] {}, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(), [done] {}, Qt::QueuedConnection);
     });
 }
 

@@ -53,7 +53,7 @@ void GpuProbe::endRunningHelpers()
 QString GpuProbe::installedProgram()
 {
     const QDir executables(QCoreApplication::applicationDirPath());
-    const QString beside = executables.filePath(programName);
+    QString beside = executables.filePath(programName);
     if (QFileInfo(beside).isExecutable())
         return beside;
     return QDir::cleanPath(executables.filePath(QString(buildinfo::helperDir) + "/" + programName));

@@ -30,6 +30,7 @@ public:
     std::vector<std::string> shortcutCategoryIDs() const override
     {
         std::vector<std::string> ids;
+        ids.reserve(std::size(RawValues<Category>::table));
         for (const auto& [category, raw] : RawValues<Category>::table)
             ids.emplace_back(raw);
         return ids;

@@ -306,7 +306,8 @@ TEST_F(AppDelegateTest, quittingLeavesEveryOpenToolsOwnSettingsInTheFile)
 
     // What each open tool's store writes when it saves, learnt on a scratch file.
     std::map<QString, QVariant> expected;
-    for (const auto& [type, instances] : toolBox->instances()) {
+    for (const auto& entry : toolBox->instances()) {
+        const auto& instances = entry.second;
         if (!instances.empty())
             expected.merge(test::settingsWrittenBy([&instances] { instances.front()->save(); }));
     }

@@ -116,12 +116,13 @@ TEST_F(WindowPlaces, TheTourPreferencesAndShortcutViewerOpenBesideThePalette)
         {"preferences", box.store.isPreferencesOpen, [&] { return box.preferencesWindow(); }},
         {"shortcut viewer", box.store.isShortcutViewerOpen, [&] { return box.shortcutsWindow(); }},
     };
-    for (const auto& [name, flag, window] : windows) {
-        flag = true;
-        ASSERT_TRUE(test::runUntil([&] { return window() && window()->isVisible(); })) << name;
-        expectApartOnScreen({{"palette", footprintOf(box.paletteWindow())}, {name, footprintOf(window())}});
-        flag = false;
-        ASSERT_TRUE(test::runUntil([&] { return !window(); })) << name;
+    for (const Window& each : windows) {
+        const auto& window = each.window;
+        each.flag = true;
+        ASSERT_TRUE(test::runUntil([&] { return window() && window()->isVisible(); })) << each.name;
+        expectApartOnScreen({{"palette", footprintOf(box.paletteWindow())}, {each.name, footprintOf(window())}});
+        each.flag = false;
+        ASSERT_TRUE(test::runUntil([&] { return !window(); })) << each.name;
     }
 }
 

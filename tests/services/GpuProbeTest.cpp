@@ -23,7 +23,7 @@ namespace {
 // A helper of the test's making: a shell script that notes each run and ends as told.
 QString helper(const QTemporaryDir& dir, const QByteArray& body)
 {
-    const QString path = dir.filePath("probe");
+    QString path = dir.filePath("probe");
     QFile file(path);
     file.open(QIODevice::WriteOnly);
     file.write("#!/bin/sh\necho run >> \"$(dirname \"$0\")/runs\"\n" + body);
@@ -100,8 +100,9 @@ TEST(GpuProbe, AHelperStillAskingEndsWithTheApplication)
 {
     QTemporaryDir dir;
     // Notes its process (the sleep takes it over) and never answers.
-    helper(dir, "echo $$ > \"$(dirname \"$0\")/pid.new\"\nmv \"$(dirname \"$0\")/pid.new\" \"$(dirname \"$0\")/pid\"\n"
-                "exec sleep 600\n");
+    helper(dir,
+           "echo $$ > \"$(dirname \"$0\")/pid.new\"\nmv \"$(dirname \"$0\")/pid.new\" \"$(dirname \"$0\")/pid\"\n"
+           "exec sleep 600\n");
     QProcess child;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("SOLVANDRA_PROBE_CHILD_DIR", dir.path());

@@ -36,7 +36,8 @@ void to_json(nlohmann::json& json, const GuideGroup& group)
 namespace {
 
 // A group's members; onBadGuide decides what a guide that does not read costs.
-GuideGroup decodeGroup(const nlohmann::json& json, const std::function<void(const nlohmann::json::exception&)>& onBadGuide)
+GuideGroup decodeGroup(const nlohmann::json& json,
+                       const std::function<void(const nlohmann::json::exception&)>& onBadGuide)
 {
     GuideGroup decoded;
     const auto& frame = guidejson::member(json, "frame");
@@ -93,7 +94,8 @@ std::optional<std::vector<GuideGroup>> DefaultsCoding<std::vector<GuideGroup>>::
     if (stored.typeId() != QMetaType::QString && stored.typeId() != QMetaType::QStringList)
         return std::nullopt;
     // A hand-edited file may hold an unquoted text with commas, which the settings read as a list.
-    const QString text = stored.typeId() == QMetaType::QStringList ? stored.toStringList().join(",") : stored.toString();
+    const QString text =
+        stored.typeId() == QMetaType::QStringList ? stored.toStringList().join(",") : stored.toString();
     const auto array = nlohmann::json::parse(text.toStdString(), nullptr, false);
     if (!array.is_array()) {
         std::cout << "Ignored the stored guides: not a list of guide groups" << std::endl;

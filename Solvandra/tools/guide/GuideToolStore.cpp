@@ -115,7 +115,7 @@ void GuideToolStore::handleShortcut(ShortcutAction action)
     if (found == list.end())
         return;
     // Held on to: an action may change the list of groups it came from.
-    const std::shared_ptr<GuideGroupStore> group = *found;
+    const std::shared_ptr<GuideGroupStore> group = *found; // NOLINT(performance-unnecessary-copy-initialization)
 
     if (moves.contains(action)) {
         // Up and left make offsets smaller: horizontal offsets grow downward.

@@ -479,7 +479,7 @@ void LensStore::createAutoPalette()
             if (!alive.expired())
                 isAutoPaletteInProgress = true;
         },
-        [this, alive](std::vector<Color> colors) {
+        [this, alive](const std::vector<Color>& colors) {
             if (!alive.expired())
                 applyAutoPalette(colors);
         });

@@ -242,7 +242,7 @@ TEST_F(FrameToolX11Test, TheRecordButtonRecordsTheFramedAreaIntoAMovieThatPlaysA
     EXPECT_EQ(movie.height, int(300 * scale));
     EXPECT_EQ(movie.decodeErrors, 0);
     test::expectFramesMatchTheTime(movie, ScreenRecorder::shared().lastRecordingStatistics(),
-                                  ScreenRecorder::shared().config()->framesPerSecond, recorded);
+                                   ScreenRecorder::shared().config()->framesPerSecond, recorded);
     // Without the frame's tint: the red below as it is.
     EXPECT_LE(distance(movie.centre, QColor(255, 0, 0)), 10) << movie.centre.name().toStdString();
 }

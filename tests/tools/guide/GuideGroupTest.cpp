@@ -91,9 +91,14 @@ TEST(GuideGroup, TheStoredListSkipsEachEntryThatDoesNotReadAndKeepsTheRest)
     for (const auto& [name, guide] : badGuides) {
         SCOPED_TRACE(name);
         testing::internal::CaptureStdout();
-        const auto groups = decodeGuideGroups(json::parse(std::string("[") + validGroup
-            + R"(, {"frame": [[0, 0], [800, 600]], "showDistances": true, "guides": [)" + goodGuides + ", " + guide
-            + R"(, {"type": "vertical", "offset": 20, "selected": true, "locked": false}]}])"));
+        std::string stored = "[";
+        stored += validGroup;
+        stored += R"(, {"frame": [[0, 0], [800, 600]], "showDistances": true, "guides": [)";
+        stored += goodGuides;
+        stored += ", ";
+        stored += guide;
+        stored += R"(, {"type": "vertical", "offset": 20, "selected": true, "locked": false}]}])";
+        const auto groups = decodeGuideGroups(json::parse(stored));
         const std::string out = testing::internal::GetCapturedStdout();
         ASSERT_EQ(groups.size(), 2u);
         EXPECT_EQ(groups[0].guides.size(), 1u);
