@@ -36,14 +36,6 @@ QPointer<QWindow>& lastFocusRequest()
     return window;
 }
 
-// The window we last asked the window system to focus, until it has the focus or the user acts:
-// an activation meanwhile goes to it, not to the window that has the focus still.
-QPointer<QWindow>& pendingFocus()
-{
-    static QPointer<QWindow> window;
-    return window;
-}
-
 // Where the focus goes back to when a window of ours that has it goes away.
 struct FocusReturn {
     QPointer<QWindow> window;
@@ -70,13 +62,15 @@ FocusReturn& focusReturn(QWindow* window)
     return returns.back();
 }
 
-// The window of ours that had the focus last, and the one an activation of ours is giving it to.
+// The window of ours that had the focus last.
 QPointer<QWindow>& lastFocusWindow()
 {
     static QPointer<QWindow> window;
     return window;
 }
 
+// The window we last asked the window system to focus, until it has the focus or the user clicks:
+// an activation meanwhile goes to it, not to the window that has the focus still.
 QPointer<QWindow>& activationUnderway()
 {
     static QPointer<QWindow> window;
@@ -120,7 +114,6 @@ protected:
     bool eventFilter(QObject*, QEvent* event) override
     {
         if (event->type() == QEvent::MouseButtonPress) {
-            pendingFocus() = nullptr;
             activationUnderway() = nullptr;
         }
         return false;
@@ -142,7 +135,7 @@ protected:
             return false;
         window->removeEventFilter(this);
         deleteLater();
-        if (exposed && pendingFocus() == window)
+        if (exposed && activationUnderway() == window)
             x11::focusOverrideRedirect(window->winId());
         return false;
     }
@@ -165,7 +158,6 @@ void noteWhereTheUserIs(QWindow* window)
         entry.foreign = focus ? x11::ForeignFocus{} : x11::foreignFocus();
     }
     activationUnderway() = window;
-    pendingFocus() = window;
 }
 
 class QtAppActivation final : public AppActivation {
@@ -175,7 +167,7 @@ public:
         if (!QGuiApplication::instance())
             return;
         unhide();
-        QWindow* target = pendingFocus() && pendingFocus()->isVisible() ? pendingFocus().data() : nullptr;
+        QWindow* target = activationUnderway() && activationUnderway()->isVisible() ? activationUnderway().data() : nullptr;
         if (!target)
             target = QGuiApplication::focusWindow();
         if (!target && lastFocusRequest() && lastFocusRequest()->isVisible())
@@ -305,8 +297,6 @@ void AppActivation::trackFocus()
         QPointer<QWindow> before = std::exchange(lastFocusWindow(), now);
         if (!now)
             return;
-        if (pendingFocus() == now)
-            pendingFocus() = nullptr;
         // Our activation noted where the user was when it asked; windows the window manager
         // handed the focus to on the way (a tool's panel, under xfwm4) are not that place.
         if (activationUnderway() == now) {
