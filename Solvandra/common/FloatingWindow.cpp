@@ -89,9 +89,9 @@ std::vector<FloatingWindow*> windowsToRaise(const std::vector<FloatingWindow*>& 
 
 // A managed child window is transient for its parent, and a window manager keeps it above that by
 // itself: raising it too would only move the focus under some managers.
-bool keptAboveByWindowManager(const FloatingWindow* window)
+bool keptAboveByWindowManager(const FloatingWindow* window, bool managerRuns)
 {
-    return window->parentWindow() && !window->isOverlay() && windowsystem::windowManagerRuns();
+    return managerRuns && window->parentWindow() && !window->isOverlay();
 }
 
 void appendWithChildren(FloatingWindow* window, std::vector<FloatingWindow*>& sequence)
@@ -347,7 +347,7 @@ void FloatingWindow::orderOut() { hide(); }
 
 void FloatingWindow::bringToTop()
 {
-    if (canRaise() && !keptAboveByWindowManager(this))
+    if (canRaise() && !keptAboveByWindowManager(this, parent_ && windowsystem::windowManagerRuns()))
         raise(); // restacks through the z-order change
     else
         restack();
@@ -490,10 +490,12 @@ void FloatingWindow::restack(bool includingSelf)
                      [](const FloatingWindow* a, const FloatingWindow* b) { return a->level_ < b->level_; });
     for (auto* window : higher)
         appendWithChildren(window, sequence);
+    // Asked of the server once for the whole sequence.
+    const bool managerRuns = canRaise() && windowsystem::windowManagerRuns();
     std::vector<FloatingWindow*> shown;
     for (auto* window : sequence) {
         moveToTop(window);
-        if (window->isVisible() && !keptAboveByWindowManager(window))
+        if (window->isVisible() && !keptAboveByWindowManager(window, managerRuns))
             shown.push_back(window);
     }
     // Without the window itself only what belongs above it is put back above it; windows shown
