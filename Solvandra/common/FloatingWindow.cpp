@@ -296,16 +296,16 @@ void FloatingWindow::setVisible(bool visible)
     const bool resignsKey = !visible && isVisible() && windowHandle() && QGuiApplication::focusWindow() == windowHandle();
     // Asked while the window is still there: it may be gone by the time the focus moves.
     std::function<bool()> giveFocusBack;
-    if (resignsKey)
+    if (resignsKey && !AppActivation::passFocusBack(windowHandle()))
         giveFocusBack = AppActivation::focusReturnFrom(windowHandle());
     QWidget::setVisible(visible);
-    // No longer anyone's child: changes its kind while hidden.
-    if (!visible && !parent_)
+    // Attached to a window or no longer: changes its kind while hidden.
+    if (!visible)
         updateWindowFlags();
     // On a later pass: the window that closed this one may still be showing another, which then
     // keeps the focus. Otherwise the focus goes back where the user was before this window took
     // it, or else to our topmost window.
-    if (resignsKey) {
+    if (giveFocusBack) {
         QTimer::singleShot(0, qApp, [giveFocusBack] {
             if (const QWindow* focus = QGuiApplication::focusWindow(); focus && focus->isVisible())
                 return;
@@ -429,7 +429,10 @@ void FloatingWindow::addChildWindow(FloatingWindow* child)
     // window it belongs to; a child of an overlay is an overlay too, stacked by us with it.
     if (overlay_)
         child->setOverlay(true);
-    child->updateWindowFlags();
+    // A shown window would be unmapped and mapped again at once, which a window manager may not
+    // follow (openbox then leaves it off screen): it takes its new kind when it is hidden next.
+    if (!child->isVisible())
+        child->updateWindowFlags();
     if (!child->overlay_)
         child->setTransientFor(this);
     if (child->isVisible() || isVisible())

@@ -136,7 +136,7 @@ protected:
         window->removeEventFilter(this);
         deleteLater();
         if (exposed && activationUnderway() == window)
-            x11::focusOverrideRedirect(window->winId());
+            x11::focusDirectly(window->winId());
         return false;
     }
 };
@@ -249,7 +249,7 @@ void AppActivation::activateWindow(QWindow* window)
     window->requestActivate();
     if (window->flags().testFlag(Qt::BypassWindowManagerHint)) {
         if (window->isExposed())
-            x11::focusOverrideRedirect(window->winId());
+            x11::focusDirectly(window->winId());
         else if (!window->findChild<FocusOnExpose*>(QString(), Qt::FindDirectChildrenOnly))
             new FocusOnExpose(window);
     }
@@ -277,6 +277,25 @@ std::function<bool()> AppActivation::focusReturnFrom(QWindow* closing)
         };
     }
     return [] { return false; };
+}
+
+bool AppActivation::passFocusBack(QWindow* closing)
+{
+    // Another window asked for the focus meanwhile: it is to have it.
+    if (!closing || !closing->flags().testFlag(Qt::BypassWindowManagerHint)
+        || (activationUnderway() && activationUnderway() != closing))
+        return false;
+    const auto entry =
+        std::find_if(focusReturns().begin(), focusReturns().end(), [&](const auto& r) { return r.window == closing; });
+    if (entry == focusReturns().end())
+        return false;
+    QWindow* ours = entry->ours;
+    if (!ours || ours == closing || !ours->isVisible() || ours->flags().testFlag(Qt::WindowDoesNotAcceptFocus))
+        return false;
+    if (!x11::focusDirectly(ours->winId()))
+        return false;
+    activationUnderway() = ours;
+    return true;
 }
 
 void AppActivation::activateOnPress(QWindow* window)

@@ -37,6 +37,12 @@ public:
     // window is still there; the answer, run later, says false when that place is gone, so that the
     // caller chooses another.
     static std::function<bool()> focusReturnFrom(QWindow* closing);
+    // An override-redirect window that has the focus and is going passes it, while still on
+    // screen, to the window of ours it came from: true when it did, and nothing is left to do.
+    // Gone first, it would leave the focus to the root, which some window managers (xfwm4) give
+    // to a window of their own; they then ignore a request for the window they still take for the
+    // active one, as no manager follows the focus into an override-redirect window.
+    static bool passFocusBack(QWindow* closing);
     // For a window no window manager hands the focus to (override-redirect): it takes the focus
     // itself when it is clicked, as a managed window would be given it.
     static void activateOnPress(QWindow* window);

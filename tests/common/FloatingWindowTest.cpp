@@ -92,6 +92,36 @@ TEST(FloatingWindow, ChildWindowsKnowTheirParentAndLeaveWithIt)
     EXPECT_EQ(child.parentWindow(), nullptr);
 }
 
+// A window manager may not follow a window unmapped and mapped again at once (openbox then
+// leaves it off screen): a shown window attached to another stays shown, and changes its kind
+// (a tool window, transient for its parent) when it is hidden next.
+TEST(FloatingWindow, AShownWindowAttachedToAnotherIsNeverHiddenOnTheWay)
+{
+    FloatingWindow parent(Rect{0, 0, 100, 100});
+    FloatingWindow child(Rect{0, 0, 10, 10});
+    parent.orderFront();
+    child.orderFront();
+    struct HideWatch : QObject {
+        int hides = 0;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            hides += event->type() == QEvent::Hide;
+            return false;
+        }
+    } watch;
+    child.installEventFilter(&watch);
+    parent.addChildWindow(&child);
+    child.removeEventFilter(&watch);
+    EXPECT_EQ(watch.hides, 0);
+    EXPECT_TRUE(child.isVisible());
+    EXPECT_EQ(child.windowHandle()->transientParent(), parent.windowHandle());
+
+    child.orderOut();
+    child.orderFront();
+    EXPECT_EQ(child.windowType(), Qt::Tool);
+    EXPECT_EQ(child.windowHandle()->transientParent(), parent.windowHandle());
+}
+
 namespace {
 
 // A window class of a later subsystem that writes nothing of its own.

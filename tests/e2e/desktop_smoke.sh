@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Solvandra among other applications, as a user meets it on a desktop: the user works in another
 # application, opens each tool with its global hot key, uses one of its keys, clicks beside it into
-# the other application, closes it with Escape and is back in the other application. The palette's
-# buttons work while a full-screen tool is open. Runs under whatever window manager the server has
+# the other application, closes it with Escape and is back in the other application. Between our
+# own windows the keyboard comes back the same way, and the palette's buttons work while a
+# full-screen tool is open. Runs under whatever window manager the server has
 # (none, openbox, xfwm4: scripts/with-xvfb --wm).
 source "$(dirname "$0")/../support/e2e.sh" "$1"
 
@@ -71,6 +72,27 @@ use_tool() {
   fi
 }
 
+eval "$(xdotool getwindowgeometry --shell "$(window_named "Tool Palette")")"
+read -r bx by bw bh <<<"$(sed -n 's/.*Lens: \([0-9]*\),\([0-9]*\) \([0-9]*\)x\([0-9]*\).*/\1 \2 \3 \4/p' <<<"$lens_button")"
+click_lens_button() { xdotool mousemove $((X + bx + bw / 2)) $((Y + by + bh / 2)) click 1; }
+
+# Between our own windows: the palette has the keyboard after the launch; the Ruler opened by its
+# hot key takes it and gives it back to the palette when Escape closes it. A tool opened by the
+# palette's button gets the keyboard.
+palette="$(window_named "Tool Palette")"
+eventually has_focus "$palette" || fail "the palette did not get the keyboard at launch"
+open_tool Ruler 2
+eventually focus_is_ours || fail "the Ruler opened over the palette did not get the keyboard"
+has_focus "$palette" && fail "the Ruler opened over the palette did not take the keyboard from it"
+xdotool key Escape
+eventually not_shown Ruler || fail "Escape did not close the Ruler opened over the palette"
+eventually has_focus "$palette" || fail "closing the Ruler did not give the keyboard back to the palette"
+click_lens_button
+eventually shown Lens || fail "the palette's Lens button opened no Lens"
+eventually has_focus "$(window_named Lens)" || fail "the Lens opened from the palette did not get the keyboard"
+xdotool key Escape
+eventually not_shown Lens || fail "Escape did not close the Lens opened from the palette"
+
 use_tool Lens 1 g yes
 use_tool Ruler 2 u yes
 use_tool Frame 3 b yes
@@ -80,10 +102,8 @@ use_tool Crosshair 6 m yes
 
 # The palette's Lens button, clicked while a full-screen Ruler lies over everything.
 open_tool Ruler 2
-eval "$(xdotool getwindowgeometry --shell "$(window_named "Tool Palette")")"
-read -r bx by bw bh <<<"$(sed -n 's/.*Lens: \([0-9]*\),\([0-9]*\) \([0-9]*\)x\([0-9]*\).*/\1 \2 \3 \4/p' <<<"$lens_button")"
 before="$(openings Lens)"
-xdotool mousemove $((X + bx + bw / 2)) $((Y + by + bh / 2)) click 1
+click_lens_button
 eventually more_openings Lens "$before" || fail "the palette's Lens button did nothing while the Ruler was open"
 
 quit

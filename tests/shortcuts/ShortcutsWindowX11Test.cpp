@@ -103,9 +103,13 @@ protected:
 TEST_F(ShortcutsWindowX11, TheMenuItemOpensTheViewerATabClickShowsItsCategoriesAndEscapeClosesIt)
 {
     // The palette's context menu, Window, Shortcut Viewer.
-    input.click(centreOf(palette()) + QPoint(0, palette()->height() / 2 - 3), 3);
+    const QPoint onPalette = centreOf(palette()) + QPoint(0, palette()->height() / 2 - 3);
+    input.click(onPalette, 3);
     QMenu* menu = MenuService::shared().mainQMenu();
-    ASSERT_TRUE(test::runUntil([menu] { return menu->isVisible(); }));
+    ASSERT_TRUE(test::runUntil([menu] { return menu->isVisible(); }))
+        << "clicked at " << onPalette.x() << "," << onPalette.y() << ", the palette on the server at "
+        << test::onServer(*palette()).x() << "," << test::onServer(*palette()).y() << " " << palette()->width() << "x"
+        << palette()->height();
     QAction* windowMenu = action(menu, "Window");
     ASSERT_TRUE(windowMenu && windowMenu->menu());
     input.moveTo(centreOf(menu, windowMenu));

@@ -118,13 +118,14 @@ bool returnFocus(const ForeignFocus& focus)
     return true;
 }
 
-void focusOverrideRedirect(WId window)
+bool focusDirectly(WId window)
 {
     xcb_connection_t* c = qtConnection();
     if (!c)
-        return;
+        return false;
     xcb_set_input_focus(c, XCB_INPUT_FOCUS_PARENT, xcb_window_t(window), XCB_CURRENT_TIME);
     xcb_flush(c);
+    return true;
 }
 
 void stackBelow(const std::vector<WId>& windows, WId id)

@@ -23,11 +23,12 @@ ForeignFocus foreignFocus();
 // Gives the focus back to that window if it is still on screen: false when it is gone.
 bool returnFocus(const ForeignFocus& focus);
 
-// Gives the keys to an override-redirect window of ours that is on screen. Qt stamps its request
-// with the time of the latest event it saw, and the server ignores a request older than the last
-// focus change: after a window manager moved the focus (it stamps its changes with the server's
-// own time), an overlay, which no manager ever focuses, would not get the keys at all.
-void focusOverrideRedirect(WId window);
+// Gives the keys to a window of ours that is on screen, with the server's own time, not through the
+// window manager: to an override-redirect window, which no manager ever focuses (Qt stamps its
+// request with the time of the latest event it saw, and the server ignores a request older than
+// the last focus change, which a manager stamps with the server's time), and from one, while it
+// still has them, to the window they came from. False without an X11 connection.
+bool focusDirectly(WId window);
 
 // Stacks override-redirect windows of ours directly below another top-level window (below its
 // window manager's frame), keeping their order: a dialog then stands above them.
