@@ -153,9 +153,13 @@ void noteWhereTheUserIs(QWindow* window)
     QWindow* focus = QGuiApplication::focusWindow();
     if (focus != window && activationUnderway() != window) {
         // Where the user was: a window of ours, or else another application's (asked before the
-        // focus moves, while the server still gives that window the keys).
-        entry.ours = focus;
-        entry.foreign = focus ? x11::ForeignFocus{} : x11::foreignFocus();
+        // focus moves, while the server still gives that window the keys). With the focus nowhere
+        // (the window that had it closed), the place noted before is still the better one.
+        const x11::ForeignFocus foreign = focus ? x11::ForeignFocus{} : x11::foreignFocus();
+        if (focus || foreign) {
+            entry.ours = focus;
+            entry.foreign = foreign;
+        }
     }
     activationUnderway() = window;
 }
@@ -290,9 +294,10 @@ bool AppActivation::passFocusBack(QWindow* closing)
     if (entry == focusReturns().end())
         return false;
     QWindow* ours = entry->ours;
-    if (!ours || ours == closing || !ours->isVisible() || ours->flags().testFlag(Qt::WindowDoesNotAcceptFocus))
-        return false;
-    if (!x11::focusDirectly(ours->winId()))
+    if (!ours)
+        return entry->foreign && x11::focusDirectly(entry->foreign.focus);
+    if (ours == closing || !ours->isVisible() || ours->flags().testFlag(Qt::WindowDoesNotAcceptFocus)
+        || !x11::focusDirectly(ours->winId()))
         return false;
     activationUnderway() = ours;
     return true;

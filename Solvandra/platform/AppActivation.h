@@ -38,7 +38,8 @@ public:
     // caller chooses another.
     static std::function<bool()> focusReturnFrom(QWindow* closing);
     // An override-redirect window that has the focus and is going passes it, while still on
-    // screen, to the window of ours it came from: true when it did, and nothing is left to do.
+    // screen, to the window it came from (ours or another application's): true when it did, and
+    // nothing is left to do.
     // Gone first, it would leave the focus to the root, which some window managers (xfwm4) give
     // to a window of their own; they then ignore a request for the window they still take for the
     // active one, as no manager follows the focus into an override-redirect window.

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Solvandra among other applications, as a user meets it on a desktop: the user works in another
 # application, opens each tool with its global hot key, uses one of its keys, clicks beside it into
-# the other application, closes it with Escape and is back in the other application. Between our
-# own windows the keyboard comes back the same way, and the palette's buttons work while a
-# full-screen tool is open. Runs under whatever window manager the server has
+# the other application, closes it with Escape and is back in the other application, also tool
+# after tool with the palette closed. Between our own windows the keyboard comes back the same way,
+# and the palette's buttons work while a full-screen tool is open. Runs under whatever window manager the server has
 # (none, openbox, xfwm4: scripts/with-xvfb --wm).
 source "$(dirname "$0")/../support/e2e.sh" "$1"
 
@@ -93,6 +93,20 @@ eventually has_focus "$(window_named Lens)" || fail "the Lens opened from the pa
 xdotool key Escape
 eventually not_shown Lens || fail "Escape did not close the Lens opened from the palette"
 
+# The palette's Lens button, clicked while a full-screen Ruler lies over everything. Then both
+# close by their hot keys, and Escape closes the palette: the tools are used without it from here.
+open_tool Ruler 2
+before="$(openings Lens)"
+click_lens_button
+eventually more_openings Lens "$before" || fail "the palette's Lens button did nothing while the Ruler was open"
+xdotool key ctrl+alt+super+1
+eventually not_shown Lens || fail "the hot key did not close the Lens"
+xdotool key ctrl+alt+super+2
+eventually not_shown Ruler || fail "the hot key did not close the Ruler"
+eventually has_focus "$palette" || fail "the palette did not get the keyboard back when the Lens and the Ruler closed"
+xdotool key Escape
+eventually not_shown "Tool Palette" || fail "Escape did not close the palette"
+
 use_tool Lens 1 g yes
 use_tool Ruler 2 u yes
 use_tool Frame 3 b yes
@@ -100,11 +114,18 @@ use_tool Guide 4 v yes
 use_tool Monocle 5 d no  # it follows the pointer: a click is always on it
 use_tool Crosshair 6 m yes
 
-# The palette's Lens button, clicked while a full-screen Ruler lies over everything.
-open_tool Ruler 2
-before="$(openings Lens)"
-click_lens_button
-eventually more_openings Lens "$before" || fail "the palette's Lens button did nothing while the Ruler was open"
+# One tool after another with no click between: each gives the keyboard back to the other
+# application, which the keyboard reached last by our hand (with no window of ours on
+# screen, xfwm4 kept every other one).
+work_in_other "tools one after another"
+for tool in "Guide 4" "Crosshair 6" "Frame 3" "Ruler 2"; do
+  read -r name digit <<<"$tool"
+  open_tool "$name" "$digit"
+  eventually focus_is_ours || fail "the $name opened after another tool did not get the keyboard"
+  xdotool key Escape
+  eventually not_shown "$name" || fail "Escape did not close the $name opened after another tool"
+  eventually has_focus "$other" || fail "closing the $name opened after another tool did not give the keyboard back"
+done
 
 quit
 grep -q '^lens.pixelGrid=false' "$SOLVANDRA_SETTINGS" || fail "the Lens's G did not turn its grid off"

@@ -104,12 +104,18 @@ TEST_F(ShortcutsWindowX11, TheMenuItemOpensTheViewerATabClickShowsItsCategoriesA
 {
     // The palette's context menu, Window, Shortcut Viewer.
     const QPoint onPalette = centreOf(palette()) + QPoint(0, palette()->height() / 2 - 3);
-    input.click(onPalette, 3);
     QMenu* menu = MenuService::shared().mainQMenu();
+    int shows = 0;
+    int hides = 0;
+    QObject counting;
+    QObject::connect(menu, &QMenu::aboutToShow, &counting, [&] { ++shows; });
+    QObject::connect(menu, &QMenu::aboutToHide, &counting, [&] { ++hides; });
+    input.click(onPalette, 3);
     ASSERT_TRUE(test::runUntil([menu] { return menu->isVisible(); }))
         << "clicked at " << onPalette.x() << "," << onPalette.y() << ", the palette on the server at "
         << test::onServer(*palette()).x() << "," << test::onServer(*palette()).y() << " " << palette()->width() << "x"
-        << palette()->height();
+        << palette()->height() << "; the menu was shown " << shows << " and hidden " << hides << " times, focus on "
+        << x11::inputFocusWindow() << ", the palette " << palette()->winId();
     QAction* windowMenu = action(menu, "Window");
     ASSERT_TRUE(windowMenu && windowMenu->menu());
     input.moveTo(centreOf(menu, windowMenu));

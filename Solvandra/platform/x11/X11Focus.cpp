@@ -82,7 +82,11 @@ ForeignFocus foreignFocus()
     const xcb_window_t root = rootWindow(c);
     if (!reply || (reply->focus != XCB_NONE && isOurs(c, reply->focus)))
         return {};
-    const bool nowhere = reply->focus == XCB_NONE || reply->focus == XCB_INPUT_FOCUS_POINTER_ROOT || reply->focus == root;
+    // A window manager may park the focus in a window of its own (xfwm4: its check window) when
+    // no client has it: nowhere to go back to either.
+    const auto managerWindow = windowProperty(c, root, atom(c, "_NET_SUPPORTING_WM_CHECK"));
+    const bool nowhere = reply->focus == XCB_NONE || reply->focus == XCB_INPUT_FOCUS_POINTER_ROOT
+        || reply->focus == root || (managerWindow && reply->focus == *managerWindow);
     ForeignFocus result;
     if (!nowhere)
         result.focus = reply->focus;
@@ -121,7 +125,7 @@ bool returnFocus(const ForeignFocus& focus)
 bool focusDirectly(WId window)
 {
     xcb_connection_t* c = qtConnection();
-    if (!c)
+    if (!c || !window || !isViewable(c, xcb_window_t(window)))
         return false;
     xcb_set_input_focus(c, XCB_INPUT_FOCUS_PARENT, xcb_window_t(window), XCB_CURRENT_TIME);
     xcb_flush(c);

@@ -27,7 +27,9 @@ bool returnFocus(const ForeignFocus& focus);
 // window manager: to an override-redirect window, which no manager ever focuses (Qt stamps its
 // request with the time of the latest event it saw, and the server ignores a request older than
 // the last focus change, which a manager stamps with the server's time), and from one, while it
-// still has them, to the window they came from. False without an X11 connection.
+// still has them, to the window they came from (ours or another application's: no window manager
+// follows the focus into an override-redirect window, so it still takes that one for the active
+// one). False when the window is not on screen, or without an X11 connection.
 bool focusDirectly(WId window);
 
 // Stacks override-redirect windows of ours directly below another top-level window (below its

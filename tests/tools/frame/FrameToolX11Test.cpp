@@ -155,6 +155,11 @@ TEST_F(FrameToolX11Test, WhileTheApplicationIsInactiveAClickOnTheFrameReachesThe
     test::clickAt(besideTheFrame);
     ASSERT_TRUE(test::runUntil([&] { return red->presses >= 1; }));
     EXPECT_EQ(red->presses, 1);
+    // A window manager gives the clicked window the focus in its own time: done before the other
+    // application takes it, so that it cannot come back to us after.
+    if (test::windowManager() != "none") {
+        ASSERT_TRUE(test::runUntil([&] { return x11::inputFocusWindow() == red->winId(); }));
+    }
 
     other.takeFocus();
     ASSERT_TRUE(test::runUntil([&] { return frame->ignoresMouseEvents(); })) << "the application never went inactive";
