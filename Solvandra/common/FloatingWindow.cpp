@@ -281,7 +281,10 @@ void FloatingWindow::applyDesktopHints()
     hints.above = level_ >= level;
     hints.skipTaskbar = true;
     hints.skipPager = true;
-    hints.utility = true;
+    // A panel is an ordinary window transient for its window: KWin hides the utility windows
+    // that belong to a window other than the active one (a Lens's panels while the palette has
+    // the keys, or any panel of an overlay, which it never takes for active).
+    hints.utility = !parent_ && !isPanel_;
     if (collectionBehavior_ & WindowCollectionBehavior::canJoinAllSpaces) {
         hints.sticky = true;
         hints.desktop = windowsystem::allDesktops;

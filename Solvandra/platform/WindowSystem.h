@@ -41,7 +41,7 @@ struct WindowHints {
     bool skipTaskbar = false;
     bool skipPager = false;
     std::optional<std::uint32_t> desktop; // none: the window names no desktop of its own
-    bool utility = false;     // a tool's window (floated by tiling window managers)
+    bool utility = false; // a tool's window (floated by tiling window managers), else an ordinary one
     bool operator==(const WindowHints&) const = default;
 };
 

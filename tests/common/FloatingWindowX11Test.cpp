@@ -1,3 +1,4 @@
+#include "common/AttachedWindow.h"
 #include "common/FloatingWindow.h"
 #include "common/HostingView.h"
 #include "platform/x11/X11WindowHints.h"
@@ -84,6 +85,23 @@ TEST(FloatingWindowX11, ChildWindowsAreRaisedWithTheirParent)
     parent.raise();
     EXPECT_TRUE(test::isAbove(parent, other));
     EXPECT_TRUE(test::isAbove(child, parent));
+}
+
+// KWin hides the utility windows that belong to a window other than the active one: a panel is an
+// ordinary window (transient for its window, which keeps it above that), its window a utility one.
+TEST(FloatingWindowX11, APanelIsAnOrdinaryWindowItsWindowAUtilityWindow)
+{
+    FloatingWindow window(Rect{100, 100, 200, 200});
+    AttachedWindow panel(Rect{0, 0, 80, 40});
+    window.makeKeyAndOrderFront();
+    panel.attach(&window);
+    ASSERT_TRUE(test::exposed(window) && test::exposed(panel));
+    const auto windowHints = x11::readWindowHints(window.winId());
+    const auto panelHints = x11::readWindowHints(panel.winId());
+    ASSERT_TRUE(windowHints && panelHints);
+    EXPECT_TRUE(windowHints->utility);
+    EXPECT_FALSE(panelHints->utility);
+    EXPECT_TRUE(panelHints->above && panelHints->skipTaskbar);
 }
 
 namespace {

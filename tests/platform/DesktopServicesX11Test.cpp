@@ -44,7 +44,9 @@ TEST(DialogsX11, AMessageOpensAboveThePaletteAndTheOverlaysAndTheyComeBackAfter)
             QWidget* message = shownMessage();
             if (!message)
                 return;
-            above = test::stackedBottomToTop({&palette, &overlay, message});
+            // Above each (between the two, a window manager may raise the palette with the message
+            // that belongs to it).
+            above = test::isAbove(*message, palette) && test::isAbove(*message, overlay);
             hasKeyboard = test::runUntil([&] { return QGuiApplication::focusWindow() == message->windowHandle(); });
             test::xdotool({"key", "Return"});
         });

@@ -27,16 +27,17 @@ xcb_atom_t atom(xcb_connection_t* c, std::string_view name)
 }
 
 struct Atoms {
-    xcb_atom_t state, above, sticky, skipTaskbar, skipPager, desktop, type, utility;
+    xcb_atom_t state, above, sticky, skipTaskbar, skipPager, desktop, type, utility, normal;
     explicit Atoms(xcb_connection_t* c)
-        : state(atom(c, "_NET_WM_STATE"))
-        , above(atom(c, "_NET_WM_STATE_ABOVE"))
-        , sticky(atom(c, "_NET_WM_STATE_STICKY"))
-        , skipTaskbar(atom(c, "_NET_WM_STATE_SKIP_TASKBAR"))
-        , skipPager(atom(c, "_NET_WM_STATE_SKIP_PAGER"))
-        , desktop(atom(c, "_NET_WM_DESKTOP"))
-        , type(atom(c, "_NET_WM_WINDOW_TYPE"))
-        , utility(atom(c, "_NET_WM_WINDOW_TYPE_UTILITY"))
+        : state(atom(c, "_NET_WM_STATE")),
+          above(atom(c, "_NET_WM_STATE_ABOVE")),
+          sticky(atom(c, "_NET_WM_STATE_STICKY")),
+          skipTaskbar(atom(c, "_NET_WM_STATE_SKIP_TASKBAR")),
+          skipPager(atom(c, "_NET_WM_STATE_SKIP_PAGER")),
+          desktop(atom(c, "_NET_WM_DESKTOP")),
+          type(atom(c, "_NET_WM_WINDOW_TYPE")),
+          utility(atom(c, "_NET_WM_WINDOW_TYPE_UTILITY")),
+          normal(atom(c, "_NET_WM_WINDOW_TYPE_NORMAL"))
     {
     }
 };
@@ -119,8 +120,9 @@ bool applyWindowHints(WId id, const WindowHints& hints)
         if (hints.desktop)
             xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, atoms.desktop, XCB_ATOM_CARDINAL, 32, 1,
                                 &*hints.desktop);
-        if (hints.utility)
-            xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, atoms.type, XCB_ATOM_ATOM, 32, 1, &atoms.utility);
+        // In place of the type Qt wrote (it calls every Qt tool window a utility window).
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, atoms.type, XCB_ATOM_ATOM, 32, 1,
+                            hints.utility ? &atoms.utility : &atoms.normal);
     } else {
         const xcb_window_t root = rootOf(c, window);
         constexpr uint32_t add = 1;

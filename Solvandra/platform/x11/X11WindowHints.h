@@ -14,7 +14,7 @@
 namespace solvandra::x11 {
 
 // The hints as EWMH spells them: above, sticky, skip taskbar and skip pager are _NET_WM_STATE
-// atoms, the desktop _NET_WM_DESKTOP, utility _NET_WM_WINDOW_TYPE_UTILITY.
+// atoms, the desktop _NET_WM_DESKTOP, utility _NET_WM_WINDOW_TYPE_UTILITY (else _NORMAL).
 using windowsystem::allDesktops;
 using windowsystem::WindowHints;
 
