@@ -2,10 +2,12 @@
 
 #include "SolvandraTool/ToolClasses.h"
 #include "common/FloatingWindow.h"
+#include "common/Notifier.h"
 #include "app/PaletteWindow.h"
 #include "common/PreferencesStore.h"
 #include "platform/AppActivation.h"
 #include "platform/MainQueue.h"
+#include "platform/WindowSystem.h"
 #include "preferences/PreferencesWindow.h"
 #include "preferences/TourWindow.h"
 #include "services/AppInfo.h"
@@ -15,11 +17,31 @@
 #include <QGuiApplication>
 #include <QWidget>
 
+#include <iostream>
 #include <utility>
 
 namespace solvandra {
 
 namespace {
+
+// Without a compositing manager the translucent full-screen overlays are drawn opaque and hide the
+// screen while they are open: said once a launch, when the first of them opens.
+void warnIfOverlaysHideTheScreen(ToolType type)
+{
+    static bool said = false;
+    const bool fullScreen =
+        type == ToolType::ruler || type == ToolType::crosshair || type == ToolType::guide || type == ToolType::frame;
+    if (said || !fullScreen || windowsystem::compositingManagerRuns())
+        return;
+    said = true;
+    std::cerr << "No compositing manager runs on this display: the Ruler, Crosshair, Guide and Frame hide the "
+                 "screen while they are open. Start one (picom, xcompmgr) or turn on the desktop's compositing."
+              << std::endl;
+    Notifier::shared().show(
+        6,
+        Notifier::iconNotice("warning",
+                             Notifier::labelledValue("No compositing manager:", "overlays hide the screen")));
+}
 
 // Shows a window the toolbox just made and gives it the keyboard focus.
 void makeKeyAndOrderFront(QWidget* window)
@@ -208,6 +230,7 @@ void ToolBox::handleToolEvent(const ToolEventType& event)
         list.push_back(toolClasses().at(event.type).make(event.id));
         // In the list before it opens: its first window becoming key finds its owner.
         list.back()->open();
+        warnIfOverlaysHideTheScreen(event.type);
         break;
     }
     case ToolEventType::Kind::closed: {

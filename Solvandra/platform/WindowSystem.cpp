@@ -51,6 +51,8 @@ bool applyWindowHints(WId window, const WindowHints& hints) { return isX11() && 
 
 bool windowManagerRuns() { return isX11() && x11::windowManagerRuns(); }
 
+bool compositingManagerRuns() { return !isX11() || x11::compositingManagerRuns(); }
+
 void setTransientFor(WId window, WId owner)
 {
     if (isX11())

@@ -50,6 +50,9 @@ bool applyWindowHints(WId window, const WindowHints& hints);
 
 // Whether a window manager stacks and focuses the managed windows (false without an X server).
 bool windowManagerRuns();
+// Whether a compositing manager blends translucent windows over the others (true when the back end
+// has nothing to say: without an X server).
+bool compositingManagerRuns();
 
 // Names the window's owner to the window manager (0: none), also for a window already shown.
 void setTransientFor(WId window, WId owner);

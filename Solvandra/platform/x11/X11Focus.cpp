@@ -73,6 +73,17 @@ bool windowManagerRuns()
     return window && *window && windowProperty(c, *window, check) == window;
 }
 
+bool compositingManagerRuns()
+{
+    xcb_connection_t* c = qtConnection();
+    if (!c)
+        return true;
+    // The first screen's, as everywhere here (rootWindow()).
+    Reply<xcb_get_selection_owner_reply_t> owner(
+        xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, atom(c, "_NET_WM_CM_S0")), nullptr));
+    return owner && owner->owner != XCB_WINDOW_NONE;
+}
+
 ForeignFocus foreignFocus()
 {
     xcb_connection_t* c = qtConnection();

@@ -38,5 +38,8 @@ void stackBelow(const std::vector<WId>& windows, WId window);
 
 // Whether a window manager runs on the screen (it names its check window on the root).
 bool windowManagerRuns();
+// Whether a compositing manager runs on the screen (it owns _NET_WM_CM_Sn); true without an X11
+// connection, where there is nothing to say.
+bool compositingManagerRuns();
 
 } // namespace solvandra::x11
