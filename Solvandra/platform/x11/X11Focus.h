@@ -18,7 +18,7 @@ struct ForeignFocus {
     explicit operator bool() const { return focus != 0; }
 };
 // Where the focus is now, when it is on another application's window; empty when it is on one of
-// ours, on none, or on the root.
+// ours, on none, on the root, or on the window manager's own window (where xfwm4 parks it).
 ForeignFocus foreignFocus();
 // Gives the focus back to that window if it is still on screen: false when it is gone.
 bool returnFocus(const ForeignFocus& focus);
