@@ -88,7 +88,7 @@ std::vector<FloatingWindow*> windowsToRaise(const std::vector<FloatingWindow*>& 
 }
 
 // A managed child window is transient for its parent, and a window manager keeps it above that by
-// itself: raising it too would only move the focus under some managers.
+// itself (xfwm4 not when the parent is raised): raising it too moves the focus to it under xfwm4.
 bool keptAboveByWindowManager(const FloatingWindow* window, bool managerRuns)
 {
     return managerRuns && window->parentWindow() && !window->isOverlay();

@@ -11,14 +11,25 @@
 
 using namespace solvandra;
 
+namespace {
+
+// Shows the window where given and waits until it has the keyboard focus.
+bool shownWithTheFocus(QWidget& window, QRect geometry)
+{
+    window.setGeometry(geometry);
+    window.show();
+    if (!test::exposed(window))
+        return false;
+    window.activateWindow();
+    return test::runUntil([&] { return QGuiApplication::focusWindow() == window.windowHandle(); });
+}
+
+} // namespace
+
 TEST(AppActivationX11, WithoutAFocusWindowTheLastWindowThatCanTakeTheFocusGetsIt)
 {
     QWidget ordinary;
-    ordinary.setGeometry(100, 100, 200, 150);
-    ordinary.show();
-    ASSERT_TRUE(test::exposed(ordinary));
-    ordinary.activateWindow();
-    ASSERT_TRUE(test::runUntil([&] { return QGuiApplication::focusWindow() == ordinary.windowHandle(); }));
+    ASSERT_TRUE(shownWithTheFocus(ordinary, QRect(100, 100, 200, 150)));
 
     test::OtherApplication other(QRect(0, 0, 200, 200));
     other.takeFocus();
@@ -40,11 +51,7 @@ TEST(AppActivationX11, AnActivationRightAfterAWindowAskedForTheFocusLeavesItToTh
     // The first launch shows the tour and then activates the application, before the window
     // system has moved the focus: the activation must not hand it back to the palette.
     QWidget palette;
-    palette.setGeometry(100, 100, 200, 150);
-    palette.show();
-    ASSERT_TRUE(test::exposed(palette));
-    palette.activateWindow();
-    ASSERT_TRUE(test::runUntil([&] { return QGuiApplication::focusWindow() == palette.windowHandle(); }));
+    ASSERT_TRUE(shownWithTheFocus(palette, QRect(100, 100, 200, 150)));
 
     QWidget tour;
     tour.setAttribute(Qt::WA_ShowWithoutActivating);
