@@ -49,17 +49,18 @@ TEST_F(PaletteViewX11, OptionAloneHeldWhileClickingAsksForOneMoreAndAnyOtherKeyM
         bool capsLock;
         int open;
         int expected;
+        const char* combination; // as the window manager names what it may take
     };
     // Alt is option, Super is control, Ctrl is command.
     const Case cases[] = {
-        {"option alone adds one", {"LALT"}, false, 1, 2},
-        {"the right option key too", {"RALT"}, false, 1, 2},
-        {"no key: a plain click closes", {}, false, 1, 0},
-        {"control is a plain click", {"LWIN"}, false, 1, 0},
-        {"command is a plain click", {"LCTL"}, false, 1, 0},
-        {"option with shift is a plain click", {"LALT", "LFSH"}, false, 1, 0},
-        {"option with caps lock on is a plain click", {"LALT"}, true, 1, 0},
-        {"control on a closed tool opens one", {"LWIN"}, false, 0, 1},
+        {"option alone adds one", {"LALT"}, false, 1, 2, "Alt+click"},
+        {"the right option key too", {"RALT"}, false, 1, 2, "Alt+click"},
+        {"no key: a plain click closes", {}, false, 1, 0, "click"},
+        {"control is a plain click", {"LWIN"}, false, 1, 0, "Super+click"},
+        {"command is a plain click", {"LCTL"}, false, 1, 0, "Ctrl+click"},
+        {"option with shift is a plain click", {"LALT", "LFSH"}, false, 1, 0, "Shift+Alt+click"},
+        {"option with caps lock on is a plain click", {"LALT"}, true, 1, 0, "Alt+click"},
+        {"control on a closed tool opens one", {"LWIN"}, false, 0, 1, "Super+click"},
     };
     const QPoint lens = [&] {
         const QWidget* button = window->container()->view()->toolButton(ToolType::lens);
@@ -67,6 +68,8 @@ TEST_F(PaletteViewX11, OptionAloneHeldWhileClickingAsksForOneMoreAndAnyOtherKeyM
     }();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        if (!test::reachesTheApplication(c.combination))
+            continue;
         store->closeAllTools();
         for (int i = 0; i < c.open; ++i)
             store->openTool(ToolType::lens);

@@ -22,11 +22,13 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace solvandra::test {
@@ -73,6 +75,45 @@ inline std::string windowManager()
     return name && *name ? name : "none";
 }
 
+// What the window manager the test runs under does with a combination it keeps for itself in its
+// default settings ("moves the window", ...), empty when the combination reaches the application.
+// No application ever gets those under that manager, so a test skips the case naming the reason.
+// Combinations are written as users read them: "Alt+click", "Super+click", "Alt+Space", "Ctrl+F1".
+inline std::string takenByWindowManager(std::string_view combination)
+{
+    struct Binding {
+        std::string_view manager;
+        std::string_view combination;
+        std::string_view what;
+    };
+    static constexpr Binding bindings[] = {
+        {"xfwm4", "Alt+click", "moves the window under the pointer (with Caps Lock on too)"},
+        {"xfwm4", "Alt+Space", "opens the window menu"},
+        {"xfwm4", "Ctrl+F1", "switches to the first workspace"},
+        {"mutter", "Super+click", "moves the window under the pointer"},
+        {"mutter", "Alt+Space", "opens the window menu"},
+        {"kwin_x11", "Super+click", "moves the window under the pointer"},
+        {"kwin_x11", "Ctrl+F1", "switches to the first virtual desktop"},
+    };
+    const std::string manager = windowManager();
+    for (const Binding& binding : bindings) {
+        if (binding.manager == manager && binding.combination == combination)
+            return std::string(binding.what);
+    }
+    return {};
+}
+
+// Whether a case pressing the combination can run here; if not, says so on the test's output.
+inline bool reachesTheApplication(std::string_view combination)
+{
+    const std::string what = takenByWindowManager(combination);
+    if (what.empty())
+        return true;
+    std::printf("[  SKIPPED ] %.*s under %s: the window manager %s\n", static_cast<int>(combination.size()),
+                combination.data(), windowManager().c_str(), what.c_str());
+    return false;
+}
+
 // The window's ancestor among the root's children: itself, or the frame a window manager put
 // around it, which is what the server stacks.
 inline WId topLevelOf(WId window)
@@ -109,6 +150,28 @@ inline bool stackedBottomToTop(std::initializer_list<const QWidget*> windows)
 }
 
 inline bool isAbove(const QWidget& upper, const QWidget& lower) { return stackedBottomToTop({&lower, &upper}); }
+
+// Whether the server's keyboard focus is in the window (or a window inside it), as the server
+// sends the keys, whatever Qt takes for the active window.
+inline bool hasServerFocus(const QWidget& window)
+{
+    xcb_connection_t* c = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
+    std::unique_ptr<xcb_get_input_focus_reply_t, decltype(&std::free)> focus(
+        xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr), &std::free);
+    if (!focus)
+        return false;
+    auto current = focus->focus;
+    for (int depth = 0; depth < 16 && current != XCB_WINDOW_NONE; ++depth) {
+        if (current == static_cast<xcb_window_t>(window.winId()))
+            return true;
+        std::unique_ptr<xcb_query_tree_reply_t, decltype(&std::free)> tree(
+            xcb_query_tree_reply(c, xcb_query_tree(c, current), nullptr), &std::free);
+        if (!tree || tree->parent == tree->root)
+            return false;
+        current = tree->parent;
+    }
+    return false;
+}
 
 // Where the server has put a window, in Qt's coordinates.
 inline QRect onServer(QWidget& window) { return QRect(window.windowHandle()->mapToGlobal(QPoint(0, 0)), window.size()); }
