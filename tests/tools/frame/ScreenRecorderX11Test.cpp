@@ -153,9 +153,9 @@ TEST_F(ScreenRecorderX11Test, framesThatFindNoSparePictureAreDroppedAndEachTickI
     ASSERT_TRUE(clock.waitForFile(file)) << "no movie file";
     // The converter holds the first picture: the grabbed ones wait until none is spare.
     ASSERT_TRUE(test::runUntil([&] { return gate->arrivals() > 0; }, 10000));
-    clock.recordFor(2000);
+    clock.recordFor(2000); // two seconds from the movie's first frame stalled,
     gate->open();
-    clock.recordFor(3000);
+    clock.recordFor(3000); // the last of three running again
     test::RecordedTime recorded = clock.stopped();
     const int shown = Notifier::shared().shownCount();
     recorder.finish(std::nullopt);
