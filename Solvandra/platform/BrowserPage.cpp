@@ -63,10 +63,11 @@ std::variant<BrowserPage::Prepared, BrowserPage::Problem> BrowserPage::prepare()
     const auto scriptText = script ? readUtf8(*script) : std::nullopt;
     const auto styleText = styles ? readUtf8(*styles) : std::nullopt;
     if (!scriptText || !styleText)
-        return Problem{Failure::missingJSAndCSS,
-                       QString("The page\u2019s files \u201C%1.js\u201D and \u201C%1.css\u201D are missing or unreadable: "
-                               "installing Solvandra again restores them.")
-                           .arg(name_)};
+        return Problem{
+            Failure::missingJSAndCSS,
+            QString("The page\u2019s files \u201C%1.js\u201D and \u201C%1.css\u201D are missing or unreadable: "
+                    "installing Solvandra again restores them.")
+                .arg(name_)};
     const auto folder = PrivateFiles::directory(files_.folder);
     if (!folder)
         return Problem{Failure::unableToWriteShortcutDataJS,
@@ -109,8 +110,8 @@ std::variant<QString, BrowserPage::Problem> BrowserPage::write(const Prepared& p
     return prepared.folder + "/" + files_.pageFile;
 }
 
-std::optional<BrowserPage::Failure> BrowserPage::open(const std::string& data, std::map<std::string, std::string> values,
-                                                      QString* reason)
+std::optional<BrowserPage::Failure> BrowserPage::open(const std::string& data,
+                                                      std::map<std::string, std::string> values, QString* reason)
 {
     const auto fail = [&](const Problem& problem) {
         if (reason)

@@ -156,7 +156,8 @@ bool PrivateFiles::writeAtomically(const QString& path, const QByteArray& bytes,
         return failWith(errno, target, error);
     // A file written over keeps its permissions; a new one gets what the umask allows.
     struct stat existing {};
-    const bool exists = ::fstatat(dir.get(), QFile::encodeName(file.fileName()).constData(), &existing, AT_SYMLINK_NOFOLLOW) == 0
+    const bool exists =
+        ::fstatat(dir.get(), QFile::encodeName(file.fileName()).constData(), &existing, AT_SYMLINK_NOFOLLOW) == 0
         && S_ISREG(existing.st_mode);
     const mode_t mode = exists ? (existing.st_mode & 07777) : 0666;
     return writeInFolder(dir.get(), folder, file.fileName(), bytes, mode, exists, error);

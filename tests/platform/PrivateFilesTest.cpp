@@ -97,7 +97,8 @@ TEST(PrivateFiles, ALinkPlantedInTheFolderIsReplacedAndItsTargetLeftAlone)
     EXPECT_EQ(test::readAll(page), "<p>sheet</p>");
     EXPECT_EQ(modeOf(page), 0600u);
     // Nothing else is left in the folder.
-    EXPECT_EQ(QDir(*folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{"page.html"});
+    EXPECT_EQ(QDir(*folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{"page.html"});
 }
 
 TEST(PrivateFiles, AFolderThatIsNoLongerPrivateIsNotWrittenInto)

@@ -38,7 +38,9 @@ void writeSnapshot(const QImage& image, const QString& path)
         return;
     }
     Notifier::shared().show(
-        3, Notifier::iconNotice("frame-tool", Notifier::labelledValue(QStringLiteral("Failed to save PNG snapshot"), reason)));
+        3,
+        Notifier::iconNotice("frame-tool",
+                             Notifier::labelledValue(QStringLiteral("Failed to save PNG snapshot"), reason)));
 }
 
 } // namespace

@@ -102,7 +102,8 @@ void ScreenRecorder::start(Configuration config, Completion onComplete)
     std::optional<QString> folderProblem;
     if (!folder.exists() && QFileInfo(folder.absolutePath()).dir().exists()
         && ::mkdir(QFile::encodeName(folder.absolutePath()).constData(), 0777) != 0 && errno != EEXIST)
-        folderProblem = QString::fromStdString(fileErrorCause(errno, QFile::encodeName(folder.absolutePath()).toStdString()));
+        folderProblem =
+            QString::fromStdString(fileErrorCause(errno, QFile::encodeName(folder.absolutePath()).toStdString()));
     // An existing file is never removed: names are unique (recordingFileURL), and the movie
     // output refuses to write over a file.
 

@@ -503,7 +503,8 @@ void LensStore::exportPalette(const std::optional<QString>& path, const std::vec
         return;
     std::cout << "Failed to save JSON" << std::endl;
     // The user chose the file and must know it was not written, and why.
-    Notifier::shared().show(3, Notifier::iconNotice("lens-tool", Notifier::labelledValue(QStringLiteral("Failed to save JSON"), error)));
+    Notifier::shared().show(
+        3, Notifier::iconNotice("lens-tool", Notifier::labelledValue(QStringLiteral("Failed to save JSON"), error)));
 }
 
 void LensStore::importPalette(const QString& path)
@@ -511,7 +512,9 @@ void LensStore::importPalette(const QString& path)
     QString error;
     const auto colors = PaletteSerializer::shared().loadJSON(path, &error);
     if (!colors) {
-        Notifier::shared().show(3, Notifier::iconNotice("lens-tool", Notifier::labelledValue(QStringLiteral("Failed to load JSON"), error)));
+        Notifier::shared().show(
+            3,
+            Notifier::iconNotice("lens-tool", Notifier::labelledValue(QStringLiteral("Failed to load JSON"), error)));
         return;
     }
     auto palette = std::make_shared<ColorPalette>("New Palette from JSON");

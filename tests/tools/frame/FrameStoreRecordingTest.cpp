@@ -353,9 +353,10 @@ TEST_F(FrameStoreRecordingTest, AFolderThatCannotBeKeptOrIsGoneEndsInTheInvalidC
     ASSERT_EQ(alert.shown.size(), 2u);
     for (const auto& shown : alert.shown) {
         EXPECT_EQ(shown.messageText, "Invalid capture URL");
-        EXPECT_EQ(shown.informativeText, "Could not get a valid file for creating the screen capture. \n\nNo capture folder is "
-                                         "chosen, or the chosen one is gone: choose one as the Capture Directory in the "
-                                         "preferences (Appearance).");
+        EXPECT_EQ(shown.informativeText,
+                  "Could not get a valid file for creating the screen capture. \n\nNo capture folder is "
+                  "chosen, or the chosen one is gone: choose one as the Capture Directory in the "
+                  "preferences (Appearance).");
     }
     EXPECT_NE(out.find("Invalid url: null"), std::string::npos) << out;
     EXPECT_FALSE(recorder().isRecording);

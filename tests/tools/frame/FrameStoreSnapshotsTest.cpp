@@ -162,7 +162,9 @@ TEST_F(FrameStoreSnapshotsTest, CancellingWritesNothingAndAFailureLeavesNoFileBe
     frameStore->takeSnapshot(true, false);
     finishPanel();
     EXPECT_EQ(frameStore->visibleDialog.get(), VisibleDialogType::none);
-    EXPECT_EQ(lastNoticeText(), "Failed to save PNG snapshot\nThe folder \u201C" + folder.path() + "/no such folder\u201D does not exist.");
+    EXPECT_EQ(lastNoticeText(),
+              "Failed to save PNG snapshot\nThe folder \u201C" + folder.path()
+                  + "/no such folder\u201D does not exist.");
     EXPECT_FALSE(QFile::exists(unwritable));
 
     // A folder in the way of the file: nothing written, the folder as it was.

@@ -269,7 +269,8 @@ TEST_F(ScreenRecorderTest, aFailureReportAfterANormalStopShowsTheAlertOnceWithou
     awaitReports(1);
 
     ASSERT_EQ(alert.shown.size(), 1u);
-    EXPECT_EQ(alert.shown[0].informativeText, "Failed to save recording in the output file\n\ncould not finish the movie");
+    EXPECT_EQ(alert.shown[0].informativeText,
+              "Failed to save recording in the output file\n\ncould not finish the movie");
     EXPECT_EQ(completions.size(), 1u);
     EXPECT_FALSE(recorder.isRecording);
     EXPECT_TRUE(workspace.opened.empty()); // a movie that failed is not opened
@@ -348,7 +349,8 @@ TEST_F(ScreenRecorderTest, aLateFailureOfAnEarlierRecordingDoesNotEndTheRunningO
     awaitReports(1);
 
     ASSERT_EQ(alert.shown.size(), 1u);
-    EXPECT_EQ(alert.shown[0].informativeText, "Failed to save recording in the output file\n\ncould not finish the movie");
+    EXPECT_EQ(alert.shown[0].informativeText,
+              "Failed to save recording in the output file\n\ncould not finish the movie");
     EXPECT_TRUE(recorder.isRecording);
     EXPECT_TRUE(recorder.isClockRunning());
     EXPECT_EQ(completions.size(), 1u); // only the first recording's

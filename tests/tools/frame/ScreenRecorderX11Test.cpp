@@ -85,7 +85,10 @@ public:
         gate_->pass();
         return writer_->convert(pixels, bytesPerLine, picture);
     }
-    bool encode(MoviePicture& picture, std::int64_t microseconds) override { return writer_->encode(picture, microseconds); }
+    bool encode(MoviePicture& picture, std::int64_t microseconds) override
+    {
+        return writer_->encode(picture, microseconds);
+    }
     bool finish() override { return writer_->finish(); }
     const std::string& error() const override { return writer_->error(); }
     const std::string& path() const override { return writer_->path(); }
@@ -174,9 +177,10 @@ TEST_F(ScreenRecorderX11Test, framesThatFindNoSparePictureAreDroppedAndEachTickI
     // The user is told how many of the ticks gave no frame.
     ASSERT_EQ(Notifier::shared().shownCount(), shown + 1);
     EXPECT_EQ(std::get<LabelledValue>(Notifier::shared().lastNotice()->content.message),
-              (LabelledValue{"Recording saved", QString("%1 of %2 frames dropped")
-                                                    .arg(counted->droppedFrames)
-                                                    .arg(counted->frames + counted->droppedFrames)}));
+              (LabelledValue{"Recording saved",
+                             QString("%1 of %2 frames dropped")
+                                 .arg(counted->droppedFrames)
+                                 .arg(counted->frames + counted->droppedFrames)}));
 }
 
 TEST_F(ScreenRecorderX11Test, aFullDiskAndAFolderThatCannotBeWrittenAreToldInTheAlert)
@@ -210,7 +214,8 @@ TEST_F(ScreenRecorderX11Test, aFullDiskAndAFolderThatCannotBeWrittenAreToldInThe
         }
         EXPECT_EQ(alert.shown[0].messageText, "Screen recording failed");
         EXPECT_EQ(alert.shown[0].informativeText, "Failed to save recording in the output file\n\n" + c.cause);
-        EXPECT_EQ(completions, (std::vector<std::optional<ScreenRecorder::Error>>{ScreenRecorder::Error::failedToSaveOutputFile}));
+        EXPECT_EQ(completions,
+                  (std::vector<std::optional<ScreenRecorder::Error>>{ScreenRecorder::Error::failedToSaveOutputFile}));
         EXPECT_FALSE(recorder.isRecording);
         EXPECT_TRUE(workspace.opened.empty());
     }

@@ -622,7 +622,8 @@ TEST(LensStore, ExportWritesTheColourFileAndAFailureIsPrintedAndShown)
     EXPECT_EQ(printed.str(), "Failed to save JSON\n");
     EXPECT_EQ(Notifier::shared().shownCount(), shown + 1);
     EXPECT_EQ(std::get<LabelledValue>(Notifier::shared().lastNotice()->content.message),
-              (LabelledValue{"Failed to save JSON", "The folder \u201C" + dir.filePath("missing") + "\u201D does not exist."}));
+              (LabelledValue{"Failed to save JSON",
+                             "The folder \u201C" + dir.filePath("missing") + "\u201D does not exist."}));
 }
 
 TEST(LensStore, ImportAppendsANewPaletteOrShowsThatTheFileCouldNotBeLoaded)
@@ -646,7 +647,9 @@ TEST(LensStore, ImportAppendsANewPaletteOrShowsThatTheFileCouldNotBeLoaded)
     const int shown = Notifier::shared().shownCount();
     const auto failure = [] { return std::get<LabelledValue>(Notifier::shared().lastNotice()->content.message); };
     store.importPalette(write("bad.json", "not json"));
-    EXPECT_EQ(failure(), (LabelledValue{"Failed to load JSON", "\u201Cbad.json\u201D is not a JSON file: it stops making sense at byte 2."}));
+    EXPECT_EQ(failure(),
+              (LabelledValue{"Failed to load JSON",
+                             "\u201Cbad.json\u201D is not a JSON file: it stops making sense at byte 2."}));
     store.importPalette(dir.filePath("missing.json"));
     EXPECT_EQ(store.palettes->size(), 3u);
     EXPECT_EQ(Notifier::shared().shownCount(), shown + 2);

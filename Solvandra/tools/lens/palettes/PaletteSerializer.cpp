@@ -63,8 +63,9 @@ ordered_json sheetJSON(const QString& name, const std::vector<Color>& colors)
                 continue;
             const auto seen = VisionService::simulate(
                 {float(color.redComponent()), float(color.greenComponent()), float(color.blueComponent())}, type);
-            simulated.push_back({{"type", description(type).toStdString()},
-                                 {"color", colorValue(Color::sRGB(double(seen[0]), double(seen[1]), double(seen[2]), 1))}});
+            simulated.push_back(
+                {{"type", description(type).toStdString()},
+                 {"color", colorValue(Color::sRGB(double(seen[0]), double(seen[1]), double(seen[2]), 1))}});
         }
         swatches.push_back({{"color", colorValue(color)}, {"simulated", std::move(simulated)}});
     }
@@ -78,12 +79,23 @@ std::string escaped(const ordered_json& text)
     html.reserve(plain.size());
     for (char c : plain) {
         switch (c) {
-        case '&': html += "&amp;"; break;
-        case '<': html += "&lt;"; break;
-        case '>': html += "&gt;"; break;
-        case '"': html += "&quot;"; break;
-        case '\'': html += "&#39;"; break;
-        default: html += c;
+        case '&':
+            html += "&amp;";
+            break;
+        case '<':
+            html += "&lt;";
+            break;
+        case '>':
+            html += "&gt;";
+            break;
+        case '"':
+            html += "&quot;";
+            break;
+        case '\'':
+            html += "&#39;";
+            break;
+        default:
+            html += c;
         }
     }
     return html;
@@ -257,7 +269,9 @@ std::map<std::string, std::string> PaletteSerializer::pageValues(const QString& 
         {"summary", count == 1 ? "1 color" : std::to_string(count) + " colors"},
         {"shownSwatches", std::to_string(shown)},
         {"swatches", html},
-        {"noscriptNotice", shown < count ? "The first " + std::to_string(shown) + " colors are shown here; the others need JavaScript." : ""},
+        {"noscriptNotice",
+         shown < count ? "The first " + std::to_string(shown) + " colors are shown here; the others need JavaScript."
+                       : ""},
     };
 }
 

@@ -258,11 +258,12 @@ void SwatchBarView::previewPalette()
     if (!shown)
         return;
     // The sheet of a long palette takes a while to make: the application goes on meanwhile.
-    PaletteSerializer::shared().previewInBackground(*shown, [](std::optional<PaletteSerializer::Error> error,
-                                                               const QString& reason) {
-        if (error)
-            Notifier::shared().show(5, Notifier::iconNotice("warning", Notifier::labelledValue(previewFailedText, reason)));
-    });
+    PaletteSerializer::shared().previewInBackground(
+        *shown, [](std::optional<PaletteSerializer::Error> error, const QString& reason) {
+            if (error)
+                Notifier::shared().show(
+                    5, Notifier::iconNotice("warning", Notifier::labelledValue(previewFailedText, reason)));
+        });
 }
 
 QWidget* SwatchBarView::lensWindow() const

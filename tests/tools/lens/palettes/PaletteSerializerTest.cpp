@@ -316,12 +316,15 @@ TEST(PaletteSerializer, ASheetMadeInTheBackgroundOpensOnALaterPassOrSaysWhyNot)
     ASSERT_TRUE(test::runUntil([&] { return results.size() == 3; }));
     // In the order asked.
     EXPECT_EQ(results[0].first, std::nullopt);
-    EXPECT_EQ(results[1], std::make_pair(std::optional(PaletteSerializer::Error::emptyColors), QString("The palette has no colors.")));
+    EXPECT_EQ(
+        results[1],
+        std::make_pair(std::optional(PaletteSerializer::Error::emptyColors), QString("The palette has no colors.")));
     EXPECT_EQ(results[2].first, std::nullopt);
     ASSERT_EQ(workspace.opened.size(), 2u);
     // The later sheet is the one written last.
-    const auto json = nlohmann::json::parse(
-        readAll(*PaletteSerializer::sheetDirectory() + "/color-data.js").mid(int(PaletteSerializer::dataPrefix.size())).toStdString());
+    const auto json = nlohmann::json::parse(readAll(*PaletteSerializer::sheetDirectory() + "/color-data.js")
+                                                .mid(int(PaletteSerializer::dataPrefix.size()))
+                                                .toStdString());
     EXPECT_EQ(json["name"], "Second");
 
     // A failure says why.
@@ -331,6 +334,7 @@ TEST(PaletteSerializer, ASheetMadeInTheBackgroundOpensOnALaterPassOrSaysWhyNot)
     ASSERT_TRUE(test::runUntil([&] { return results.size() == 4; }));
     EXPECT_EQ(results[3].first, PaletteSerializer::Error::unableToRenderTemplateHTML);
     EXPECT_EQ(results[3].second,
-              "The page template \u201Cpreview-colors.html\u201D is missing or broken: installing Solvandra again restores it.");
+              "The page template \u201Cpreview-colors.html\u201D is missing or broken: installing Solvandra again "
+              "restores it.");
     EXPECT_EQ(workspace.opened.size(), 2u);
 }

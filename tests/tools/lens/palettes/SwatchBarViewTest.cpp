@@ -150,10 +150,11 @@ TEST(SwatchBarView, AFailedPreviewWarnsForFiveSeconds)
     EXPECT_EQ(notice.duration, 5);
     EXPECT_EQ(notice.content.icon, "warning");
     // The cause below the specified text.
-    EXPECT_EQ(std::get<LabelledValue>(notice.content.message),
-              (LabelledValue{SwatchBarView::previewFailedText,
-                             "The folder \u201Csolvandra/color-sheet\u201D of your cache folder cannot be made yours alone: "
-                             "something else is in its place, or the cache folder cannot be written."}));
+    EXPECT_EQ(
+        std::get<LabelledValue>(notice.content.message),
+        (LabelledValue{SwatchBarView::previewFailedText,
+                       "The folder \u201Csolvandra/color-sheet\u201D of your cache folder cannot be made yours alone: "
+                       "something else is in its place, or the cache folder cannot be written."}));
     EXPECT_TRUE(workspace.opened.empty());
 
     bar->previewPalette();
