@@ -65,14 +65,12 @@ std::variant<BrowserPage::Prepared, BrowserPage::Problem> BrowserPage::prepare()
     if (!scriptText || !styleText)
         return Problem{
             Failure::missingJSAndCSS,
-            QString("The page\u2019s files \u201C%1.js\u201D and \u201C%1.css\u201D are missing or unreadable: "
-                    "installing Solvandra again restores them.")
+            QString("The page\u2019s \u201C%1.js\u201D or \u201C%1.css\u201D is missing: install Solvandra again.")
                 .arg(name_)};
     const auto folder = PrivateFiles::directory(files_.folder);
     if (!folder)
         return Problem{Failure::unableToWriteShortcutDataJS,
-                       QString("The folder \u201Csolvandra/%1\u201D of your cache folder cannot be made yours alone: "
-                               "something else is in its place, or the cache folder cannot be written.")
+                       QString("\u201Csolvandra/%1\u201D in your cache folder is not a private folder of yours.")
                            .arg(files_.folder)};
     return Prepared{*folder, *script, *styles, *scriptText, *styleText};
 }
@@ -93,10 +91,9 @@ std::variant<QString, BrowserPage::Problem> BrowserPage::write(const Prepared& p
         template_ = text ? std::optional<Template>(Template(text->toStdString())) : std::nullopt;
     }
     if (!*template_ || !(*template_)->isValid())
-        return Problem{Failure::unableToRenderTemplateHTML,
-                       QString("The page template \u201C%1.html\u201D is missing or broken: installing Solvandra "
-                               "again restores it.")
-                           .arg(name_)};
+        return Problem{
+            Failure::unableToRenderTemplateHTML,
+            QString("The page template \u201C%1.html\u201D is missing or broken: install Solvandra again.").arg(name_)};
     values["cssFile"] = prepared.stylePath.toStdString();
     values["scriptFile"] = prepared.scriptPath.toStdString();
     values["dataFile"] = QUrl::fromLocalFile(dataPath).toString(QUrl::FullyEncoded).toStdString();

@@ -334,7 +334,6 @@ TEST(PaletteSerializer, ASheetMadeInTheBackgroundOpensOnALaterPassOrSaysWhyNot)
     ASSERT_TRUE(test::runUntil([&] { return results.size() == 4; }));
     EXPECT_EQ(results[3].first, PaletteSerializer::Error::unableToRenderTemplateHTML);
     EXPECT_EQ(results[3].second,
-              "The page template \u201Cpreview-colors.html\u201D is missing or broken: installing Solvandra again "
-              "restores it.");
+              "The page template \u201Cpreview-colors.html\u201D is missing or broken: install Solvandra again.");
     EXPECT_EQ(workspace.opened.size(), 2u);
 }

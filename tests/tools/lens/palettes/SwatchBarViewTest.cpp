@@ -153,8 +153,7 @@ TEST(SwatchBarView, AFailedPreviewWarnsForFiveSeconds)
     EXPECT_EQ(
         std::get<LabelledValue>(notice.content.message),
         (LabelledValue{SwatchBarView::previewFailedText,
-                       "The folder \u201Csolvandra/color-sheet\u201D of your cache folder cannot be made yours alone: "
-                       "something else is in its place, or the cache folder cannot be written."}));
+                       "\u201Csolvandra/color-sheet\u201D in your cache folder is not a private folder of yours."}));
     EXPECT_TRUE(workspace.opened.empty());
 
     bar->previewPalette();
