@@ -1,8 +1,13 @@
 // Builds the colour sheet from window.COLOR_DATA, which the data file sets:
 // { name, colors: [ { color: { hex, hsl, rgb }, simulated: [ { type, color: { hex, hsl, rgb } } ] } ] }
-// Every text goes in as text, never as markup.
+// Every text goes in as text, never as markup. The page comes with its first swatches already
+// written (the container's data-shown says how many); the rest are added a batch at a time as
+// the reader scrolls towards them, so a palette of 100,000 colours shows at once and never builds
+// millions of elements the reader does not look at.
 (function () {
   "use strict";
+
+  var batchSize = 60;
 
   function element(tag, className, text) {
     var node = document.createElement(tag);
@@ -60,9 +65,35 @@
     document.getElementById("palette-summary").textContent =
       colors.length === 1 ? "1 color" : colors.length + " colors";
     var container = document.getElementById("swatches");
-    colors.forEach(function (entry) {
-      container.appendChild(swatch(entry));
-    });
+    var shown = Math.min(parseInt(container.getAttribute("data-shown"), 10) || 0, colors.length);
+    var more = element("p", "notice more");
+
+    function addBatch() {
+      var end = Math.min(shown + batchSize, colors.length);
+      var batch = document.createDocumentFragment();
+      for (; shown < end; shown++) batch.appendChild(swatch(colors[shown]));
+      container.appendChild(batch);
+      container.setAttribute("data-shown", String(shown));
+      more.textContent = shown < colors.length ? "Showing " + shown + " of " + colors.length + " colors" : "";
+      return shown < colors.length;
+    }
+
+    if (shown >= colors.length) return;
+    container.parentNode.insertBefore(more, container.nextSibling);
+    if (typeof IntersectionObserver === "function") {
+      // Well before the reader reaches the end of what is shown.
+      var observer = new IntersectionObserver(function (entries) {
+        if (!entries.some(function (entry) { return entry.isIntersecting; })) return;
+        if (!addBatch()) observer.disconnect();
+        else { observer.unobserve(more); observer.observe(more); }
+      }, { rootMargin: "0px 0px 2000px 0px" });
+      observer.observe(more);
+    } else {
+      // A batch at a time, so the page stays usable while the rest arrives.
+      (function next() {
+        if (addBatch()) setTimeout(next, 0);
+      })();
+    }
   }
 
   render(window.COLOR_DATA);

@@ -54,25 +54,36 @@ BrowserPage::BrowserPage(QString name, Files files, ResourceLookup lookup)
 {
 }
 
-std::optional<BrowserPage::Failure> BrowserPage::open(const std::string& data, std::map<std::string, std::string> values)
+std::variant<BrowserPage::Prepared, BrowserPage::Problem> BrowserPage::prepare() const
 {
     const auto script = lookup_(name_, "js");
     const auto styles = lookup_(name_, "css");
-    if (!script || !styles)
-        return Failure::missingJSAndCSS;
     // The page carries its style, script and data itself, so that a copy saved or sent elsewhere
     // shows the same without the installed resources.
-    const auto scriptText = readUtf8(*script);
-    const auto styleText = readUtf8(*styles);
+    const auto scriptText = script ? readUtf8(*script) : std::nullopt;
+    const auto styleText = styles ? readUtf8(*styles) : std::nullopt;
     if (!scriptText || !styleText)
-        return Failure::missingJSAndCSS;
-
+        return Problem{
+            Failure::missingJSAndCSS,
+            QString("The page\u2019s \u201C%1.js\u201D or \u201C%1.css\u201D is missing: install Solvandra again.")
+                .arg(name_)};
     const auto folder = PrivateFiles::directory(files_.folder);
     if (!folder)
-        return Failure::unableToWriteShortcutDataJS;
-    const QString dataPath = *folder + "/" + files_.dataFile;
-    if (!PrivateFiles::writeAtomically(dataPath, files_.dataPrefix.toUtf8() + QByteArray::fromStdString(data)))
-        return Failure::unableToWriteShortcutDataJS;
+        return Problem{Failure::unableToWriteShortcutDataJS,
+                       QString("\u201Csolvandra/%1\u201D in your cache folder is not a private folder of yours.")
+                           .arg(files_.folder)};
+    return Prepared{*folder, *script, *styles, *scriptText, *styleText};
+}
+
+std::variant<QString, BrowserPage::Problem> BrowserPage::write(const Prepared& prepared, const std::string& data,
+                                                               std::map<std::string, std::string> values)
+{
+    std::lock_guard lock(writing_);
+    QString reason;
+    const QString dataPath = prepared.folder + "/" + files_.dataFile;
+    if (!PrivateFiles::writePrivate(prepared.folder, files_.dataFile,
+                                    files_.dataPrefix.toUtf8() + QByteArray::fromStdString(data), &reason))
+        return Problem{Failure::unableToWriteShortcutDataJS, reason};
 
     if (!template_) {
         const auto page = lookup_(name_, "html");
@@ -80,19 +91,37 @@ std::optional<BrowserPage::Failure> BrowserPage::open(const std::string& data, s
         template_ = text ? std::optional<Template>(Template(text->toStdString())) : std::nullopt;
     }
     if (!*template_ || !(*template_)->isValid())
-        return Failure::unableToRenderTemplateHTML;
-    values["cssFile"] = styles->toStdString();
-    values["scriptFile"] = script->toStdString();
+        return Problem{
+            Failure::unableToRenderTemplateHTML,
+            QString("The page template \u201C%1.html\u201D is missing or broken: install Solvandra again.").arg(name_)};
+    values["cssFile"] = prepared.stylePath.toStdString();
+    values["scriptFile"] = prepared.scriptPath.toStdString();
     values["dataFile"] = QUrl::fromLocalFile(dataPath).toString(QUrl::FullyEncoded).toStdString();
-    values["inlineStyle"] = inlineText(*styleText).toStdString();
-    values["inlineScript"] = inlineText(*scriptText).toStdString();
+    values["inlineStyle"] = inlineText(prepared.style).toStdString();
+    values["inlineScript"] = inlineText(prepared.script).toStdString();
     values["inlineData"] = files_.dataPrefix.toStdString() + inlineData(data);
     const std::string rendered = (*template_)->render(values);
 
-    const QString pagePath = *folder + "/" + files_.pageFile;
-    if (!PrivateFiles::writeAtomically(pagePath, QByteArray::fromStdString(rendered)))
-        return Failure::unableToSaveHTML;
-    Workspace::shared().open(QUrl::fromLocalFile(pagePath));
+    if (!PrivateFiles::writePrivate(prepared.folder, files_.pageFile, QByteArray::fromStdString(rendered), &reason))
+        return Problem{Failure::unableToSaveHTML, reason};
+    return prepared.folder + "/" + files_.pageFile;
+}
+
+std::optional<BrowserPage::Failure> BrowserPage::open(const std::string& data,
+                                                      std::map<std::string, std::string> values, QString* reason)
+{
+    const auto fail = [&](const Problem& problem) {
+        if (reason)
+            *reason = problem.reason;
+        return problem.failure;
+    };
+    const auto prepared = prepare();
+    if (const auto* problem = std::get_if<Problem>(&prepared))
+        return fail(*problem);
+    const auto written = write(std::get<Prepared>(prepared), data, std::move(values));
+    if (const auto* problem = std::get_if<Problem>(&written))
+        return fail(*problem);
+    Workspace::shared().open(QUrl::fromLocalFile(std::get<QString>(written)));
     return std::nullopt;
 }
 

@@ -6,8 +6,10 @@
 
 #include <functional>
 #include <map>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <variant>
 
 namespace solvandra {
 
@@ -35,6 +37,19 @@ public:
         QString pageFile;
     };
 
+    // A failed step and its cause, in words for the user.
+    struct Problem {
+        Failure failure;
+        QString reason;
+    };
+
+    // What writing the page needs from the bundle and the private folder.
+    struct Prepared {
+        QString folder;
+        QString scriptPath, stylePath;
+        QString script, style;
+    };
+
     BrowserPage(QString name, Files files, ResourceLookup lookup);
 
     // Writes `data` as the data script and the rendered page, then opens the page. The template is
@@ -42,8 +57,17 @@ public:
     // the texts to place, unescaped, inside its elements: "inlineStyle" in a <style>, and
     // "inlineData" (the data script) and "inlineScript" each in a <script>; none of them can end
     // its element early. A script or style sheet that cannot be read counts as missing. Files
-    // written before a failed step stay.
-    std::optional<Failure> open(const std::string& data, std::map<std::string, std::string> values = {});
+    // written before a failed step stay. On failure, *reason (when given) says why.
+    std::optional<Failure> open(const std::string& data, std::map<std::string, std::string> values = {},
+                                QString* reason = nullptr);
+
+    // open() in its parts, for a page whose data takes long to make. prepare() reads the script and
+    // style sheet and makes the private folder (on the main thread: it reads the environment);
+    // write() writes the data script and the page and gives the page's path, on any thread, one
+    // call at a time per page.
+    std::variant<Prepared, Problem> prepare() const;
+    std::variant<QString, Problem> write(const Prepared& prepared, const std::string& data,
+                                         std::map<std::string, std::string> values);
 
     // A failure as the case of the same name of a caller's own error enumeration.
     template <class Error>
@@ -66,7 +90,8 @@ private:
     QString name_;
     Files files_;
     ResourceLookup lookup_;
-    std::optional<std::optional<Template>> template_;
+    std::mutex writing_;
+    std::optional<std::optional<Template>> template_; // guarded by writing_
 };
 
 } // namespace solvandra

@@ -17,6 +17,7 @@ namespace {
 struct Module {
     std::mutex mutex;
     SolvandraCreateMovieWriter* create = nullptr;
+    MovieWriter::Wrap wrap;
 };
 
 Module& module()
@@ -112,7 +113,20 @@ std::unique_ptr<MovieWriter> MovieWriter::create(const std::string& path, const 
     std::unique_ptr<MovieWriter> writer(module().create(path.c_str(), &settings, &failure));
     if (!writer && error)
         *error = failure;
+    MovieWriter::Wrap wrap;
+    {
+        std::lock_guard lock(module().mutex);
+        wrap = module().wrap;
+    }
+    if (writer && wrap)
+        writer = wrap(std::move(writer));
     return writer;
+}
+
+void MovieWriter::setWrap(Wrap wrap)
+{
+    std::lock_guard lock(module().mutex);
+    module().wrap = std::move(wrap);
 }
 
 } // namespace solvandra

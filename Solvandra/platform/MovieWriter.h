@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -52,6 +53,11 @@ public:
     // reason in *error.
     static std::unique_ptr<MovieWriter> create(const std::string& path, const MovieSettings& settings,
                                                std::string* error);
+
+    // Every writer create() makes from now on is handed to `wrap`, and the writer it gives back is
+    // the one used (tests: a writer whose converting can be held up). Nothing: writers as made.
+    using Wrap = std::function<std::unique_ptr<MovieWriter>(std::unique_ptr<MovieWriter>)>;
+    static void setWrap(Wrap wrap);
 
     // Without finish(): the fragments written so far stay, the file stays playable.
     virtual ~MovieWriter() = default;

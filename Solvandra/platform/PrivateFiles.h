@@ -18,9 +18,16 @@ public:
     // it cannot be made so.
     static std::optional<QString> directory(const QString& name);
 
+    // Writes the file `name` of a private folder (see directory()), readable by the user alone. The
+    // folder is checked again to be ours; a link or file already at the name is replaced, never
+    // followed. Otherwise as writeAtomically().
+    static bool writePrivate(const QString& folder, const QString& name, const QByteArray& bytes,
+                             QString* error = nullptr);
+
     // Writes the bytes to a new file beside `path` and renames it over `path`, so that a reader
-    // never sees half a file and a failed write leaves the old one as it was. Says whether it worked
-    // and, when it did not and `error` is given, why.
+    // never sees half a file and a failed write leaves the old one as it was. A link at `path`
+    // that the user made stays, and its target gets the bytes. Says whether it worked and, when
+    // it did not and `error` is given, why, in words for the user ("The disk is full.").
     static bool writeAtomically(const QString& path, const QByteArray& bytes, QString* error = nullptr);
 };
 

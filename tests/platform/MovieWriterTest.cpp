@@ -241,7 +241,7 @@ TEST_F(MovieWriterTest, neverReplacesAnExistingFile)
     existing.close();
     std::string error;
     EXPECT_FALSE(MovieWriter::create(path().toStdString(), settings(64, 48), &error));
-    EXPECT_NE(error.find("File exists"), std::string::npos) << error;
+    EXPECT_EQ(error, "A file named \u201C" + QFileInfo(path()).fileName().toStdString() + "\u201D exists already.");
     ASSERT_TRUE(existing.open(QIODevice::ReadOnly));
     EXPECT_EQ(existing.readAll(), "an earlier recording");
 }
@@ -293,7 +293,8 @@ TEST_F(MovieWriterTest, aFullDiskIsReportedAndAnEmptyMovieRemoved)
             failed = !writer->finish();
         EXPECT_TRUE(failed);
     }
-    EXPECT_NE(writer->error().find("File too large"), std::string::npos) << writer->error();
+    // RLIMIT_FSIZE stands in for the disk: EFBIG rather than ENOSPC, told in words for the user.
+    EXPECT_EQ(writer->error(), "The file is larger than the disk or the system allows.");
     EXPECT_FALSE(writer->finish());
     EXPECT_FALSE(QFile::exists(path()));
 }

@@ -265,3 +265,22 @@ TEST_F(HTMLCheatSheetTest, TheShiftCapCentresItsNameOnThePageToo)
     EXPECT_GT(length("padding-left"), 7);
     EXPECT_EQ(length("padding-left"), length("padding-right"));
 }
+
+TEST_F(HTMLCheatSheetTest, ALinkPlantedInTheSheetFolderIsReplacedNotFollowed)
+{
+    PageResources resources;
+    QTemporaryDir outside;
+    for (const QString& path : {dataPath(), pagePath()}) {
+        const QString target = outside.filePath(QFileInfo(path).fileName());
+        test::writeText(target, "the user's own file");
+        QFile::remove(path);
+        ASSERT_TRUE(QFile::link(target, path));
+    }
+    EXPECT_EQ(resources.sheet().open(), std::nullopt);
+    for (const QString& path : {dataPath(), pagePath()}) {
+        EXPECT_EQ(test::readAll(outside.filePath(QFileInfo(path).fileName())), "the user's own file");
+        EXPECT_FALSE(QFileInfo(path).isSymLink());
+    }
+    EXPECT_EQ(writtenData().size(), 7u);
+    EXPECT_EQ(workspace.opened.size(), 1u);
+}

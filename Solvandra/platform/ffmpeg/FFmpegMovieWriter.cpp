@@ -2,6 +2,8 @@
 // its first recording (see MovieWriter::load): everything here may use FFmpeg's libraries.
 #include "platform/MovieWriter.h"
 
+#include "platform/FileError.h"
+
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
@@ -192,9 +194,10 @@ struct State {
         return false;
     }
 
+    // Why writing failed, in words for the user.
     std::string ioError() const
     {
-        return ioErrno ? std::strerror(ioErrno) : std::string("the file could not be written");
+        return ioErrno ? fileErrorCause(ioErrno, path) : std::string("The movie file could not be written.");
     }
 
     static int writeCallback(void* opaque, std::uint8_t* data, int size)
@@ -307,7 +310,7 @@ struct State {
             // The muxer hands the file whole fragments; once they are out, the file plays to here.
             avio_flush(format->pb);
             if (written < 0 || format->pb->error < 0)
-                return fail("Writing the movie failed: " + ioError());
+                return fail(ioError());
             consistentBytes = bytesOnDisk;
         }
     }
@@ -412,7 +415,7 @@ std::unique_ptr<MovieWriter> FFmpegMovieWriter::create(const std::string& path, 
     // Created new, never over an existing file. From here on the file is ours to remove.
     state->file.reset(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
     if (state->file.get() < 0)
-        return failWith("Cannot create " + path + ": " + std::strerror(errno));
+        return failWith(fileErrorCause(errno, path));
     state->path = path;
     state->ownsFile = true;
 
@@ -443,7 +446,7 @@ std::unique_ptr<MovieWriter> FFmpegMovieWriter::create(const std::string& path, 
     av_dict_free(&options);
     avio_flush(io);
     if (header < 0 || io->error < 0)
-        return failWith("Cannot write " + path + ": " + (state->ioErrno ? state->ioError() : describe(header)));
+        return failWith(state->ioErrno ? state->ioError() : "The movie could not be started: " + describe(header));
     state->headerBytes = state->bytesOnDisk;
     state->consistentBytes = state->bytesOnDisk;
 
@@ -516,10 +519,10 @@ bool FFmpegMovieWriter::finish()
         const int trailer = av_write_trailer(d.format.get());
         avio_flush(d.io.get());
         if (trailer < 0 || d.io->error < 0)
-            d.fail("Writing the movie failed: " + (d.ioErrno ? d.ioError() : describe(trailer)));
+            d.fail(d.ioErrno ? d.ioError() : "The movie could not be ended: " + describe(trailer));
     }
     if (d.file.close() != 0)
-        d.fail("Writing the movie failed: " + std::string(std::strerror(errno)));
+        d.fail(fileErrorCause(errno, d.path));
     if (d.error.empty() && d.frames == 0) {
         d.fail("The movie has no frames");
         d.removeFile();

@@ -136,8 +136,18 @@ void FrameStore::startRecording(const RecordingConfiguration& config)
     if (!fileURL) {
         const auto url = config.url.get();
         std::cout << "Invalid url: " << (url ? url->toString().toStdString() : std::string("null")) << std::endl;
-        Alert::shared().runModal({"Invalid capture URL", "Could not get a valid file for creating the screen capture. ",
-                                  {}, AlertStyle::warning, handle->panelOwner()});
+        // What the user can do about it.
+        const QString cause = directory
+            ? QString("\u201C%1\u201D is not a folder on this computer: choose another as the "
+                      "Capture Directory in the preferences (Appearance).")
+                  .arg(directory->toString())
+            : QString("No capture folder is chosen, or the chosen one is gone: choose one as "
+                      "the Capture Directory in the preferences (Appearance).");
+        Alert::shared().runModal({"Invalid capture URL",
+                                  "Could not get a valid file for creating the screen capture. \n\n" + cause,
+                                  {},
+                                  AlertStyle::warning,
+                                  handle->panelOwner()});
         return;
     }
 

@@ -3,40 +3,44 @@
 
 #include "common/Notifier.h"
 #include "platform/FilePanels.h"
+#include "platform/PrivateFiles.h"
 #include "platform/WindowCapture.h"
 #include "services/PasteboardCopy.h"
 #include "services/ScreenService.h"
 
+#include <QBuffer>
 #include <QImageWriter>
-#include <QSaveFile>
 
 namespace solvandra {
 
 namespace {
 
 // Writes the image as a PNG file in one step: on any failure nothing is left behind and a file
-// that was there stays as it was.
-bool writePng(const QImage& image, const QString& path)
+// that was there stays as it was. On failure, *reason says why, for the user.
+bool writePng(const QImage& image, const QString& path, QString* reason)
 {
-    if (image.isNull())
-        return false;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    QImageWriter writer(&file, "png");
-    if (!writer.write(image)) {
-        file.cancelWriting();
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    QImageWriter writer(&buffer, "png");
+    if (image.isNull() || !buffer.open(QIODevice::WriteOnly) || !writer.write(image)) {
+        *reason = QStringLiteral("The picture could not be made into a PNG file.");
         return false;
     }
-    return file.commit();
+    return PrivateFiles::writeAtomically(path, bytes, reason);
 }
 
 // Writes the snapshot to the chosen path and tells the user how it went.
 void writeSnapshot(const QImage& image, const QString& path)
 {
-    const bool saved = writePng(image, path);
-    Notifier::shared().show(3, Notifier::iconNotice("frame-tool", saved ? QStringLiteral("Saved snapshot as PNG file")
-                                                                          : QStringLiteral("Failed to save PNG snapshot")));
+    QString reason;
+    if (writePng(image, path, &reason)) {
+        Notifier::shared().show(3, Notifier::iconNotice("frame-tool", QStringLiteral("Saved snapshot as PNG file")));
+        return;
+    }
+    Notifier::shared().show(
+        3,
+        Notifier::iconNotice("frame-tool",
+                             Notifier::labelledValue(QStringLiteral("Failed to save PNG snapshot"), reason)));
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "common/Notifier.h"
 #include "platform/Alert.h"
+#include "platform/FileError.h"
 #include "platform/RepeatingTimer.h"
 #include "platform/Workspace.h"
 #include "services/AppInfo.h"
@@ -9,6 +10,9 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <cmath>
 #include <iostream>
 #include <utility>
@@ -46,11 +50,15 @@ void ScreenRecorder::Coordinator::didFinishRecording(const QUrl& url, const std:
     std::cout << error->toStdString() << std::endl;
     if (alive.expired())
         return;
+    // The alert says why, so the user can free the disk or choose another folder. A recordings
+    // folder that could not be made says more than the file missing in it.
+    const QString reason = folderProblem.value_or(*error);
     // The failure of an earlier recording must not end the one running now: it is only reported.
     if (parent->isRecording && parent->coordinator_.get() != this) {
-        showError(Error::failedToSaveOutputFile);
+        showError(Error::failedToSaveOutputFile, reason);
         return;
     }
+    parent->failureReason_ = reason;
     parent->finish(Error::failedToSaveOutputFile);
 }
 
@@ -91,12 +99,16 @@ void ScreenRecorder::start(Configuration config, Completion onComplete)
     // drive unplugged) is not made again: the movie output then reports the file it cannot write.
     const QFileInfo file(config_->url.toLocalFile());
     const QDir folder = file.absoluteDir();
-    if (!folder.exists() && QFileInfo(folder.absolutePath()).dir().exists())
-        QDir().mkdir(folder.absolutePath());
+    std::optional<QString> folderProblem;
+    if (!folder.exists() && QFileInfo(folder.absolutePath()).dir().exists()
+        && ::mkdir(QFile::encodeName(folder.absolutePath()).constData(), 0777) != 0 && errno != EEXIST)
+        folderProblem =
+            QString::fromStdString(fileErrorCause(errno, QFile::encodeName(folder.absolutePath()).toStdString()));
     // An existing file is never removed: names are unique (recordingFileURL), and the movie
     // output refuses to write over a file.
 
     coordinator_ = std::make_shared<Coordinator>(*this);
+    coordinator_->folderProblem = std::move(folderProblem);
     recordingStartTime_ = clock_();
 
     recordingSubscription_ = repeatingTimer(1, [this] { updateElapsedRecordingTime(); });

@@ -50,6 +50,7 @@ public:
         std::weak_ptr<const bool> alive;
         bool openWhenWritten = false;     // stopped normally with openRecording set
         std::optional<RecordingStatistics> statistics;
+        std::optional<QString> folderProblem; // why the recordings folder could not be made
     };
 
     static ScreenRecorder& shared();

@@ -502,15 +502,19 @@ void LensStore::exportPalette(const std::optional<QString>& path, const std::vec
     if (PaletteSerializer::shared().saveJSON(colors, *path, &error))
         return;
     std::cout << "Failed to save JSON" << std::endl;
-    // The user chose the file and must know it was not written.
-    Notifier::shared().show(3, Notifier::iconNotice("lens-tool", QStringLiteral("Failed to save JSON")));
+    // The user chose the file and must know it was not written, and why.
+    Notifier::shared().show(
+        3, Notifier::iconNotice("lens-tool", Notifier::labelledValue(QStringLiteral("Failed to save JSON"), error)));
 }
 
 void LensStore::importPalette(const QString& path)
 {
-    const auto colors = PaletteSerializer::shared().loadJSON(path);
+    QString error;
+    const auto colors = PaletteSerializer::shared().loadJSON(path, &error);
     if (!colors) {
-        Notifier::shared().show(3, Notifier::iconNotice("lens-tool", QStringLiteral("Failed to load JSON")));
+        Notifier::shared().show(
+            3,
+            Notifier::iconNotice("lens-tool", Notifier::labelledValue(QStringLiteral("Failed to load JSON"), error)));
         return;
     }
     auto palette = std::make_shared<ColorPalette>("New Palette from JSON");

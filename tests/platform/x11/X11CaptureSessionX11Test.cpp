@@ -234,7 +234,7 @@ TEST_F(X11CaptureSessionTest, badDisplaysAndFoldersEndInTheirAlertWithNothingLef
         recorder.start(config, [this](std::optional<ScreenRecorder::Error> error) { completions.push_back(error); });
         ASSERT_TRUE(test::runUntil([&] { return !alert.shown.empty(); }, 10000));
         EXPECT_EQ(alert.shown[0].messageText, "Screen recording failed");
-        EXPECT_EQ(alert.shown[0].informativeText, c.text);
+        EXPECT_TRUE(alert.shown[0].informativeText.startsWith(c.text)) << alert.shown[0].informativeText.toStdString();
         EXPECT_EQ(completions.size(), 1u);
         EXPECT_FALSE(recorder.isRecording);
         EXPECT_FALSE(recorder.isClockRunning());
@@ -255,7 +255,7 @@ TEST_F(X11CaptureSessionTest, aDiskThatFillsEndsTheRecordingWithTheSaveAlertAndK
     recorder.start(configurationFor(area, file),
                    [this](std::optional<ScreenRecorder::Error> error) { completions.push_back(error); });
     ASSERT_TRUE(test::runUntil([&] { return !alert.shown.empty(); }, 15000));
-    EXPECT_EQ(alert.shown[0].informativeText, "Failed to save recording in the output file");
+    EXPECT_TRUE(alert.shown[0].informativeText.startsWith("Failed to save recording in the output file"));
     EXPECT_EQ(completions, (std::vector<std::optional<ScreenRecorder::Error>>{ScreenRecorder::Error::failedToSaveOutputFile}));
     EXPECT_FALSE(recorder.isRecording);
     EXPECT_FALSE(recorder.isClockRunning());

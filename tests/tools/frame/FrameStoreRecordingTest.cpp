@@ -182,7 +182,7 @@ TEST_F(FrameStoreRecordingTest, TheWindowIsUnlockedAfterEveryFailureWithTheRecor
         {"input refused", [&] { devices.acceptsInput = false; }, nullptr, "Failed to capture screen"},
         {"output refused", [&] { devices.acceptsOutput = false; }, nullptr, "Failed to create the output file"},
         {"disk that fills", nullptr, [&] { devices.failRecording("No space left on device"); },
-         "Failed to save recording in the output file"},
+         "Failed to save recording in the output file\n\nNo space left on device"},
     };
     for (const auto& c : cases) {
         devices.displays = {1};
@@ -353,7 +353,10 @@ TEST_F(FrameStoreRecordingTest, AFolderThatCannotBeKeptOrIsGoneEndsInTheInvalidC
     ASSERT_EQ(alert.shown.size(), 2u);
     for (const auto& shown : alert.shown) {
         EXPECT_EQ(shown.messageText, "Invalid capture URL");
-        EXPECT_EQ(shown.informativeText, "Could not get a valid file for creating the screen capture. ");
+        EXPECT_EQ(shown.informativeText,
+                  "Could not get a valid file for creating the screen capture. \n\nNo capture folder is "
+                  "chosen, or the chosen one is gone: choose one as the Capture Directory in the "
+                  "preferences (Appearance).");
     }
     EXPECT_NE(out.find("Invalid url: null"), std::string::npos) << out;
     EXPECT_FALSE(recorder().isRecording);

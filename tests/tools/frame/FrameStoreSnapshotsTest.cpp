@@ -32,11 +32,14 @@ protected:
         capture.addWindow(77, Rect(100, 400, 400, 300), QColor(Qt::blue));
     }
 
+    // The notice's text; a failure's title and, after a new line, its cause.
     QString lastNoticeText() const
     {
         const auto& notice = Notifier::shared().lastNotice();
         if (!notice)
             return {};
+        if (const auto* labelled = std::get_if<LabelledValue>(&notice->content.message))
+            return labelled->title + "\n" + labelled->value;
         const auto* text = std::get_if<QString>(&notice->content.message);
         return text ? *text : QString();
     }
@@ -159,7 +162,9 @@ TEST_F(FrameStoreSnapshotsTest, CancellingWritesNothingAndAFailureLeavesNoFileBe
     frameStore->takeSnapshot(true, false);
     finishPanel();
     EXPECT_EQ(frameStore->visibleDialog.get(), VisibleDialogType::none);
-    EXPECT_EQ(lastNoticeText(), "Failed to save PNG snapshot");
+    EXPECT_EQ(lastNoticeText(),
+              "Failed to save PNG snapshot\nThe folder \u201C" + folder.path()
+                  + "/no such folder\u201D does not exist.");
     EXPECT_FALSE(QFile::exists(unwritable));
 
     // A folder in the way of the file: nothing written, the folder as it was.
@@ -169,7 +174,7 @@ TEST_F(FrameStoreSnapshotsTest, CancellingWritesNothingAndAFailureLeavesNoFileBe
     panels.answers.push_back(occupied);
     frameStore->takeSnapshot(true, false);
     finishPanel();
-    EXPECT_EQ(lastNoticeText(), "Failed to save PNG snapshot");
+    EXPECT_EQ(lastNoticeText(), "Failed to save PNG snapshot\n\u201Ctaken.png\u201D is a folder, not a file.");
     EXPECT_TRUE(QDir(occupied).isEmpty());
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList{"taken.png"});
 }

@@ -230,7 +230,8 @@ TEST_F(ScreenRecorderTest, aWriteFailureWhileRecordingEndsItWithTheSaveAlertAndO
 
     ASSERT_EQ(alert.shown.size(), 1u);
     EXPECT_EQ(alert.shown[0].messageText, "Screen recording failed");
-    EXPECT_EQ(alert.shown[0].informativeText, "Failed to save recording in the output file");
+    // The output's reason below the case's text.
+    EXPECT_EQ(alert.shown[0].informativeText, "Failed to save recording in the output file\n\nNo space left on device");
     EXPECT_EQ(completions, (std::vector<std::optional<Error>>{Error::failedToSaveOutputFile}));
     EXPECT_FALSE(recorder.isRecording);
     EXPECT_FALSE(recorder.isClockRunning());
@@ -249,7 +250,7 @@ TEST_F(ScreenRecorderTest, aFileThatCannotBeCreatedEndsTheRecordingWithTheSaveAl
 
     EXPECT_FALSE(QDir(gone).exists());
     ASSERT_EQ(alert.shown.size(), 1u);
-    EXPECT_EQ(alert.shown[0].informativeText, "Failed to save recording in the output file");
+    EXPECT_EQ(alert.shown[0].informativeText, "Failed to save recording in the output file\n\ncannot create the file");
     EXPECT_EQ(completions, (std::vector<std::optional<Error>>{Error::failedToSaveOutputFile}));
     EXPECT_FALSE(recorder.isRecording);
     EXPECT_FALSE(recorder.isClockRunning());
@@ -268,7 +269,8 @@ TEST_F(ScreenRecorderTest, aFailureReportAfterANormalStopShowsTheAlertOnceWithou
     awaitReports(1);
 
     ASSERT_EQ(alert.shown.size(), 1u);
-    EXPECT_EQ(alert.shown[0].informativeText, "Failed to save recording in the output file");
+    EXPECT_EQ(alert.shown[0].informativeText,
+              "Failed to save recording in the output file\n\ncould not finish the movie");
     EXPECT_EQ(completions.size(), 1u);
     EXPECT_FALSE(recorder.isRecording);
     EXPECT_TRUE(workspace.opened.empty()); // a movie that failed is not opened
@@ -347,7 +349,8 @@ TEST_F(ScreenRecorderTest, aLateFailureOfAnEarlierRecordingDoesNotEndTheRunningO
     awaitReports(1);
 
     ASSERT_EQ(alert.shown.size(), 1u);
-    EXPECT_EQ(alert.shown[0].informativeText, "Failed to save recording in the output file");
+    EXPECT_EQ(alert.shown[0].informativeText,
+              "Failed to save recording in the output file\n\ncould not finish the movie");
     EXPECT_TRUE(recorder.isRecording);
     EXPECT_TRUE(recorder.isClockRunning());
     EXPECT_EQ(completions.size(), 1u); // only the first recording's

@@ -621,7 +621,9 @@ TEST(LensStore, ExportWritesTheColourFileAndAFailureIsPrintedAndShown)
     std::cout.rdbuf(saved);
     EXPECT_EQ(printed.str(), "Failed to save JSON\n");
     EXPECT_EQ(Notifier::shared().shownCount(), shown + 1);
-    EXPECT_EQ(std::get<QString>(Notifier::shared().lastNotice()->content.message), "Failed to save JSON");
+    EXPECT_EQ(std::get<LabelledValue>(Notifier::shared().lastNotice()->content.message),
+              (LabelledValue{"Failed to save JSON",
+                             "The folder \u201C" + dir.filePath("missing") + "\u201D does not exist."}));
 }
 
 TEST(LensStore, ImportAppendsANewPaletteOrShowsThatTheFileCouldNotBeLoaded)
@@ -643,13 +645,17 @@ TEST(LensStore, ImportAppendsANewPaletteOrShowsThatTheFileCouldNotBeLoaded)
     EXPECT_EQ(store.selectedPalette.get(), 0);
 
     const int shown = Notifier::shared().shownCount();
+    const auto failure = [] { return std::get<LabelledValue>(Notifier::shared().lastNotice()->content.message); };
     store.importPalette(write("bad.json", "not json"));
+    EXPECT_EQ(failure(),
+              (LabelledValue{"Failed to load JSON",
+                             "\u201Cbad.json\u201D is not a JSON file: it stops making sense at byte 2."}));
     store.importPalette(dir.filePath("missing.json"));
     EXPECT_EQ(store.palettes->size(), 3u);
     EXPECT_EQ(Notifier::shared().shownCount(), shown + 2);
     const auto& notice = Notifier::shared().lastNotice()->content;
     EXPECT_EQ(notice.icon, "lens-tool");
-    EXPECT_EQ(std::get<QString>(notice.message), "Failed to load JSON");
+    EXPECT_EQ(failure(), (LabelledValue{"Failed to load JSON", "The file \u201Cmissing.json\u201D does not exist."}));
 
     // A file of more colours than a palette takes gives the first ones and says so.
     QByteArray many = R"({"colors":[)";

@@ -6,6 +6,10 @@
 
 #include <QString>
 
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
 #include <optional>
 #include <vector>
 
@@ -58,17 +62,42 @@ public:
     // each colour as {"hex", "hsl", "rgb"} and "simulated" the eight colour-vision simulations, in
     // order, each {"type", "color"}.
     static std::string swatchPaletteJSON(const ColorPalette& palette);
+    static std::string swatchPaletteJSON(const QString& name, const std::vector<Color>& colors);
+
+    // The page holds its first swatches itself, so they show at once however long the palette;
+    // its script adds the others as the reader scrolls to them.
+    static constexpr std::size_t swatchesInPage = 60;
+    // The sheet's data (*data) and the texts of the page's template: "paletteName", "summary",
+    // "shownSwatches", "swatches" (the first swatches as HTML) and "noscriptNotice".
+    static std::map<std::string, std::string> pageValues(const QString& name, const std::vector<Color>& colors,
+                                                         std::string* data);
 
     // Writes the data file and the page rendered from the bundle's "preview-colors" template into
     // the private folder and opens the page in the browser. None on success, otherwise the first
-    // step that failed; the files written before it stay.
-    std::optional<Error> preview(const ColorPalette& palette);
+    // step that failed, and *reason (when given) says why in words for the user; the files written
+    // before it stay.
+    std::optional<Error> preview(const ColorPalette& palette, QString* reason = nullptr);
+
+    // preview() with the sheet made and written on a thread of this serializer's (a palette of
+    // 100,000 colours takes seconds), so the application stays responsive meanwhile: returns at
+    // once, and on a later pass of the main run loop opens the page and calls `done` with nothing,
+    // or calls it with the failure and its reason. Sheets asked for one after the other are made in
+    // that order.
+    using PreviewDone = std::function<void(std::optional<Error> error, const QString& reason)>;
+    void previewInBackground(const ColorPalette& palette, PreviewDone done);
 
     // The folder the sheet is written to (for tests and diagnostics); none when it cannot be made.
     static std::optional<QString> sheetDirectory();
 
+    ~PaletteSerializer();
+    PaletteSerializer(const PaletteSerializer&) = delete;
+    PaletteSerializer& operator=(const PaletteSerializer&) = delete;
+
 private:
+    class Worker;
+
     BrowserPage page_;
+    std::unique_ptr<Worker> worker_; // after page_: its thread ends before the page goes
 };
 
 template <>

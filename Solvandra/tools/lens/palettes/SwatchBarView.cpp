@@ -257,8 +257,13 @@ void SwatchBarView::previewPalette()
     const auto shown = palette();
     if (!shown)
         return;
-    if (PaletteSerializer::shared().preview(*shown))
-        Notifier::shared().show(5, Notifier::iconNotice("warning", previewFailedText));
+    // The sheet of a long palette takes a while to make: the application goes on meanwhile.
+    PaletteSerializer::shared().previewInBackground(
+        *shown, [](std::optional<PaletteSerializer::Error> error, const QString& reason) {
+            if (error)
+                Notifier::shared().show(
+                    5, Notifier::iconNotice("warning", Notifier::labelledValue(previewFailedText, reason)));
+        });
 }
 
 QWidget* SwatchBarView::lensWindow() const

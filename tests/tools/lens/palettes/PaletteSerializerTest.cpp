@@ -6,6 +6,8 @@
 #include "support/FakeDesktopServices.h"
 #include "support/FileSizeLimit.h"
 #include "support/PageResources.h"
+#include "support/RunLoop.h"
+#include "services/ColorTexts.h"
 
 #include <QDir>
 #include <QFile>
@@ -239,4 +241,99 @@ TEST(PaletteSerializer, TheBundleHasThePageResources)
     test::FakeWorkspace workspace;
     EXPECT_EQ(PaletteSerializer().preview(*paletteOf("Brand", {Color::calibrated(0.2, 0.4, 0.6)})), std::nullopt);
     EXPECT_EQ(workspace.opened.size(), 1u);
+}
+
+TEST(PaletteSerializer, ALongPaletteShowsItsFirstSwatchesInThePageItself)
+{
+    test::FakeWorkspace workspace;
+    test::BundlePageCopy resources("preview-colors");
+    std::vector<Color> colors;
+    for (int i = 0; i < 1000; ++i)
+        colors.push_back(Color::calibrated((i % 10) / 9.0, ((i / 10) % 10) / 9.0, (i / 100) / 9.0));
+    ASSERT_EQ(PaletteSerializer(resources.lookup()).preview(*paletteOf("Many", colors)), std::nullopt);
+
+    const QByteArray page = readAll(*PaletteSerializer::sheetDirectory() + "/preview-colors.html");
+    // What a browser shows before it runs any script.
+    const QByteArray markup = page.left(page.indexOf("<script>"));
+    const auto swatch = [&](std::size_t i) {
+        return QByteArray("<dt>Hex</dt><dd>#") + hexString(colors[i]).toUtf8() + "</dd>";
+    };
+    EXPECT_EQ(markup.count("<section class=\"swatch\">"), int(PaletteSerializer::swatchesInPage));
+    EXPECT_TRUE(markup.contains(swatch(0)));
+    EXPECT_TRUE(markup.contains(swatch(PaletteSerializer::swatchesInPage - 1)));
+    EXPECT_FALSE(markup.contains(swatch(PaletteSerializer::swatchesInPage)));
+    EXPECT_EQ(markup.count("<li class=\"simulation\">"), 8 * int(PaletteSerializer::swatchesInPage));
+    EXPECT_TRUE(markup.contains("data-shown=\"60\""));
+    EXPECT_TRUE(markup.contains("<h1 id=\"palette-name\">Many</h1>"));
+    EXPECT_TRUE(markup.contains(">1000 colors</p>"));
+    // The script goes on from there.
+    EXPECT_TRUE(page.contains("data-shown"));
+
+    // A short palette is all in the page.
+    ASSERT_EQ(PaletteSerializer(resources.lookup()).preview(*paletteOf("Two", {colors[0], colors[1]})), std::nullopt);
+    const QByteArray shortPage = readAll(*PaletteSerializer::sheetDirectory() + "/preview-colors.html");
+    EXPECT_EQ(shortPage.count("<section class=\"swatch\">"), 2);
+    EXPECT_TRUE(shortPage.contains(">2 colors</p>"));
+    EXPECT_TRUE(shortPage.contains("<noscript><p class=\"notice\"></p></noscript>"));
+}
+
+TEST(PaletteSerializer, ALinkPlantedInTheSheetFolderIsReplacedNotFollowed)
+{
+    test::FakeWorkspace workspace;
+    PageResources resources;
+    QTemporaryDir outside;
+    const auto folder = PaletteSerializer::sheetDirectory();
+    ASSERT_TRUE(folder);
+    for (const QString& name : {PaletteSerializer::dataFileName, PaletteSerializer::pageFileName}) {
+        writeText(outside.filePath(name), "the user's own file");
+        QFile::remove(*folder + "/" + name);
+        ASSERT_TRUE(QFile::link(outside.filePath(name), *folder + "/" + name));
+    }
+    EXPECT_EQ(resources.serializer().preview(*paletteOf("Brand", {Color::calibrated(1, 0, 0)})), std::nullopt);
+    for (const QString& name : {PaletteSerializer::dataFileName, PaletteSerializer::pageFileName}) {
+        EXPECT_EQ(readAll(outside.filePath(name)), "the user's own file") << name.toStdString();
+        EXPECT_FALSE(QFileInfo(*folder + "/" + name).isSymLink()) << name.toStdString();
+    }
+    EXPECT_TRUE(readAll(*folder + "/" + PaletteSerializer::dataFileName).startsWith("window.COLOR_DATA = {"));
+    EXPECT_EQ(workspace.opened.size(), 1u);
+}
+
+TEST(PaletteSerializer, ASheetMadeInTheBackgroundOpensOnALaterPassOrSaysWhyNot)
+{
+    test::FakeWorkspace workspace;
+    PageResources resources;
+    PaletteSerializer serializer = resources.serializer();
+    std::vector<std::pair<std::optional<PaletteSerializer::Error>, QString>> results;
+    const auto done = [&](std::optional<PaletteSerializer::Error> error, const QString& reason) {
+        results.emplace_back(error, reason);
+    };
+    serializer.previewInBackground(*paletteOf("First", {Color::calibrated(1, 0, 0)}), done);
+    serializer.previewInBackground(*paletteOf("Empty", {}), done);
+    serializer.previewInBackground(*paletteOf("Second", {Color::calibrated(0, 0, 1)}), done);
+    // Nothing is opened or told inside the call.
+    EXPECT_TRUE(results.empty());
+    EXPECT_TRUE(workspace.opened.empty());
+    ASSERT_TRUE(test::runUntil([&] { return results.size() == 3; }));
+    // In the order asked.
+    EXPECT_EQ(results[0].first, std::nullopt);
+    EXPECT_EQ(
+        results[1],
+        std::make_pair(std::optional(PaletteSerializer::Error::emptyColors), QString("The palette has no colors.")));
+    EXPECT_EQ(results[2].first, std::nullopt);
+    ASSERT_EQ(workspace.opened.size(), 2u);
+    // The later sheet is the one written last.
+    const auto json = nlohmann::json::parse(readAll(*PaletteSerializer::sheetDirectory() + "/color-data.js")
+                                                .mid(int(PaletteSerializer::dataPrefix.size()))
+                                                .toStdString());
+    EXPECT_EQ(json["name"], "Second");
+
+    // A failure says why.
+    PageResources noPage(false, true, true);
+    PaletteSerializer broken = noPage.serializer();
+    broken.previewInBackground(*paletteOf("Brand", {Color::calibrated(1, 0, 0)}), done);
+    ASSERT_TRUE(test::runUntil([&] { return results.size() == 4; }));
+    EXPECT_EQ(results[3].first, PaletteSerializer::Error::unableToRenderTemplateHTML);
+    EXPECT_EQ(results[3].second,
+              "The page template \u201Cpreview-colors.html\u201D is missing or broken: install Solvandra again.");
+    EXPECT_EQ(workspace.opened.size(), 2u);
 }

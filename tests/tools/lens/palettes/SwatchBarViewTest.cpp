@@ -145,15 +145,19 @@ TEST(SwatchBarView, AFailedPreviewWarnsForFiveSeconds)
     const int shown = Notifier::shared().shownCount();
     bar->previewPalette();
     qputenv("XDG_CACHE_HOME", cache);
-    EXPECT_EQ(Notifier::shared().shownCount(), shown + 1);
+    ASSERT_TRUE(test::runUntil([&] { return Notifier::shared().shownCount() == shown + 1; }));
     const auto& notice = *Notifier::shared().lastNotice();
     EXPECT_EQ(notice.duration, 5);
     EXPECT_EQ(notice.content.icon, "warning");
-    EXPECT_EQ(std::get<QString>(notice.content.message), SwatchBarView::previewFailedText);
+    // The cause below the specified text.
+    EXPECT_EQ(
+        std::get<LabelledValue>(notice.content.message),
+        (LabelledValue{SwatchBarView::previewFailedText,
+                       "\u201Csolvandra/color-sheet\u201D in your cache folder is not a private folder of yours."}));
     EXPECT_TRUE(workspace.opened.empty());
 
     bar->previewPalette();
-    EXPECT_EQ(workspace.opened.size(), 1u);
+    EXPECT_TRUE(test::runUntil([&] { return workspace.opened.size() == 1u; }));
 }
 
 TEST(SwatchBarView, ExportAndImportGoThroughPanelsOnTheLensWindow)
