@@ -35,8 +35,13 @@ DialogAbove::DialogAbove(QWidget& dialog) : dialog_(dialog)
     dialog.winId(); // the native window, to watch
     dialog.windowHandle()->installEventFilter(this);
     QObject::connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* focus) {
-        if (!focus || focus == dialog_.windowHandle() || !dialog_.isVisible()
-            || QApplication::activeModalWidget() != &dialog_)
+        // A window manager raises the dialog it focuses above its own windows only (mutter: above
+        // the topmost managed one, below our overlays): the overlays go below it again.
+        if (focus && focus == dialog_.windowHandle()) {
+            QTimer::singleShot(0, this, [this] { keepAbove(true); });
+            return;
+        }
+        if (!focus || !dialog_.isVisible() || QApplication::activeModalWidget() != &dialog_)
             return;
         for (QWidget* widget : QApplication::topLevelWidgets()) {
             if (widget->windowHandle() == focus && blocks(widget))
