@@ -89,8 +89,9 @@ std::vector<FloatingWindow*> windowsToRaise(const std::vector<FloatingWindow*>& 
     return mapped;
 }
 
-// A managed child window is transient for its parent, and a window manager keeps it above that by
-// itself (xfwm4 not when the parent is raised): raising it too moves the focus to it under xfwm4.
+// A managed child window is transient for its parent, and a window manager mostly keeps it above that
+// by itself: raising it needlessly moves the focus to it under xfwm4, so it is raised only when it
+// is out of order (restack).
 bool keptAboveByWindowManager(const FloatingWindow* window, bool managerRuns)
 {
     return managerRuns && window->parentWindow() && !window->isOverlay();
@@ -523,12 +524,13 @@ void FloatingWindow::restack(bool includingSelf)
                      [](const FloatingWindow* a, const FloatingWindow* b) { return a->level_ < b->level_; });
     for (auto* window : higher)
         appendWithChildren(window, sequence);
-    // Asked of the server once for the whole sequence.
-    const bool managerRuns = canRaise() && windowsystem::windowManagerRuns();
+    // Child windows too, though window managers should keep them above their parent (they are
+    // transient for it): xfwm4 does not when the parent is raised, nor mutter when the child was
+    // shown after it. Only those out of order are raised.
     std::vector<FloatingWindow*> shown;
     for (auto* window : sequence) {
         moveToTop(window);
-        if (window->isVisible() && !keptAboveByWindowManager(window, managerRuns))
+        if (window->isVisible())
             shown.push_back(window);
     }
     // Without the window itself only what belongs above it is put back above it; windows shown
