@@ -238,7 +238,8 @@ TEST(FloatingWindowX11, ChildOurWindowsStayAboveAndTakeTheKeysWhenTheWindowManag
     FloatingWindow key(Rect{400, 100, 200, 150});
     overlay.orderFront();
     tool.makeKeyAndOrderFront();
-    ASSERT_TRUE(test::exposed(overlay) && test::exposed(tool));
+    // The window manager has only just started: it may take its time to map them.
+    ASSERT_TRUE(test::exposed(overlay, 10000) && test::exposed(tool, 10000));
     ASSERT_TRUE(aboveOnServer(overlay.winId(), other.window()) && aboveOnServer(tool.winId(), other.window()));
 
     ASSERT_TRUE(manager.kill());
