@@ -3,6 +3,7 @@
 #include "common/HostingView.h"
 
 #include "platform/AppActivation.h"
+#include "platform/DialogAbove.h"
 #include "platform/Diagnostics.h"
 #include "platform/InputShape.h"
 #include "platform/ScreenCoordinates.h"
@@ -12,6 +13,7 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -87,8 +89,9 @@ std::vector<FloatingWindow*> windowsToRaise(const std::vector<FloatingWindow*>& 
     return mapped;
 }
 
-// A managed child window is transient for its parent, and a window manager keeps it above that by
-// itself (xfwm4 not when the parent is raised): raising it too moves the focus to it under xfwm4.
+// A managed child window is transient for its parent, and a window manager mostly keeps it above that
+// by itself: raising it needlessly moves the focus to it under xfwm4, so it is raised only when it
+// is out of order (restack).
 bool keptAboveByWindowManager(const FloatingWindow* window, bool managerRuns)
 {
     return managerRuns && window->parentWindow() && !window->isOverlay();
@@ -137,6 +140,8 @@ FloatingWindow::FloatingWindow(const Rect& contentRect, std::uint64_t styleMask)
 {
     stackingOrder().push_back(this);
     AppActivation::trackFocus();
+    static const bool watching = (windowsystem::watchWindowManager(windowManagerChanged), true);
+    (void)watching;
     setGeometry(ScreenCoordinates::current().toQt(contentRect).toRect());
     FloatingWindow::setup();
 }
@@ -177,6 +182,29 @@ void FloatingWindow::setup()
     updateWindowFlags();
     if (isVisible())
         applyDesktopHints();
+}
+
+// A window manager that goes (killed, crashed) hands the windows it framed back to the server above
+// ours, and one that comes frames the managed windows above our overlays: ours are put back above
+// them (every window without a manager, as on a bare server; only the overlays, which no manager
+// stacks, under one), and the focus is given anew to the window that had it.
+void FloatingWindow::windowManagerChanged(bool managerRuns)
+{
+    if (!canRaise())
+        return;
+    QPointer<QWindow> key = QGuiApplication::focusWindow();
+    restacking() = true;
+    const std::vector<FloatingWindow*> order = stackingOrder();
+    for (auto* window : order) {
+        if (window->isVisible() && (!managerRuns || window->isOverlay()))
+            window->raise();
+    }
+    restacking() = false;
+    // The higher levels, the open dialogs and menus back above the rest.
+    if (!order.empty())
+        order.back()->restack(false);
+    if (key && key->isVisible())
+        AppActivation::activateWindow(key);
 }
 
 void FloatingWindow::updateWindowFlags()
@@ -496,12 +524,13 @@ void FloatingWindow::restack(bool includingSelf)
                      [](const FloatingWindow* a, const FloatingWindow* b) { return a->level_ < b->level_; });
     for (auto* window : higher)
         appendWithChildren(window, sequence);
-    // Asked of the server once for the whole sequence.
-    const bool managerRuns = canRaise() && windowsystem::windowManagerRuns();
+    // Child windows too, though window managers should keep them above their parent (they are
+    // transient for it): xfwm4 does not when the parent is raised, nor mutter when the child was
+    // shown after it. Only those out of order are raised.
     std::vector<FloatingWindow*> shown;
     for (auto* window : sequence) {
         moveToTop(window);
-        if (window->isVisible() && !keptAboveByWindowManager(window, managerRuns))
+        if (window->isVisible())
             shown.push_back(window);
     }
     // Without the window itself only what belongs above it is put back above it; windows shown
@@ -512,8 +541,10 @@ void FloatingWindow::restack(bool includingSelf)
                 window->raise();
         }
     }
-    // An open menu or popover stays above the windows it was opened from.
+    // An open dialog stays above the windows it blocks, and a menu or popover above the windows it
+    // was opened from.
     if (canRaise()) {
+        DialogAbove::keepOpenDialogsAbove();
         for (QWidget* widget : QApplication::topLevelWidgets()) {
             if (widget->isVisible() && widget->windowType() == Qt::Popup)
                 widget->raise();
@@ -524,10 +555,16 @@ void FloatingWindow::restack(bool includingSelf)
 
 bool FloatingWindow::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == windowHandle() && event->type() == QEvent::Expose && hintsAskedAgainOnExpose_
-        && windowHandle()->isExposed()) {
-        hintsAskedAgainOnExpose_ = false;
-        applyDesktopHints();
+    if (watched == windowHandle() && event->type() == QEvent::Expose) {
+        if (!windowHandle()->isExposed() && isVisible()) {
+            // Taken off the screen while shown: the window manager let the window go (and cleared
+            // the states it held, as it does for a withdrawn window) to manage it again (KWin does
+            // so as the palette changes its layout). They are asked for again once it is back.
+            hintsAskedAgainOnExpose_ = true;
+        } else if (hintsAskedAgainOnExpose_ && windowHandle()->isExposed()) {
+            hintsAskedAgainOnExpose_ = false;
+            applyDesktopHints();
+        }
     }
     return QWidget::eventFilter(watched, event);
 }

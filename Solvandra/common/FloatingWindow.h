@@ -173,6 +173,8 @@ private:
     // Raises the window (unless only what belongs above it is to be put back), its child windows,
     // and the windows of higher levels above it.
     void restack(bool includingSelf = true);
+    // Puts our windows back in order when a window manager comes or goes.
+    static void windowManagerChanged(bool managerRuns);
 
     int level_ = level;
     std::uint64_t styleMask_ = WindowStyleMask::borderless;

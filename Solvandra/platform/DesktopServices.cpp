@@ -3,6 +3,7 @@
 #include "platform/Alert.h"
 #include "platform/AppActivation.h"
 #include "platform/Bundle.h"
+#include "platform/DialogAbove.h"
 #include "platform/DialogAppearance.h"
 #include "platform/FilePanels.h"
 #include "platform/Pasteboard.h"
@@ -84,54 +85,6 @@ QWidget* dialogOwner(QWidget* asked)
         return order->back();
     return shown.empty() ? nullptr : shown.back();
 }
-
-// Keeps a dialog above every window of ours while it is up: above the managed ones as a window kept
-// above others and transient for its owner, and above the ones no window manager stacks (the
-// overlays, which pass clicks through) by putting those below it once it is on screen. They come
-// back above everything when the dialog ends.
-class DialogAbove final : public QObject {
-public:
-    explicit DialogAbove(QWidget& dialog) : dialog_(dialog)
-    {
-        dialog.setWindowFlag(Qt::WindowStaysOnTopHint);
-        dialog.winId(); // the native window, to watch
-        dialog.windowHandle()->installEventFilter(this);
-    }
-    ~DialogAbove() override
-    {
-        for (const auto& window : lowered_) {
-            if (window && window->isVisible())
-                window->raise();
-        }
-    }
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Expose && dialog_.windowHandle()->isExposed())
-            lowerOverlays();
-        return false;
-    }
-
-private:
-    void lowerOverlays()
-    {
-        std::vector<QWidget*> overlays;
-        for (QWidget* widget : QApplication::topLevelWidgets()) {
-            if (widget != &dialog_ && widget->isVisible() && widget->windowType() != Qt::Popup
-                && widget->windowType() != Qt::ToolTip && widget->windowFlags().testFlag(Qt::BypassWindowManagerHint))
-                overlays.push_back(widget);
-        }
-        const auto order = windowsystem::stackingOrder(overlays);
-        if (!order || order->empty())
-            return;
-        windowsystem::stackBelow(*order, &dialog_);
-        lowered_.insert(lowered_.end(), order->begin(), order->end());
-    }
-
-    QWidget& dialog_;
-    std::vector<QPointer<QWidget>> lowered_; // bottom to top
-};
 
 class QtAlert final : public Alert {
 public:

@@ -4,6 +4,7 @@
 #include "platform/x11/X11KeyLayout.h"
 #include "platform/x11/X11KeyTranslation.h"
 #include "platform/x11/X11WindowHints.h"
+#include "platform/x11/X11WindowManagerWatch.h"
 
 #include <QGuiApplication>
 
@@ -50,6 +51,12 @@ bool isX11() { return platformBackend() == PlatformBackend::x11; }
 bool applyWindowHints(WId window, const WindowHints& hints) { return isX11() && x11::applyWindowHints(window, hints); }
 
 bool windowManagerRuns() { return isX11() && x11::windowManagerRuns(); }
+
+void watchWindowManager(std::function<void(bool runs)> changed)
+{
+    if (isX11())
+        x11::watchWindowManager(std::move(changed));
+}
 
 bool compositingManagerRuns() { return !isX11() || x11::compositingManagerRuns(); }
 

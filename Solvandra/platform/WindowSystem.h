@@ -11,6 +11,7 @@
 #include <QWidget>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -50,6 +51,10 @@ bool applyWindowHints(WId window, const WindowHints& hints);
 
 // Whether a window manager stacks and focuses the managed windows (false without an X server).
 bool windowManagerRuns();
+// Calls changed on the main loop each time a window manager takes the screen or leaves it, with
+// whether one runs then (the last call replaces the callback); nothing with the null back end.
+void watchWindowManager(std::function<void(bool runs)> changed);
+
 // Whether a compositing manager blends translucent windows over the others (true when the back end
 // has nothing to say: without an X server).
 bool compositingManagerRuns();

@@ -1,15 +1,24 @@
 #include "common/AttachedWindow.h"
 #include "common/FloatingWindow.h"
 #include "common/HostingView.h"
+#include "platform/Screens.h"
+#include "platform/WindowSystem.h"
 #include "platform/x11/X11WindowHints.h"
+#include "support/PrivateXServer.h"
 #include "support/RunLoop.h"
 #include "support/X11Testing.h"
 
 #include <QGuiApplication>
 #include <QMouseEvent>
+#include <QProcess>
+#include <QScreen>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
 
 using namespace solvandra;
 
@@ -167,4 +176,136 @@ TEST(FloatingWindowX11, ClosingTheKeyWindowPassesTheFocusToOurNextWindowInStacki
     top.orderOut();
     EXPECT_TRUE(test::runUntil([&] { return x11::inputFocusWindow() == bottom.winId(); }, 3000))
         << "focus on " << x11::inputFocusWindow();
+}
+
+namespace {
+
+constexpr const char* managerGoesFlag = "SOLVANDRA_CHILD_WINDOW_MANAGER_GOES";
+
+// A window manager the test starts and kills on a server of its own: openbox, which every run of
+// the rig has.
+class WindowManagerProcess {
+public:
+    ~WindowManagerProcess() { kill(); }
+    bool start()
+    {
+        process_.start("openbox", {"--sm-disable"});
+        return process_.waitForStarted(5000) && test::runUntil([] { return windowsystem::windowManagerRuns(); }, 10000);
+    }
+    // As a crash or kill -9 ends it: the hints it set on the root stay behind.
+    bool kill()
+    {
+        if (process_.state() == QProcess::NotRunning)
+            return true;
+        process_.kill();
+        process_.waitForFinished(5000);
+        return test::runUntil([] { return !windowsystem::windowManagerRuns(); }, 5000);
+    }
+
+private:
+    QProcess process_;
+};
+
+bool aboveOnServer(WId upper, WId lower)
+{
+    return test::runUntil(
+        [&] {
+            const auto order = test::stackingOrder();
+            const auto u = std::find(order.begin(), order.end(), test::topLevelOf(upper));
+            const auto l = std::find(order.begin(), order.end(), test::topLevelOf(lower));
+            return u != order.end() && l != order.end() && u > l;
+        },
+        3000);
+}
+
+} // namespace
+
+// Run on a server of its own by the test below: a window manager killed hands the windows it framed
+// back to the server on top of ours, and leaves its hints behind, which would have Qt ask it for the
+// focus. Our windows come back above the other application's, and a window made key gets the keys;
+// when a manager starts again, the overlays, which it does not stack, come back above its frames.
+TEST(FloatingWindowX11, ChildOurWindowsStayAboveAndTakeTheKeysWhenTheWindowManagerGoesAndComesBack)
+{
+    if (!qEnvironmentVariableIsSet(managerGoesFlag))
+        GTEST_SKIP() << "run on a server of its own by the test without Child in its name";
+    WindowManagerProcess manager;
+    ASSERT_TRUE(manager.start()) << "openbox did not take the screen";
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    test::OtherApplication other(screen.adjusted(20, 20, -20, -20));
+    FloatingWindow overlay(Screens::list().front().frame);
+    overlay.setClickRegion([] { return ClickRegion::none(); });
+    FloatingWindow tool(Rect{100, 100, 200, 150});
+    FloatingWindow key(Rect{400, 100, 200, 150});
+    overlay.orderFront();
+    tool.makeKeyAndOrderFront();
+    // The window manager has only just started: it may take its time to map them.
+    ASSERT_TRUE(test::exposed(overlay, 10000) && test::exposed(tool, 10000));
+    ASSERT_TRUE(aboveOnServer(overlay.winId(), other.window()) && aboveOnServer(tool.winId(), other.window()));
+
+    ASSERT_TRUE(manager.kill());
+    EXPECT_TRUE(aboveOnServer(overlay.winId(), other.window())) << "the overlay stayed below";
+    EXPECT_TRUE(aboveOnServer(tool.winId(), other.window())) << "the tool's window stayed below";
+    other.takeFocus();
+    key.makeKeyAndOrderFront();
+    EXPECT_TRUE(test::runUntil([&] { return x11::inputFocusWindow() == key.winId(); }, 3000))
+        << "the window made key did not get the keys";
+
+    ASSERT_TRUE(manager.start()) << "openbox did not take the screen again";
+    EXPECT_TRUE(aboveOnServer(overlay.winId(), other.window())) << "the overlay stayed below the new frames";
+    EXPECT_TRUE(aboveOnServer(overlay.winId(), tool.winId()));
+}
+
+TEST(FloatingWindowX11, OurWindowsStayAboveAndTakeTheKeysWhenTheWindowManagerGoesAndComesBack)
+{
+    test::PrivateXServer server({{"-screen", "0", "1024x768x24"}});
+    if (!server.isReady())
+        GTEST_SKIP() << server.failure().toStdString();
+    const auto child = server.runChildTest(
+        "FloatingWindowX11.ChildOurWindowsStayAboveAndTakeTheKeysWhenTheWindowManagerGoesAndComesBack",
+        managerGoesFlag);
+    EXPECT_TRUE(child.passed) << child.output.toStdString();
+}
+
+// A window manager that lets a shown window go and manages it again clears the states it held (KWin
+// did so as the palette changed its layout): they come back, so the window stays above another
+// application's window that the user clicks.
+TEST(FloatingWindowX11, HintsComeBackWhenTheWindowManagerManagesTheShownWindowAgain)
+{
+    test::OtherApplication other(QRect(40, 40, 640, 480));
+    FloatingWindow window(Rect{100, 100, 120, 80});
+    window.orderFront();
+    ASSERT_TRUE(test::exposed(window));
+    // i3 knows no such states (it keeps floating windows above tiled ones by itself).
+    const bool statesKnown = test::windowManager() != "i3";
+    const auto keptAbove = [&] {
+        const auto hints = x11::readWindowHints(window.winId());
+        return !statesKnown || (hints && hints->above && hints->skipTaskbar);
+    };
+    ASSERT_TRUE(test::runUntil(keptAbove, 3000));
+
+    // Withdrawn and mapped again behind Qt's back, as a manager releasing the window leaves it.
+    std::unique_ptr<xcb_connection_t, decltype(&xcb_disconnect)> client(xcb_connect(nullptr, nullptr), &xcb_disconnect);
+    const auto sync = [&] {
+        std::free(xcb_get_input_focus_reply(client.get(), xcb_get_input_focus(client.get()), nullptr));
+    };
+    xcb_unmap_window(client.get(), xcb_window_t(window.winId()));
+    sync();
+    ASSERT_TRUE(test::runUntil([&] { return !window.windowHandle()->isExposed(); }, 3000));
+    xcb_map_window(client.get(), xcb_window_t(window.winId()));
+    sync();
+    ASSERT_TRUE(test::exposed(window));
+    EXPECT_TRUE(test::runUntil(keptAbove, 3000));
+
+    // The user clicks the other application beside the window: a window manager raises it, but
+    // below ours.
+    test::XTestInput input;
+    input.click(window.geometry().bottomRight() + QPoint(60, 60));
+    if (test::windowManager() != "none")
+        EXPECT_TRUE(test::runUntil(
+            [&] { return test::topLevelOf(x11::inputFocusWindow()) == test::topLevelOf(other.window()); }, 3000));
+    const auto order = test::stackingOrder();
+    const auto ours = std::find(order.begin(), order.end(), test::topLevelOf(window.winId()));
+    const auto theirs = std::find(order.begin(), order.end(), test::topLevelOf(other.window()));
+    EXPECT_TRUE(ours != order.end() && theirs != order.end() && ours > theirs)
+        << "the window went below the one clicked";
 }

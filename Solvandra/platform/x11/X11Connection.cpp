@@ -21,7 +21,7 @@ std::shared_ptr<X11Connection> X11Connection::open()
         xcb_disconnect(connection);
         return nullptr;
     }
-    return std::shared_ptr<X11Connection>(new X11Connection(connection, it.data));
+    return std::shared_ptr<X11Connection>(new X11Connection(connection, it.data, screenNumber));
 }
 
 X11Connection::~X11Connection() { xcb_disconnect(connection_); }

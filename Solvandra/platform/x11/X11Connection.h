@@ -27,6 +27,8 @@ public:
     xcb_connection_t* get() const { return connection_; }
     const xcb_screen_t& screen() const { return *screen_; }
     xcb_window_t root() const { return screen_->root; }
+    // The number of that screen on the display (the n of WM_Sn).
+    int screenNumber() const { return screenNumber_; }
 
     // Whether the server offers the extension (its data must be linked in).
     bool hasExtension(xcb_extension_t* extension) const;
@@ -52,9 +54,13 @@ public:
     bool isLocal() const;
 
 private:
-    X11Connection(xcb_connection_t* connection, const xcb_screen_t* screen) : connection_(connection), screen_(screen) {}
+    X11Connection(xcb_connection_t* connection, const xcb_screen_t* screen, int screenNumber)
+        : connection_(connection), screen_(screen), screenNumber_(screenNumber)
+    {
+    }
     xcb_connection_t* connection_;
     const xcb_screen_t* screen_;
+    int screenNumber_;
     std::uint64_t roundTrips_ = 0;
 };
 

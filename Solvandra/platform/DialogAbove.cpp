@@ -1,0 +1,140 @@
+#include "platform/DialogAbove.h"
+
+#include "platform/AppActivation.h"
+#include "platform/WindowSystem.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QTimer>
+#include <QWidget>
+#include <QWindow>
+
+#include <algorithm>
+
+namespace solvandra {
+
+namespace {
+
+// The dialogs up now, the innermost last.
+std::vector<DialogAbove*>& openDialogs()
+{
+    static std::vector<DialogAbove*> dialogs;
+    return dialogs;
+}
+
+bool isOurWindow(const QWidget* widget)
+{
+    return widget->isVisible() && widget->windowType() != Qt::Popup && widget->windowType() != Qt::ToolTip;
+}
+
+} // namespace
+
+DialogAbove::DialogAbove(QWidget& dialog) : dialog_(dialog)
+{
+    dialog.setWindowFlag(Qt::WindowStaysOnTopHint);
+    dialog.winId(); // the native window, to watch
+    dialog.windowHandle()->installEventFilter(this);
+    QObject::connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* focus) {
+        // A window manager raises the dialog it focuses above its own windows only (mutter: above
+        // the topmost managed one, below our overlays): the overlays go below it again.
+        if (focus && focus == dialog_.windowHandle()) {
+            QTimer::singleShot(0, this, [this] { keepAbove(true); });
+            return;
+        }
+        if (!focus || !dialog_.isVisible() || QApplication::activeModalWidget() != &dialog_)
+            return;
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (widget->windowHandle() == focus && blocks(widget))
+                takeFocusBack();
+        }
+    });
+    openDialogs().push_back(this);
+}
+
+DialogAbove::~DialogAbove()
+{
+    auto& dialogs = openDialogs();
+    dialogs.erase(std::remove(dialogs.begin(), dialogs.end(), this), dialogs.end());
+    for (const auto& window : lowered_) {
+        if (window && window->isVisible())
+            window->raise();
+    }
+}
+
+void DialogAbove::keepOpenDialogsAbove()
+{
+    for (DialogAbove* dialog : openDialogs())
+        dialog->keepAbove(dialog->dialog_.windowModality() == Qt::ApplicationModal);
+}
+
+bool DialogAbove::eventFilter(QObject*, QEvent* event)
+{
+    if (event->type() == QEvent::Expose && dialog_.windowHandle()->isExposed())
+        keepAbove(true);
+    return false;
+}
+
+bool DialogAbove::blocks(const QWidget* window) const
+{
+    if (window == &dialog_ || !isOurWindow(window))
+        return false;
+    if (dialog_.windowModality() == Qt::ApplicationModal)
+        return true;
+    return belongsToOwner(window);
+}
+
+bool DialogAbove::belongsToOwner(const QWidget* window) const
+{
+    const QWidget* owner = dialog_.parentWidget() ? dialog_.parentWidget()->window() : nullptr;
+    if (!owner)
+        return false;
+    // The owner, and the panels attached to it (transient for it).
+    const QWindow* handle = window->windowHandle();
+    return window == owner || (handle && owner->windowHandle() && handle->transientParent() == owner->windowHandle());
+}
+
+void DialogAbove::keepAbove(bool aboveAll)
+{
+    if (!dialog_.isVisible() || !dialog_.windowHandle() || !dialog_.windowHandle()->isExposed())
+        return;
+    std::vector<QWidget*> overlays;
+    std::vector<QWidget*> managed;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (widget == &dialog_ || !isOurWindow(widget))
+            continue;
+        if (widget->windowFlags().testFlag(Qt::BypassWindowManagerHint))
+            overlays.push_back(widget);
+        else if (widget->windowType() != Qt::Dialog && (aboveAll || belongsToOwner(widget)))
+            managed.push_back(widget);
+    }
+    if (const auto order = windowsystem::stackingOrder(overlays); order && !order->empty()) {
+        windowsystem::stackBelow(*order, &dialog_);
+        for (QWidget* window : *order) {
+            if (std::find(lowered_.begin(), lowered_.end(), window) == lowered_.end())
+                lowered_.emplace_back(window);
+        }
+    }
+    // A managed window raised above it (a window manager may stack a dialog it does not give the
+    // focus below the window that has it): the dialog is raised again.
+    managed.push_back(&dialog_);
+    if (const auto order = windowsystem::stackingOrder(managed); order && !order->empty() && order->back() != &dialog_)
+        dialog_.raise();
+}
+
+void DialogAbove::takeFocusBack()
+{
+    if (focusBackQueued_)
+        return;
+    focusBackQueued_ = true;
+    // On a later pass: the window manager is still handing the focus to the window clicked.
+    QTimer::singleShot(0, this, [this] {
+        focusBackQueued_ = false;
+        if (!dialog_.isVisible())
+            return;
+        dialog_.raise();
+        AppActivation::activateWindow(dialog_.windowHandle());
+        keepAbove(true);
+    });
+}
+
+} // namespace solvandra
