@@ -63,15 +63,7 @@ ToolBoxStore::ToolBoxStore()
         toolMap_[type];
 }
 
-std::vector<ToolType> ToolBoxStore::openToolTypes() const
-{
-    std::vector<ToolType> types;
-    for (const auto& [type, ids] : toolMap_) {
-        if (!ids.empty())
-            types.push_back(type);
-    }
-    return types;
-}
+std::vector<ToolType> ToolBoxStore::openToolTypes() const { return openingOrder_; }
 
 void ToolBoxStore::restore()
 {
@@ -113,6 +105,8 @@ void ToolBoxStore::openTool(ToolType type)
         return;
     objectWillChange.send(Void{});
     const QUuid id = QUuid::createUuid();
+    if (ids.empty())
+        openingOrder_.push_back(type);
     ids.push_back(id);
     toolEvent = ToolEventType::opened(type, id);
 }
@@ -126,10 +120,13 @@ void ToolBoxStore::closeTool(ToolType type, std::optional<QUuid> id)
     std::cout << "Closing tool: " << ToolMetadata::of(type).title.toStdString() << std::endl;
     if (id) {
         ids.erase(std::remove(ids.begin(), ids.end(), *id), ids.end());
+        if (ids.empty())
+            std::erase(openingOrder_, type);
         toolEvent = ToolEventType::closed(type, *id);
         return;
     }
     const std::vector<QUuid> closing = std::exchange(ids, {});
+    std::erase(openingOrder_, type);
     for (const auto& each : closing)
         toolEvent = ToolEventType::closed(type, each);
 }

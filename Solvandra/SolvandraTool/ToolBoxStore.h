@@ -83,7 +83,8 @@ public:
 
     // The identities of the open instances of each type, oldest first; every type has an entry.
     const ToolMap& toolMap() const { return toolMap_; }
-    // The types with open instances, in tool order.
+    // The types with open instances, in the order they were opened (by their oldest open
+    // instance): reopened in that order at the next launch, the windows find the same places.
     std::vector<ToolType> openToolTypes() const;
 
     void restore();
@@ -99,6 +100,7 @@ public:
 
 private:
     ToolMap toolMap_;
+    std::vector<ToolType> openingOrder_;
     // Work queued for a later pass checks that the store still exists.
     std::shared_ptr<int> lifetime_ = std::make_shared<int>(0);
 };

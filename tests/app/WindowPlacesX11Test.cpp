@@ -4,6 +4,7 @@
 #include "app/ToolBox.h"
 #include "common/FloatingWindow.h"
 #include "common/PreferencesStore.h"
+#include "platform/Published.h"
 #include "support/RunLoop.h"
 #include "support/X11Testing.h"
 
@@ -12,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -81,5 +84,60 @@ TEST_F(WindowPlacesX11, ThePaletteLensFrameAndGuidePanelStandClearOfEachOther)
                 EXPECT_FALSE(shown[i].onServer.intersects(shown[j].onServer)) << shown[i].window << " over " << shown[j].window;
             }
         }
+    }
+}
+
+TEST_F(WindowPlacesX11, AloneEachWindowOpensAtItsDefaultPlaceAndTheWindowManagerLeavesItThere)
+{
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    // Within a pixel: a centred window of odd size lies half a pixel off.
+    const auto near = [](QPoint a, QPoint b) { return std::abs(a.x() - b.x()) <= 1 && std::abs(a.y() - b.y()) <= 1; };
+    const auto staysAt = [&](QWidget& window, const std::function<bool(const QRect&)>& expected) {
+        if (!test::exposed(window))
+            return false;
+        test::syncWithServer();
+        test::runOnePass();
+        return test::runUntil([&] { return expected(test::onServer(window)); }, 2000) && (test::syncWithServer(), true)
+            && expected(test::onServer(window));
+    };
+    const auto centred = [&](const QRect& r) { return near(r.center(), screen.center()); };
+
+    QWidget* palette = toolBox->paletteWindow();
+    EXPECT_TRUE(staysAt(*palette, centred))
+        << "palette at " << test::onServer(*palette).x() << "," << test::onServer(*palette).y();
+    toolBox->store.isPaletteOpen = false;
+    ASSERT_TRUE(test::runUntil([&] { return !toolBox->paletteWindow(); }));
+
+    struct Centred {
+        std::string name;
+        Published<bool>& flag;
+        std::function<QWidget*()> window;
+    };
+    const std::vector<Centred> windows{
+        {"tour", toolBox->store.isTourOpen, [&] { return toolBox->tourWindow(); }},
+        {"preferences", toolBox->store.isPreferencesOpen, [&] { return toolBox->preferencesWindow(); }},
+        {"shortcut viewer", toolBox->store.isShortcutViewerOpen, [&] { return toolBox->shortcutsWindow(); }},
+    };
+    for (const auto& each : windows) {
+        each.flag = true;
+        ASSERT_TRUE(test::runUntil([&] { return each.window() != nullptr; })) << each.name;
+        EXPECT_TRUE(staysAt(*each.window(), centred))
+            << each.name << " at " << test::onServer(*each.window()).x() << "," << test::onServer(*each.window()).y();
+        each.flag = false;
+        ASSERT_TRUE(test::runUntil([&] { return !each.window(); })) << each.name;
+    }
+
+    // A new Lens and a new Frame: 100 points in from the left and from the bottom of the screen.
+    for (const auto type : {ToolType::lens, ToolType::frame}) {
+        toolBox->store.openTool(type);
+        ASSERT_TRUE(test::runUntil([&] { return !toolBox->instances().at(type).empty(); }));
+        QWidget& window = *toolBox->instances().at(type).front()->windows().front();
+        const auto atDefault = [&](const QRect& r) {
+            return r.topLeft() == QPoint(screen.left() + 100, screen.bottom() + 1 - 100 - r.height());
+        };
+        EXPECT_TRUE(staysAt(window, atDefault)) << window.windowTitle().toStdString() << " at "
+                                                << test::onServer(window).x() << "," << test::onServer(window).y();
+        toolBox->store.closeTool(type);
+        ASSERT_TRUE(test::runUntil([&] { return toolBox->instances().at(type).empty(); }));
     }
 }
