@@ -63,7 +63,15 @@ ToolBoxStore::ToolBoxStore()
         toolMap_[type];
 }
 
-std::vector<ToolType> ToolBoxStore::openToolTypes() const { return openingOrder_; }
+std::vector<ToolType> ToolBoxStore::openToolTypes() const
+{
+    std::vector<ToolType> types;
+    for (const auto& [type, ids] : toolMap_) {
+        if (!ids.empty())
+            types.push_back(type);
+    }
+    return types;
+}
 
 void ToolBoxStore::restore()
 {
@@ -84,7 +92,8 @@ void ToolBoxStore::save() const
 {
     Keys::open().write(isPaletteOpen);
     Keys::layout().write(layout);
-    Keys::openTools().write(openToolTypes());
+    // In the order they opened: reopened so at the next launch, the tools find the same places.
+    Keys::openTools().write(openingOrder_);
     Keys::showWelcome().write(isTourOpen);
     // The running version, not the one read at start-up: the next launch compares against it.
     Keys::previousVersion().write(Bundle::main().info("CFBundleShortVersionString"));

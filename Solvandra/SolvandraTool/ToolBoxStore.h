@@ -83,8 +83,7 @@ public:
 
     // The identities of the open instances of each type, oldest first; every type has an entry.
     const ToolMap& toolMap() const { return toolMap_; }
-    // The types with open instances, in the order they were opened (by their oldest open
-    // instance): reopened in that order at the next launch, the windows find the same places.
+    // The types with open instances, in tool order.
     std::vector<ToolType> openToolTypes() const;
 
     void restore();
@@ -100,6 +99,7 @@ public:
 
 private:
     ToolMap toolMap_;
+    // The types with open instances, in the order their oldest open instance opened.
     std::vector<ToolType> openingOrder_;
     // Work queued for a later pass checks that the store still exists.
     std::shared_ptr<int> lifetime_ = std::make_shared<int>(0);
