@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <memory>
 #include <functional>
 #include <string>
 #include <vector>
@@ -46,6 +47,16 @@ protected:
         return windows;
     }
 };
+
+// The top left corner of the window with the frame a window manager put round it, on the server.
+QPoint frameCorner(QWidget& window)
+{
+    xcb_connection_t* c = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
+    const auto frame = static_cast<xcb_window_t>(test::topLevelOf(window.winId()));
+    std::unique_ptr<xcb_get_geometry_reply_t, decltype(&std::free)> geometry(
+        xcb_get_geometry_reply(c, xcb_get_geometry(c, frame), nullptr), &std::free);
+    return geometry ? QPoint(geometry->x, geometry->y) : QPoint(-1, -1);
+}
 
 struct Shown {
     std::string tool;
@@ -90,21 +101,31 @@ TEST_F(WindowPlacesX11, ThePaletteLensFrameAndGuidePanelStandClearOfEachOther)
 TEST_F(WindowPlacesX11, AloneEachWindowOpensAtItsDefaultPlaceAndTheWindowManagerLeavesItThere)
 {
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
-    // Within a pixel: a centred window of odd size lies half a pixel off.
-    const auto near = [](QPoint a, QPoint b) { return std::abs(a.x() - b.x()) <= 1 && std::abs(a.y() - b.y()) <= 1; };
-    const auto staysAt = [&](QWidget& window, const std::function<bool(const QRect&)>& expected) {
+    // Where the window is on the server, or the frame of a manager that decorates it (i3 gives
+    // floating windows a title bar, and puts its frame where the window asked to be), within a
+    // pixel: a centred window of odd size lies half a pixel off.
+    const auto at = [](QWidget& window, QPoint asked) {
+        const auto near = [asked](QPoint p) { return std::abs(p.x() - asked.x()) <= 1 && std::abs(p.y() - asked.y()) <= 1; };
+        return near(test::onServer(window).topLeft()) || near(frameCorner(window));
+    };
+    const auto staysAt = [&](QWidget& window, const std::function<QPoint(QSize)>& asked) {
         if (!test::exposed(window))
             return false;
         test::syncWithServer();
         test::runOnePass();
-        return test::runUntil([&] { return expected(test::onServer(window)); }, 2000) && (test::syncWithServer(), true)
-            && expected(test::onServer(window));
+        const bool there = test::runUntil([&] { return at(window, asked(window.size())); }, 2000);
+        test::syncWithServer();
+        return there && at(window, asked(window.size()));
     };
-    const auto centred = [&](const QRect& r) { return near(r.center(), screen.center()); };
+    const auto where = [](QWidget& window) {
+        const QRect r = test::onServer(window);
+        return std::to_string(r.x()) + "," + std::to_string(r.y()) + " (frame " + std::to_string(frameCorner(window).x())
+             + "," + std::to_string(frameCorner(window).y()) + ")";
+    };
+    const auto centred = [&](QSize size) { return screen.center() + QPoint(1, 1) - QPoint(size.width() / 2, size.height() / 2); };
 
     QWidget* palette = toolBox->paletteWindow();
-    EXPECT_TRUE(staysAt(*palette, centred))
-        << "palette at " << test::onServer(*palette).x() << "," << test::onServer(*palette).y();
+    EXPECT_TRUE(staysAt(*palette, centred)) << "palette at " << where(*palette);
     toolBox->store.isPaletteOpen = false;
     ASSERT_TRUE(test::runUntil([&] { return !toolBox->paletteWindow(); }));
 
@@ -121,8 +142,7 @@ TEST_F(WindowPlacesX11, AloneEachWindowOpensAtItsDefaultPlaceAndTheWindowManager
     for (const auto& each : windows) {
         each.flag = true;
         ASSERT_TRUE(test::runUntil([&] { return each.window() != nullptr; })) << each.name;
-        EXPECT_TRUE(staysAt(*each.window(), centred))
-            << each.name << " at " << test::onServer(*each.window()).x() << "," << test::onServer(*each.window()).y();
+        EXPECT_TRUE(staysAt(*each.window(), centred)) << each.name << " at " << where(*each.window());
         each.flag = false;
         ASSERT_TRUE(test::runUntil([&] { return !each.window(); })) << each.name;
     }
@@ -132,11 +152,8 @@ TEST_F(WindowPlacesX11, AloneEachWindowOpensAtItsDefaultPlaceAndTheWindowManager
         toolBox->store.openTool(type);
         ASSERT_TRUE(test::runUntil([&] { return !toolBox->instances().at(type).empty(); }));
         QWidget& window = *toolBox->instances().at(type).front()->windows().front();
-        const auto atDefault = [&](const QRect& r) {
-            return r.topLeft() == QPoint(screen.left() + 100, screen.bottom() + 1 - 100 - r.height());
-        };
-        EXPECT_TRUE(staysAt(window, atDefault)) << window.windowTitle().toStdString() << " at "
-                                                << test::onServer(window).x() << "," << test::onServer(window).y();
+        const auto atDefault = [&](QSize size) { return QPoint(screen.left() + 100, screen.bottom() + 1 - 100 - size.height()); };
+        EXPECT_TRUE(staysAt(window, atDefault)) << window.windowTitle().toStdString() << " at " << where(window);
         toolBox->store.closeTool(type);
         ASSERT_TRUE(test::runUntil([&] { return toolBox->instances().at(type).empty(); }));
     }
