@@ -50,7 +50,9 @@ GuidePanelWindow::GuidePanelWindow(std::shared_ptr<GuideToolStore> store)
     view_ = new GuidePanelView(ViewEnvironment{&Theme::shared()}, store_, this);
     setContentView(view_, ContentSizing::windowFitsContent)->setFocusProxy(this);
     adjustSize();
-    WindowPlacer::centre(*this);
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->geometry().center() - rect().center());
+    WindowPlacer::place(*this);
     screenChanges_ = ScreenChanges::shared().screenParametersChanged().sink([this](const Void&) { keepOnScreen(); });
 }
 
