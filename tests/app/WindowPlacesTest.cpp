@@ -295,3 +295,23 @@ TEST_F(WindowPlaces, TheRulerOpensClearOfTheLensAndItsPanels)
                 << "the ruler covers a Lens window at " << window.x() << "," << window.y();
     }
 }
+
+TEST_F(WindowPlaces, WithoutRoomBesideThePaletteTheTourCoversPartOfItRatherThanMoveIt)
+{
+    // On 1280 x 800 no place beside the centred palette holds the tour.
+    const Rect small = screenAt(0, 1280, 800);
+    screens.set({test::FakeScreens::screen(small, 1, 72, "Left")});
+    pointer.location = {640, small.midY()};
+    auto& box = start();
+    box.store.isPaletteOpen = true;
+    ASSERT_TRUE(test::runUntil([&] { return box.paletteWindow() && box.paletteWindow()->isVisible(); }));
+    const auto palette = footprintOf(box.paletteWindow());
+    box.store.isTourOpen = true;
+    ASSERT_TRUE(test::runUntil([&] { return box.tourWindow() && box.tourWindow()->isVisible(); }));
+    EXPECT_EQ(footprintOf(box.paletteWindow()), palette);
+    const Rect tour = footprintOf(box.tourWindow()).front();
+    EXPECT_TRUE(tour.minX() >= small.minX() && tour.maxX() <= small.maxX() && tour.minY() >= small.minY()
+                && tour.maxY() <= small.maxY());
+    const Rect covered = tour.intersection(palette.front());
+    EXPECT_LT(covered.width() * covered.height(), palette.front().width() * palette.front().height());
+}

@@ -105,7 +105,9 @@ TEST_F(WindowPlacesX11, AloneEachWindowOpensAtItsDefaultPlaceAndTheWindowManager
     // floating windows a title bar, and puts its frame where the window asked to be), within a
     // pixel: a centred window of odd size lies half a pixel off.
     const auto at = [](QWidget& window, QPoint asked) {
-        const auto near = [asked](QPoint p) { return std::abs(p.x() - asked.x()) <= 1 && std::abs(p.y() - asked.y()) <= 1; };
+        const auto near = [asked](QPoint p) {
+            return std::abs(p.x() - asked.x()) <= 1 && std::abs(p.y() - asked.y()) <= 1;
+        };
         return near(test::onServer(window).topLeft()) || near(frameCorner(window));
     };
     const auto staysAt = [&](QWidget& window, const std::function<QPoint(QSize)>& asked) {
@@ -119,10 +121,12 @@ TEST_F(WindowPlacesX11, AloneEachWindowOpensAtItsDefaultPlaceAndTheWindowManager
     };
     const auto where = [](QWidget& window) {
         const QRect r = test::onServer(window);
-        return std::to_string(r.x()) + "," + std::to_string(r.y()) + " (frame " + std::to_string(frameCorner(window).x())
-             + "," + std::to_string(frameCorner(window).y()) + ")";
+        return std::to_string(r.x()) + "," + std::to_string(r.y()) + " (frame "
+            + std::to_string(frameCorner(window).x()) + "," + std::to_string(frameCorner(window).y()) + ")";
     };
-    const auto centred = [&](QSize size) { return screen.center() + QPoint(1, 1) - QPoint(size.width() / 2, size.height() / 2); };
+    const auto centred = [&](QSize size) {
+        return screen.center() + QPoint(1, 1) - QPoint(size.width() / 2, size.height() / 2);
+    };
 
     QWidget* palette = toolBox->paletteWindow();
     EXPECT_TRUE(staysAt(*palette, centred)) << "palette at " << where(*palette);
@@ -152,7 +156,9 @@ TEST_F(WindowPlacesX11, AloneEachWindowOpensAtItsDefaultPlaceAndTheWindowManager
         toolBox->store.openTool(type);
         ASSERT_TRUE(test::runUntil([&] { return !toolBox->instances().at(type).empty(); }));
         QWidget& window = *toolBox->instances().at(type).front()->windows().front();
-        const auto atDefault = [&](QSize size) { return QPoint(screen.left() + 100, screen.bottom() + 1 - 100 - size.height()); };
+        const auto atDefault = [&](QSize size) {
+            return QPoint(screen.left() + 100, screen.bottom() + 1 - 100 - size.height());
+        };
         EXPECT_TRUE(staysAt(window, atDefault)) << window.windowTitle().toStdString() << " at " << where(window);
         toolBox->store.closeTool(type);
         ASSERT_TRUE(test::runUntil([&] { return toolBox->instances().at(type).empty(); }));

@@ -121,7 +121,7 @@ TEST_F(TourWindowX11, OpensAtTheFirstLaunchMovesWithTheArrowClosesWithEscapeAndS
     const QRect paletteOnServer = test::onServer(*palette);
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     const bool room = (screen.width() - paletteOnServer.width()) / 2 - 8 >= tourOnServer.width()
-                   || (screen.height() - paletteOnServer.height()) / 2 - 8 >= tourOnServer.height();
+        || (screen.height() - paletteOnServer.height()) / 2 - 8 >= tourOnServer.height();
     EXPECT_LE(std::abs(paletteOnServer.center().x() - screen.center().x()), 1);
     EXPECT_LE(std::abs(paletteOnServer.center().y() - screen.center().y()), 1);
     if (room)
