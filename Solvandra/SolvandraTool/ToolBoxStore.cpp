@@ -92,7 +92,8 @@ void ToolBoxStore::save() const
 {
     Keys::open().write(isPaletteOpen);
     Keys::layout().write(layout);
-    Keys::openTools().write(openToolTypes());
+    // In the order they opened: reopened so at the next launch, the tools find the same places.
+    Keys::openTools().write(openingOrder_);
     Keys::showWelcome().write(isTourOpen);
     // The running version, not the one read at start-up: the next launch compares against it.
     Keys::previousVersion().write(Bundle::main().info("CFBundleShortVersionString"));
@@ -113,6 +114,8 @@ void ToolBoxStore::openTool(ToolType type)
         return;
     objectWillChange.send(Void{});
     const QUuid id = QUuid::createUuid();
+    if (ids.empty())
+        openingOrder_.push_back(type);
     ids.push_back(id);
     toolEvent = ToolEventType::opened(type, id);
 }
@@ -126,10 +129,13 @@ void ToolBoxStore::closeTool(ToolType type, std::optional<QUuid> id)
     std::cout << "Closing tool: " << ToolMetadata::of(type).title.toStdString() << std::endl;
     if (id) {
         ids.erase(std::remove(ids.begin(), ids.end(), *id), ids.end());
+        if (ids.empty())
+            std::erase(openingOrder_, type);
         toolEvent = ToolEventType::closed(type, *id);
         return;
     }
     const std::vector<QUuid> closing = std::exchange(ids, {});
+    std::erase(openingOrder_, type);
     for (const auto& each : closing)
         toolEvent = ToolEventType::closed(type, each);
 }

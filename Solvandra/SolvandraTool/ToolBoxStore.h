@@ -99,6 +99,8 @@ public:
 
 private:
     ToolMap toolMap_;
+    // The types with open instances, in the order their oldest open instance opened.
+    std::vector<ToolType> openingOrder_;
     // Work queued for a later pass checks that the store still exists.
     std::shared_ptr<int> lifetime_ = std::make_shared<int>(0);
 };

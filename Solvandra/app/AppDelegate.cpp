@@ -333,6 +333,7 @@ void AppDelegate::validate(MenuItem& item)
             break;
         case WindowActionType::palette: item.isChecked = store.isPaletteOpen.get(); break;
         case WindowActionType::shortcutViewer: item.isChecked = store.isShortcutViewerOpen.get(); break;
+        case WindowActionType::preferences: item.isChecked = store.isPreferencesOpen.get(); break;
         }
     } else if (const auto* action = std::get_if<ToolActionType>(&item.representedObject)) {
         switch (*action) {

@@ -418,10 +418,13 @@ std::unique_ptr<StatusItem> MenuService::makeStatusItem() const
     for (auto type : allCases<ToolType>())
         menu.items.push_back(toolItem(type, false));
     menu.items.push_back(MenuItem::separator());
-    menu.items.push_back(item("Tool Palette", MenuAction::toggleToolBox, "t"));
+    // Ticked while their windows are open, as the tools are.
+    menu.items.push_back(
+        item("Tool Palette", MenuAction::toggleToolBox, "t", modifier::command, WindowActionType::palette));
     menu.items.push_back(item("Shortcut Viewer", MenuAction::toggleShortcutViewer, "u", modifier::command,
                               WindowActionType::shortcutViewer));
-    menu.items.push_back(item("Preferences", MenuAction::openPreferences, ","));
+    menu.items.push_back(
+        item("Preferences", MenuAction::openPreferences, ",", modifier::command, WindowActionType::preferences));
     menu.items.push_back(MenuItem::separator());
     menu.items.push_back(item("Quit", MenuAction::terminate));
     return std::make_unique<StatusItem>(std::move(menu));
@@ -433,10 +436,11 @@ Menu MenuService::makeDockMenu() const
     for (auto type : allCases<ToolType>())
         menu.items.push_back(toolItem(type, false));
     menu.items.push_back(MenuItem::separator());
-    menu.items.push_back(item("Tool Palette", MenuAction::toggleToolBox, "t"));
+    menu.items.push_back(
+        item("Tool Palette", MenuAction::toggleToolBox, "t", modifier::command, WindowActionType::palette));
     menu.items.push_back(item("Shortcut Viewer", MenuAction::toggleShortcutViewer, "u", modifier::command,
                               WindowActionType::shortcutViewer));
-    menu.items.push_back(item("Preferences", MenuAction::openPreferences));
+    menu.items.push_back(item("Preferences", MenuAction::openPreferences, {}, 0, WindowActionType::preferences));
     return menu;
 }
 

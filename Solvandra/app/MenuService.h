@@ -28,7 +28,7 @@ namespace solvandra {
 // Tool commands whose enabled state depends on the toolbox.
 enum class ToolActionType { resetActiveTool, takeScreenshot };
 // Window commands whose check mark or enabled state depends on the toolbox and the key window.
-enum class WindowActionType { close, palette, shortcutViewer };
+enum class WindowActionType { close, palette, shortcutViewer, preferences };
 
 // What a menu item stands for; the responder's actions and validation read it.
 using RepresentedObject = std::variant<std::monostate, ToolType, ToolActionType, WindowActionType, URLType>;

@@ -58,9 +58,7 @@ std::unique_ptr<PaletteWindow> PaletteWindow::make(ToolBoxStore& store)
     window->container_ = new PaletteContainer(store, window.get());
     layout->addWidget(window->container_);
     window->adjustSize();
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        window->move(screen->geometry().center() - window->rect().center());
-    WindowPlacer::place(*window);
+    WindowPlacer::centre(*window);
     window->store_ = &store;
     // The window holds the focus until Tab gives it to a control: none is chosen when it opens.
     window->setFocus();

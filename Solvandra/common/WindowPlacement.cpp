@@ -12,9 +12,6 @@ namespace {
 // Below this, an overlap is rounding, not a covered area.
 constexpr double epsilon = 1e-6;
 
-// How many of the new window's free places are tried with the movable windows moved away.
-constexpr std::size_t placesTriedWithMoves = 32;
-
 struct Span {
     double min;
     double max;
@@ -148,40 +145,6 @@ std::vector<Point> offsetsOnArea(const std::vector<Rect>& footprint, const Rect&
     return offsets;
 }
 
-std::vector<Rect> shifted(const std::vector<Rect>& rects, Point d)
-{
-    std::vector<Rect> result;
-    for (const Rect& r : rects)
-        result.push_back(r.standardized().offsetBy(d.x, d.y));
-    return result;
-}
-
-// Moves every movable window that the placed footprint covers to its nearest free place; none
-// when one of them has no such place.
-std::optional<std::vector<WindowPlacement::Move>> clearWay(const std::vector<Rect>& placed,
-                                                           const std::vector<WindowPlacement::Shown>& shown, double gap)
-{
-    std::vector<std::vector<Rect>> now;
-    for (const auto& window : shown)
-        now.push_back(window.footprint);
-    std::vector<WindowPlacement::Move> moves;
-    for (std::size_t i = 0; i < shown.size(); ++i) {
-        if (!shown[i].movable || !WindowPlacement::overlaps(placed, now[i]))
-            continue;
-        std::vector<Rect> obstacles = placed;
-        for (std::size_t j = 0; j < now.size(); ++j) {
-            if (j != i)
-                obstacles.insert(obstacles.end(), now[j].begin(), now[j].end());
-        }
-        const auto offset = WindowPlacement::nearestFreeOffset(now[i], shown[i].area, obstacles, gap);
-        if (!offset)
-            return std::nullopt;
-        now[i] = shifted(now[i], *offset);
-        moves.push_back({i, *offset});
-    }
-    return moves;
-}
-
 bool usable(const std::vector<Rect>& footprint, const Rect& area)
 {
     return !footprint.empty() && !area.isEmpty() && std::isfinite(area.width()) && std::isfinite(area.height());
@@ -201,28 +164,16 @@ bool WindowPlacement::overlaps(const std::vector<Rect>& a, const std::vector<Rec
     return false;
 }
 
-std::vector<Point> WindowPlacement::freeOffsets(const std::vector<Rect>& footprint, const Rect& area,
-                                                const std::vector<Rect>& obstacles, double gap, std::size_t limit)
-{
-    std::vector<Point> result;
-    if (!usable(footprint, area))
-        return result;
-    for (Point d : offsetsOnArea(footprint, area, obstacles, gap, false)) {
-        if (result.size() >= limit)
-            break;
-        if (isFree(footprint, d, obstacles, gap))
-            result.push_back(d);
-    }
-    return result;
-}
-
 std::optional<Point> WindowPlacement::nearestFreeOffset(const std::vector<Rect>& footprint, const Rect& area,
                                                         const std::vector<Rect>& obstacles, double gap)
 {
-    const auto offsets = freeOffsets(footprint, area, obstacles, gap, 1);
-    if (offsets.empty())
+    if (!usable(footprint, area))
         return std::nullopt;
-    return offsets.front();
+    for (Point d : offsetsOnArea(footprint, area, obstacles, gap, false)) {
+        if (isFree(footprint, d, obstacles, gap))
+            return d;
+    }
+    return std::nullopt;
 }
 
 Point WindowPlacement::leastOverlapOffset(const std::vector<Rect>& footprint, const Rect& area,
@@ -243,27 +194,19 @@ Point WindowPlacement::leastOverlapOffset(const std::vector<Rect>& footprint, co
     return best;
 }
 
-WindowPlacement::Result WindowPlacement::place(const std::vector<Rect>& footprint, const Rect& area,
-                                               const std::vector<Shown>& shown, double gap)
+Point WindowPlacement::place(const std::vector<Rect>& footprint, const Rect& area,
+                             const std::vector<std::vector<Rect>>& shown, double gap)
 {
     if (!usable(footprint, area))
         return {};
     std::vector<Rect> all;
-    std::vector<Rect> fixed;
-    for (const auto& window : shown) {
-        all.insert(all.end(), window.footprint.begin(), window.footprint.end());
-        if (!window.movable)
-            fixed.insert(fixed.end(), window.footprint.begin(), window.footprint.end());
-    }
+    for (const auto& window : shown)
+        all.insert(all.end(), window.begin(), window.end());
     if (!overlaps(footprint, all))
         return {};
     if (const auto offset = nearestFreeOffset(footprint, area, all, gap))
-        return {*offset, {}};
-    for (Point d : freeOffsets(footprint, area, fixed, gap, placesTriedWithMoves)) {
-        if (auto moves = clearWay(shifted(footprint, d), shown, gap))
-            return {d, std::move(*moves)};
-    }
-    return {leastOverlapOffset(footprint, area, all), {}};
+        return *offset;
+    return leastOverlapOffset(footprint, area, all);
 }
 
 } // namespace solvandra

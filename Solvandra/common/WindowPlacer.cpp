@@ -3,7 +3,9 @@
 #include "common/AttachedWindow.h"
 #include "common/FloatingWindow.h"
 #include "common/ToolTipWindow.h"
-#include "platform/Screens.h"
+#include "platform/Cancellable.h"
+#include "platform/ScreenChanges.h"
+#include "services/ScreenService.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -15,15 +17,17 @@ namespace solvandra {
 
 namespace {
 
-// A window this placer put at a place of its choosing (another may move it), with that place
-// until the window system shows the window there. A window manager takes a new window over in
-// steps, and until it is done the position reported for the window can be another (the corner of
-// the screen, where it builds the frame around it).
+// A window this placer put at a place of its choosing, with that place until the window system
+// shows the window there (a window manager takes a new window over in steps, and until it is done
+// the position reported for the window can be another: the corner of the screen, where it builds
+// the frame around it), and the screen it was last seen on.
 struct Placed {
     QPointer<FloatingWindow> window;
     std::optional<Point> unsettled;
+    QString screen;
 };
 
+// In the order the windows were placed.
 std::vector<Placed>& placedHere()
 {
     static std::vector<Placed> windows;
@@ -38,12 +42,38 @@ Placed* findPlaced(const FloatingWindow* window)
     return found == windows.end() ? nullptr : &*found;
 }
 
+// The screen holding most of a frame.
+const ScreenInfo* screenOf(const std::vector<ScreenInfo>& screens, const Rect& frame)
+{
+    const ScreenInfo* best = nullptr;
+    double bestArea = 0;
+    for (const ScreenInfo& screen : screens) {
+        const Rect overlap = screen.frame.intersection(frame);
+        const double area = overlap.width() * overlap.height();
+        if (area > bestArea) {
+            bestArea = area;
+            best = &screen;
+        }
+    }
+    return best;
+}
+
+QString screenNameOf(const Rect& frame)
+{
+    const auto screens = Screens::list();
+    const ScreenInfo* screen = screenOf(screens, frame);
+    return screen ? screen->name : QString();
+}
+
 void notePlaced(FloatingWindow& window, Point origin)
 {
-    if (Placed* placed = findPlaced(&window))
+    const QString screen = screenNameOf({origin, window.frame().size});
+    if (Placed* placed = findPlaced(&window)) {
         placed->unsettled = origin;
-    else
-        placedHere().push_back({&window, origin});
+        placed->screen = screen;
+    } else {
+        placedHere().push_back({&window, origin, screen});
+    }
 }
 
 // Where a window is: the place it was given until the window system shows it there.
@@ -84,66 +114,140 @@ std::vector<Rect> footprintOf(const Rect& frame, const FloatingWindow& window)
     return rects;
 }
 
+struct Shown {
+    FloatingWindow* window;
+    std::vector<Rect> footprint;
+};
+
+// Our windows on screen that another window keeps clear of, but those given.
+std::vector<Shown> shownWindows(const std::vector<const FloatingWindow*>& except)
+{
+    std::vector<Shown> shown;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        auto* other = dynamic_cast<FloatingWindow*>(widget);
+        // Panels count with the window they travel with.
+        if (!other || std::find(except.begin(), except.end(), other) != except.end() || !other->isVisible()
+            || other->parentWindow() || dynamic_cast<AttachedWindow*>(other) || dynamic_cast<ToolTipWindow*>(other))
+            continue;
+        const Rect otherFrame = frameOf(*other);
+        if (coversAScreen(otherFrame))
+            continue;
+        shown.push_back({other, footprintOf(otherFrame, *other)});
+    }
+    return shown;
+}
+
+std::vector<std::vector<Rect>> footprints(const std::vector<Shown>& shown)
+{
+    std::vector<std::vector<Rect>> result;
+    result.reserve(shown.size());
+    for (const Shown& each : shown)
+        result.push_back(each.footprint);
+    return result;
+}
+
+bool within(const std::vector<Rect>& footprint, const Rect& area)
+{
+    return std::all_of(footprint.begin(), footprint.end(), [&](const Rect& r) {
+        return r.minX() >= area.minX() && r.maxX() <= area.maxX() && r.minY() >= area.minY() && r.maxY() <= area.maxY();
+    });
+}
+
+void moveBy(FloatingWindow& window, const Rect& frame, Point offset)
+{
+    if (offset == Point{})
+        return;
+    const Point origin{frame.origin.x + offset.x, frame.origin.y + offset.y};
+    window.setFrameOrigin(origin);
+    notePlaced(window, origin);
+}
+
+// After a screen went: every window placed here that stood on it comes back onto a screen that is
+// left, in the order the windows were placed, clear of the windows there (a window manager moves
+// such windows onto the same spot, or leaves them where no screen shows them).
+void keepApartOnTheScreensLeft()
+{
+    const auto screens = Screens::list();
+    std::vector<FloatingWindow*> lost;
+    for (const Placed& placed : placedHere()) {
+        const bool gone =
+            std::none_of(screens.begin(), screens.end(), [&](const ScreenInfo& s) { return s.name == placed.screen; });
+        if (gone && placed.window->isVisible())
+            lost.push_back(placed.window);
+    }
+    for (std::size_t i = 0; i < lost.size(); ++i) {
+        FloatingWindow& window = *lost[i];
+        // Those not yet brought back are not in the way.
+        const std::vector<const FloatingWindow*> waiting(lost.begin() + static_cast<std::ptrdiff_t>(i), lost.end());
+        const auto others = footprints(shownWindows(waiting));
+        const Rect frame = frameOf(window);
+        const auto area = WindowPlacer::areaOf(frame);
+        if (!area)
+            return;
+        const auto footprint = footprintOf(frame, window);
+        Point offset = WindowPlacement::place(footprint, *area, others);
+        if (!within(footprint, *area)) {
+            std::vector<Rect> obstacles;
+            for (const auto& other : others)
+                obstacles.insert(obstacles.end(), other.begin(), other.end());
+            offset = WindowPlacement::nearestFreeOffset(footprint, *area, obstacles)
+                         .value_or(WindowPlacement::leastOverlapOffset(footprint, *area, obstacles));
+        }
+        moveBy(window, frame, offset);
+    }
+    for (Placed& placed : placedHere())
+        placed.screen = screenNameOf(frameOf(*placed.window));
+}
+
+void watchScreens()
+{
+    static Cancellable watching =
+        ScreenChanges::shared().screenParametersChanged().sink([](const Void&) { keepApartOnTheScreensLeft(); });
+}
+
 } // namespace
+
+std::optional<ScreenInfo> WindowPlacer::mainScreen() { return ScreenService::shared().mainScreen(); }
 
 std::optional<Rect> WindowPlacer::areaOf(const Rect& frame)
 {
     const auto screens = Screens::list();
     if (screens.empty())
         return std::nullopt;
-    Rect best = screens.front().frame;
-    double bestArea = 0;
-    for (const ScreenInfo& screen : screens) {
-        const Rect overlap = screen.frame.intersection(frame);
-        const double area = overlap.width() * overlap.height();
-        if (area > bestArea) {
-            bestArea = area;
-            best = screen.frame;
-        }
+    const ScreenInfo* screen = screenOf(screens, frame);
+    return (screen ? screen->frame : screens.front().frame).standardized();
+}
+
+void WindowPlacer::centre(FloatingWindow& window)
+{
+    if (const auto screen = mainScreen()) {
+        const Rect& s = screen->frame;
+        const Size size = window.frame().size;
+        window.setFrameOrigin({s.midX() - size.width / 2, s.midY() - size.height / 2});
     }
-    return best.standardized();
+    place(window);
+}
+
+Point WindowPlacer::freePlaceOffset(const std::vector<Rect>& footprint)
+{
+    if (footprint.empty())
+        return {};
+    const auto area = areaOf(footprint.front());
+    if (!area)
+        return {};
+    return WindowPlacement::place(footprint, *area, footprints(shownWindows({})));
 }
 
 void WindowPlacer::place(FloatingWindow& window, const std::vector<Rect>& panels)
 {
+    watchScreens();
     const Rect frame = window.frame();
-    notePlaced(window, frame.origin);
-    const auto area = areaOf(frame);
-    if (!area)
-        return;
-
-    std::vector<FloatingWindow*> others;
-    std::vector<Rect> otherFrames;
-    std::vector<WindowPlacement::Shown> shown;
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        auto* other = dynamic_cast<FloatingWindow*>(widget);
-        // Panels count with the window they travel with.
-        if (!other || other == &window || !other->isVisible() || other->parentWindow()
-            || dynamic_cast<AttachedWindow*>(other) || dynamic_cast<ToolTipWindow*>(other))
-            continue;
-        const Rect otherFrame = frameOf(*other);
-        const auto otherArea = areaOf(otherFrame);
-        if (!otherArea || coversAScreen(otherFrame))
-            continue;
-        others.push_back(other);
-        otherFrames.push_back(otherFrame);
-        shown.push_back({footprintOf(otherFrame, *other), *otherArea, findPlaced(other) != nullptr});
-    }
-
     std::vector<Rect> footprint{frame};
     footprint.insert(footprint.end(), panels.begin(), panels.end());
-    const auto result = WindowPlacement::place(footprint, *area, shown);
-    if (result.offset != Point{}) {
-        const Point origin{frame.origin.x + result.offset.x, frame.origin.y + result.offset.y};
-        window.setFrameOrigin(origin);
-        notePlaced(window, origin);
-    }
-    for (const auto& move : result.moves) {
-        const Point& from = otherFrames[move.index].origin;
-        const Point origin{from.x + move.offset.x, from.y + move.offset.y};
-        others[move.index]->setFrameOrigin(origin);
-        notePlaced(*others[move.index], origin);
-    }
+    const auto area = areaOf(frame);
+    const Point offset = area ? WindowPlacement::place(footprint, *area, footprints(shownWindows({&window}))) : Point{};
+    notePlaced(window, frame.origin);
+    moveBy(window, frame, offset);
 }
 
 } // namespace solvandra

@@ -1,5 +1,6 @@
 #include "preferences/AdvancedView.h"
 
+#include "common/CheckBox.h"
 #include "SolvandraTool/ToolBoxStore.h"
 #include "preferences/PreferencesReset.h"
 #include "common/BoxLayouts.h"
@@ -33,7 +34,7 @@ void bind(QCheckBox* toggle, Published<bool>& value)
 ToggleSetting::ToggleSetting(const ViewEnvironment& environment, const QString& title, const QString& description,
                              QWidget* parent)
     : EnvironmentView(environment, parent)
-    , toggle_(new QCheckBox(title, this))
+    , toggle_(new CheckBox(title, this))
     , description_(HelpDescriptionModifier::make(this->environment(), description, this))
 {
     auto* layout = column(this, 10);
@@ -65,7 +66,7 @@ AdvancedView::AdvancedView(const ViewEnvironment& environment, PreferencesStore&
     : EnvironmentView(environment, parent)
     , store_(store)
     , toolBox_(toolBox)
-    , menubar_(new QCheckBox("Show in Menubar"))
+    , menubar_(new CheckBox("Show in Menubar"))
     , dock_(new ToggleSetting(this->environment(), "Show in Dock", dockDescription()))
     , notifications_(new ToggleSetting(this->environment(), "Show notifications",
                                        "Shows transient notifications at the bottom of the screen."))

@@ -8,8 +8,11 @@
 #include "preferences/TourStore.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
+
+#include <algorithm>
 
 namespace solvandra {
 
@@ -46,6 +49,37 @@ private:
     int position_;
 };
 
+// Left and Right turn the slides wherever the focus is in the tour, on the page dots too: there
+// they would otherwise go from dot to dot. Seen before the dots' own arrow keys.
+class ArrowsTurnSlides final : public QObject {
+public:
+    ArrowsTurnSlides(QWidget* group, TourStore& store) : QObject(group), store_(store)
+    {
+        group->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+            != Qt::NoModifier)
+            return false;
+        if (key->key() == Qt::Key_Left)
+            store_.previous();
+        else if (key->key() == Qt::Key_Right)
+            store_.next();
+        else
+            return false;
+        return true;
+    }
+
+private:
+    TourStore& store_;
+};
+
 } // namespace
 
 NavigatorView::NavigatorView(const ViewEnvironment& environment, TourStore& store, QWidget* parent)
@@ -58,12 +92,14 @@ NavigatorView::NavigatorView(const ViewEnvironment& environment, TourStore& stor
     row->setContentsMargins(padding, padding, padding, padding);
     row->addWidget(back_, 0, Qt::AlignVCenter);
     row->addStretch(1);
-    // The page dots are one stop of Tab; the arrow keys go from dot to dot.
+    // The page dots are one stop of Tab; Up and Down go from dot to dot, Left and Right turn the
+    // slides as they do everywhere in the tour.
     auto* dotGroup = new QWidget;
     auto* dotRow = new QHBoxLayout(dotGroup);
     dotRow->setContentsMargins(0, 0, 0, 0);
     dotRow->setSpacing(dotSpacing);
     new KeyboardNavigation(dotGroup, KeyboardNavigation::TabStops::one);
+    new ArrowsTurnSlides(dotGroup, store);
     for (int position = 0; position < tourSlideCount; ++position) {
         auto* dot = new ButtonContainer(environment, new PageDot(*this, position), [&store, position] { store.select(position); });
         new TooltipModifier(dot, title(allCases<TourSlide>()[position]), *environment.theme);
@@ -89,8 +125,12 @@ void NavigatorView::indexChanged(int index)
     shownIndex_ = index;
     back_->setViewDisabled(index <= 0);
     next_->setViewDisabled(index >= tourSlideCount - 1);
+    // A dot with the focus hands it to the dot of the slide now shown.
+    const bool dotFocused = std::any_of(dots_.begin(), dots_.end(), [](const QWidget* dot) { return dot->hasFocus(); });
     for (auto* dot : dots_)
         dot->content()->update();
+    if (dotFocused && index >= 0 && index < static_cast<int>(dots_.size()))
+        dots_[static_cast<std::size_t>(index)]->setFocus(Qt::OtherFocusReason);
 }
 
 void NavigatorView::paintEvent(QPaintEvent*)

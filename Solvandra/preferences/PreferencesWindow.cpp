@@ -9,8 +9,6 @@
 #include "preferences/PreferencesView.h"
 
 #include <QCloseEvent>
-#include <QGuiApplication>
-#include <QScreen>
 
 namespace solvandra {
 
@@ -27,9 +25,7 @@ PreferencesWindow::PreferencesWindow(PreferencesStore& store, ToolBoxStore& tool
     view_ = new PreferencesView(store_, toolBox_, this);
     setContentView(view_, ContentSizing::windowFitsContent);
     adjustSize();
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->geometry().center() - rect().center());
-    WindowPlacer::place(*this);
+    WindowPlacer::centre(*this);
     // The window holds the focus until Tab gives it to a control: none is chosen when it opens.
     setFocus();
 }

@@ -10,8 +10,6 @@
 #include "touchbar/TouchBarItem.h"
 
 #include <QCloseEvent>
-#include <QGuiApplication>
-#include <QScreen>
 
 namespace solvandra {
 
@@ -32,9 +30,7 @@ TourWindow::TourWindow(std::unique_ptr<TourStore> store, ToolBoxStore& toolBox)
     contentView_->setFocus();
 
     adjustSize();
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->geometry().center() - rect().center());
-    WindowPlacer::place(*this);
+    WindowPlacer::centre(*this);
     setupSubscriptions();
 }
 

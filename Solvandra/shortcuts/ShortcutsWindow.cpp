@@ -8,9 +8,7 @@
 #include "shortcuts/ShortcutViewerStore.h"
 
 #include <QCloseEvent>
-#include <QGuiApplication>
 #include <QLayout>
-#include <QScreen>
 
 namespace solvandra {
 
@@ -26,9 +24,7 @@ ShortcutsWindow::ShortcutsWindow(std::unique_ptr<ShortcutViewerStore> store, Too
     // The size its content asks for when made; the action list scrolls within it.
     layout()->activate();
     resize(sizeHint().expandedTo(minimumSizeHint()));
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->geometry().center() - rect().center());
-    WindowPlacer::place(*this);
+    WindowPlacer::centre(*this);
     // The window holds the focus until Tab gives it to a control: none is chosen when it opens.
     setFocus();
 }

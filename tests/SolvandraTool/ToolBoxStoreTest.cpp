@@ -212,13 +212,20 @@ TEST(ToolBoxStore, RestoredToolsDoNotOpenWhenTheStoreIsGone)
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
 }
 
-TEST(ToolBoxStore, SaveWritesTheStateTheOpenToolsInToolOrderAndTheRunningVersion)
+TEST(ToolBoxStore, SaveWritesTheStateTheOpenToolsInTheOrderTheyOpenedAndTheRunningVersion)
 {
     test::ScopedSettings settings;
     const test::ScopedBundleInfo running({{"CFBundleName", "Solvandra"}, {"CFBundleShortVersionString", "3.0"}});
     ToolBoxStore store;
+    // Reopened in this order at the next launch, the tools find the same places: the Frame, then
+    // the Ruler, then the Lens (the Frame closed and opened again comes after the others).
+    store.openTool(ToolType::frame);
     store.openTool(ToolType::ruler);
     store.openTool(ToolType::lens);
+    store.openTool(ToolType::ruler);
+    store.closeTool(ToolType::frame);
+    store.openTool(ToolType::frame);
+    store.closeTool(ToolType::ruler, store.toolMap().at(ToolType::ruler).front());
     store.isPaletteOpen = false;
     store.isTourOpen = false;
     store.previousVersion = "0.1";
@@ -228,7 +235,7 @@ TEST(ToolBoxStore, SaveWritesTheStateTheOpenToolsInToolOrderAndTheRunningVersion
     EXPECT_EQ(defaults.object("toolbox.open")->typeId(), QMetaType::Bool);
     EXPECT_FALSE(defaults.object("toolbox.open")->toBool());
     EXPECT_EQ(defaults.object("toolbox.layout")->toString(), "\"vertical\"");
-    EXPECT_EQ(defaults.object("toolbox.openTools")->toString(), R"(["lens","ruler"])");
+    EXPECT_EQ(defaults.object("toolbox.openTools")->toString(), R"(["ruler","lens","frame"])");
     EXPECT_EQ(defaults.object("toolbox.showWelcome")->typeId(), QMetaType::Bool);
     EXPECT_FALSE(defaults.object("toolbox.showWelcome")->toBool());
     EXPECT_EQ(defaults.object("toolbox.previousVersion")->toString(), "3.0");

@@ -25,6 +25,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 
 using namespace solvandra;
@@ -178,6 +179,30 @@ TEST_F(AppDelegateTest, menuValidationMarksOpenAndActiveTools)
     close.representedObject = WindowActionType::close;
     app.validate(close);
     EXPECT_FALSE(close.isEnabled);
+}
+
+TEST_F(AppDelegateTest, theTrayAndDockMenusTickThePaletteAndPreferencesWhileTheyAreOpen)
+{
+    auto& app = launch();
+    toolBox->store.isPaletteOpen = false; // shown at launch, as there is no tray here
+    const auto ticked = [](const Menu& menu, const QString& title) {
+        const auto found =
+            std::find_if(menu.items.begin(), menu.items.end(), [&](const MenuItem& i) { return i.title == title; });
+        EXPECT_NE(found, menu.items.end()) << title.toStdString();
+        return found != menu.items.end() && MenuService::shared().validated(*found).isChecked;
+    };
+    ASSERT_NE(app.statusItem(), nullptr);
+    const Menu dock = MenuService::shared().makeDockMenu();
+    for (const Menu* menu : {&app.statusItem()->menu(), &dock}) {
+        toolBox->store.isPaletteOpen = false;
+        toolBox->store.isPreferencesOpen = false;
+        EXPECT_FALSE(ticked(*menu, "Tool Palette"));
+        EXPECT_FALSE(ticked(*menu, "Preferences"));
+        toolBox->store.isPaletteOpen = true;
+        toolBox->store.isPreferencesOpen = true;
+        EXPECT_TRUE(ticked(*menu, "Tool Palette"));
+        EXPECT_TRUE(ticked(*menu, "Preferences"));
+    }
 }
 
 TEST_F(AppDelegateTest, escapeInAToolWindowClosesThatInstanceOnly)

@@ -2,6 +2,8 @@
 
 #include "services/AppInfo.h"
 
+#include <QFile>
+
 #include <gtest/gtest.h>
 
 using namespace solvandra;
@@ -60,10 +62,24 @@ TEST(CommandLine, TheHelpNamesEverySwitchAndEnvironmentVariableAndTheVersionTheB
 {
     const QString usage = CommandLine::usage("solvandra");
     EXPECT_TRUE(usage.startsWith("Usage: solvandra [OPTION]...\n"));
-    for (const char* word : {"--help", "--version", "--touch-bar", "-display", "-style", "DISPLAY", "WAYLAND_DISPLAY",
-                             "XDG_CONFIG_HOME", "SOLVANDRA_SETTINGS", "SOLVANDRA_RESOURCES", "SOLVANDRA_TOUCH_BAR",
-                             "SOLVANDRA_PRINT_LAYOUT", "QT_QPA_PLATFORM", "DESKTOP_STARTUP_ID"})
+    for (const char* word : {"--help", "--version", "--touch-bar", "-display", "-style"})
         EXPECT_TRUE(usage.contains(QString::fromLatin1(word))) << word;
+    // Every variable of the README's table of the environment.
+    QFile readme(QStringLiteral(SOLVANDRA_TEST_SOURCE_DIR "/../README.md"));
+    ASSERT_TRUE(readme.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(readme.readAll());
+    const qsizetype table = text.indexOf("| variable | effect |");
+    ASSERT_GE(table, 0);
+    QStringList variables;
+    for (const QString& row : text.mid(table).split('\n').mid(2)) {
+        if (!row.startsWith("| `"))
+            break;
+        variables << row.section('`', 1, 1).section('=', 0, 0);
+    }
+    ASSERT_FALSE(variables.isEmpty()) << "the table was not read";
+    EXPECT_TRUE(variables.contains("SOLVANDRA_PLATFORM"));
+    for (const QString& variable : variables)
+        EXPECT_TRUE(usage.contains(variable + ' ') || usage.contains(variable + '=')) << variable.toStdString();
     for (const QString& line : usage.split('\n'))
         EXPECT_LE(line.size(), 90) << line.toStdString();
     EXPECT_EQ(CommandLine::version(), "Solvandra " + AppInfo::version());

@@ -211,20 +211,22 @@ TEST_F(MenuServiceTest, StatusItemAndDockMenusDifferFromTheToolMenu)
 {
     const auto statusItem = service.makeStatusItem();
     expectRows(statusItem->menu(),
-               concat(toolRows(cmd), {separator,
-                                      {"Tool Palette", "toggleToolBox", "t", cmd, {}},
-                                      {"Shortcut Viewer", "toggleShortcutViewer", "u", cmd, WindowActionType::shortcutViewer},
-                                      {"Preferences", "openPreferences", ",", cmd, {}},
-                                      separator,
-                                      {"Quit", "terminate:", "", 0, {}}}));
+               concat(toolRows(cmd),
+                      {separator,
+                       {"Tool Palette", "toggleToolBox", "t", cmd, WindowActionType::palette},
+                       {"Shortcut Viewer", "toggleShortcutViewer", "u", cmd, WindowActionType::shortcutViewer},
+                       {"Preferences", "openPreferences", ",", cmd, WindowActionType::preferences},
+                       separator,
+                       {"Quit", "terminate:", "", 0, {}}}));
     EXPECT_EQ(statusItem->toolTip(), "Solvandra");
     EXPECT_EQ(statusItem->behavior(), 2);
 
     expectRows(service.makeDockMenu(),
-               concat(toolRows(cmd), {separator,
-                                      {"Tool Palette", "toggleToolBox", "t", cmd, {}},
-                                      {"Shortcut Viewer", "toggleShortcutViewer", "u", cmd, WindowActionType::shortcutViewer},
-                                      {"Preferences", "openPreferences", "", 0, {}}}));
+               concat(toolRows(cmd),
+                      {separator,
+                       {"Tool Palette", "toggleToolBox", "t", cmd, WindowActionType::palette},
+                       {"Shortcut Viewer", "toggleShortcutViewer", "u", cmd, WindowActionType::shortcutViewer},
+                       {"Preferences", "openPreferences", "", 0, WindowActionType::preferences}}));
 }
 
 TEST_F(MenuServiceTest, ToolKeysFollowTheKeyboardLayoutAndKeysWithoutLabelAreLeftOut)

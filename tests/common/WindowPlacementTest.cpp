@@ -45,18 +45,18 @@ TEST(WindowPlacement, AWindowThatCoversNothingKeepsItsPlace)
     const Rect window{100, 100, 400, 300};
     struct Case {
         std::string name;
-        std::vector<WindowPlacement::Shown> shown;
+        std::vector<std::vector<Rect>> shown;
     };
     const std::vector<Case> cases{
         {"alone", {}},
-        {"edge on edge", {{{{500, 100, 200, 200}}, screen, false}}},
-        {"beside, closer than the gap", {{{{502, 100, 200, 200}}, screen, false}}},
-        {"on another screen", {{{{1380, 100, 400, 300}}, {1280, 0, 1280, 800}, false}}},
+        {"edge on edge", {{{500, 100, 200, 200}}}},
+        {"beside, closer than the gap", {{{502, 100, 200, 200}}}},
+        {"on another screen", {{{1380, 100, 400, 300}}}},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(WindowPlacement::place({window}, screen, c.shown), WindowPlacement::Result{}) << c.name;
+        EXPECT_EQ(WindowPlacement::place({window}, screen, c.shown), (Point{})) << c.name;
     // Partly off the screen but over nothing: the place stays as it was asked for.
-    EXPECT_EQ(WindowPlacement::place({{-50, 100, 400, 300}}, screen, {}), WindowPlacement::Result{});
+    EXPECT_EQ(WindowPlacement::place({{-50, 100, 400, 300}}, screen, {}), (Point{}));
 }
 
 TEST(WindowPlacement, ACoveringWindowMovesToTheNearestFreePlaceTheGapAwayAndOnTheScreen)
@@ -79,10 +79,9 @@ TEST(WindowPlacement, ACoveringWindowMovesToTheNearestFreePlaceTheGapAwayAndOnTh
         {"right, the screen ends left", {0, 300, 300, 200}, {0, 250, 100, 300}, {108, 0}},
     };
     for (const auto& c : cases) {
-        const auto result = WindowPlacement::place({c.window}, screen, {{{c.other}, screen, false}});
-        EXPECT_EQ(result.offset, c.offset) << c.name;
-        EXPECT_TRUE(result.moves.empty()) << c.name;
-        const Rect placed = c.window.offsetBy(result.offset.x, result.offset.y);
+        const Point offset = WindowPlacement::place({c.window}, screen, {{c.other}});
+        EXPECT_EQ(offset, c.offset) << c.name;
+        const Rect placed = c.window.offsetBy(offset.x, offset.y);
         EXPECT_FALSE(placed.intersects(c.other)) << c.name;
         EXPECT_GE(apart(placed, c.other), gap) << c.name;
         EXPECT_TRUE(onArea({placed}, screen)) << c.name;
@@ -95,99 +94,52 @@ TEST(WindowPlacement, AWindowAndItsPanelsMoveAsOneAndAvoidEveryPanelOfTheOthers)
     // on its left, as it opens.
     const std::vector<Rect> lens{{100, 100, 400, 300}, {100, 401, 430, 76}, {33, 165, 66, 300}};
     // A second one asks for the same place.
-    const auto result = WindowPlacement::place(lens, screen, {{lens, screen, false}});
-    const auto placed = moved(lens, result.offset);
+    const Point offset = WindowPlacement::place(lens, screen, {lens});
+    const auto placed = moved(lens, offset);
     EXPECT_FALSE(WindowPlacement::overlaps(placed, lens));
     EXPECT_TRUE(onArea(placed, screen));
     // Right and a little down: its palette panel 8 points right of the first Lens and below that
     // one's information panel (straight right, past the information panel, is 505 away).
-    EXPECT_EQ(result.offset, (Point{475, -72}));
+    EXPECT_EQ(offset, (Point{475, -72}));
 
     // A window that covers only another's panel moves as well.
     const Rect besidePanel{520, 420, 200, 100};
-    const auto second = WindowPlacement::place({besidePanel}, screen, {{lens, screen, false}});
-    EXPECT_NE(second.offset, (Point{}));
-    EXPECT_FALSE(WindowPlacement::overlaps({besidePanel.offsetBy(second.offset.x, second.offset.y)}, lens));
+    const Point second = WindowPlacement::place({besidePanel}, screen, {lens});
+    EXPECT_NE(second, (Point{}));
+    EXPECT_FALSE(WindowPlacement::overlaps({besidePanel.offsetBy(second.x, second.y)}, lens));
 }
 
-TEST(WindowPlacement, WithoutAFreePlaceAWindowPlacedByDefaultMovesOutOfTheWay)
+TEST(WindowPlacement, WithoutAFreePlaceTheNewWindowCoversTheLeastItCanAndTheOthersStay)
 {
-    // The first launch on 1280 x 800: the palette is centred, then the tour (640 x 595) asks for the
-    // centre too; no place beside the palette holds the tour.
+    // 1280 x 800 with the palette centred: the tour (640 x 595) finds no place beside it; it covers
+    // as little of it as it can, at an edge of the screen.
     const Rect palette{469, 368, 342, 64};
     const Rect tour{320, 103, 640, 595};
     ASSERT_FALSE(WindowPlacement::nearestFreeOffset({tour}, screen, {palette}));
-
-    const auto result = WindowPlacement::place({tour}, screen, {{{palette}, screen, true}});
-    EXPECT_EQ(result.offset, (Point{}));
-    ASSERT_EQ(result.moves.size(), 1u);
-    EXPECT_EQ(result.moves[0].index, 0u);
-    EXPECT_EQ(result.moves[0].offset, (Point{0, -337})); // below the tour, 8 points away
-    EXPECT_FALSE(tour.intersects(palette.offsetBy(0, -337)));
-
-    // A palette the user put there (not movable) stays: the tour then covers as little of it as it can.
-    const auto kept = WindowPlacement::place({tour}, screen, {{{palette}, screen, false}});
-    EXPECT_TRUE(kept.moves.empty());
-    const Rect least = tour.offsetBy(kept.offset.x, kept.offset.y);
+    const Point offset = WindowPlacement::place({tour}, screen, {{palette}});
+    const Rect least = tour.offsetBy(offset.x, offset.y);
     EXPECT_TRUE(onArea({least}, screen));
     const Rect covered = least.intersection(palette);
-    EXPECT_EQ(covered.width() * covered.height(), (1280 - 469 - 640.0) * 64); // at an edge of the screen
-}
+    EXPECT_EQ(covered.width() * covered.height(), (1280 - 469 - 640.0) * 64);
 
-TEST(WindowPlacement, TheNewWindowGoesWhereTheMovedWindowsFindRoom)
-{
-    // The centre holds no room for the tour beside a Lens on the left, and the Lens finds none
-    // beside a centred tour; the tour goes right of it, and the palette moves out of its way.
-    const std::vector<Rect> lens{{100, 100, 400, 300}, {100, 401, 430, 76}, {33, 165, 66, 300}};
-    const Rect palette{469, 368, 342, 64};
-    const Rect tour{320, 103, 640, 595};
-    const std::vector<WindowPlacement::Shown> shown{{{palette}, screen, true}, {lens, screen, true}};
-    const auto result = WindowPlacement::place({tour}, screen, shown);
-
-    const Rect placedTour = tour.offsetBy(result.offset.x, result.offset.y);
-    std::vector<Rect> palettePlaced{palette};
-    std::vector<Rect> lensPlaced = lens;
-    for (const auto& move : result.moves) {
-        if (move.index == 0)
-            palettePlaced = moved(palettePlaced, move.offset);
-        else
-            lensPlaced = moved(lensPlaced, move.offset);
-    }
-    EXPECT_TRUE(onArea({placedTour}, screen));
-    EXPECT_FALSE(WindowPlacement::overlaps({placedTour}, palettePlaced));
-    EXPECT_FALSE(WindowPlacement::overlaps({placedTour}, lensPlaced));
-    EXPECT_FALSE(WindowPlacement::overlaps(palettePlaced, lensPlaced));
-    EXPECT_TRUE(onArea(palettePlaced, screen));
-    EXPECT_TRUE(onArea(lensPlaced, screen));
-}
-
-TEST(WindowPlacement, WhenNothingCanMoveTheWindowCoversTheLeastItCan)
-{
-    // A 400 x 300 screen with a fixed window over its lower two thirds: a 300 x 200 window fits
-    // nowhere, and at the top it covers a strip 100 high.
+    // A 400 x 300 screen with a window over its lower two thirds: a 300 x 200 window fits nowhere,
+    // and at the top it covers a strip 100 high.
     const Rect small{0, 0, 400, 300};
-    const Rect fixed{0, 0, 400, 200};
-    const auto result = WindowPlacement::place({{50, 50, 300, 200}}, small, {{{fixed}, small, false}});
-    EXPECT_EQ(result.offset, (Point{0, 50}));
-    EXPECT_TRUE(result.moves.empty());
-
-    // A movable window that finds no room of its own stays too.
-    const auto stays = WindowPlacement::place({{50, 50, 300, 200}}, small, {{{fixed}, small, true}});
-    EXPECT_EQ(stays, result);
+    EXPECT_EQ(WindowPlacement::place({{50, 50, 300, 200}}, small, {{{0, 0, 400, 200}}}), (Point{0, 50}));
 }
 
 TEST(WindowPlacement, AWindowLargerThanItsScreenKeepsItsTopLeftCornerOnIt)
 {
     const Rect small{0, 0, 400, 300};
-    const auto result = WindowPlacement::place({{-30, -40, 500, 400}}, small, {{{{10, 10, 50, 50}}, small, false}});
-    EXPECT_EQ(result.offset, (Point{30, -60})); // left edge at 0, top edge at 300
+    const Point offset = WindowPlacement::place({{-30, -40, 500, 400}}, small, {{{10, 10, 50, 50}}});
+    EXPECT_EQ(offset, (Point{30, -60})); // left edge at 0, top edge at 300
 }
 
 TEST(WindowPlacement, NothingToPlaceOrNowhereToPlaceItChangesNothing)
 {
-    const std::vector<WindowPlacement::Shown> shown{{{{0, 0, 500, 500}}, screen, true}};
-    EXPECT_EQ(WindowPlacement::place({}, screen, shown), WindowPlacement::Result{});
-    EXPECT_EQ(WindowPlacement::place({{10, 10, 100, 100}}, Rect{}, shown), WindowPlacement::Result{});
+    const std::vector<std::vector<Rect>> shown{{{0, 0, 500, 500}}};
+    EXPECT_EQ(WindowPlacement::place({}, screen, shown), (Point{}));
+    EXPECT_EQ(WindowPlacement::place({{10, 10, 100, 100}}, Rect{}, shown), (Point{}));
     EXPECT_EQ(WindowPlacement::leastOverlapOffset({{10, 10, 100, 100}}, Rect{}, {{0, 0, 50, 50}}), (Point{}));
     EXPECT_FALSE(WindowPlacement::nearestFreeOffset({}, screen, {}));
 }

@@ -106,6 +106,9 @@ TEST_F(PreferencesWindowTest, TheCloseDotAndEscapeBothSaveThePreferencesAndClear
 
 TEST_F(PreferencesWindowTest, TheWindowTakesItsContentsSizeIsCentredAndMovable)
 {
+    // Centred with nothing in the way: the palette shown at launch here, without a tray, goes.
+    toolBox->store.isPaletteOpen = false;
+    ASSERT_TRUE(test::runUntil([&] { return toolBox->paletteWindow() == nullptr; }));
     auto& window = open(0);
     EXPECT_TRUE(window.canBecomeKeyWindow());
     EXPECT_TRUE(window.styleMask() & WindowStyleMask::closable);

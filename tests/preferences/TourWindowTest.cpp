@@ -303,11 +303,19 @@ TEST_F(TourWindowTest, TheKeyboardAloneGoesThroughTheSlidesAndToTheReleaseNotes)
     test::pressKey(&tour, Qt::Key_Space);
     EXPECT_EQ(tour.store().index.get(), start->buttons()[1]->index());
 
-    // The page dots: Tab to them, the arrows along them, Return shows that slide.
+    // The page dots: Tab to them. Left and Right turn the slides there too, and the focus goes to
+    // the dot of the slide shown; Up and Down go from dot to dot, and Return shows that slide.
     while (test::focused(&tour) != navigator->dots().front())
         test::pressKey(&tour, Qt::Key_Tab);
-    test::pressKeys(&tour, {Qt::Key_Right, Qt::Key_Right, Qt::Key_Right, Qt::Key_Return});
-    EXPECT_EQ(tour.store().index.get(), 3);
+    const int from = tour.store().index.get();
+    test::pressKeys(&tour, {Qt::Key_Right, Qt::Key_Right});
+    EXPECT_EQ(tour.store().index.get(), from + 2);
+    EXPECT_EQ(test::focused(&tour), navigator->dots()[static_cast<std::size_t>(from + 2)]);
+    test::pressKey(&tour, Qt::Key_Left);
+    EXPECT_EQ(tour.store().index.get(), from + 1);
+    EXPECT_EQ(test::focused(&tour), navigator->dots()[static_cast<std::size_t>(from + 1)]);
+    test::pressKeys(&tour, {Qt::Key_Down, Qt::Key_Down, Qt::Key_Return});
+    EXPECT_EQ(tour.store().index.get(), from + 3);
 
     // The tabs: Tab to them, the arrow to What's New, Space shows it.
     while (test::focused(&tour) != view->titleToolbar()->welcomeTab())

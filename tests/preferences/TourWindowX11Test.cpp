@@ -2,6 +2,8 @@
 // flick of horizontal scrolling move on, Escape closes it, and the next launch leaves it closed.
 #include "preferences/TourWindow.h"
 
+#include <QScreen>
+
 #include "app/AppDelegate.h"
 #include "app/ToolBox.h"
 #include "keyboard/HotKeys.h"
@@ -110,11 +112,22 @@ TEST_F(TourWindowX11, OpensAtTheFirstLaunchMovesWithTheArrowClosesWithEscapeAndS
     EXPECT_EQ(window.store().tab.get(), TourTab::welcome); // this version was seen before: "2.1" by default
     EXPECT_EQ(window.store().index.get(), 0);
 
-    // Beside the palette and the Lens with its panels, not over them.
+    // Beside the palette and the Lens with its panels, not over them; the windows already shown
+    // stay. The palette is centred: where the screen leaves no room beside it for the tour (1280
+    // x 800 does not), the tour covers as little of it as it can, never all of it.
     QWidget* palette = toolBox->paletteWindow();
     ASSERT_TRUE(palette && test::exposed(*palette));
     const QRect tourOnServer = test::onServer(window);
-    EXPECT_FALSE(tourOnServer.intersects(test::onServer(*palette)));
+    const QRect paletteOnServer = test::onServer(*palette);
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    const bool room = (screen.width() - paletteOnServer.width()) / 2 - 8 >= tourOnServer.width()
+        || (screen.height() - paletteOnServer.height()) / 2 - 8 >= tourOnServer.height();
+    EXPECT_LE(std::abs(paletteOnServer.center().x() - screen.center().x()), 1);
+    EXPECT_LE(std::abs(paletteOnServer.center().y() - screen.center().y()), 1);
+    if (room)
+        EXPECT_FALSE(tourOnServer.intersects(paletteOnServer));
+    else
+        EXPECT_FALSE(tourOnServer.contains(paletteOnServer));
     for (const auto& each : lensWindows) {
         if (each->isVisible()) {
             EXPECT_FALSE(tourOnServer.intersects(test::onServer(*each))) << each->windowTitle().toStdString();

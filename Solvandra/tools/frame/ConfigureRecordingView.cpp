@@ -1,5 +1,6 @@
 #include "tools/frame/ConfigureRecordingView.h"
 
+#include "common/CheckBox.h"
 #include "common/ButtonContainer.h"
 #include "common/Divider.h"
 #include "common/Theme.h"
@@ -59,9 +60,9 @@ ConfigureRecordingView::ConfigureRecordingView(const ViewEnvironment& environmen
     , minimumLabel_(text(QString::number(lowestFrameRate)))
     , slider_(new QSlider(Qt::Horizontal))
     , maximumLabel_(text(QString::number(highestFrameRate)))
-    , captureMouse_(new QCheckBox("Capture Mouse"))
-    , captureClicks_(new QCheckBox("Capture Mouse Clicks"))
-    , openRecording_(new QCheckBox("Open Recording"))
+    , captureMouse_(new CheckBox("Capture Mouse"))
+    , captureClicks_(new CheckBox("Capture Mouse Clicks"))
+    , openRecording_(new CheckBox("Open Recording"))
     , cancel_(new QPushButton("Cancel"))
 {
     auto* column = new QVBoxLayout(this);

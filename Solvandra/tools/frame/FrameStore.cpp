@@ -5,6 +5,7 @@
 #include "platform/GeometryJson.h"
 #include "platform/Diagnostics.h"
 #include "platform/Screens.h"
+#include "services/ScreenService.h"
 
 #include <cmath>
 
@@ -154,9 +155,9 @@ void FrameStore::cancelSubscriptions()
 
 Rect FrameStore::initialFrame(Size size)
 {
-    // Without any screen the frame starts from the origin of the screen space.
-    const auto screens = Screens::list();
-    const Point origin = screens.empty() ? Point{} : screens.front().frame.origin;
+    // On the screen the user works on; without any screen, from the origin of the screen space.
+    const auto main = ScreenService::shared().mainScreen();
+    const Point origin = main ? main->frame.origin : Point{};
     return Rect(Point{origin.x + frameOriginOffset.x, origin.y + frameOriginOffset.y}, size);
 }
 

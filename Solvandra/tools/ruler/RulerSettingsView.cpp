@@ -1,5 +1,6 @@
 #include "tools/ruler/RulerSettingsView.h"
 
+#include "common/CheckBox.h"
 #include "common/MaxLabelWidth.h"
 #include "common/Theme.h"
 #include "tools/ruler/RulerStore.h"
@@ -124,12 +125,12 @@ RulerSettingsView::RulerSettingsView(const ViewEnvironment& environment, std::sh
     sliderRow->addWidget(sliderMaximum_);
     stack->addLayout(sliderRow);
 
-    radiansToggle_ = new QCheckBox("Show Angle in Radians");
+    radiansToggle_ = new CheckBox("Show Angle in Radians");
     connect(radiansToggle_, &QCheckBox::toggled, this, [this](bool on) { store_->showInRadians = on; });
     stack->addWidget(radiansToggle_);
     stack->addSpacing(extraSpace);
 
-    calipersToggle_ = new QCheckBox("Show Calipers");
+    calipersToggle_ = new CheckBox("Show Calipers");
     connect(calipersToggle_, &QCheckBox::toggled, this, [this](bool on) { store_->hasCalipers = on; });
     stack->addWidget(calipersToggle_);
 
