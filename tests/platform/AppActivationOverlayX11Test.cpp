@@ -34,12 +34,8 @@ struct Overlay {
 // two helpers it gets, whichever came first, does its part.
 TEST(AppActivationOverlayX11, AnOverlayTakesTheKeysOnceShownAndAgainWhenClicked)
 {
-    QWidget ordinary;
-    ordinary.setGeometry(500, 100, 200, 150);
-    ordinary.show();
-    ASSERT_TRUE(test::exposed(ordinary));
-    ordinary.activateWindow();
-    ASSERT_TRUE(test::runUntil([&] { return QGuiApplication::focusWindow() == ordinary.windowHandle(); }));
+    test::OtherApplication other(QRect(500, 100, 200, 150));
+    other.takeFocus();
 
     // Clicks take it first, then it asks for the keys before it is shown.
     Overlay clickedFirst(QRect(50, 50, 200, 150));
@@ -58,8 +54,8 @@ TEST(AppActivationOverlayX11, AnOverlayTakesTheKeysOnceShownAndAgainWhenClicked)
     ASSERT_TRUE(test::exposed(askedFirst.widget));
     EXPECT_TRUE(test::runUntil([&] { return askedFirst.hasFocus(); })) << "the overlay shown did not get the keys";
 
-    ordinary.activateWindow();
-    ASSERT_TRUE(test::runUntil([&] { return QGuiApplication::focusWindow() == ordinary.windowHandle(); }));
+    other.takeFocus();
+    ASSERT_TRUE(test::runUntil([] { return QGuiApplication::focusWindow() == nullptr; }));
     test::clickAt(QPoint(150, 375));
     EXPECT_TRUE(test::runUntil([&] { return askedFirst.hasFocus(); })) << "a click on the overlay did not give it the keys";
 }
