@@ -57,5 +57,6 @@ TEST(AppActivationOverlayX11, AnOverlayTakesTheKeysOnceShownAndAgainWhenClicked)
     other.takeFocus();
     ASSERT_TRUE(test::runUntil([] { return QGuiApplication::focusWindow() == nullptr; }));
     test::clickAt(QPoint(150, 375));
-    EXPECT_TRUE(test::runUntil([&] { return askedFirst.hasFocus(); })) << "a click on the overlay did not give it the keys";
+    EXPECT_TRUE(test::runUntil([&] { return askedFirst.hasFocus(); }))
+        << "a click on the overlay did not give it the keys";
 }

@@ -133,7 +133,8 @@ TEST(SingleInstance, AHandOverToNoAnswerFailsInTime)
     std::thread([result, directory = runtime.path()] {
         result->set_value(SingleInstance("solvandra-display_9", directory).handOver(300));
     }).detach();
-    ASSERT_EQ(answered.wait_for(std::chrono::seconds(30)), std::future_status::ready) << "the launch still waits to connect";
+    ASSERT_EQ(answered.wait_for(std::chrono::seconds(30)), std::future_status::ready)
+        << "the launch still waits to connect";
     EXPECT_FALSE(answered.get());
     ::close(listener);
 }
@@ -175,7 +176,8 @@ TEST(SingleInstance, OnlyAFewClientsAtOnceAndAnIdleOneIsDroppedInTime)
     clock.advance(0.5);
     for (const auto& client : idle)
         EXPECT_EQ(client->end(), Connection::State::closed);
-    ASSERT_TRUE(test::runUntil([&] { return handedOver.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }));
+    ASSERT_TRUE(
+        test::runUntil([&] { return handedOver.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }));
     EXPECT_TRUE(handedOver.get());
     EXPECT_EQ(requests, 1);
 }
