@@ -23,7 +23,7 @@ reader=$!
 "$app" >"$work/stdout" 2>"$work/err" &
 pid=$!
 eventually shown "Tool Palette" || fail "no palette"
-kill "$reader"
+kill "$reader" 2>/dev/null || true
 wait "$reader" 2>/dev/null || true
 
 # A change of this session: the Ruler's hot key opens a Ruler, and says so on standard output.
