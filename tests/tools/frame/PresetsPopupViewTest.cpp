@@ -2,6 +2,7 @@
 
 #include "common/DeleteButton.h"
 #include "common/Theme.h"
+#include "support/ChildViews.h"
 #include "support/FakeFrameWindow.h"
 #include "support/FakeScreens.h"
 #include "support/NoticeTesting.h"
@@ -143,7 +144,7 @@ TEST_F(PresetsPopupViewTest, ManyCardsScrollWithinTheWidthLimitAndLongNamesShort
     EXPECT_GT(popup->cardsView()->widget()->width(), PresetsPopupView::maximumCardsWidth);
     CustomPresetCardView* card = popup->cards().front();
     EXPECT_LE(card->button()->width(), CustomPresetCardView::maximumWidth);
-    const auto texts = card->button()->label()->findChildren<ThemedText*>();
+    const auto texts = test::viewsBelow<ThemedText>(card->button()->label());
     ASSERT_GE(texts.size(), 3);
     EXPECT_TRUE(texts[0]->shownText().contains(QChar(0x2026))) << texts[0]->shownText().toStdString();
     EXPECT_TRUE(texts[0]->shownText().startsWith("Pre"));

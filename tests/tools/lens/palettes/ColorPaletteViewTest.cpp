@@ -10,6 +10,7 @@
 #include "common/Theme.h"
 #include "common/ToolTip.h"
 #include "common/ToolTipWindow.h"
+#include "support/ChildViews.h"
 #include "support/LensTesting.h"
 #include "support/RunLoop.h"
 #include "support/ViewTesting.h"
@@ -67,7 +68,7 @@ struct Panel {
     {
         if (!ToolTip::isShown())
             return std::nullopt;
-        const auto* content = ToolTip::window().contentView()->findChild<TooltipContent*>();
+        const auto* content = test::firstBelow<TooltipContent>(ToolTip::window().contentView());
         return content ? std::optional<Color>(content->color()) : std::nullopt;
     }
     const std::shared_ptr<ColorPalette>& selected() const
