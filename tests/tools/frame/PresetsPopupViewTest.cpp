@@ -135,6 +135,7 @@ TEST_F(PresetsPopupViewTest, CardsShowTheNewestFirstApplyOnClickAndDeleteOnlyThe
 TEST_F(PresetsPopupViewTest, ManyCardsScrollWithinTheWidthLimitAndLongNamesShortenInTheMiddle)
 {
     std::vector<CustomPreset> many;
+    many.reserve(12);
     for (int i = 0; i < 12; ++i)
         many.push_back(saved(QString("Preset with a rather long name %1").arg(i), FrameMode::goldenGrid, {1920, 1080},
                              FramePreset::GoldenGrid{5, CornerType::bottomLeft}));
