@@ -8,7 +8,7 @@ PREFIX ?= /usr/local
 export CCACHE_BASEDIR := $(CURDIR)
 export CCACHE_NOHASHDIR := 1
 
-.PHONY: all deps configure build run test test-unit test-x11 bench install sanitize lint clean
+.PHONY: all deps configure build run test test-unit test-x11 bench install sanitize sanitize-unit lint clean
 
 all: build
 
@@ -45,6 +45,10 @@ install: build
 # AddressSanitizer and UndefinedBehaviorSanitizer build in its own folder, and every test on it.
 sanitize: deps
 	@scripts/sanitize $(SANITIZE_BUILD) $(JOBS)
+
+# The same build, and only the offscreen tests on it (no X server needed): what CI runs.
+sanitize-unit: deps
+	@scripts/sanitize --unit $(SANITIZE_BUILD) $(JOBS)
 
 # The floors of every folder; format and clang-tidy of the C++ files changed against main
 # (LINT_BASE=branch compares with another). Tidy reads $(BUILD)'s compile commands.

@@ -14,15 +14,25 @@
 #include <QApplication>
 #include <QTimer>
 
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <iostream>
 #include <memory>
+#include <string>
 
 using namespace solvandra;
 
 int main(int argc, char* argv[])
 {
+    // A write to a peer that went away (the X server, a closed standard output) fails with EPIPE
+    // where it is made instead of ending the process before it saves the session. Caught rather
+    // than ignored: processes started from here get the default back when they start.
+    struct sigaction brokenPipe {};
+    brokenPipe.sa_handler = [](int) {};
+    sigemptyset(&brokenPipe.sa_mask);
+    sigaction(SIGPIPE, &brokenPipe, nullptr);
+
     // Answered before anything starts: no display, window or settings are needed for them.
     QStringList arguments;
     for (int i = 1; i < argc; ++i)
@@ -88,7 +98,11 @@ int main(int argc, char* argv[])
             std::cout << "Solvandra is already running on this display: it was brought to the front." << std::endl;
             return 0;
         }
-        std::cerr << "Solvandra is already running on this display but does not answer." << std::endl;
+        const qint64 running = instance.runningProcess();
+        std::cerr << "Solvandra is already running on this display"
+                  << (running > 0 ? " (process " + std::to_string(running) + ")" : std::string())
+                  << " but did not answer within " << SingleInstance::handOverTimeout / 1000
+                  << " seconds: end that process to start a new one." << std::endl;
         return 1;
     }
     // The same user's Solvandra on another display may have the settings file already.

@@ -90,7 +90,9 @@ bool sameFamily(const QWindow* a, const QWindow* b)
     return descends(a, b) || descends(b, a);
 }
 
+// Q_OBJECT: found again among the window's children by its own type (findChild).
 class ActivateOnPress final : public QObject {
+    Q_OBJECT
 public:
     explicit ActivateOnPress(QWindow* window) : QObject(window) { window->installEventFilter(this); }
 
@@ -123,6 +125,7 @@ protected:
 // An override-redirect window that asked for the keys before it was on screen takes them once it
 // is, unless another window of ours asked after it.
 class FocusOnExpose final : public QObject {
+    Q_OBJECT
 public:
     explicit FocusOnExpose(QWindow* window) : QObject(window) { window->installEventFilter(this); }
 
@@ -346,3 +349,5 @@ void AppActivation::trackFocus()
 }
 
 } // namespace solvandra
+
+#include "AppActivation.moc"

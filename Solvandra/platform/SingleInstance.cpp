@@ -1,5 +1,7 @@
 #include "platform/SingleInstance.h"
 
+#include "platform/Clock.h"
+
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -8,6 +10,7 @@
 #include <QStandardPaths>
 #include <QThread>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <iostream>
@@ -38,16 +41,17 @@ std::optional<sockaddr_un> addressOf(const QString& path)
     return address;
 }
 
-// Writes all of `text`, waiting while the socket is full; false when the peer went away.
-bool writeAll(int fd, const char* text, size_t length)
+// Writes all of `text`, waiting while the socket is full until the deadline; false when the peer
+// went away or the time is up.
+bool writeAll(int fd, const char* text, size_t length, const QDeadlineTimer& deadline)
 {
     while (length > 0) {
         const ssize_t written = ::send(fd, text, length, MSG_NOSIGNAL);
         if (written < 0 && errno == EINTR)
             continue;
-        if (written < 0 && errno == EAGAIN) {
+        if (written < 0 && errno == EAGAIN && !deadline.hasExpired()) {
             pollfd wait{fd, POLLOUT, 0};
-            ::poll(&wait, 1, 100);
+            ::poll(&wait, 1, int(std::clamp<qint64>(deadline.remainingTime(), 1, 100)));
             continue;
         }
         if (written <= 0)
@@ -89,7 +93,8 @@ SingleInstance::SingleInstance(const QString& key, QString directory)
 
 SingleInstance::~SingleInstance()
 {
-    // Notifiers before their descriptors.
+    // Timers and notifiers before their descriptors.
+    resumeAccepting_.cancel();
     clients_.clear();
     incoming_.reset();
     if (server_)
@@ -137,12 +142,23 @@ void SingleInstance::accept()
         if (fd < 0) {
             if (errno == EINTR || errno == ECONNABORTED)
                 continue;
+            if (errno == EMFILE || errno == ENFILE) {
+                // The connection stays queued and the notifier would fire again at once: wait.
+                incoming_->setEnabled(false);
+                resumeAccepting_ = Clock::shared().after(0.5, [this] { incoming_->setEnabled(true); });
+            }
             return; // EAGAIN: none waiting; anything else: the next one is tried when it comes
+        }
+        if (clients_.size() >= maxClients) {
+            ::close(fd); // a launch among them tries again
+            continue;
         }
         Client& client = clients_[fd];
         client.socket = std::make_unique<Descriptor>(fd);
         client.readable = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read);
         connect(client.readable.get(), &QSocketNotifier::activated, this, [this, fd] { read(fd); });
+        // From its connection, not its last byte: a client that trickles is dropped all the same.
+        client.expiry = Clock::shared().after(clientTimeout, [this, fd] { drop(fd); });
     }
 }
 
@@ -151,32 +167,48 @@ void SingleInstance::read(int fd)
     const auto it = clients_.find(fd);
     if (it == clients_.end())
         return;
-    Client& client = it->second;
-    char buffer[256];
+    QByteArray& received = it->second.received;
     bool closed = false;
-    while (true) {
-        const ssize_t got = ::recv(fd, buffer, sizeof buffer, 0);
+    // Never more than one byte past the longest line: what comes after stays in the socket.
+    while (received.size() <= maxRequestLength && !received.contains('\n')) {
+        char buffer[maxRequestLength + 1];
+        const ssize_t got = ::recv(fd, buffer, size_t(maxRequestLength + 1 - received.size()), 0);
         if (got < 0 && errno == EINTR)
             continue;
-        if (got > 0) {
-            client.received.append(buffer, qsizetype(got));
-            continue;
+        if (got <= 0) {
+            closed = got == 0 || errno != EAGAIN;
+            break;
         }
-        closed = got == 0 || errno != EAGAIN;
-        break;
+        received.append(buffer, qsizetype(got));
     }
-    const qsizetype end = client.received.indexOf('\n');
-    if (end < 0 && !closed && client.received.size() <= maxRequestLength)
+    const qsizetype end = received.indexOf('\n');
+    if (end < 0 && !closed && received.size() <= maxRequestLength)
         return; // the rest of the line is on its way
-    if (end >= 0 && client.received.left(end + 1) == request) {
+    if (end >= 0 && received.left(end + 1) == request) {
         Q_EMIT activationRequested();
-        writeAll(fd, answer, sizeof answer - 1);
+        // Three bytes into an empty socket: they fit, or the client is gone.
+        ::send(fd, answer, sizeof answer - 1, MSG_NOSIGNAL | MSG_DONTWAIT);
     }
-    // One line per connection; the notifier goes on the next pass, not from inside its own signal.
-    client.readable->setEnabled(false);
-    auto done = std::make_shared<Client>(std::move(client));
+    drop(fd); // one line per connection
+}
+
+void SingleInstance::drop(int fd)
+{
+    const auto it = clients_.find(fd);
+    if (it == clients_.end())
+        return;
+    // The notifier goes on the next pass, not from inside its own signal.
+    it->second.readable->setEnabled(false);
+    it->second.expiry.cancel();
+    auto done = std::make_shared<Client>(std::move(it->second));
     clients_.erase(it);
     QMetaObject::invokeMethod(this, [done] {}, Qt::QueuedConnection);
+}
+
+qint64 SingleInstance::runningProcess() const
+{
+    qint64 pid = 0;
+    return lock_.getLockInfo(&pid, nullptr, nullptr) ? pid : 0;
 }
 
 bool SingleInstance::handOver(int timeoutMilliseconds)
@@ -184,15 +216,16 @@ bool SingleInstance::handOver(int timeoutMilliseconds)
     const auto address = addressOf(socketPath());
     if (!address)
         return false;
-    // The running application may still be starting: it holds the lock before it listens.
+    // The running application may still be starting (it holds the lock before it listens), or
+    // busy with other clients (it closes the ones it has no room for): try again until the time
+    // is up. Nothing here blocks past the deadline, a full queue of connections included.
     QDeadlineTimer deadline(timeoutMilliseconds);
     while (!deadline.hasExpired()) {
-        const Descriptor socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+        const Descriptor socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
         if (socket.get() < 0)
             return false;
-        if (::connect(socket.get(), reinterpret_cast<const sockaddr*>(&*address), sizeof *address) == 0) {
-            if (!writeAll(socket.get(), request, sizeof request - 1))
-                return false;
+        if (::connect(socket.get(), reinterpret_cast<const sockaddr*>(&*address), sizeof *address) == 0
+            && writeAll(socket.get(), request, sizeof request - 1, deadline)) {
             QByteArray received;
             while (!received.contains('\n') && received.size() <= maxRequestLength) {
                 pollfd wait{socket.get(), POLLIN, 0};
@@ -203,13 +236,14 @@ bool SingleInstance::handOver(int timeoutMilliseconds)
                     return false;
                 char buffer[64];
                 const ssize_t got = ::recv(socket.get(), buffer, sizeof buffer, 0);
-                if (got < 0 && errno == EINTR)
+                if (got < 0 && (errno == EINTR || errno == EAGAIN))
                     continue;
                 if (got <= 0)
-                    return false;
+                    break; // closed unanswered: turned away for now
                 received.append(buffer, qsizetype(got));
             }
-            return received.left(received.indexOf('\n') + 1) == answer;
+            if (received.contains('\n'))
+                return received.left(received.indexOf('\n') + 1) == answer;
         }
         QThread::msleep(50);
     }

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "platform/Cancellable.h"
+
 #include <QLockFile>
 #include <QObject>
 #include <QString>
 
+#include <cstddef>
 #include <map>
 #include <memory>
 
@@ -30,14 +33,22 @@ public:
     // launches; false when another process already is.
     bool claim();
     // Asks the running application to come forward; answers whether it confirmed in time.
-    // Blocks (a launch that hands over has nothing else to do).
-    bool handOver(int timeoutMilliseconds = 5000);
+    // Blocks (a launch that hands over has nothing else to do), never longer than the timeout.
+    bool handOver(int timeoutMilliseconds = handOverTimeout);
+    // The process that holds the display, as its lock says; 0 when unknown.
+    qint64 runningProcess() const;
 
     QString socketPath() const { return directory_ + "/" + key_ + ".socket"; }
 
     // The longest line a client may send: a client that sends more without ending its line is
     // dropped, so no client makes the application hold what it streams.
     static constexpr qint64 maxRequestLength = 256;
+    // Clients served at once: a later one is closed at once (a launch tries again), so no other
+    // process can take the descriptors the application needs to save its session.
+    static constexpr std::size_t maxClients = 4;
+    // Seconds a client has to send its line before it is dropped.
+    static constexpr double clientTimeout = 2;
+    static constexpr int handOverTimeout = 5000; // milliseconds
 
 Q_SIGNALS:
     // A later launch asked for the application.
@@ -61,16 +72,20 @@ private:
         std::unique_ptr<Descriptor> socket;
         std::unique_ptr<QSocketNotifier> readable;
         QByteArray received;
+        Cancellable expiry;
     };
 
     void accept();
     void read(int fd);
+    void drop(int fd);
 
     QString key_;
     QString directory_;
     QLockFile lock_;
     std::unique_ptr<Descriptor> server_;
     std::unique_ptr<QSocketNotifier> incoming_;
+    // While the process has no descriptor to spare, accepting waits a moment rather than spin.
+    Cancellable resumeAccepting_;
     std::map<int, Client> clients_;
 };
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # When the X server goes away under the application (log-out, a crashed server), the session's
 # changes are saved all the same: a tool opened since launch and the running version are in the
-# settings file after the server was killed.
+# settings file after the server was killed. A write to a peer that went away (the server's
+# socket, or here first a standard output nobody reads any more) never ends it before it saves.
 source "$(dirname "$0")/../support/e2e.sh" "$1"
 
 # A server of this test's own, to kill.
@@ -14,14 +15,23 @@ toolbox.openTools=[]
 toolbox.previousVersion=1.0
 INI
 
-launch
+# Standard output goes to a reader that leaves once the application has started (the terminal it
+# was started from closed).
+mkfifo "$work/stdout"
+cat "$work/stdout" >"$work/out" &
+reader=$!
+"$app" >"$work/stdout" 2>"$work/err" &
+pid=$!
 eventually shown "Tool Palette" || fail "no palette"
+kill "$reader" 2>/dev/null || true
+wait "$reader" 2>/dev/null || true
 
-# A change of this session: the Ruler's hot key opens a Ruler.
+# A change of this session: the Ruler's hot key opens a Ruler, and says so on standard output.
 xdotool key ctrl+alt+super+2
-eventually grep -q "Opening tool: Ruler" "$work/out" || fail "the hot key opened no Ruler"
 two_windows() { [ "$(window_count)" -ge 2 ]; }
-eventually two_windows || true
+eventually or_exited two_windows || true
+running || { wait "$pid" || fail "ended with $? writing to a standard output nobody reads"; }
+eventually two_windows || fail "the hot key opened no Ruler"
 
 kill -KILL "$xvfb"
 wait "$xvfb" 2>/dev/null || true

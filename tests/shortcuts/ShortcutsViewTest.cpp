@@ -11,6 +11,7 @@
 #include "shortcuts/ShortcutCatalogue.h"
 #include "shortcuts/ShortcutLineItem.h"
 #include "shortcuts/ShortcutsTesting.h"
+#include "support/ChildViews.h"
 #include "support/NoticeTesting.h"
 #include "support/ViewTesting.h"
 
@@ -23,18 +24,6 @@ using namespace solvandra;
 namespace {
 
 using Texts = std::vector<std::string>;
-
-// The first view of a class below a widget. (findChild needs the class's meta object, which
-// these views do not declare.)
-template <class View>
-View* firstBelow(const QWidget* widget)
-{
-    for (QWidget* child : widget->findChildren<QWidget*>()) {
-        if (auto* found = dynamic_cast<View*>(child))
-            return found;
-    }
-    return nullptr;
-}
 
 class ShortcutsViewTest : public test::ShortcutsTest {
 protected:
@@ -50,7 +39,7 @@ protected:
         QStringList titles;
         VSelectRows* list = view()->categoryList();
         for (int i = 0; i < list->rowCount(); ++i)
-            titles << firstBelow<ThemedText>(list->row(i)->content())->text();
+            titles << test::firstBelow<ThemedText>(list->row(i)->content())->text();
         return titles;
     }
     int markedCategory() const
@@ -85,7 +74,7 @@ protected:
 TEST_F(ShortcutsViewTest, TheChromeShowsTheTitleTheExportButtonAndTheSevenTabs)
 {
     open();
-    auto* title = firstBelow<ThemedText>(view()->container()->title());
+    auto* title = test::firstBelow<ThemedText>(view()->container()->title());
     ASSERT_TRUE(title);
     EXPECT_EQ(title->text(), "Tool Shortcuts");
     EXPECT_TRUE(view()->container()->useVisualEffect());

@@ -2,6 +2,7 @@
 
 #include "common/DeleteButton.h"
 #include "common/Theme.h"
+#include "support/ChildViews.h"
 #include "support/FakeFrameWindow.h"
 #include "support/FakeScreens.h"
 #include "support/NoticeTesting.h"
@@ -134,6 +135,7 @@ TEST_F(PresetsPopupViewTest, CardsShowTheNewestFirstApplyOnClickAndDeleteOnlyThe
 TEST_F(PresetsPopupViewTest, ManyCardsScrollWithinTheWidthLimitAndLongNamesShortenInTheMiddle)
 {
     std::vector<CustomPreset> many;
+    many.reserve(12);
     for (int i = 0; i < 12; ++i)
         many.push_back(saved(QString("Preset with a rather long name %1").arg(i), FrameMode::goldenGrid, {1920, 1080},
                              FramePreset::GoldenGrid{5, CornerType::bottomLeft}));
@@ -143,7 +145,7 @@ TEST_F(PresetsPopupViewTest, ManyCardsScrollWithinTheWidthLimitAndLongNamesShort
     EXPECT_GT(popup->cardsView()->widget()->width(), PresetsPopupView::maximumCardsWidth);
     CustomPresetCardView* card = popup->cards().front();
     EXPECT_LE(card->button()->width(), CustomPresetCardView::maximumWidth);
-    const auto texts = card->button()->label()->findChildren<ThemedText*>();
+    const auto texts = test::viewsBelow<ThemedText>(card->button()->label());
     ASSERT_GE(texts.size(), 3);
     EXPECT_TRUE(texts[0]->shownText().contains(QChar(0x2026))) << texts[0]->shownText().toStdString();
     EXPECT_TRUE(texts[0]->shownText().startsWith("Pre"));

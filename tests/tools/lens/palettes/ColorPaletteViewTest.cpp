@@ -10,6 +10,7 @@
 #include "common/Theme.h"
 #include "common/ToolTip.h"
 #include "common/ToolTipWindow.h"
+#include "support/ChildViews.h"
 #include "support/LensTesting.h"
 #include "support/RunLoop.h"
 #include "support/ViewTesting.h"
@@ -67,7 +68,7 @@ struct Panel {
     {
         if (!ToolTip::isShown())
             return std::nullopt;
-        const auto* content = ToolTip::window().contentView()->findChild<TooltipContent*>();
+        const auto* content = test::firstBelow<TooltipContent>(ToolTip::window().contentView());
         return content ? std::optional<Color>(content->color()) : std::nullopt;
     }
     const std::shared_ptr<ColorPalette>& selected() const
@@ -136,8 +137,9 @@ TEST(ColorPaletteView, ALongPaletteCostsNoMoreViewsThanAShortOneAndEveryRowStays
 {
     // 100,000 different colours: a widget for each took seconds to make and kept a core busy.
     std::vector<Color> many;
+    many.reserve(100000);
     for (int i = 0; i < 100000; ++i)
-        many.push_back(Color::calibrated((i % 256) / 255.0, (i / 256 % 256) / 255.0, (i / 65536) / 255.0));
+        many.push_back(Color::calibrated((i % 256) / 255.0, ((i >> 8) % 256) / 255.0, (i >> 16) / 255.0));
     const auto views = Panel().view->findChildren<QWidget*>().size();
     Panel panel(many);
     PaletteColorList* list = panel.list();

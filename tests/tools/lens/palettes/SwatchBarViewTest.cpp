@@ -4,6 +4,7 @@
 #include "tools/lens/palettes/PaletteSerializer.h"
 #include "common/ImageButton.h"
 #include "common/Theme.h"
+#include "support/ChildViews.h"
 #include "support/LensTesting.h"
 #include "support/RunLoop.h"
 #include "support/ViewTesting.h"
@@ -103,7 +104,7 @@ TEST(SwatchBarView, AClickSelectsItsPaletteAndTheSelectedBarIsFramedInPrimary)
     auto second = bars.bar(1);
     auto free = bars.bar(2);
     test::ViewHost host(second.release());
-    auto* shown = static_cast<SwatchBarView*>(host.window()->findChild<SwatchBarView*>());
+    auto* shown = test::firstBelow<SwatchBarView>(host.window());
     const QColor primary = Theme::shared().color()->primary;
     EXPECT_FALSE(test::sameColor(host.pixel({3, 20}), primary));
     test::click(shown, {100, 20});
