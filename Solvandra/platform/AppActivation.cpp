@@ -164,6 +164,22 @@ void noteWhereTheUserIs(QWindow* window)
     activationUnderway() = window;
 }
 
+// Another client dropped the focus to nowhere (see x11::watchFocusDrops) while a window of ours had
+// it or was being given it: that window takes it back, with the server's time, so that the window
+// manager's fallback to the window it focused last, stamped earlier, loses.
+void takeBackDroppedFocus()
+{
+    // Qt keeps the window that lost the focus as the focus window a little while, for a focus
+    // moving between its windows.
+    QWindow* window = activationUnderway() ? activationUnderway().data() : QGuiApplication::focusWindow();
+    if (!window || !window->isVisible() || window->flags().testFlag(Qt::WindowDoesNotAcceptFocus))
+        return;
+    activationUnderway() = window;
+    window->requestActivate();
+    if (window->flags().testFlag(Qt::BypassWindowManagerHint))
+        x11::focusDirectly(window->winId());
+}
+
 class QtAppActivation final : public AppActivation {
 public:
     void activate() override
@@ -317,6 +333,7 @@ void AppActivation::trackFocus()
         return;
     tracking = true;
     app->installEventFilter(new UserInput(app));
+    x11::watchFocusDrops(takeBackDroppedFocus);
     QObject::connect(app, &QGuiApplication::focusWindowChanged, app, [](QWindow* now) {
         QPointer<QWindow> before = std::exchange(lastFocusWindow(), now);
         if (!now)

@@ -4,7 +4,8 @@
 # the other application, closes it with Escape and is back in the other application, also tool
 # after tool with the palette closed. Between our own windows the keyboard comes back the same way,
 # and the palette's buttons work while a full-screen tool is open. Runs under whatever window manager the server has
-# (none, openbox, xfwm4: scripts/with-xvfb --wm).
+# (none, openbox, xfwm4, mutter, kwin_x11, i3: scripts/with-xvfb --wm). Then each tool again by its hot
+# key, with the pointer resting over a Tk application's window.
 source "$(dirname "$0")/../support/e2e.sh" "$1"
 
 write_settings <<'INI'
@@ -134,4 +135,66 @@ grep -q '^frame.thickBorder=true' "$SOLVANDRA_SETTINGS" || fail "the Frame's B d
 grep '^guide.groups=' "$SOLVANDRA_SETTINGS" | grep -q offset || fail "the Guide's V added no guide"
 grep -q '^monocle.hasShade=true' "$SOLVANDRA_SETTINGS" || fail "the Monocle's D did not shade it"
 grep -q '^crosshair.mode=.*distance' "$SOLVANDRA_SETTINGS" || fail "the Crosshair's M did not change its mode"
+
+# Again with the pointer resting over a Tk application's window while the other application has
+# the keyboard. The hot key's grab passes the focus through the windows below the pointer for its
+# while; Tk takes that for a focus of its own and, when our tool then opens over the pointer, drops
+# the focus to nowhere, and the window manager hands it back to the window it focused last.
+setting_of() { grep "^$1=" "$SOLVANDRA_SETTINGS" || true; }
+before_tk=()
+for key in lens.pixelGrid ruler.unit frame.thickBorder guide.groups monocle.hasShade crosshair.mode; do
+  before_tk+=("$(setting_of "$key")")
+done
+/usr/bin/python3 -c '
+import tkinter
+root = tkinter.Tk()
+root.title("Tk Application")
+root.geometry("400x300+0+0")
+root.resizable(False, False)  # a fixed size, so that tiling managers float it where it asks
+root.configure(bg="#3366cc")
+root.bind_all("<Key>", lambda event: print("key", event.keysym, flush=True))
+root.mainloop()' >"$work/tk.log" 2>&1 &
+eventually shown_anywhere "Tk Application" || fail "the Tk application showed no window"
+tk_window="$(xdotool search --onlyvisible --name '^Tk Application$' | head -n1)"
+# The other application makes room beside it, so that a click into it does not raise it over the
+# Tk window (a tiling manager floats the Tk window above it anyway).
+xdotool windowmove "$other" 420 0 windowsize "$other" $((SCREEN_WIDTH - 420)) "$SCREEN_HEIGHT"
+# Whether the top-level window below the pointer (a window manager's frame, or the window itself)
+# holds the Tk window.
+pointer_on_tk() {
+  local X Y SCREEN WINDOW
+  eval "$(xdotool mousemove 200 150 getmouselocation --shell)"
+  [ "$WINDOW" = "$tk_window" ] || xwininfo -tree -id "$WINDOW" | grep -q "^ *$(printf '0x%x' "$tk_window") "
+}
+sed -i 's/^toolbox.open=.*/toolbox.open=true/' "$SOLVANDRA_SETTINGS"
+launch
+eventually shown "Tool Palette" || fail "the application showed no palette on its second launch"
+
+over_tk() {
+  local tool="$1" digit="$2" key="$3" keys tk_keys
+  work_in_other "$tool over Tk"
+  eventually pointer_on_tk || fail "the pointer did not rest over the Tk window"
+  open_tool "$tool" "$digit"
+  keys="$(count_of key)"
+  tk_keys="$(grep -c '^key' "$work/tk.log" || true)"
+  eventually focus_is_ours || fail "the $tool opened by its hot key over the Tk window did not get the keyboard"
+  xdotool key "$key"
+  xdotool key Escape
+  eventually not_shown "$tool" || fail "Escape did not close the $tool opened over the Tk window"
+  [ "$(count_of key)" -eq "$keys" ] || fail "keys meant for the $tool opened over the Tk window reached the other application"
+  [ "$(grep -c '^key' "$work/tk.log" || true)" -eq "$tk_keys" ] || fail "keys meant for the $tool reached the Tk window"
+  eventually has_focus "$other" || fail "closing the $tool opened over the Tk window did not give the keyboard back"
+}
+over_tk Lens 1 g
+over_tk Ruler 2 u
+over_tk Frame 3 b
+over_tk Guide 4 v
+over_tk Monocle 5 d
+over_tk Crosshair 6 m
+quit
+index=0
+for key in lens.pixelGrid ruler.unit frame.thickBorder guide.groups monocle.hasShade crosshair.mode; do
+  [ "$(setting_of "$key")" != "${before_tk[$index]}" ] || fail "the key given to the tool over the Tk window did not change $key"
+  index=$((index + 1))
+done
 echo ok
