@@ -9,6 +9,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <chrono>
 #include <functional>
 #include <utility>
 #include <vector>
@@ -150,12 +151,14 @@ void noteWhereTheUserIs(QWindow* window)
         return;
     AppActivation::trackFocus();
     FocusReturn& entry = focusReturn(window);
-    QWindow* focus = QGuiApplication::focusWindow();
+    // Asked of the server first: Qt keeps a window that lost the focus to another application as
+    // its focus window a little while.
+    const x11::ForeignFocus foreign = x11::foreignFocus();
+    QWindow* focus = foreign ? nullptr : QGuiApplication::focusWindow();
     if (focus != window && activationUnderway() != window) {
         // Where the user was: a window of ours, or else another application's (asked before the
         // focus moves, while the server still gives that window the keys). With the focus nowhere
         // (the window that had it closed), the place noted before is still the better one.
-        const x11::ForeignFocus foreign = focus ? x11::ForeignFocus{} : x11::foreignFocus();
         if (focus || foreign) {
             entry.ours = focus;
             entry.foreign = foreign;
@@ -164,15 +167,32 @@ void noteWhereTheUserIs(QWindow* window)
     activationUnderway() = window;
 }
 
-// Another client dropped the focus to nowhere (see x11::watchFocusDrops) while a window of ours had
-// it or was being given it: that window takes it back, with the server's time, so that the window
-// manager's fallback to the window it focused last, stamped earlier, loses.
+// The window we last gave the focus for the user, and when.
+struct LastActivation {
+    QPointer<QWindow> window;
+    std::chrono::steady_clock::time_point when;
+};
+
+LastActivation& lastActivation()
+{
+    static LastActivation activation;
+    return activation;
+}
+
+// Another client dropped the focus to nowhere (see x11::watchFocusDrops) just after we gave it to
+// a window of ours, as the window came on screen: that window takes it back, with the server's
+// time, so that the window manager's fallback to the window it focused last, stamped earlier,
+// loses. Later, a drop may come with the user's own move to another window, which must stand.
 void takeBackDroppedFocus()
 {
-    // Qt keeps the window that lost the focus as the focus window a little while, for a focus
-    // moving between its windows.
-    QWindow* window = activationUnderway() ? activationUnderway().data() : QGuiApplication::focusWindow();
-    if (!window || !window->isVisible() || window->flags().testFlag(Qt::WindowDoesNotAcceptFocus))
+    constexpr auto shortly = std::chrono::seconds(2);
+    QWindow* window = lastActivation().window;
+    if (!window || std::chrono::steady_clock::now() - lastActivation().when > shortly || !window->isVisible()
+        || window->flags().testFlag(Qt::WindowDoesNotAcceptFocus))
+        return;
+    // Still on its way, or arrived (Qt keeps the window that lost the focus as the focus window a
+    // little while, for a focus moving between its windows); not when another window of ours has it.
+    if (activationUnderway() != window && QGuiApplication::focusWindow() != window)
         return;
     activationUnderway() = window;
     window->requestActivate();
@@ -263,6 +283,7 @@ void AppActivation::activateWindow(QWindow* window)
     if (!window)
         return;
     noteWhereTheUserIs(window);
+    lastActivation() = {window, std::chrono::steady_clock::now()};
     // Qt's request carries the time of the latest input it saw (a click, a menu choice, a global
     // hot key), which focus-stealing prevention weighs, and waits for the window to be mapped. An
     // override-redirect window gets the focus directly; a managed one through the window manager.

@@ -16,6 +16,7 @@ INI
 # The other application covers the screen, so every click beside a tool lands in it.
 read -r SCREEN_WIDTH SCREEN_HEIGHT <<<"$(screen_size | tr x ' ')"
 "$(dirname "$app")/solvandra_other_app" 0 0 "$SCREEN_WIDTH" "$SCREEN_HEIGHT" "Other Application" >"$work/other.log" &
+other_pid=$!
 eventually grep -q '^window ' "$work/other.log" || fail "the other application showed no window"
 eventually shown_anywhere "Other Application" || fail "the other application's window was not mapped"
 other="$(sed -n 's/^window //p' "$work/other.log")"
@@ -156,9 +157,14 @@ root.bind_all("<Key>", lambda event: print("key", event.keysym, flush=True))
 root.mainloop()' >"$work/tk.log" 2>&1 &
 eventually shown_anywhere "Tk Application" || fail "the Tk application showed no window"
 tk_window="$(xdotool search --onlyvisible --name '^Tk Application$' | head -n1)"
-# The other application makes room beside it, so that a click into it does not raise it over the
-# Tk window (a tiling manager floats the Tk window above it anyway).
-xdotool windowmove "$other" 420 0 windowsize "$other" $((SCREEN_WIDTH - 420)) "$SCREEN_HEIGHT"
+# The other application, again, beside the Tk window: a click into it then does not raise it over
+# the Tk window (a tiling manager floats the Tk window above it anyway).
+kill "$other_pid"
+wait "$other_pid" 2>/dev/null || true
+"$(dirname "$app")/solvandra_other_app" 420 0 $((SCREEN_WIDTH - 420)) "$SCREEN_HEIGHT" "Other Application" >"$work/other.log" &
+eventually grep -q '^window ' "$work/other.log" || fail "the other application showed no window beside the Tk window"
+other="$(sed -n 's/^window //p' "$work/other.log")"
+eventually shown_anywhere "Other Application" || fail "the other application's window beside the Tk window was not mapped"
 # Whether the top-level window below the pointer (a window manager's frame, or the window itself)
 # holds the Tk window.
 pointer_on_tk() {
