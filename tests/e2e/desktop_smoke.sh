@@ -36,7 +36,7 @@ focus_is_ours() { [ "$(xdotool getwindowfocus getwindowpid 2>/dev/null)" = "$pid
 # Works in the other application: a click where none of our windows is.
 work_in_other() {
   xdotool mousemove $((SCREEN_WIDTH - 30)) $((SCREEN_HEIGHT - 30)) click 1
-  eventually has_focus "$other" || fail "a click did not give the other application the focus ($1)"
+  eventually has_focus "$other" || fail "a click did not give the other application the focus ($1; the keyboard is in $(xdotool getwindowfocus getwindowname 2>&1))"
   xdotool mousemove $((SCREEN_WIDTH / 2)) $((SCREEN_HEIGHT / 2))
 }
 
@@ -154,6 +154,7 @@ root.geometry("400x300+0+0")
 root.resizable(False, False)  # a fixed size, so that tiling managers float it where it asks
 root.configure(bg="#3366cc")
 root.bind_all("<Key>", lambda event: print("key", event.keysym, flush=True))
+root.bind("<Leave>", lambda event: print("leave", flush=True) if event.widget is root else None)
 root.mainloop()' >"$work/tk.log" 2>&1 &
 eventually shown_anywhere "Tk Application" || fail "the Tk application showed no window"
 tk_window="$(xdotool search --onlyvisible --name '^Tk Application$' | head -n1)"
@@ -190,7 +191,15 @@ over_tk() {
   [ "$(count_of key)" -eq "$keys" ] || fail "keys meant for the $tool opened over the Tk window reached the other application"
   [ "$(grep -c '^key' "$work/tk.log" || true)" -eq "$tk_keys" ] || fail "keys meant for the $tool reached the Tk window"
   eventually has_focus "$other" || fail "closing the $tool opened over the Tk window did not give the keyboard back"
+  # The pointer leaves the Tk window before the next click into the other application: Tk then
+  # drops the focus it thinks it has (the hot key's grab passed it through Tk, for any
+  # application's hot key), and mutter leaves the keyboard nowhere if that comes just after a
+  # click. Tk's own doing, not the tools'.
+  leaves="$(grep -c '^leave' "$work/tk.log" || true)"
+  xdotool mousemove $((SCREEN_WIDTH - 30)) $((SCREEN_HEIGHT - 30))
+  eventually tk_left "$leaves" || fail "the pointer did not leave the Tk window"
 }
+tk_left() { [ "$(grep -c '^leave' "$work/tk.log" || true)" -gt "$1" ]; }
 over_tk Lens 1 g
 over_tk Ruler 2 u
 over_tk Frame 3 b
