@@ -36,12 +36,17 @@ TEST(AppActivationX11, WithoutAFocusWindowTheLastWindowThatCanTakeTheFocusGetsIt
     ASSERT_TRUE(test::runUntil([] { return QGuiApplication::focusWindow() == nullptr; }));
 
     // Shown later, but never to be focused (the Touch Bar strip is one): activation passes it by.
-    QWidget strip(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus);
+    // An ordinary window: KWin keeps an inactive application's tool windows off the screen.
+    QWidget strip(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus);
     strip.setAttribute(Qt::WA_ShowWithoutActivating);
     strip.setGeometry(100, 400, 300, 30);
     strip.show();
     ASSERT_TRUE(test::exposed(strip));
 
+    // The user's click (on the strip, which takes no focus) asks for the activation, as a click on
+    // the tray icon does: its time lets focus-stealing prevention (KWin's) give the focus.
+    test::clickAt(strip.mapToGlobal(QPoint(150, 15)));
+    test::syncWithServer();
     AppActivation::shared().activate();
     EXPECT_TRUE(test::runUntil([&] { return QGuiApplication::focusWindow() == ordinary.windowHandle(); }));
 }
