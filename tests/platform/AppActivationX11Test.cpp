@@ -1,5 +1,7 @@
 #include "platform/AppActivation.h"
 
+#include "common/FloatingWindow.h"
+#include "platform/x11/X11WindowHints.h"
 #include "support/RunLoop.h"
 #include "support/X11Testing.h"
 
@@ -69,4 +71,31 @@ TEST(AppActivationX11, AnActivationRightAfterAWindowAskedForTheFocusLeavesItToTh
     EXPECT_TRUE(test::runUntil([&] { return QGuiApplication::focusWindow() == tour.windowHandle(); }));
     test::runUntil([] { return false; }, 300);
     EXPECT_EQ(QGuiApplication::focusWindow(), tour.windowHandle());
+}
+
+TEST(AppActivationX11, AnOverlayThatClosesGivesTheKeysBackWhereTheyWere)
+{
+    // An overlay (out of the window manager's hands, as the Ruler, Guide, Monocle and Crosshair
+    // are) takes the keys; once it closes they go back to another application's window or to our
+    // own, whichever had them.
+    for (const bool anotherApplication : {true, false}) {
+        SCOPED_TRACE(anotherApplication ? "another application had the keys" : "our window had the keys");
+        QWidget ordinary;
+        ASSERT_TRUE(shownWithTheFocus(ordinary, QRect(100, 100, 200, 150)));
+        test::OtherApplication other(QRect(900, 100, 200, 200));
+        if (anotherApplication) {
+            other.takeFocus();
+            ASSERT_TRUE(test::runUntil([] { return QGuiApplication::focusWindow() == nullptr; }));
+        }
+        const WId before = anotherApplication ? other.window() : ordinary.winId();
+
+        FloatingWindow overlay(Rect{300, 300, 400, 300});
+        overlay.setOverlay(true);
+        overlay.makeKeyAndOrderFront();
+        ASSERT_TRUE(test::runUntil([&] { return x11::inputFocusWindow() == overlay.winId(); }))
+            << "the overlay did not get the keys";
+        overlay.orderOut();
+        EXPECT_TRUE(test::runUntil([&] { return x11::inputFocusWindow() == before; }))
+            << "the keys went to " << x11::inputFocusWindow() << ", not " << before;
+    }
 }
