@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
@@ -106,6 +107,12 @@ protected:
     }
 };
 
+int& userPresses()
+{
+    static int presses = 0;
+    return presses;
+}
+
 // A click of the user's ends any focus request still on its way: the user chose the window.
 class UserInput final : public QObject {
 public:
@@ -116,6 +123,7 @@ protected:
     {
         if (event->type() == QEvent::MouseButtonPress) {
             activationUnderway() = nullptr;
+            ++userPresses();
         }
         return false;
     }
@@ -196,8 +204,17 @@ void takeBackDroppedFocus()
         return;
     activationUnderway() = window;
     window->requestActivate();
-    if (window->flags().testFlag(Qt::BypassWindowManagerHint))
-        x11::focusDirectly(window->winId());
+    if (!window->flags().testFlag(Qt::BypassWindowManagerHint))
+        return;
+    x11::focusDirectly(window->winId());
+    // The window manager's fallback may still come after ours, stamped the same instant: looked at
+    // again a moment later, the focus goes back to the window once more, unless the user clicked
+    // meanwhile.
+    QTimer::singleShot(100, window, [window = QPointer<QWindow>(window), presses = userPresses()] {
+        if (window && window->isVisible() && presses == userPresses() && lastActivation().window == window
+            && !x11::hasFocus(window->winId()))
+            x11::focusDirectly(window->winId());
+    });
 }
 
 class QtAppActivation final : public AppActivation {

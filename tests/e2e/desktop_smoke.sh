@@ -27,7 +27,8 @@ eventually grep -q '^Palette button Lens:' "$work/out" || fail "the palette did 
 lens_button="$(grep -m1 '^Palette button Lens:' "$work/out")"
 
 # The lines the other application and ours wrote so far, to tell what came since.
-count_of() { grep -c "^$1" "$work/other.log" || true; }
+other_log="$work/other.log"
+count_of() { grep -c "^$1" "$other_log" || true; }
 more_than() { [ "$(count_of "$1")" -gt "$2" ]; }
 openings() { grep -c "^Opening tool: $1" "$work/out" || true; }
 more_openings() { [ "$(openings "$1")" -gt "$2" ]; }
@@ -162,15 +163,18 @@ tk_window="$(xdotool search --onlyvisible --name '^Tk Application$' | head -n1)"
 # the Tk window (a tiling manager floats the Tk window above it anyway).
 kill "$other_pid"
 wait "$other_pid" 2>/dev/null || true
-"$(dirname "$app")/solvandra_other_app" 420 0 $((SCREEN_WIDTH - 420)) "$SCREEN_HEIGHT" "Other Application" >"$work/other.log" &
-eventually grep -q '^window ' "$work/other.log" || fail "the other application showed no window beside the Tk window"
-other="$(sed -n 's/^window //p' "$work/other.log")"
+other_log="$work/other-beside-tk.log"
+"$(dirname "$app")/solvandra_other_app" 420 0 $((SCREEN_WIDTH - 420)) "$SCREEN_HEIGHT" "Other Application" >"$other_log" &
+eventually grep -q '^window ' "$other_log" || fail "the other application showed no window beside the Tk window"
+other="$(sed -n 's/^window //p' "$other_log")"
 eventually shown_anywhere "Other Application" || fail "the other application's window beside the Tk window was not mapped"
 # Whether the top-level window below the pointer (a window manager's frame, or the window itself)
 # holds the Tk window.
 pointer_on_tk() {
-  local X Y SCREEN WINDOW
-  eval "$(xdotool mousemove 200 150 getmouselocation --shell)"
+  local X Y SCREEN WINDOW WIDTH HEIGHT
+  # Its middle, wherever the window manager put it (i3 centres a floating window).
+  eval "$(xdotool getwindowgeometry --shell "$tk_window")"
+  eval "$(xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2)) getmouselocation --shell)"
   [ "$WINDOW" = "$tk_window" ] || xwininfo -tree -id "$WINDOW" | grep -q "^ *$(printf '0x%x' "$tk_window") "
 }
 sed -i 's/^toolbox.open=.*/toolbox.open=true/' "$SOLVANDRA_SETTINGS"

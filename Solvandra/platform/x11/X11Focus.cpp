@@ -190,6 +190,15 @@ bool focusDirectly(WId window)
     return true;
 }
 
+bool hasFocus(WId window)
+{
+    xcb_connection_t* c = qtConnection();
+    if (!c)
+        return false;
+    Reply<xcb_get_input_focus_reply_t> reply(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+    return reply && reply->focus == xcb_window_t(window);
+}
+
 void stackBelow(const std::vector<WId>& windows, WId id)
 {
     xcb_connection_t* c = qtConnection();

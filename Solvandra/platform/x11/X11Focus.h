@@ -40,6 +40,9 @@ bool focusDirectly(WId window);
 // opened. Once; later calls replace the callback. False without an X11 connection.
 bool watchFocusDrops(std::function<void()> dropped);
 
+// Whether the server gives the keys to the window.
+bool hasFocus(WId window);
+
 // Stacks override-redirect windows of ours directly below another top-level window (below its
 // window manager's frame), keeping their order: a dialog then stands above them.
 void stackBelow(const std::vector<WId>& windows, WId window);
