@@ -180,6 +180,10 @@ pointer_on_tk() {
 sed -i 's/^toolbox.open=.*/toolbox.open=true/' "$SOLVANDRA_SETTINGS"
 launch
 eventually shown "Tool Palette" || fail "the application showed no palette on its second launch"
+# The palette goes (it may lie over the Tk window: i3 centres both): Escape, as it has the keyboard.
+eventually has_focus "$(window_named "Tool Palette")" || fail "the palette did not get the keyboard at the second launch"
+xdotool key Escape
+eventually not_shown "Tool Palette" || fail "Escape did not close the palette at the second launch"
 
 over_tk() {
   local tool="$1" digit="$2" key="$3" keys tk_keys
@@ -194,7 +198,7 @@ over_tk() {
   eventually not_shown "$tool" || fail "Escape did not close the $tool opened over the Tk window"
   [ "$(count_of key)" -eq "$keys" ] || fail "keys meant for the $tool opened over the Tk window reached the other application"
   [ "$(grep -c '^key' "$work/tk.log" || true)" -eq "$tk_keys" ] || fail "keys meant for the $tool reached the Tk window"
-  eventually has_focus "$other" || fail "closing the $tool opened over the Tk window did not give the keyboard back"
+  eventually has_focus "$other" || fail "closing the $tool opened over the Tk window did not give the keyboard back (it is in $(xdotool getwindowfocus getwindowname 2>&1))"
   # The pointer leaves the Tk window before the next click into the other application: Tk then
   # drops the focus it thinks it has (the hot key's grab passed it through Tk, for any
   # application's hot key), and mutter leaves the keyboard nowhere if that comes just after a

@@ -80,9 +80,10 @@ TEST(AppActivationX11, AnOverlayThatClosesGivesTheKeysBackWhereTheyWere)
     // own, whichever had them.
     for (const bool anotherApplication : {true, false}) {
         SCOPED_TRACE(anotherApplication ? "another application had the keys" : "our window had the keys");
+        // The other application first: some window managers (xfwm4) focus a window as it maps.
+        test::OtherApplication other(QRect(900, 100, 200, 200));
         QWidget ordinary;
         ASSERT_TRUE(shownWithTheFocus(ordinary, QRect(100, 100, 200, 150)));
-        test::OtherApplication other(QRect(900, 100, 200, 200));
         if (anotherApplication) {
             other.takeFocus();
             ASSERT_TRUE(test::runUntil([] { return QGuiApplication::focusWindow() == nullptr; }));
