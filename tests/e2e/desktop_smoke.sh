@@ -178,6 +178,9 @@ pointer_on_tk() {
   [ "$WINDOW" = "$tk_window" ] || xwininfo -tree -id "$WINDOW" | grep -q "^ *$(printf '0x%x' "$tk_window") "
 }
 sed -i 's/^toolbox.open=.*/toolbox.open=true/' "$SOLVANDRA_SETTINGS"
+# The pointer stays off the Tk window except while a hot key is pressed over it: there Tk takes any
+# passing focus (a closing window's) for its own, and drops it when the pointer leaves.
+xdotool mousemove $((SCREEN_WIDTH - 30)) $((SCREEN_HEIGHT - 30))
 launch
 eventually shown "Tool Palette" || fail "the application showed no palette on its second launch"
 # The palette goes (it may lie over the Tk window: i3 centres both): Escape, as it has the keyboard.
