@@ -195,8 +195,10 @@ void takeBackDroppedFocus()
 {
     constexpr auto shortly = std::chrono::seconds(2);
     QWindow* window = lastActivation().window;
+    // Only a window no window manager focuses: a managed one is the manager's to give the focus
+    // back to, and its own moves between windows (i3's) may pass through nowhere.
     if (!window || std::chrono::steady_clock::now() - lastActivation().when > shortly || !window->isVisible()
-        || window->flags().testFlag(Qt::WindowDoesNotAcceptFocus))
+        || !window->flags().testFlag(Qt::BypassWindowManagerHint) || window->flags().testFlag(Qt::WindowDoesNotAcceptFocus))
         return;
     // Still on its way, or arrived (Qt keeps the window that lost the focus as the focus window a
     // little while, for a focus moving between its windows); not when another window of ours has it.
@@ -204,8 +206,6 @@ void takeBackDroppedFocus()
         return;
     activationUnderway() = window;
     window->requestActivate();
-    if (!window->flags().testFlag(Qt::BypassWindowManagerHint))
-        return;
     x11::focusDirectly(window->winId());
     // The window manager's fallback may still come after ours, stamped the same instant: looked at
     // again a moment later, the focus goes back to the window once more, unless the user clicked
