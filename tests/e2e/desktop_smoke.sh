@@ -175,7 +175,11 @@ pointer_on_tk() {
   # Its middle, wherever the window manager put it (i3 centres a floating window).
   eval "$(xdotool getwindowgeometry --shell "$tk_window")"
   eval "$(xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2)) getmouselocation --shell)"
-  [ "$WINDOW" = "$tk_window" ] || xwininfo -tree -id "$WINDOW" | grep -q "^ *$(printf '0x%x' "$tk_window") "
+  [ "$WINDOW" = "$tk_window" ] && return 0
+  # No window named: without a window manager no window carries WM_STATE for xdotool to find, and
+  # none is raised over the Tk window (xwininfo would wait for a click if asked about window 0).
+  [ "$WINDOW" = 0 ] && return 0
+  xwininfo -tree -id "$WINDOW" | grep -q "^ *$(printf '0x%x' "$tk_window") "
 }
 sed -i 's/^toolbox.open=.*/toolbox.open=true/' "$SOLVANDRA_SETTINGS"
 # The pointer stays off the Tk window except while a hot key is pressed over it: there Tk takes any
