@@ -5,10 +5,12 @@
 #include <QApplication>
 #include <QEvent>
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
 #include <algorithm>
+#include <chrono>
 #include <functional>
 #include <utility>
 #include <vector>
@@ -107,6 +109,12 @@ protected:
     }
 };
 
+int& userPresses()
+{
+    static int presses = 0;
+    return presses;
+}
+
 // A click of the user's ends any focus request still on its way: the user chose the window.
 class UserInput final : public QObject {
 public:
@@ -117,6 +125,7 @@ protected:
     {
         if (event->type() == QEvent::MouseButtonPress) {
             activationUnderway() = nullptr;
+            ++userPresses();
         }
         return false;
     }
@@ -153,18 +162,62 @@ void noteWhereTheUserIs(QWindow* window)
         return;
     AppActivation::trackFocus();
     FocusReturn& entry = focusReturn(window);
-    QWindow* focus = QGuiApplication::focusWindow();
+    // Asked of the server first: Qt keeps a window that lost the focus to another application as
+    // its focus window a little while.
+    const x11::ForeignFocus foreign = x11::foreignFocus();
+    QWindow* focus = foreign ? nullptr : QGuiApplication::focusWindow();
     if (focus != window && activationUnderway() != window) {
         // Where the user was: a window of ours, or else another application's (asked before the
         // focus moves, while the server still gives that window the keys). With the focus nowhere
         // (the window that had it closed), the place noted before is still the better one.
-        const x11::ForeignFocus foreign = focus ? x11::ForeignFocus{} : x11::foreignFocus();
         if (focus || foreign) {
             entry.ours = focus;
             entry.foreign = foreign;
         }
     }
     activationUnderway() = window;
+}
+
+// The window we last gave the focus for the user, and when.
+struct LastActivation {
+    QPointer<QWindow> window;
+    std::chrono::steady_clock::time_point when;
+};
+
+LastActivation& lastActivation()
+{
+    static LastActivation activation;
+    return activation;
+}
+
+// Another client dropped the focus to nowhere (see x11::watchFocusDrops) just after we gave it to
+// a window of ours, as the window came on screen: that window takes it back, with the server's
+// time, so that the window manager's fallback to the window it focused last, stamped earlier,
+// loses. Later, a drop may come with the user's own move to another window, which must stand.
+void takeBackDroppedFocus()
+{
+    constexpr auto shortly = std::chrono::seconds(2);
+    QWindow* window = lastActivation().window;
+    // Only a window no window manager focuses: a managed one is the manager's to give the focus
+    // back to, and its own moves between windows (i3's) may pass through nowhere.
+    if (!window || std::chrono::steady_clock::now() - lastActivation().when > shortly || !window->isVisible()
+        || !window->flags().testFlag(Qt::BypassWindowManagerHint) || window->flags().testFlag(Qt::WindowDoesNotAcceptFocus))
+        return;
+    // Still on its way, or arrived (Qt keeps the window that lost the focus as the focus window a
+    // little while, for a focus moving between its windows); not when another window of ours has it.
+    if (activationUnderway() != window && QGuiApplication::focusWindow() != window)
+        return;
+    activationUnderway() = window;
+    window->requestActivate();
+    x11::focusDirectly(window->winId());
+    // The window manager's fallback may still come after ours, stamped the same instant: looked at
+    // again a moment later, the focus goes back to the window once more, unless the user clicked
+    // meanwhile.
+    QTimer::singleShot(100, window, [window = QPointer<QWindow>(window), presses = userPresses()] {
+        if (window && window->isVisible() && presses == userPresses() && lastActivation().window == window
+            && !x11::hasFocus(window->winId()))
+            x11::focusDirectly(window->winId());
+    });
 }
 
 class QtAppActivation final : public AppActivation {
@@ -250,6 +303,7 @@ void AppActivation::activateWindow(QWindow* window)
     if (!window)
         return;
     noteWhereTheUserIs(window);
+    lastActivation() = {window, std::chrono::steady_clock::now()};
     // Qt's request carries the time of the latest input it saw (a click, a menu choice, a global
     // hot key), which focus-stealing prevention weighs, and waits for the window to be mapped. An
     // override-redirect window gets the focus directly; a managed one through the window manager.
@@ -320,6 +374,7 @@ void AppActivation::trackFocus()
         return;
     tracking = true;
     app->installEventFilter(new UserInput(app));
+    x11::watchFocusDrops(takeBackDroppedFocus);
     QObject::connect(app, &QGuiApplication::focusWindowChanged, app, [](QWindow* now) {
         QPointer<QWindow> before = std::exchange(lastFocusWindow(), now);
         if (!now)

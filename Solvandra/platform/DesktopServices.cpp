@@ -110,7 +110,10 @@ public:
             buttons.push_back(box.addButton(titles[i], role));
         }
         box.setDefaultButton(static_cast<QPushButton*>(buttons.front()));
+        // The message takes the keyboard, and gives it back where it was when it ends.
+        AppActivation::activateWindow(box.windowHandle());
         box.exec();
+        AppActivation::focusReturnFrom(box.windowHandle())();
         for (size_t i = 0; i < buttons.size(); ++i) {
             if (box.clickedButton() == buttons[i])
                 return static_cast<int>(i);
@@ -202,12 +205,17 @@ private:
         bool accepted = false;
         {
             DialogAbove above(dialog);
+            // The panel takes the keyboard as it opens (a window manager may not give it one
+            // that a click into a window without the keyboard asked for).
+            AppActivation::activateWindow(dialog.windowHandle());
             accepted = dialog.exec() == QDialog::Accepted;
         }
-        // The window the panel belonged to takes the keyboard back, as after a sheet; without a
-        // window manager nothing else would give it back.
-        if (QWidget* owner = dialog.parentWidget())
-            AppActivation::activateWindow(owner->window()->windowHandle());
+        // The keyboard goes back where it was when the panel opened; else to the window the panel
+        // belonged to, as after a sheet. Without a window manager nothing else would give it back.
+        if (!AppActivation::focusReturnFrom(dialog.windowHandle())()) {
+            if (QWidget* owner = dialog.parentWidget())
+                AppActivation::activateWindow(owner->window()->windowHandle());
+        }
         if (!accepted || dialog.selectedFiles().isEmpty())
             return std::nullopt;
         return dialog.selectedFiles().front();

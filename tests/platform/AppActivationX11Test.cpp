@@ -1,5 +1,7 @@
 #include "platform/AppActivation.h"
 
+#include "common/FloatingWindow.h"
+#include "platform/x11/X11WindowHints.h"
 #include "support/RunLoop.h"
 #include "support/X11Testing.h"
 
@@ -36,12 +38,17 @@ TEST(AppActivationX11, WithoutAFocusWindowTheLastWindowThatCanTakeTheFocusGetsIt
     ASSERT_TRUE(test::runUntil([] { return QGuiApplication::focusWindow() == nullptr; }));
 
     // Shown later, but never to be focused (the Touch Bar strip is one): activation passes it by.
-    QWidget strip(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus);
+    // An ordinary window: KWin keeps an inactive application's tool windows off the screen.
+    QWidget strip(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus);
     strip.setAttribute(Qt::WA_ShowWithoutActivating);
     strip.setGeometry(100, 400, 300, 30);
     strip.show();
     ASSERT_TRUE(test::exposed(strip));
 
+    // The user's click (on the strip, which takes no focus) asks for the activation, as a click on
+    // the tray icon does: its time lets focus-stealing prevention (KWin's) give the focus.
+    test::clickAt(strip.mapToGlobal(QPoint(150, 15)));
+    test::syncWithServer();
     AppActivation::shared().activate();
     EXPECT_TRUE(test::runUntil([&] { return QGuiApplication::focusWindow() == ordinary.windowHandle(); }));
 }
@@ -64,4 +71,32 @@ TEST(AppActivationX11, AnActivationRightAfterAWindowAskedForTheFocusLeavesItToTh
     EXPECT_TRUE(test::runUntil([&] { return QGuiApplication::focusWindow() == tour.windowHandle(); }));
     test::runUntil([] { return false; }, 300);
     EXPECT_EQ(QGuiApplication::focusWindow(), tour.windowHandle());
+}
+
+TEST(AppActivationX11, AnOverlayThatClosesGivesTheKeysBackWhereTheyWere)
+{
+    // An overlay (out of the window manager's hands, as the Ruler, Guide, Monocle and Crosshair
+    // are) takes the keys; once it closes they go back to another application's window or to our
+    // own, whichever had them.
+    for (const bool anotherApplication : {true, false}) {
+        SCOPED_TRACE(anotherApplication ? "another application had the keys" : "our window had the keys");
+        // The other application first: some window managers (xfwm4) focus a window as it maps.
+        test::OtherApplication other(QRect(900, 100, 200, 200));
+        QWidget ordinary;
+        ASSERT_TRUE(shownWithTheFocus(ordinary, QRect(100, 100, 200, 150)));
+        if (anotherApplication) {
+            other.takeFocus();
+            ASSERT_TRUE(test::runUntil([] { return QGuiApplication::focusWindow() == nullptr; }));
+        }
+        const WId before = anotherApplication ? other.window() : ordinary.winId();
+
+        FloatingWindow overlay(Rect{300, 300, 400, 300});
+        overlay.setOverlay(true);
+        overlay.makeKeyAndOrderFront();
+        ASSERT_TRUE(test::runUntil([&] { return x11::inputFocusWindow() == overlay.winId(); }))
+            << "the overlay did not get the keys";
+        overlay.orderOut();
+        EXPECT_TRUE(test::runUntil([&] { return x11::inputFocusWindow() == before; }))
+            << "the keys went to " << x11::inputFocusWindow() << ", not " << before;
+    }
 }

@@ -18,6 +18,11 @@ TEST(ApplicationActiveX11, FollowsTheKeyboardFocusBetweenApplications)
 
     FloatingWindow window(Rect{100, 100, 200, 200});
     window.makeKeyAndOrderFront();
+    // The window itself has the keys (the application may still count as active from a window
+    // that just had them): only then does the other application take them.
+    ASSERT_TRUE(test::runUntil([&] {
+        return QGuiApplication::focusWindow() == window.windowHandle() && x11::inputFocusWindow() == window.winId();
+    }));
     ASSERT_TRUE(test::runUntil([&] { return !values.empty() && values.back(); }));
 
     std::vector<bool> cancelled;

@@ -6,11 +6,13 @@
 #include "platform/x11/X11KeyHandles.h"
 #include "support/RunLoop.h"
 
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QPoint>
 #include <QProcess>
 #include <QRect>
 #include <QStringList>
+#include <QThread>
 #include <QWidget>
 #include <QWindow>
 
@@ -208,12 +210,37 @@ public:
     OtherApplication(const OtherApplication&) = delete;
     OtherApplication& operator=(const OtherApplication&) = delete;
 
-    // Returns once the server has moved the focus.
+    // Returns once the server has moved the focus. Under a window manager it asks the manager, as
+    // the user's click or a task bar does: some (KWin) give the focus back to their active window
+    // when a client moves it itself.
     void takeFocus()
     {
         xcb_connection_t* c = connection_.get();
-        xcb_set_input_focus(c, XCB_INPUT_FOCUS_POINTER_ROOT, window_, XCB_CURRENT_TIME);
-        std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+        if (windowManager() == "none") {
+            xcb_set_input_focus(c, XCB_INPUT_FOCUS_POINTER_ROOT, window_, XCB_CURRENT_TIME);
+            std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+            return;
+        }
+        std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> active(
+            xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, 18, "_NET_ACTIVE_WINDOW"), nullptr), &std::free);
+        xcb_client_message_event_t event{};
+        event.response_type = XCB_CLIENT_MESSAGE;
+        event.format = 32;
+        event.window = window_;
+        event.type = active ? active->atom : XCB_ATOM_NONE;
+        event.data.data32[0] = 2; // from a pager: no focus-stealing rules
+        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+        xcb_send_event(c, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                       reinterpret_cast<const char*>(&event));
+        QElapsedTimer waited;
+        waited.start();
+        while (waited.elapsed() < 5000) {
+            std::unique_ptr<xcb_get_input_focus_reply_t, decltype(&std::free)> focus(
+                xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr), &std::free);
+            if (focus && focus->focus == window_)
+                return;
+            QThread::msleep(10);
+        }
     }
     WId window() const { return window_; }
 

@@ -3,6 +3,10 @@
 #include "platform/x11/X11Connection.h"
 #include "platform/x11/X11QtConnection.h"
 
+#include <QAbstractNativeEventFilter>
+#include <QByteArray>
+#include <QTimer>
+
 #include <array>
 #include <optional>
 #include <string_view>
@@ -60,7 +64,50 @@ void sendActivation(xcb_connection_t* c, xcb_window_t window, std::uint32_t sour
 
 void sync(xcb_connection_t* c) { Reply<xcb_get_input_focus_reply_t>(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr)); }
 
+class FocusDropFilter final : public QAbstractNativeEventFilter {
+public:
+    std::function<void()> dropped;
+    xcb_window_t root = XCB_WINDOW_NONE;
+
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
+    {
+        if (type != "xcb_generic_event_t")
+            return false;
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        if ((event->response_type & 0x7f) != XCB_FOCUS_IN)
+            return false;
+        const auto* focus = reinterpret_cast<const xcb_focus_in_event_t*>(event);
+        // The root hears of the focus going to PointerRoot or None by these details; a grab's
+        // passing focus comes in another mode.
+        if (focus->event == root && focus->mode == XCB_NOTIFY_MODE_NORMAL
+            && (focus->detail == XCB_NOTIFY_DETAIL_POINTER_ROOT || focus->detail == XCB_NOTIFY_DETAIL_NONE) && dropped)
+            QTimer::singleShot(0, QCoreApplication::instance(), [callback = dropped] { callback(); });
+        return false;
+    }
+};
+
 } // namespace
+
+bool watchFocusDrops(std::function<void()> dropped)
+{
+    xcb_connection_t* c = qtConnection();
+    if (!c)
+        return false;
+    static FocusDropFilter* filter = nullptr;
+    if (!filter) {
+        filter = new FocusDropFilter;
+        filter->root = rootWindow(c);
+        // Added to what Qt already hears from the root.
+        Reply<xcb_get_window_attributes_reply_t> attributes(
+            xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, filter->root), nullptr));
+        const std::uint32_t mask = (attributes ? attributes->your_event_mask : 0) | XCB_EVENT_MASK_FOCUS_CHANGE;
+        xcb_change_window_attributes(c, filter->root, XCB_CW_EVENT_MASK, &mask);
+        xcb_flush(c);
+        QCoreApplication::instance()->installNativeEventFilter(filter);
+    }
+    filter->dropped = std::move(dropped);
+    return true;
+}
 
 bool windowManagerRuns()
 {
@@ -141,6 +188,15 @@ bool focusDirectly(WId window)
     xcb_set_input_focus(c, XCB_INPUT_FOCUS_PARENT, xcb_window_t(window), XCB_CURRENT_TIME);
     xcb_flush(c);
     return true;
+}
+
+bool hasFocus(WId window)
+{
+    xcb_connection_t* c = qtConnection();
+    if (!c)
+        return false;
+    Reply<xcb_get_input_focus_reply_t> reply(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+    return reply && reply->focus == xcb_window_t(window);
 }
 
 void stackBelow(const std::vector<WId>& windows, WId id)

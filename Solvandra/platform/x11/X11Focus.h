@@ -7,6 +7,7 @@
 #include <QWindow>
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace solvandra::x11 {
@@ -31,6 +32,16 @@ bool returnFocus(const ForeignFocus& focus);
 // follows the focus into an override-redirect window, so it still takes that one for the active
 // one). False when the window is not on screen, or without an X11 connection.
 bool focusDirectly(WId window);
+
+// Calls `dropped` on a later pass each time another client drops the keyboard focus to nowhere
+// (PointerRoot or None), which no user action does: Tk does it when the pointer leaves a window it
+// thought had the focus because a global hot key's grab passed the pointer's focus through it.
+// The window manager then hands the focus to the window it last focused, not to the one the user
+// opened. Once; later calls replace the callback. False without an X11 connection.
+bool watchFocusDrops(std::function<void()> dropped);
+
+// Whether the server gives the keys to the window.
+bool hasFocus(WId window);
 
 // Stacks override-redirect windows of ours directly below another top-level window (below its
 // window manager's frame), keeping their order: a dialog then stands above them.
