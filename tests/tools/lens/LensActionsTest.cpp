@@ -295,8 +295,8 @@ TEST(LensActions, AnUnknownColourIsNeitherCopiedNorKeptAndTheUserIsTold)
         EXPECT_EQ(*text, "No color can be read here");
     }
 
-    // A window below: known again, and copied.
-    desk.addWindow(5, Rect(0, 0, 1280, 800), QColor(0x33, 0x66, 0xCC));
+    // A desktop that can be read: known again, and copied.
+    desk.capture.background = QColor(0x33, 0x66, 0xCC);
     store.capture();
     EXPECT_TRUE(store.isColorKnown().get());
     store.handleShortcut(Action::copyColorToClipboard);
