@@ -1,7 +1,5 @@
 #include "common/ToolTipWindow.h"
 
-#include "platform/WindowCapture.h"
-
 #include <QVBoxLayout>
 
 namespace solvandra {
@@ -25,19 +23,7 @@ ToolTipWindow::ToolTipWindow(const Rect& contentRect, std::uint64_t styleMask)
     setupTooltip();
 }
 
-ToolTipWindow::~ToolTipWindow() { WindowCapture::includeInCaptures(excludedId_); }
-
-void ToolTipWindow::showEvent(QShowEvent* event)
-{
-    FloatingWindow::showEvent(event);
-    // Changing the window's flags makes a new native window: the one shown now is left out.
-    const std::uint32_t id = windowNumber();
-    if (id == excludedId_)
-        return;
-    WindowCapture::includeInCaptures(excludedId_);
-    WindowCapture::excludeFromCaptures(id);
-    excludedId_ = id;
-}
+ToolTipWindow::~ToolTipWindow() = default;
 
 void ToolTipWindow::setupTooltip()
 {

@@ -34,13 +34,8 @@ public:
     // Gives the window the fitting size of its content now.
     void layoutIfNeeded();
 
-protected:
-    // A shown tooltip or notice is left out of every capture, so no tool measures it.
-    void showEvent(QShowEvent* event) override;
-
 private:
     QPointer<QWidget> content_;
-    std::uint32_t excludedId_ = 0;
 };
 
 } // namespace solvandra

@@ -4,8 +4,7 @@
 #include "platform/x11/X11Capture.h"
 
 #include <QGuiApplication>
-
-#include <algorithm>
+#include <QWindow>
 
 namespace solvandra {
 
@@ -53,23 +52,28 @@ WindowCapture::ImageAndPixel WindowCapture::captureWithPixel(const Rect& rect, c
 
 namespace {
 
-std::vector<std::uint32_t>& excluded()
-{
-    static std::vector<std::uint32_t> windows;
-    return windows;
-}
+constexpr const char* shownInCaptures = "solvandra.shownInCaptures";
 
 } // namespace
 
-void WindowCapture::excludeFromCaptures(std::uint32_t windowId)
+std::vector<std::uint32_t> WindowCapture::ownWindows()
 {
-    if (windowId != 0 && std::find(excluded().begin(), excluded().end(), windowId) == excluded().end())
-        excluded().push_back(windowId);
+    std::vector<std::uint32_t> windows;
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        return windows;
+    for (QWindow* window : QGuiApplication::topLevelWindows()) {
+        // A window never shown has no native window, and asking for its id would make one.
+        if (window->handle() && window->isVisible() && !window->property(shownInCaptures).toBool())
+            windows.push_back(static_cast<std::uint32_t>(window->winId()));
+    }
+    return windows;
 }
 
-void WindowCapture::includeInCaptures(std::uint32_t windowId) { std::erase(excluded(), windowId); }
-
-const std::vector<std::uint32_t>& WindowCapture::excludedWindows() { return excluded(); }
+void WindowCapture::showInCaptures(QWindow* window)
+{
+    if (window)
+        window->setProperty(shownInCaptures, true);
+}
 
 WindowCapture& WindowCapture::shared() { return installed() ? *installed() : displayCapture(); }
 

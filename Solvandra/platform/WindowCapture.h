@@ -4,6 +4,8 @@
 
 #include <QImage>
 
+class QWindow;
+
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -41,7 +43,7 @@ constexpr std::uint32_t singlePixelOptions =
 // pixel per point with nominalResolution and scale pixels per point otherwise (its device pixel
 // ratio says which). Windows above windowId never appear with onScreenBelowWindow; windowId 0
 // means every window on screen. A null image: nothing could be captured (a rect off every
-// screen, a window that no longer exists, no display).
+// screen, a window that no longer exists, no display). Unknown pixels: see isUnknownPixel().
 class WindowCapture {
 public:
     virtual ~WindowCapture() = default;
@@ -66,12 +68,19 @@ public:
     // Whether this back end can see other applications' windows at all.
     virtual bool isAvailable() = 0;
 
-    // Windows of ours that no capture shows, wherever they are stacked (notices, tooltips): what
-    // a tool measures below itself is what the user sees there, not what the application says.
-    // Each back end leaves them out.
-    static void excludeFromCaptures(std::uint32_t windowId);
-    static void includeInCaptures(std::uint32_t windowId);
-    static const std::vector<std::uint32_t>& excludedWindows();
+    // This application's own windows (every shown top-level window: tools, their panels,
+    // notices, tooltips, dialogs, with the frames a window manager put around them) never appear
+    // in a capture, wherever the window manager stacked them: what a tool measures is what other
+    // applications and the desktop show, never the tool itself. Each back end leaves them out;
+    // only the window captured relative to, asked for with includingWindow, still shows.
+    static std::vector<std::uint32_t> ownWindows();
+    // A window of this process that captures show as another application's window (a test's
+    // window of known pixels).
+    static void showInCaptures(QWindow* window);
 };
+
+// Pixels of a capture where nothing readable lies (no window and no desktop background the
+// display gives us, or off every screen) have an alpha of 0; every other pixel is opaque.
+inline bool isUnknownPixel(QRgb pixel) { return qAlpha(pixel) == 0; }
 
 } // namespace solvandra

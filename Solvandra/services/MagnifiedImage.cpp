@@ -39,10 +39,34 @@ QRectF MagnifiedImage::destinationRect() const
     return {origin.x, s.height - (origin.y + d.height), d.width, d.height};
 }
 
-void MagnifiedImage::draw(QPainter& painter, QPointF topLeft) const
+void fillUnknown(QPainter& painter, const QRectF& rect)
+{
+    static const QImage checker = [] {
+        QImage tile(8, 8, QImage::Format_RGB32);
+        tile.fill(QColor(200, 200, 200));
+        for (int y = 0; y < 8; ++y) {
+            for (int x = 0; x < 8; ++x) {
+                if ((x < 4) != (y < 4))
+                    tile.setPixel(x, y, qRgb(140, 140, 140));
+            }
+        }
+        return tile;
+    }();
+    painter.save();
+    painter.setBrushOrigin(rect.topLeft());
+    painter.fillRect(rect, QBrush(checker));
+    painter.restore();
+}
+
+void MagnifiedImage::draw(QPainter& painter, QPointF topLeft) const { drawPixels(painter, topLeft, true); }
+
+void MagnifiedImage::drawPixels(QPainter& painter, QPointF topLeft, bool showUnknown) const
 {
     if (captured_.isNull())
         return;
+    // Only a capture with unknown pixels has an alpha channel; the others are opaque.
+    if (showUnknown && captured_.hasAlphaChannel())
+        fillUnknown(painter, destinationRect().translated(topLeft));
     const bool smooth = painter.testRenderHint(QPainter::SmoothPixmapTransform);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
     painter.drawImage(destinationRect().translated(topLeft), captured_,
@@ -61,7 +85,7 @@ QImage MagnifiedImage::render(double devicePixelRatio) const
     image.fill(Qt::transparent);
     QPainter painter(&image);
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-    draw(painter);
+    drawPixels(painter, {}, false);
     return image;
 }
 

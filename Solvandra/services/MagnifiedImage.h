@@ -34,10 +34,12 @@ public:
     // scale's enlargement and the pixel offset applied.
     QRectF destinationRect() const;
 
-    // Draws the image with its top-left corner at topLeft.
+    // Draws the image with its top-left corner at topLeft; its unknown pixels (nothing readable
+    // lay there) as the unknown pattern.
     void draw(QPainter& painter, QPointF topLeft = {}) const;
 
-    // The image as a bitmap of size() points at the given device pixel ratio.
+    // The image as a bitmap of size() points at the given device pixel ratio; its unknown pixels
+    // stay transparent.
     QImage render(double devicePixelRatio = 1) const;
 
     // The same pixels at the same magnification: both draw alike. Free for two copies of one
@@ -49,11 +51,16 @@ public:
     }
 
 private:
+    void drawPixels(QPainter& painter, QPointF topLeft, bool showUnknown) const;
+
     QImage captured_;
     std::int64_t zoom_;
     double screenScale_;
     Point pixelOffset_;
 };
+
+// Where a colour or pixels are unknown: a grey checker, plainly no colour of the screen.
+void fillUnknown(QPainter& painter, const QRectF& rect);
 
 // The capture to publish: the one held already when the new one shows the same pixels, so the
 // pixels are compared once here and every later comparison of the two finds them shared.

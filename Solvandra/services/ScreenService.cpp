@@ -142,7 +142,7 @@ std::optional<Color> ScreenService::pixelColor(Point at, std::uint32_t windowId,
         return std::nullopt;
     const QImage pixel = WindowCapture::shared().capture(*rect, windowId, scaleAt(at, screens), WindowListOption::onScreenBelowWindow,
                                                          singlePixelOptions);
-    if (pixel.isNull())
+    if (pixel.isNull() || isUnknownPixel(pixel.pixel(0, 0)))
         return std::nullopt;
     return colorOf(pixel.pixel(0, 0), colorSpace);
 }
@@ -168,7 +168,7 @@ ScreenService::ImageAndColor ScreenService::captureImageAndColor(const CaptureCo
                                                             config.windowOptions, config.imageOptions);
     if (!captured.image.isNull())
         result.image = MagnifiedImage(std::move(captured.image), config.zoom, config.screenScale, config.pixelOffset);
-    if (captured.pixel)
+    if (captured.pixel && !isUnknownPixel(*captured.pixel))
         result.centerColor = colorOf(*captured.pixel, colorSpace);
     return result;
 }

@@ -27,14 +27,15 @@ public:
     // Assumed when no screen lies under the mouse.
     static constexpr double defaultPointsPerInch = 72;
 
-    // The screen below windowId around config.center, magnified by config.zoom; nothing when
+    // The screen below windowId around config.center, magnified by config.zoom (its unknown
+    // pixels transparent, as the capture gives them); nothing when
     // the request is unusable (zoom below 1, sizes or centre not finite), lies off every screen,
     // or the window is gone.
     std::optional<MagnifiedImage> captureImage(const CaptureConfig& config) const;
 
     // The colour of the one pixel at the point (screen coordinates) among the windows below
     // windowId, in the chosen colour space (native: the display's own, unconverted); nothing when
-    // the pixel could not be read.
+    // the pixel could not be read or nothing readable lies there (see isUnknownPixel()).
     std::optional<Color> pixelColor(Point at, std::uint32_t windowId, ColorSpaceType colorSpace = ColorSpaceType::native) const;
 
     // A magnified capture with the colour of the pixel at its centre, as captureImage(config) and
@@ -46,7 +47,7 @@ public:
     };
     ImageAndColor captureImageAndColor(const CaptureConfig& config, ColorSpaceType colorSpace) const;
 
-    // What callers show when no colour could be read: opaque black.
+    // What a store holds while no colour could be read (its views then show none): opaque black.
     static Color fallbackPixelColor() { return Color::calibrated(0, 0, 0, 1); }
 
     // The screen whose frame contains the point; a point on a screen's top edge belongs to it.

@@ -2,7 +2,9 @@
 #include "services/ScreenService.h"
 
 #include "platform/WindowCapture.h"
+#include "services/ColorTexts.h"
 #include "support/RunLoop.h"
+#include "support/TestWindows.h"
 #include "support/X11Testing.h"
 
 #include <QGuiApplication>
@@ -29,6 +31,7 @@ public:
         if (translucent)
             setAttribute(Qt::WA_TranslucentBackground);
         setGeometry(geometry);
+        test::standInForOtherApplication(*this);
         show();
     }
     PaintedWindow(QRect geometry, QColor colour, bool translucent = false, Qt::WindowFlags more = {})
@@ -55,6 +58,9 @@ protected:
 private:
     QImage contents_;
 };
+
+// What a capture gives where nothing readable lies.
+constexpr QRgb unknown = qRgba(0, 0, 0, 0);
 
 // Capture coordinates are Qt's global coordinates on this single-screen server.
 QImage captureBelow(std::uint32_t windowId, QRect area)
@@ -126,8 +132,9 @@ TEST_F(ScreenServiceX11Test, AWindowCoveredByOursIsCapturedBelowOursButNothingAb
     EXPECT_EQ(image->size(), (Size{44, 44}));
     EXPECT_TRUE(isUniform(image->render(), qRgb(255, 0, 0)));
 
-    // Where no window lies below ours there is only the desktop.
-    EXPECT_TRUE(isUniform(captureBelow(ours.id(), QRect(85, 85, 10, 10)), qRgb(0, 0, 0)));
+    // Where no window lies below ours there is only the desktop, and it publishes no wallpaper:
+    // nothing readable, unknown pixels.
+    EXPECT_TRUE(isUniform(captureBelow(ours.id(), QRect(85, 85, 10, 10)), unknown));
 }
 
 TEST_F(ScreenServiceX11Test, MagnifiedImageShowsEveryCapturedPixelAsASharpBlock)
@@ -174,10 +181,10 @@ TEST_F(ScreenServiceX11Test, ResizedAndRemappedWindowsAreCapturedWithTheirNewCon
     // Kept above, as our tools are: a window manager puts a window shown again on top.
     PaintedWindow ours(QRect(680, 80, 300, 300), QColor(0, 0, 255), false, Qt::WindowStaysOnTopHint);
     ASSERT_TRUE(eventuallyUniform(ours.id(), QRect(700, 100, 50, 50), qRgb(255, 255, 0)));
-    window->resize(200, 200);
+    window->setFixedSize(200, 200);
     EXPECT_TRUE(eventuallyUniform(ours.id(), QRect(700, 100, 200, 200), qRgb(255, 255, 0)));
     window->hide();
-    EXPECT_TRUE(eventuallyUniform(ours.id(), QRect(700, 100, 200, 200), qRgb(0, 0, 0)));
+    EXPECT_TRUE(eventuallyUniform(ours.id(), QRect(700, 100, 200, 200), unknown));
     window->show();
     EXPECT_TRUE(eventuallyUniform(ours.id(), QRect(700, 100, 200, 200), qRgb(255, 255, 0)));
 }
@@ -198,13 +205,13 @@ TEST_F(ScreenServiceX11Test, AWindowThatNoLongerExistsGivesNoImage)
     EXPECT_TRUE(eventuallyUniform(0, QRect(15, 15, 5, 5), qRgb(0, 0, 255)));
 }
 
-TEST_F(ScreenServiceX11Test, RectanglesPartlyOffTheRootAreBlackThereAndWhollyOffGiveNothing)
+TEST_F(ScreenServiceX11Test, RectanglesPartlyOffTheRootAreUnknownThereAndWhollyOffGiveNothing)
 {
     PaintedWindow ours(QRect(0, 0, 20, 20), QColor(0, 0, 255));
     ASSERT_TRUE(eventuallyUniform(0, QRect(0, 0, 20, 20), qRgb(0, 0, 255)));
     const QImage partly = captureBelow(0, QRect(-10, -10, 20, 20));
     ASSERT_EQ(partly.size(), QSize(20, 20));
-    EXPECT_EQ(partly.pixel(2, 2), qRgb(0, 0, 0));
+    EXPECT_TRUE(isUnknownPixel(partly.pixel(2, 2)));
     EXPECT_EQ(partly.pixel(15, 15), qRgb(0, 0, 255));
     EXPECT_TRUE(captureBelow(0, QRect(5000, 5000, 20, 20)).isNull());
 }
@@ -219,13 +226,11 @@ TEST_F(ScreenServiceX11Test, PixelColourOfAWindowBelowOursReadsItsExactComponent
     EXPECT_EQ(std::lround(colour->redComponent() * 255), 0x33);
     EXPECT_EQ(std::lround(colour->greenComponent() * 255), 0x66);
     EXPECT_EQ(std::lround(colour->blueComponent() * 255), 0x99);
-    // The pixel whose top-left corner is the point: the window's first column, and the desktop
-    // just left of it.
+    // The pixel whose top-left corner is the point: the window's first column, and the bare
+    // desktop just left of it, which has no colour to read.
     const double top = screenHeight - 500;
     EXPECT_EQ(std::lround(ScreenService::shared().pixelColor({900, top}, ours.id())->redComponent() * 255), 0x33);
-    const auto beside = ScreenService::shared().pixelColor({899, top}, ours.id());
-    ASSERT_TRUE(beside);
-    EXPECT_EQ(beside->redComponent() + beside->greenComponent() + beside->blueComponent(), 0);
+    EXPECT_FALSE(ScreenService::shared().pixelColor({899, top}, ours.id()));
 }
 
 TEST_F(ScreenServiceX11Test, ALensFramesImageAndCentreColourAreThoseOfTheirSeparateCaptures)
@@ -252,4 +257,50 @@ TEST_F(ScreenServiceX11Test, ALensFramesImageAndCentreColourAreThoseOfTheirSepar
             EXPECT_EQ(*frame.centerColor, *colour);
         }
     }
+}
+
+// The wallpaper a desktop publishes on the root window is what lies below where no window is; a
+// root without one has no pixels we can read (a compositing manager paints its own there).
+TEST_F(ScreenServiceX11Test, TheDesktopShowsThePublishedWallpaperAndElseUnknownPixels)
+{
+    xcb_connection_t* c = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    const char name[] = "_XROOTPMAP_ID";
+    std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> atom(
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, sizeof name - 1, name), nullptr), &std::free);
+    ASSERT_TRUE(atom);
+    // A 2 x 2 tile: teal, and an orange pixel at its bottom right.
+    const xcb_pixmap_t tile = xcb_generate_id(c);
+    xcb_create_pixmap(c, screen->root_depth, tile, screen->root, 2, 2);
+    const xcb_gcontext_t gc = xcb_generate_id(c);
+    std::uint32_t pixel = 0x008080;
+    xcb_create_gc(c, gc, tile, XCB_GC_FOREGROUND, &pixel);
+    const xcb_rectangle_t whole{0, 0, 2, 2};
+    xcb_poly_fill_rectangle(c, tile, gc, 1, &whole);
+    pixel = 0xff8000;
+    xcb_change_gc(c, gc, XCB_GC_FOREGROUND, &pixel);
+    const xcb_rectangle_t corner{1, 1, 1, 1};
+    xcb_poly_fill_rectangle(c, tile, gc, 1, &corner);
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, screen->root, atom->atom, XCB_ATOM_PIXMAP, 32, 1, &tile);
+    test::syncWithServer();
+
+    PaintedWindow ours(QRect(400, 600, 60, 60), QColor(0, 0, 255));
+    const QRect area(420, 620, 4, 4); // even coordinates: the tile repeats from the root's origin
+    QImage image;
+    EXPECT_TRUE(test::runUntil([&] {
+        image = captureBelow(ours.id(), area);
+        return !image.isNull() && image.pixel(0, 0) == qRgb(0, 0x80, 0x80) && image.pixel(1, 1) == qRgb(0xff, 0x80, 0)
+            && image.pixel(2, 3) == qRgb(0, 0x80, 0x80);
+    })) << std::hex << (image.isNull() ? 0 : image.pixel(0, 0));
+    const auto colour = ScreenService::shared().pixelColor({421, double(screenHeight - 621)}, ours.id());
+    ASSERT_TRUE(colour);
+    EXPECT_EQ(hexString(*colour), "FF8000");
+
+    // The desktop takes its wallpaper back: nothing readable there any more.
+    xcb_delete_property(c, screen->root, atom->atom);
+    xcb_free_gc(c, gc);
+    xcb_free_pixmap(c, tile);
+    test::syncWithServer();
+    EXPECT_TRUE(eventuallyUniform(ours.id(), area, unknown));
+    EXPECT_FALSE(ScreenService::shared().pixelColor({421, double(screenHeight - 621)}, ours.id()));
 }

@@ -38,7 +38,8 @@ QImage FakeWindowCapture::capture(const Rect& rect, std::uint32_t windowId, doub
     const bool nominal = (imageOptions & WindowImageOption::nominalResolution) || scale <= 0;
     const double pixelsPerPoint = nominal ? 1 : scale;
     QImage image(static_cast<int>(std::lround(rect.width() * pixelsPerPoint)),
-                 static_cast<int>(std::lround(rect.height() * pixelsPerPoint)), QImage::Format_RGB32);
+                 static_cast<int>(std::lround(rect.height() * pixelsPerPoint)),
+                 background.alpha() == 0 ? QImage::Format_ARGB32 : QImage::Format_RGB32);
     image.setDevicePixelRatio(pixelsPerPoint);
     image.fill(background);
     QPainter painter(&image);

@@ -41,7 +41,7 @@ public:
                    std::uint32_t imageOptions) override;
     bool isAvailable() override { return available; }
 
-    QColor background = Qt::black; // the desktop below every window
+    QColor background = Qt::black; // the desktop below every window; transparent: nothing readable there
     bool available = true;
     std::vector<Window> windows;   // bottom to top
     std::vector<Request> requests;

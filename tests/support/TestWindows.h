@@ -3,6 +3,7 @@
 // Windows that tests put on screen beside ours: an ordinary application window of known pixels
 // below our floating windows, and a floating window that counts what reaches it.
 #include "common/FloatingWindow.h"
+#include "platform/WindowCapture.h"
 
 #include <QColor>
 #include <QGuiApplication>
@@ -18,6 +19,16 @@
 
 namespace solvandra::test {
 
+// Makes a plain window of the test stand for another application's window below our tools:
+// captures show it (they leave out every other window of this process), and its size is fixed,
+// so a tiling window manager (i3) floats it where the test put it instead of tiling it.
+inline void standInForOtherApplication(QWidget& window)
+{
+    window.setFixedSize(window.size());
+    window.winId();
+    WindowCapture::showInCaptures(window.windowHandle());
+}
+
 // A frameless top-level window of the application, painted in one colour with an optional block
 // (in window coordinates) of another; it counts the presses it gets and keeps where they were.
 class PaintedWindow : public QWidget {
@@ -30,6 +41,7 @@ public:
     {
         setWindowFlags(Qt::FramelessWindowHint | Qt::Window);
         setGeometry(geometry);
+        standInForOtherApplication(*this);
         show();
     }
     // Over the whole primary screen.

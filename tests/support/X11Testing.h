@@ -6,8 +6,10 @@
 #include "platform/x11/X11KeyHandles.h"
 #include "support/RunLoop.h"
 
+#include <QColor>
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QImage>
 #include <QPoint>
 #include <QProcess>
 #include <QRect>
@@ -68,6 +70,32 @@ inline std::vector<WId> stackingOrder()
     for (int i = 0; i < xcb_query_tree_children_length(tree.get()); ++i)
         result.push_back(children[i]);
     return result;
+}
+
+// What the screen shows in an area (Qt's global coordinates on an unscaled screen), our own
+// windows included, as the server gives the root window's pixels: captures leave our windows out.
+inline QImage screenImage(QRect area)
+{
+    syncWithServer();
+    xcb_connection_t* c = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    std::unique_ptr<xcb_get_image_reply_t, decltype(&std::free)> reply(
+        xcb_get_image_reply(c,
+                            xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, root, static_cast<std::int16_t>(area.x()),
+                                          static_cast<std::int16_t>(area.y()), static_cast<std::uint16_t>(area.width()),
+                                          static_cast<std::uint16_t>(area.height()), ~0u),
+                            nullptr),
+        &std::free);
+    if (!reply || xcb_get_image_data_length(reply.get()) < area.width() * area.height() * 4)
+        return {};
+    QImage image(xcb_get_image_data(reply.get()), area.width(), area.height(), area.width() * 4, QImage::Format_RGB32);
+    return image.copy(); // the reply's memory goes
+}
+
+inline QColor screenPixel(QPoint at)
+{
+    const QImage pixel = screenImage(QRect(at, QSize(1, 1)));
+    return pixel.isNull() ? QColor() : pixel.pixelColor(0, 0);
 }
 
 // The window manager the test runs under (scripts/with-xvfb --wm): "none", "openbox", "xfwm4".

@@ -78,7 +78,7 @@ public:
         const PixelRect area = rootPixels(rect, scale);
         if (!usable(area))
             return {};
-        return finished(compositor_->read(area, windowId, windowOptions, excludedWindows()), rect, scale, imageOptions);
+        return finished(compositor_->read(area, windowId, windowOptions, ownWindows()), rect, scale, imageOptions);
     }
 
     ImageAndPixel captureWithPixel(const Rect& rect, const Rect& pixelRect, std::uint32_t windowId, double scale,
@@ -93,7 +93,7 @@ public:
             || !area.contains(pixelArea))
             return WindowCapture::captureWithPixel(rect, pixelRect, windowId, scale, windowOptions, imageOptions);
         ImageAndPixel result;
-        const QImage read = compositor_->read(area, windowId, windowOptions, excludedWindows());
+        const QImage read = compositor_->read(area, windowId, windowOptions, ownWindows());
         if (read.isNull())
             return result;
         const int x = pixelArea.x - area.x, y = pixelArea.y - area.y;

@@ -29,6 +29,17 @@ void copyOpaque(const unsigned char* from, uint32_t* to, int count)
     }
 }
 
+// The composed picture's pixels: premultiplied ARGB, where an alpha below full means that part
+// of the pixel came from nothing readable. Such a pixel is unknown (all zero); the rest opaque.
+void copyKnown(const unsigned char* from, uint32_t* to, int count)
+{
+    for (int x = 0; x < count; ++x) {
+        uint32_t pixel;
+        std::memcpy(&pixel, from + std::size_t(x) * 4, sizeof pixel);
+        to[x] = (pixel >> 24) == 0xff ? pixel : 0u;
+    }
+}
+
 // What is left of the rectangles once `cut` is taken out, into `left`: at most four pieces of each.
 void subtracted(const std::vector<PixelRect>& rects, const PixelRect& cut, std::vector<PixelRect>& left)
 {
@@ -128,6 +139,10 @@ bool X11Compositor::start()
             && f.direct.green_mask == 0xff && f.direct.blue_shift == 0 && f.direct.blue_mask == 0xff
             && f.direct.alpha_mask == 0)
             rgb24_ = f.id;
+        if (f.depth == 32 && f.direct.alpha_shift == 24 && f.direct.alpha_mask == 0xff && f.direct.red_shift == 16
+            && f.direct.red_mask == 0xff && f.direct.green_shift == 8 && f.direct.green_mask == 0xff
+            && f.direct.blue_shift == 0 && f.direct.blue_mask == 0xff)
+            argb32_ = f.id;
     }
     for (auto s = xcb_render_query_pict_formats_screens_iterator(formats.get()); s.rem; xcb_render_pictscreen_next(&s)) {
         for (auto d = xcb_render_pictscreen_depths_iterator(s.data); d.rem; xcb_render_pictdepth_next(&d)) {
@@ -140,8 +155,11 @@ bool X11Compositor::start()
     if (rgb24_ == 0)
         return false;
     // We read depth-24 images as 32-bit little-endian pixels; a server that stores them otherwise
-    // gives nothing we could show, and says so through canRead().
+    // gives nothing we could show, and says so through canRead(). Composing into a picture with
+    // alpha tells where nothing readable lies; without one such places read black.
     readable_ = x_->hasFourBytePixels(24);
+    if (argb32_ != 0 && !x_->hasFourBytePixels(32))
+        argb32_ = 0;
     // Every top-level window keeps its contents off screen from now on; a compositing manager
     // usually does this already, and ours adds to its redirection harmlessly.
     xcb_composite_redirect_subwindows(c, x_->root(), XCB_COMPOSITE_REDIRECT_AUTOMATIC);
@@ -249,7 +267,8 @@ bool X11Compositor::composeAndRead(const PixelRect& visible, int referenceIndex,
                 continue;
             }
         }
-        if (std::find(leftOut.begin(), leftOut.end(), i) != leftOut.end())
+        // The reference window shows only when asked for, even though it is one of those left out.
+        if (i != referenceIndex && std::find(leftOut.begin(), leftOut.end(), i) != leftOut.end())
             continue;
         TopLevel& window = stack[size_t(i)];
         if (!window.mapped || (window.geometryKnown && !window.frame.intersects(visible)))
@@ -283,12 +302,15 @@ bool X11Compositor::composeAndRead(const PixelRect& visible, int referenceIndex,
         sourceX = static_cast<int16_t>(visible.x - window.frame.x);
         sourceY = static_cast<int16_t>(visible.y - window.frame.y);
     } else {
-        // The desktop where no window is: black, and the wallpaper over it.
+        // The desktop where no window is: the wallpaper the desktop published, else nothing we
+        // can read (a compositing manager paints its own there, the bare server its background,
+        // and neither can be read back): transparent, so those pixels come out unknown.
+        const uint16_t opaque = argb32_ == 0 ? 0xffff : 0;
         for (const PixelRect& part : open) {
             const PixelRect at{part.x - visible.x, part.y - visible.y, part.width, part.height};
             const xcb_rectangle_t rectangle{static_cast<int16_t>(at.x), static_cast<int16_t>(at.y),
                                             static_cast<uint16_t>(at.width), static_cast<uint16_t>(at.height)};
-            xcb_render_fill_rectangles(c, XCB_RENDER_PICT_OP_SRC, targetPicture_, xcb_render_color_t{0, 0, 0, 0xffff}, 1,
+            xcb_render_fill_rectangles(c, XCB_RENDER_PICT_OP_SRC, targetPicture_, xcb_render_color_t{0, 0, 0, opaque}, 1,
                                        &rectangle);
             drawWallpaper(part, visible);
         }
@@ -312,11 +334,13 @@ bool X11Compositor::composeAndRead(const PixelRect& visible, int referenceIndex,
     Reply<xcb_get_image_reply_t> copied;
     const auto width = static_cast<uint16_t>(visible.width);
     const auto height = static_cast<uint16_t>(visible.height);
+    const bool composed = source == target_;
+    const uint8_t depth = composed ? targetDepth_ : 24;
     if (SharedSegment* segment = shm_.segment(bytes)) {
         shared = x_->reply(xcb_shm_get_image_reply(
             c, xcb_shm_get_image(c, source, sourceX, sourceY, width, height, ~0u, XCB_IMAGE_FORMAT_Z_PIXMAP, segment->seg(), 0),
             nullptr));
-        if (shared && shared->depth == 24)
+        if (shared && shared->depth == depth)
             data = segment->data();
         else if (source == target_)
             shm_.discard();
@@ -324,7 +348,7 @@ bool X11Compositor::composeAndRead(const PixelRect& visible, int referenceIndex,
     if (!data) {
         copied = x_->reply(xcb_get_image_reply(
             c, xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, source, sourceX, sourceY, width, height, ~0u), nullptr));
-        if (!copied || copied->depth != 24 || std::size_t(xcb_get_image_data_length(copied.get())) < bytes) {
+        if (!copied || copied->depth != depth || std::size_t(xcb_get_image_data_length(copied.get())) < bytes) {
             into = QImage();
             return false;
         }
@@ -332,17 +356,28 @@ bool X11Compositor::composeAndRead(const PixelRect& visible, int referenceIndex,
     }
 
     // Depth 24 in 32 bits per pixel, least significant byte first: Qt's RGB32 once the unused
-    // top byte says opaque. Off the root stays black.
-    into = QImage(area.width, area.height, QImage::Format_RGB32);
+    // top byte says opaque. Off the root, and where the composed picture found nothing readable,
+    // the pixels are unknown: then the image has an alpha channel that says so.
+    const bool withUnknown = visible != area || (composed && depth == 32);
+    into = QImage(area.width, area.height, withUnknown ? QImage::Format_ARGB32 : QImage::Format_RGB32);
     if (into.isNull())
         return false;
     if (visible != area)
-        into.fill(Qt::black);
+        into.fill(Qt::transparent);
+    bool unknown = visible != area;
     for (int y = 0; y < visible.height; ++y) {
         const unsigned char* from = data + std::size_t(y) * std::size_t(visible.width) * 4;
         auto* to = reinterpret_cast<uint32_t*>(into.scanLine(visible.y - area.y + y)) + (visible.x - area.x);
-        copyOpaque(from, to, visible.width);
+        if (composed && depth == 32) {
+            copyKnown(from, to, visible.width);
+            unknown = unknown || std::any_of(to, to + visible.width, [](uint32_t p) { return p == 0; });
+        } else {
+            copyOpaque(from, to, visible.width);
+        }
     }
+    // Every pixel known: the plain opaque image, as callers mostly get it.
+    if (!unknown && into.format() != QImage::Format_RGB32)
+        into.reinterpretAsFormat(QImage::Format_RGB32);
     return true;
 }
 
@@ -358,9 +393,11 @@ void X11Compositor::ensureTarget(int width, int height)
     targetWidth_ = std::max(width, targetWidth_);
     targetHeight_ = std::max(height, targetHeight_);
     target_ = xcb_generate_id(c);
-    xcb_create_pixmap(c, 24, target_, x_->root(), static_cast<uint16_t>(targetWidth_), static_cast<uint16_t>(targetHeight_));
+    targetDepth_ = argb32_ != 0 ? 32 : 24;
+    xcb_create_pixmap(c, targetDepth_, target_, x_->root(), static_cast<uint16_t>(targetWidth_),
+                      static_cast<uint16_t>(targetHeight_));
     targetPicture_ = xcb_generate_id(c);
-    xcb_render_create_picture(c, targetPicture_, target_, rgb24_, 0, nullptr);
+    xcb_render_create_picture(c, targetPicture_, target_, argb32_ != 0 ? argb32_ : rgb24_, 0, nullptr);
 }
 
 void X11Compositor::drawWallpaper(const PixelRect& part, const PixelRect& visible)

@@ -27,8 +27,9 @@ public:
 
     // The windows that the window-list options choose relative to `reference` (0: every
     // window), less the `left out` ones (and the frames a window manager put around them),
-    // composed within `area` (root pixels): an RGB32 image of the area's size, black where it
-    // lies off the root. Null when the area lies wholly off the root, the reference window no
+    // composed within `area` (root pixels): an image of the area's size, RGB32 when every pixel
+    // is known, else ARGB32 with the unknown pixels (off the root, no window and no wallpaper
+    // there) all zero. Null when the area lies wholly off the root, the reference window no
     // longer exists, or the pixels could not be read.
     QImage read(const PixelRect& area, xcb_window_t reference, std::uint32_t windowOptions,
                 const std::vector<std::uint32_t>& leftOut = {});
@@ -66,6 +67,8 @@ private:
     SharedMemory shm_;
     bool readable_ = false;
     xcb_render_pictformat_t rgb24_ = 0;
+    xcb_render_pictformat_t argb32_ = 0; // none: composed reads cannot tell unknown pixels
+    uint8_t targetDepth_ = 24;
     std::unordered_map<xcb_visualid_t, Format> visualFormats_;
 
     // The picture everything is composed into, kept between reads and grown when needed.

@@ -54,12 +54,13 @@ std::optional<QImage> FrameStore::captureImage(bool withGrid) const
     // Capture coordinates measure y down from the top of the primary screen.
     const Point topLeft = ScreenService::shared().quartzPoint(frame.origin);
     const Rect rect(frame.minX(), topLeft.y - frame.height(), frame.width(), frame.height());
-    // Without the grid only the windows below the frame window; with it every window on screen,
-    // the frame window and its drawing included.
-    const std::uint32_t windowId = withGrid ? 0 : handle->windowNumber();
+    // Without the grid only the windows below the frame window; with it the frame window and its
+    // drawing too (our other windows never show in a capture).
+    const std::uint32_t windowId = handle->windowNumber();
     const auto screen = handle->screen();
     const QImage image = WindowCapture::shared().capture(rect, windowId, screen ? screen->backingScaleFactor : 1,
-                                                         WindowListOption::onScreenBelowWindow,
+                                                         WindowListOption::onScreenBelowWindow
+                                                             | (withGrid ? WindowListOption::includingWindow : 0u),
                                                          WindowImageOption::bestResolution | WindowImageOption::shouldBeOpaque);
     if (image.isNull())
         return std::nullopt;

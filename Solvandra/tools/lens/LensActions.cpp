@@ -134,6 +134,14 @@ NoticeContent LensStore::colorCopiedNotice(const Color& color, const QString& te
     return Notifier::iconNotice("lens-tool", swatchMessage(color, text, "Color copied to Clipboard", SwatchOutline::control));
 }
 
+bool LensStore::checkColorKnown() const
+{
+    if (isColorKnown_.get())
+        return true;
+    Notifier::shared().show(3, Notifier::iconNotice("lens-tool", QString::fromUtf8(unknownColorNotice)));
+    return false;
+}
+
 void LensStore::handleShortcut(Action action)
 {
     const auto& frozenGate = actionsIgnoredWhenFrozen();
@@ -199,12 +207,16 @@ void LensStore::handleShortcut(Action action)
 
     // Colours and palettes.
     case Action::addColor: {
+        if (!checkColorKnown())
+            break;
         const Color current = color_.get();
         objectWillChange.send(Void{});
         addColorToSelectedPalette(current);
         break;
     }
     case Action::setBackgroundColor:
+        if (!checkColorKnown())
+            break;
         hasContrastChecker = true;
         backgroundColor = color_.get();
         break;
@@ -218,6 +230,8 @@ void LensStore::handleShortcut(Action action)
 
     // Copies.
     case Action::copyColorToClipboard: {
+        if (!checkColorKnown())
+            break;
         const Color current = color_.get();
         const QString text = string(colorFormat.get(), current);
         copyStringToPasteboard(text);

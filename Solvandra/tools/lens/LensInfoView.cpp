@@ -217,7 +217,8 @@ void LensInfoView::refresh()
     updatingPickers_ = true;
     const auto formats = allCases<ColorFormatType>();
     for (std::size_t i = 0; i < formats.size(); ++i) {
-        const QString text = string(formats[i], store.color().get());
+        // An unknown colour has no text: a dash in every format.
+        const QString text = store.isColorKnown().get() ? string(formats[i], store.color().get()) : QStringLiteral("\u2014");
         if (formatPicker_->itemText(int(i)) != text)
             formatPicker_->setItemText(int(i), text);
     }

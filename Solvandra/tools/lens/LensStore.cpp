@@ -182,6 +182,7 @@ LensStore::LensStore()
     location_ = Point{};
     relativeLocation_ = Point{};
     color_ = ScreenService::fallbackPixelColor();
+    isColorKnown_ = false;
     palettes = readPalettes();
     selectedPalette = readSelectedPalette(palettes->size());
     backgroundColor = readBackgroundColor();
@@ -347,6 +348,8 @@ void LensStore::captureAt(Point center, double zoomValue)
     auto frame = ScreenService::shared().captureImageAndColor(config, colorSpace.get());
     image_ = keptIfSame(std::move(frame.image), image_.get());
 
+    // Where nothing readable lies the colour is unknown, not black.
+    isColorKnown_ = frame.centerColor.has_value();
     const Color picked = frame.centerColor.value_or(ScreenService::fallbackPixelColor());
     if (visionType.get() == VisionSimulationType::normal) {
         color_ = picked;

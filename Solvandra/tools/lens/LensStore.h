@@ -158,6 +158,12 @@ public:
     const Published<Point>& relativeLocation() const { return relativeLocation_; }
     // The colour under the centre in the chosen colour space, with the vision simulation applied.
     const Published<Color>& color() const { return color_; }
+    // Whether color() was read from the screen: false where nothing readable lies below the
+    // centre (no window and no desktop background we can read); color() is then only a
+    // placeholder that the views do not show and that is never copied or kept.
+    const Published<bool>& isColorKnown() const { return isColorKnown_; }
+    // Said instead of copying or keeping a colour that is not known.
+    static constexpr const char* unknownColorNotice = "No color can be read here";
     Published<ColorPalettes> palettes{{}, &objectWillChange};
     Published<int> selectedPalette{0, &objectWillChange};
     Published<Color> backgroundColor{{}, &objectWillChange};
@@ -170,6 +176,7 @@ public:
         watch.follow(objectWillChange);
         watch.watch(image_);
         watch.watch(color_);
+        watch.watch(isColorKnown_);
         watch.watch(contrastLevel_);
     }
     Published<ColorFormatType> colorFormat{ColorFormatType::hex, &objectWillChange};
@@ -266,6 +273,8 @@ public:
 
 private:
     void captureAt(Point center, double zoomValue);
+    // True when the colour is known; else shows the notice that says it is not.
+    bool checkColorKnown() const;
     void moveWindow(double dx, double dy);
     void resizeWindowBy(double dw, double dh);
     void stepZoom(double delta);
@@ -276,6 +285,7 @@ private:
     Published<Point> location_{{}, &objectWillChange};
     Published<Point> relativeLocation_{{}, &objectWillChange};
     Published<Color> color_{{}, &objectWillChange};
+    Published<bool> isColorKnown_{false, &objectWillChange};
     Published<ConformanceLevel> contrastLevel_{ConformanceLevel(7.0), &objectWillChange};
     Published<std::optional<PixelSelectionInfo>> selection_{std::nullopt, &objectWillChange};
 

@@ -28,7 +28,14 @@ public:
     }
 
 protected:
-    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), badge_->swatchColor()); }
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        if (badge_->swatchColor().isValid())
+            painter.fillRect(rect(), badge_->swatchColor());
+        else
+            fillUnknown(painter, rect()); // nothing readable below
+    }
 
 private:
     const MonocleInfoView* badge_;
@@ -105,12 +112,12 @@ QPointF MonocleInfoView::centre(Point locationInWindow, Size monocleSize)
 void MonocleInfoView::refresh()
 {
     const MonocleStore& store = *store_;
-    const QColor colour = store.color().get().qColor();
+    const QColor colour = store.isColorKnown().get() ? store.color().get().qColor() : QColor();
     if (colour != swatch_) {
         swatch_ = colour;
         swatchView_->update();
     }
-    hex_->setText(hexText(store.color().get()));
+    hex_->setText(store.isColorKnown().get() ? hexText(store.color().get()) : QStringLiteral("\u2014"));
     zoom_->setText(zoomText(store.zoom.get()));
     const bool pinned = store.isPinned.get();
     if (pinned && !pin_) {

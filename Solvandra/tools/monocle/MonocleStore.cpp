@@ -90,6 +90,7 @@ MonocleStore::MonocleStore()
     shape = Keys::shape().read();
     image_ = std::nullopt;
     color_ = ScreenService::fallbackPixelColor();
+    isColorKnown_ = false;
     start();
 
     // From now on every assignment is announced, the first delivery is the current value.
@@ -228,6 +229,7 @@ void MonocleStore::capture()
     config.imageOptions = WindowImageOption::nominalResolution | WindowImageOption::shouldBeOpaque;
     auto frame = ScreenService::shared().captureImageAndColor(config, ColorSpaceType::srgb);
     image_ = keptIfSame(std::move(frame.image), image_.get());
+    isColorKnown_ = frame.centerColor.has_value();
     color_ = frame.centerColor.value_or(ScreenService::fallbackPixelColor());
 }
 

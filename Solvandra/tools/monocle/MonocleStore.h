@@ -115,6 +115,9 @@ public:
     const Published<std::optional<MagnifiedImage>>& image() const { return image_; }
     // The colour of the pixel under mouseLocation in sRGB; opaque black when it could not be read.
     const Published<Color>& color() const { return color_; }
+    // Whether color() was read: false where nothing readable lies below (no window and no desktop
+    // background we can read); the colour is then neither shown nor copied.
+    const Published<bool>& isColorKnown() const { return isColorKnown_; }
     // For a view that follows the store: watches what every capture assigns, so a capture of an
     // unchanged screen is told apart.
     void watchCaptures(RepeatWatch& watch)
@@ -122,6 +125,7 @@ public:
         watch.follow(objectWillChange);
         watch.watch(image_);
         watch.watch(color_);
+        watch.watch(isColorKnown_);
     }
 
     std::weak_ptr<WindowHandle> window;
@@ -171,6 +175,7 @@ private:
 
     Published<std::optional<MagnifiedImage>> image_{std::nullopt, &objectWillChange};
     Published<Color> color_{{}, &objectWillChange};
+    Published<bool> isColorKnown_{false, &objectWillChange};
     std::optional<double> animationSpeed_;
 
     // Made last, cancelled first: they call into the members above.

@@ -131,18 +131,19 @@ TEST_F(FrameInfoViewTest, OptionSavesAFileAndShiftIncludesTheGrid)
     const struct {
         ModifierFlags flags;
         bool toFile;
-        std::uint32_t windowId;
+        bool withFrame; // the frame window's own drawing (the grid) included
     } cases[] = {
-        {0, false, 77},
-        {modifier::shift, false, 0},
-        {modifier::option, true, 77},
-        {modifier::option | modifier::shift, true, 0},
-        {modifier::command | modifier::control, false, 77},
+        {0, false, false},
+        {modifier::shift, false, true},
+        {modifier::option, true, false},
+        {modifier::option | modifier::shift, true, true},
+        {modifier::command | modifier::control, false, false},
     };
     for (const auto& c : cases) {
         const int writes = pasteboard.writes;
         view.takeSnapshot(c.flags);
-        EXPECT_EQ(capture.requests.back().windowId, c.windowId) << c.flags;
+        EXPECT_EQ(capture.requests.back().windowId, 77u) << c.flags;
+        EXPECT_EQ(bool(capture.requests.back().windowOptions & WindowListOption::includingWindow), c.withFrame) << c.flags;
         EXPECT_EQ(pasteboard.writes, writes + (c.toFile ? 0 : 1)) << c.flags;
         EXPECT_EQ(store.visibleDialog.get(), c.toFile ? VisibleDialogType::snapshotSaveFile : VisibleDialogType::none);
         store.visibleDialog = VisibleDialogType::none;

@@ -89,7 +89,8 @@ TEST_F(FrameStoreSnapshotsTest, WithoutTheGridOnlyWhatLiesBelowTheFrameWindowWit
 
     const auto all = frameStore->captureImage(true);
     ASSERT_TRUE(all);
-    EXPECT_EQ(capture.requests.back().windowId, 0u);
+    EXPECT_EQ(capture.requests.back().windowId, 77u);
+    EXPECT_EQ(capture.requests.back().windowOptions, WindowListOption::onScreenBelowWindow | WindowListOption::includingWindow);
     EXPECT_TRUE(uniform(*all, Qt::blue));
 
     capture.removeWindow(77);

@@ -271,6 +271,38 @@ TEST(LensActions, CopyingPutsTheColourTextOrTheSnapshotOnTheClipboard)
     EXPECT_FALSE(Notifier::shared().lastNotice()->content.image.isNull());
 }
 
+// Where nothing readable lies below the centre the colour is unknown: it is shown as none, and
+// copying it, keeping it in a palette or taking it as the background is refused with a notice.
+TEST(LensActions, AnUnknownColourIsNeitherCopiedNorKeptAndTheUserIsTold)
+{
+    test::LensDesk desk;
+    desk.capture.background = Qt::transparent;
+    AttachedLens lens(desk);
+    auto& store = lens.store;
+    const QString background = hexString(store.backgroundColor.get());
+    store.capture();
+    ASSERT_FALSE(store.isColorKnown().get());
+    for (const Action refused : {Action::copyColorToClipboard, Action::addColor, Action::setBackgroundColor}) {
+        SCOPED_TRACE(rawValue(refused));
+        const int shown = Notifier::shared().shownCount();
+        store.handleShortcut(refused);
+        EXPECT_EQ(desk.pasteboard.writes, 0);
+        EXPECT_TRUE(store.palettes->front()->colors->empty());
+        EXPECT_EQ(hexString(store.backgroundColor.get()), background);
+        ASSERT_EQ(Notifier::shared().shownCount(), shown + 1);
+        const auto* text = std::get_if<QString>(&Notifier::shared().lastNotice()->content.message);
+        ASSERT_TRUE(text);
+        EXPECT_EQ(*text, "No color can be read here");
+    }
+
+    // A desktop that can be read: known again, and copied.
+    desk.capture.background = QColor(0x33, 0x66, 0xCC);
+    store.capture();
+    EXPECT_TRUE(store.isColorKnown().get());
+    store.handleShortcut(Action::copyColorToClipboard);
+    EXPECT_EQ(desk.pasteboard.text, "#3366CC");
+}
+
 TEST(LensActions, TheBackgroundColourIsTheCurrentColourAndTurnsTheCheckerOn)
 {
     test::LensDesk desk;

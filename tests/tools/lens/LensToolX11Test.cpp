@@ -87,17 +87,88 @@ TEST_F(LensToolX11Test, TheLensShowsTheColourBelowItsWindowInThePanelNeverItsOwn
 
     // On screen, the lens shows the blue of the window below it (away from the grid and the outline).
     const QPoint inLens = frame.topLeft() + QPoint(231, 181);
-    const QImage screen = WindowCapture::shared().capture(Rect(inLens.x(), inLens.y(), 1, 1), 0, 1,
-                                                          WindowListOption::onScreenOnly,
-                                                          WindowImageOption::nominalResolution);
-    ASSERT_FALSE(screen.isNull());
-    EXPECT_EQ(screen.pixel(0, 0), qRgb(0x33, 0x66, 0xCC));
+    EXPECT_EQ(test::screenPixel(inLens), QColor(0x33, 0x66, 0xCC));
 
     // Over the information panel (above the lens window) the colour is still what lies below.
     pointer.moveTo(qtFrame(tool.infoWindow()).center());
     ASSERT_TRUE(test::runUntil([&] {
         return store.relativeLocation().get().y < frame.top() && hexString(store.color().get()) == "3366CC";
     }));
+    tool.close();
+}
+
+// xfwm4, mutter and i3 stack the Lens's panels below the Lens window: the Lens still reads what
+// lies below, never its own panel.
+TEST_F(LensToolX11Test, ThePanelsStackedBelowTheLensWindowStillNeverShowInItsCapture)
+{
+    test::PaintedWindow blue(QColor(0x33, 0x66, 0xCC));
+    ASSERT_TRUE(test::exposed(blue));
+    LensTool tool(QUuid::createUuid());
+    tool.open();
+    LensWindow* lens = tool.mainWindow();
+    ASSERT_TRUE(test::exposed(*lens));
+    ASSERT_TRUE(test::exposed(*tool.infoWindow()));
+    ASSERT_TRUE(test::exposed(*tool.paletteWindow()));
+    LensStore& store = *tool.store;
+
+    // The pointer over the information panel, then both panels put below the lens window, as
+    // those window managers stack them (their frames, where a manager gave them one).
+    const QRect panel = qtFrame(tool.infoWindow());
+    pointer.moveTo(panel.center());
+    ASSERT_TRUE(test::runUntil([&] { return store.relativeLocation().get().y == double(panel.center().y()); }));
+    xcb_connection_t* c = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
+    const auto lensFrame = static_cast<std::uint32_t>(test::topLevelOf(lens->winId()));
+    for (QWidget* below : {static_cast<QWidget*>(tool.infoWindow()), static_cast<QWidget*>(tool.paletteWindow())}) {
+        const std::uint32_t values[] = {lensFrame, XCB_STACK_MODE_BELOW};
+        xcb_configure_window(c, static_cast<xcb_window_t>(test::topLevelOf(below->winId())),
+                             XCB_CONFIG_WINDOW_SIBLING | XCB_CONFIG_WINDOW_STACK_MODE, values);
+    }
+    if (!test::stackedBottomToTop({&blue, tool.infoWindow(), lens}))
+        GTEST_SKIP() << "this window manager keeps the panels above the lens window (openbox)";
+    store.capture();
+    EXPECT_TRUE(store.isColorKnown().get());
+    EXPECT_EQ(hexString(store.color().get()), "3366CC");
+    // Nothing of the panel shows in the magnified image either.
+    ASSERT_TRUE(store.image().get());
+    const QImage captured = store.image().get()->captured();
+    for (int y = 0; y < captured.height(); ++y) {
+        for (int x = 0; x < captured.width(); ++x)
+            ASSERT_EQ(captured.pixel(x, y), qRgb(0x33, 0x66, 0xCC)) << x << "," << y;
+    }
+    tool.close();
+}
+
+// Over the bare desktop of a server whose desktop publishes no wallpaper there is nothing to
+// read: the colour is unknown, shown as a dash, and never copied.
+TEST_F(LensToolX11Test, OverTheBareDesktopTheColourIsUnknownAndNotCopied)
+{
+    xcb_connection_t* c = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    const char name[] = "_XROOTPMAP_ID";
+    std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> atom(
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, sizeof name - 1, name), nullptr), &std::free);
+    ASSERT_TRUE(atom);
+    xcb_delete_property(c, root, atom->atom);
+    test::PaintedWindow red(QRect(0, 0, 300, 300), QColor(0xCC, 0x22, 0x11));
+    ASSERT_TRUE(test::exposed(red));
+    LensTool tool(QUuid::createUuid());
+    tool.open();
+    ASSERT_TRUE(test::exposed(*tool.mainWindow()));
+    LensStore& store = *tool.store;
+    QComboBox* format = tool.infoWindow()->infoView()->formatPicker();
+    // First a known colour, so the change to none is seen.
+    pointer.moveTo(QPoint(150, 150));
+    ASSERT_TRUE(test::runUntil([&] { return store.isColorKnown().get() && hexString(store.color().get()) == "CC2211"; }));
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    pointer.moveTo(QPoint(screen.width() - 40, screen.height() - 40));
+    ASSERT_TRUE(test::runUntil([&] { return !store.isColorKnown().get(); })) << hexString(store.color().get()).toStdString();
+    EXPECT_TRUE(test::runUntil([&] { return format->currentText() == QStringLiteral("\u2014"); }))
+        << format->currentText().toStdString();
+    QGuiApplication::clipboard()->setText("before");
+    store.handleShortcut(LensStore::ShortcutAction::copyColorToClipboard);
+    store.handleShortcut(LensStore::ShortcutAction::addColor);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "before");
+    EXPECT_TRUE(store.palettes->front()->colors->empty());
     tool.close();
 }
 

@@ -28,6 +28,8 @@ struct OpenLens {
     {
         desk.addWindow(5, Rect(0, 0, 1280, 800), QColor(10, 20, 30));
         tool.open();
+        // The lens window on top of the desk, so the capture below it finds the window's colour.
+        desk.capture.addWindow(window().windowNumber(), Rect(0, 0, 1, 1), QColor(Qt::white));
         store().capture();
     }
     ~OpenLens() { tool.close(); }

@@ -232,10 +232,10 @@ TEST(MonocleActions, CopyingPutsTheHexTextOfTheColourOnTheClipboardAndSaysSo)
     MonocleDesk desk;
     desk.addWindow(9, Rect(0, 0, 800, 600), QColor(0x0A, 0xBC, 0xDE));
     test::AttachedMonocle monocle(desk);
-    // Before any capture: the fallback, opaque black.
+    // Before any capture no colour is known: nothing copied, and the user is told.
     monocle.store.handleShortcut(Action::copyColor);
-    EXPECT_EQ(desk.pasteboard.text, "#000000");
-    EXPECT_EQ(MonocleDesk::lastText(), "Copied #000000 to Clipboard");
+    EXPECT_EQ(desk.pasteboard.writes, 0);
+    EXPECT_EQ(MonocleDesk::lastText(), "No color can be read here");
     EXPECT_EQ(Notifier::shared().lastNotice()->content.icon, "monocle-tool");
     EXPECT_EQ(Notifier::shared().lastNotice()->duration, 3);
 

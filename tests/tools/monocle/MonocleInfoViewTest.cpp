@@ -41,9 +41,9 @@ TEST(MonocleInfoView, TheBadgeSitsCentredOnTheMagnifiersTopEdgeAndShowsTheColour
     store.zoom = 2.9;
     monocle.shot();
     ASSERT_TRUE(badge->isVisibleTo(monocle.view()));
-    // Before any capture: black.
-    EXPECT_EQ(badge->hexLabel()->text(), "#000000");
-    EXPECT_EQ(badge->swatchColor(), QColor(Qt::black));
+    // Before any capture no colour is known: a dash, and no swatch colour (the unknown pattern).
+    EXPECT_EQ(badge->hexLabel()->text(), QStringLiteral("\u2014"));
+    EXPECT_FALSE(badge->swatchColor().isValid());
     EXPECT_EQ(badge->zoomLabel()->text(), "2X");
     // A level-3 circle is 301 high: the badge's centre lies 150.5 above the location.
     EXPECT_NEAR(centreOf(badge).x(), 400, 1);
@@ -76,6 +76,7 @@ TEST(MonocleInfoView, ThePinButtonEndsTheBadgeOnlyWhilePinnedAndUnpinsWithoutMov
     MonocleStore& store = monocle.store();
     MonocleInfoView* badge = monocle.view()->infoView();
     store.isInfoVisible = true;
+    store.capture(); // a known colour: its text keeps one width from here on
     monocle.shot();
     EXPECT_EQ(badge->pinButton(), nullptr);
     const int unpinnedWidth = badge->width();

@@ -25,13 +25,7 @@ using namespace solvandra;
 namespace {
 
 // One pixel of what the screen shows now, our own windows included.
-QColor onScreen(QPoint at)
-{
-    const QImage pixel = WindowCapture::shared().capture(Rect(at.x(), at.y(), 1, 1), 0, 1,
-                                                         WindowListOption::onScreenOnly,
-                                                         WindowImageOption::nominalResolution);
-    return pixel.isNull() ? QColor() : pixel.pixelColor(0, 0);
-}
+QColor onScreen(QPoint at) { return test::screenPixel(at); }
 
 class MonocleToolX11Test : public ::testing::Test {
 protected:
@@ -141,9 +135,7 @@ TEST_F(MonocleToolX11Test, NothingOfTheMagnifierStaysOnScreenWhereItNoLongerIs)
     const QRect kept = final.adjusted(-3, -3, 3, 3);
     const QRect badge(view->infoView()->mapTo(window, QPoint(0, 0)), view->infoView()->size());
     const QSize size = QGuiApplication::primaryScreen()->size();
-    const QImage screen = WindowCapture::shared().capture(Rect(0, 0, size.width(), size.height()), 0, 1,
-                                                          WindowListOption::onScreenOnly,
-                                                          WindowImageOption::nominalResolution);
+    const QImage screen = test::screenImage(QRect(QPoint(0, 0), size));
     ASSERT_FALSE(screen.isNull());
     int stale = 0;
     for (int y = 0; y < screen.height(); ++y) {

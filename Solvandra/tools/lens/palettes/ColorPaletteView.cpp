@@ -32,9 +32,9 @@ CurrentColorView::CurrentColorView(const ViewEnvironment& environment, QWidget* 
     spinner_->hide();
 }
 
-void CurrentColorView::setColors(const Color& color, const std::optional<Color>& background, bool busy)
+void CurrentColorView::setColors(const std::optional<Color>& color, const std::optional<Color>& background, bool busy)
 {
-    const QColor shown = color.qColor();
+    const std::optional<QColor> shown = color ? std::optional<QColor>(color->qColor()) : std::nullopt;
     const std::optional<QColor> behind = background ? std::optional<QColor>(background->qColor()) : std::nullopt;
     if (shown != color_ || behind != background_) {
         color_ = shown;
@@ -48,13 +48,19 @@ void CurrentColorView::setColors(const Color& color, const std::optional<Color>&
 void CurrentColorView::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
+    const auto fill = [&](const QRectF& area) {
+        if (color_)
+            painter.fillRect(area, *color_);
+        else
+            fillUnknown(painter, area);
+    };
     if (!background_) {
-        painter.fillRect(rect(), color_);
+        fill(rect());
         return;
     }
     painter.fillRect(rect(), *background_);
     const QRectF square(side - colorSide, side - colorSide, colorSide, colorSide);
-    painter.fillRect(square, color_);
+    fill(square);
     painter.setPen(QPen(colors().background, 1));
     painter.drawRect(square.adjusted(0.5, 0.5, -0.5, -0.5));
 }
@@ -279,7 +285,7 @@ void ColorPaletteView::refresh()
     const LensStore& store = *store_;
     if (store.isActive.get() != environment().isWindowActive)
         setEnvironment(environment().windowActive(store.isActive.get()));
-    currentColor_->setColors(store.color().get(),
+    currentColor_->setColors(store.isColorKnown().get() ? std::optional<Color>(store.color().get()) : std::nullopt,
                         store.hasContrastChecker.get() ? std::optional<Color>(store.backgroundColor.get()) : std::nullopt,
                         store.isAutoPaletteInProgress.get());
     const auto& list = store.palettes.get();

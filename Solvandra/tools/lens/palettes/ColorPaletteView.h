@@ -29,14 +29,15 @@ public:
 
     explicit CurrentColorView(const ViewEnvironment& environment, QWidget* parent = nullptr);
 
-    void setColors(const Color& color, const std::optional<Color>& background, bool busy);
+    // color: nothing when unknown, shown as the unknown pattern.
+    void setColors(const std::optional<Color>& color, const std::optional<Color>& background, bool busy);
     BarSpinner* spinner() const { return spinner_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    QColor color_;
+    std::optional<QColor> color_;
     std::optional<QColor> background_;
     BarSpinner* spinner_;
 };

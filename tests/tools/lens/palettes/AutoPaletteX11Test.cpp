@@ -7,6 +7,7 @@
 #include "services/ColorTexts.h"
 #include "support/RunLoop.h"
 #include "support/TestSettings.h"
+#include "support/TestWindows.h"
 #include "support/X11Testing.h"
 
 #include <QGuiApplication>
@@ -31,6 +32,7 @@ public:
     {
         setWindowFlags(Qt::FramelessWindowHint | Qt::Window);
         setGeometry(geometry);
+        test::standInForOtherApplication(*this);
         show();
     }
 

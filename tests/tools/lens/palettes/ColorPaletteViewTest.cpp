@@ -109,7 +109,8 @@ TEST(ColorPaletteView, RowsShowTheColoursNewestFirst)
     EXPECT_TRUE(test::sameColor(panel.host->pixel(panel.list()->mapTo(panel.view, QPoint(63, 30))), border));
     EXPECT_TRUE(test::sameColor(panel.host->pixel(panel.list()->mapTo(panel.view, QPoint(1, 30))), Qt::green));
 
-    panel.store->handleShortcut(LensStore::ShortcutAction::addColor); // the Lens's colour, black here
+    panel.store->objectWillChange.send(Void{});
+    panel.store->palettes->front()->add(Color::calibrated(0, 0, 0));
     test::runOnePass();
     ASSERT_EQ(panel.list()->rowCount(), 4);
     EXPECT_TRUE(test::sameColor(panel.rowPixel(0), Qt::black));
@@ -183,11 +184,15 @@ TEST(ColorPaletteView, TheSwatchShowsTheColourAloneOrOverTheContrastBackground)
     panel.view->refresh();
     const QWidget* swatch = panel.view->currentColor();
     const auto at = [&](int x, int y) { return panel.host->pixel(swatch->mapTo(panel.view, QPoint(x, y))); };
-    EXPECT_TRUE(test::sameColor(at(4, 4), Qt::black));
+    // Nothing captured yet: the colour is unknown, a grey checker, never black.
+    const auto unknownPattern = [&](int x, int y) {
+        return test::sameColor(at(x, y), QColor(200, 200, 200)) || test::sameColor(at(x, y), QColor(140, 140, 140));
+    };
+    EXPECT_TRUE(unknownPattern(4, 4));
     panel.store->hasContrastChecker = true;
     panel.view->refresh();
-    EXPECT_TRUE(test::sameColor(at(4, 4), Qt::yellow));    // the 16-point band at the top and left
-    EXPECT_TRUE(test::sameColor(at(40, 40), Qt::black));   // the colour in the bottom-right corner
+    EXPECT_TRUE(test::sameColor(at(4, 4), Qt::yellow)); // the 16-point band at the top and left
+    EXPECT_TRUE(unknownPattern(40, 40));                // the colour in the bottom-right corner
     EXPECT_TRUE(test::sameColor(at(4, 60), Qt::yellow));
 }
 
