@@ -31,13 +31,18 @@ void copyOpaque(const unsigned char* from, uint32_t* to, int count)
 
 // The composed picture's pixels: premultiplied ARGB, where an alpha below full means that part
 // of the pixel came from nothing readable. Such a pixel is unknown (all zero); the rest opaque.
-void copyKnown(const unsigned char* from, uint32_t* to, int count)
+// Says whether the row held an unknown pixel, in the same pass.
+bool copyKnown(const unsigned char* from, uint32_t* to, int count)
 {
+    bool unknown = false;
     for (int x = 0; x < count; ++x) {
         uint32_t pixel;
         std::memcpy(&pixel, from + std::size_t(x) * 4, sizeof pixel);
-        to[x] = (pixel >> 24) == 0xff ? pixel : 0u;
+        const bool known = (pixel >> 24) == 0xff;
+        to[x] = known ? pixel : 0u;
+        unknown = unknown || !known;
     }
+    return unknown;
 }
 
 // What is left of the rectangles once `cut` is taken out, into `left`: at most four pieces of each.
@@ -369,8 +374,7 @@ bool X11Compositor::composeAndRead(const PixelRect& visible, int referenceIndex,
         const unsigned char* from = data + std::size_t(y) * std::size_t(visible.width) * 4;
         auto* to = reinterpret_cast<uint32_t*>(into.scanLine(visible.y - area.y + y)) + (visible.x - area.x);
         if (composed && depth == 32) {
-            copyKnown(from, to, visible.width);
-            unknown = unknown || std::any_of(to, to + visible.width, [](uint32_t p) { return p == 0; });
+            unknown = copyKnown(from, to, visible.width) || unknown;
         } else {
             copyOpaque(from, to, visible.width);
         }
