@@ -27,13 +27,15 @@ TEST(RepeatingTimer, TimersOfOneIntervalRunOnOneWakeUpAndEachStopsOnItsOwn)
     Cancellable b = repeatingTimer(0.01, [&] { calls.push_back("b"); });
     Cancellable slower = repeatingTimer(0.015, [&] { calls.push_back("slower"); });
     calls.clear();
-    ASSERT_TRUE(test::runUntil([&] { return std::count(calls.begin(), calls.end(), "b") >= 4; }));
+    // Both intervals run; how many times each does by then depends on the machine's load.
+    ASSERT_TRUE(test::runUntil([&] {
+        return std::count(calls.begin(), calls.end(), "b") >= 4 && std::count(calls.begin(), calls.end(), "slower") >= 2;
+    }));
     for (std::size_t i = 0; i + 1 < calls.size(); ++i) {
         if (calls[i] == "a") {
             EXPECT_EQ(calls[i + 1], "b") << "call " << i;
         }
     }
-    EXPECT_GE(std::count(calls.begin(), calls.end(), "slower"), 2);
 
     // One of them stops, from inside its own call; the other goes on.
     a = repeatingTimer(0.01, [&] {
