@@ -9,12 +9,4 @@ ActivationPolicy& ActivationPolicy::shared()
     return *policy;
 }
 
-void ActivationPolicy::setPolicy(ActivationPolicyType policy)
-{
-    policy_ = policy;
-    ++changeCount_;
-    if (port_)
-        port_(policy);
-}
-
 } // namespace solvandra

@@ -430,20 +430,6 @@ std::unique_ptr<StatusItem> MenuService::makeStatusItem() const
     return std::make_unique<StatusItem>(std::move(menu));
 }
 
-Menu MenuService::makeDockMenu() const
-{
-    Menu menu;
-    for (auto type : allCases<ToolType>())
-        menu.items.push_back(toolItem(type, false));
-    menu.items.push_back(MenuItem::separator());
-    menu.items.push_back(
-        item("Tool Palette", MenuAction::toggleToolBox, "t", modifier::command, WindowActionType::palette));
-    menu.items.push_back(item("Shortcut Viewer", MenuAction::toggleShortcutViewer, "u", modifier::command,
-                              WindowActionType::shortcutViewer));
-    menu.items.push_back(item("Preferences", MenuAction::openPreferences, {}, 0, WindowActionType::preferences));
-    return menu;
-}
-
 std::optional<QUrl> MenuService::url(URLType type) { return WebAddresses::url(type); }
 
 void MenuService::setResponder(MenuResponder* responder)

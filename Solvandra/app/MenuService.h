@@ -183,9 +183,6 @@ public:
     void makeWindowMenu(Menu& menu) const;
     void makeHelpMenu(Menu& menu) const;
     std::unique_ptr<StatusItem> makeStatusItem() const;
-    // The menu a Dock icon would show. Linux desktops have no Dock, so nothing shows it; it is
-    // built only so that its items stay the ones the tray and tool menus are compared with.
-    Menu makeDockMenu() const;
 
     // The address of a help link (see WebAddresses); without one the item is disabled.
     static std::optional<QUrl> url(URLType type);

@@ -69,10 +69,6 @@ public:
     };
     static const std::vector<Tab>& tabs();
     static constexpr int aboutTab = 4;
-
-    // Security-scoped access needs no grant here; callers still bracket their use of the folder.
-    static bool startAccessingSecurityScopedResource(const QUrl&) { return true; }
-    static void stopAccessingSecurityScopedResource(const QUrl&) {}
 };
 
 } // namespace solvandra

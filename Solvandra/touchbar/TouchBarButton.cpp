@@ -14,7 +14,7 @@ namespace solvandra {
 
 TouchBarButton::TouchBarButton(const ViewEnvironment& environment, QWidget* content, std::function<void()> action,
                                QWidget* parent)
-    : EnvironmentView(environment, parent), content_(content), action_(std::move(action))
+    : TouchBarTappable(environment, parent), content_(content), action_(std::move(action))
 {
     setFocusPolicy(Qt::NoFocus);
     auto* layout = new QHBoxLayout(this);
@@ -28,7 +28,7 @@ TouchBarButton::TouchBarButton(const ViewEnvironment& environment, QWidget* cont
 QColor TouchBarButton::fillColor() const
 {
     const auto& c = colors();
-    QColor fill = held_ ? c.touchBarSelectedControl : c.touchBarControl;
+    QColor fill = isHeld() ? c.touchBarSelectedControl : c.touchBarControl;
     if (!isEnabled())
         fill.setAlphaF(fill.alphaF() * 0.5);
     return fill;
@@ -44,21 +44,6 @@ QSize TouchBarButton::sizeHint() const { return touchbar::controlSize(content_, 
 
 void TouchBarButton::paintEvent(QPaintEvent*) { touchbar::paintControl(*this, content_, fillColor(), colors().text, isEnabled()); }
 
-void TouchBarButton::mousePressEvent(QMouseEvent* event)
-{
-    held_ = event->button() == Qt::LeftButton && isEnabled();
-    event->setAccepted(held_);
-    update();
-}
 
-void TouchBarButton::mouseReleaseEvent(QMouseEvent* event)
-{
-    const bool inside = rect().contains(event->position().toPoint());
-    const bool wasHeld = std::exchange(held_, false);
-    update();
-    event->accept();
-    if (wasHeld && inside && event->button() == Qt::LeftButton)
-        tap();
-}
 
 } // namespace solvandra

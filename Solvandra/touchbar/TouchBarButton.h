@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/EnvironmentView.h"
+#include "touchbar/TouchBarTappable.h"
 
 #include <functional>
 
@@ -8,7 +8,7 @@ namespace solvandra {
 
 // The bar's standard button: its content on the resting fill (the selected fill while held
 // down), a completed tap runs the action. Disabled, it fades and takes no taps.
-class TouchBarButton final : public EnvironmentView {
+class TouchBarButton final : public TouchBarTappable {
 public:
     static constexpr int minimumWidth = 30;
 
@@ -20,20 +20,17 @@ public:
     QColor fillColor() const;
 
     // What a single touch does: the action, unless disabled.
-    void tap();
+    void tap() override;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     QWidget* content_;
     std::function<void()> action_;
-    bool held_ = false;
 };
 
 } // namespace solvandra

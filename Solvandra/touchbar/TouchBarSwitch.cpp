@@ -13,7 +13,7 @@ namespace solvandra {
 
 TouchBarSwitch::TouchBarSwitch(const ViewEnvironment& environment, Binding<bool> isOn, QWidget* falseLabel,
                                QWidget* trueLabel, QWidget* parent)
-    : EnvironmentView(environment, parent), isOn_(std::move(isOn)), falseLabel_(falseLabel), trueLabel_(trueLabel)
+    : TouchBarTappable(environment, parent), isOn_(std::move(isOn)), falseLabel_(falseLabel), trueLabel_(trueLabel)
 {
     setFocusPolicy(Qt::NoFocus);
     auto* layout = new QHBoxLayout(this);
@@ -64,18 +64,6 @@ void TouchBarSwitch::paintEvent(QPaintEvent*)
     }
 }
 
-void TouchBarSwitch::mousePressEvent(QMouseEvent* event)
-{
-    tracking_ = event->button() == Qt::LeftButton && environment().isEnabled;
-    event->setAccepted(tracking_);
-}
 
-void TouchBarSwitch::mouseReleaseEvent(QMouseEvent* event)
-{
-    const bool inside = rect().contains(event->position().toPoint());
-    if (std::exchange(tracking_, false) && inside && event->button() == Qt::LeftButton)
-        tap();
-    event->accept();
-}
 
 } // namespace solvandra

@@ -1,14 +1,14 @@
 #pragma once
 
 #include "common/Binding.h"
-#include "common/EnvironmentView.h"
+#include "touchbar/TouchBarTappable.h"
 #include "platform/Cancellable.h"
 
 namespace solvandra {
 
 // A two-segment switch: the left label stands for false, the right one for true, the segment of
 // the current value on the selected fill. A tap anywhere inverts the value, whichever segment.
-class TouchBarSwitch final : public EnvironmentView {
+class TouchBarSwitch final : public TouchBarTappable {
 public:
     static constexpr int segmentPadding = 8;
 
@@ -21,21 +21,18 @@ public:
     // The fill behind each segment.
     QColor segmentFill(bool standsFor) const;
 
-    void tap();
+    void tap() override;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     Binding<bool> isOn_;
     QWidget* falseLabel_;
     QWidget* trueLabel_;
-    bool tracking_ = false;
     Cancellable observation_;
 };
 

@@ -15,7 +15,7 @@ namespace solvandra {
 
 TouchBarToggle::TouchBarToggle(const ViewEnvironment& environment, Binding<bool> isOn, std::function<void()> onToggle,
                                QWidget* content, QWidget* parent)
-    : EnvironmentView(environment, parent), isOn_(std::move(isOn)), onToggle_(std::move(onToggle)), content_(content)
+    : TouchBarTappable(environment, parent), isOn_(std::move(isOn)), onToggle_(std::move(onToggle)), content_(content)
 {
     state_->view = this;
     setFocusPolicy(Qt::NoFocus);
@@ -47,19 +47,7 @@ void TouchBarToggle::paintEvent(QPaintEvent*)
     touchbar::paintControl(*this, content_, fillColor(), colors().text, environment().isEnabled);
 }
 
-void TouchBarToggle::mousePressEvent(QMouseEvent* event)
-{
-    tracking_ = event->button() == Qt::LeftButton && environment().isEnabled;
-    event->setAccepted(tracking_);
-}
 
-void TouchBarToggle::mouseReleaseEvent(QMouseEvent* event)
-{
-    const bool inside = rect().contains(event->position().toPoint());
-    if (std::exchange(tracking_, false) && inside && event->button() == Qt::LeftButton)
-        tap();
-    event->accept();
-}
 
 void TouchBarToggle::tap()
 {

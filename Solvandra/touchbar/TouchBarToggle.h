@@ -1,7 +1,7 @@
 #pragma once
 
 #include "common/Binding.h"
-#include "common/EnvironmentView.h"
+#include "touchbar/TouchBarTappable.h"
 #include "platform/Cancellable.h"
 
 #include <functional>
@@ -14,7 +14,7 @@ namespace solvandra {
 // on one that is off flashes for 0.1 second and acts 0.2 second after the tap. Acting runs
 // onToggle when given, else inverts isOn. Each tap schedules its own steps with the binding and
 // the action as they were, and they run even if the toggle has gone meanwhile.
-class TouchBarToggle final : public EnvironmentView {
+class TouchBarToggle final : public TouchBarTappable {
 public:
     static constexpr double flashDuration = 0.1;
     static constexpr int minimumWidth = 30;
@@ -30,15 +30,13 @@ public:
     QColor fillColor() const;
 
     // What a single touch does.
-    void tap();
+    void tap() override;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     // What the scheduled steps may touch: the flash flag, and the view while it lives.
@@ -53,7 +51,6 @@ private:
     std::function<void()> onToggle_;
     QWidget* content_;
     std::shared_ptr<State> state_ = std::make_shared<State>();
-    bool tracking_ = false;
     Cancellable observation_;
 };
 

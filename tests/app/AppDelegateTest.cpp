@@ -181,7 +181,7 @@ TEST_F(AppDelegateTest, menuValidationMarksOpenAndActiveTools)
     EXPECT_FALSE(close.isEnabled);
 }
 
-TEST_F(AppDelegateTest, theTrayAndDockMenusTickThePaletteAndPreferencesWhileTheyAreOpen)
+TEST_F(AppDelegateTest, theTrayMenuTicksThePaletteAndPreferencesWhileTheyAreOpen)
 {
     auto& app = launch();
     toolBox->store.isPaletteOpen = false; // shown at launch, as there is no tray here
@@ -192,17 +192,15 @@ TEST_F(AppDelegateTest, theTrayAndDockMenusTickThePaletteAndPreferencesWhileThey
         return found != menu.items.end() && MenuService::shared().validated(*found).isChecked;
     };
     ASSERT_NE(app.statusItem(), nullptr);
-    const Menu dock = MenuService::shared().makeDockMenu();
-    for (const Menu* menu : {&app.statusItem()->menu(), &dock}) {
-        toolBox->store.isPaletteOpen = false;
-        toolBox->store.isPreferencesOpen = false;
-        EXPECT_FALSE(ticked(*menu, "Tool Palette"));
-        EXPECT_FALSE(ticked(*menu, "Preferences"));
-        toolBox->store.isPaletteOpen = true;
-        toolBox->store.isPreferencesOpen = true;
-        EXPECT_TRUE(ticked(*menu, "Tool Palette"));
-        EXPECT_TRUE(ticked(*menu, "Preferences"));
-    }
+    const Menu& menu = app.statusItem()->menu();
+    toolBox->store.isPaletteOpen = false;
+    toolBox->store.isPreferencesOpen = false;
+    EXPECT_FALSE(ticked(menu, "Tool Palette"));
+    EXPECT_FALSE(ticked(menu, "Preferences"));
+    toolBox->store.isPaletteOpen = true;
+    toolBox->store.isPreferencesOpen = true;
+    EXPECT_TRUE(ticked(menu, "Tool Palette"));
+    EXPECT_TRUE(ticked(menu, "Preferences"));
 }
 
 TEST_F(AppDelegateTest, escapeInAToolWindowClosesThatInstanceOnly)

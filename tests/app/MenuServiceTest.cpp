@@ -207,7 +207,7 @@ TEST_F(MenuServiceTest, EachHelpLinkHasAnAddressOfItsOwn)
     WebAddresses::useAddresses(std::nullopt);
 }
 
-TEST_F(MenuServiceTest, StatusItemAndDockMenusDifferFromTheToolMenu)
+TEST_F(MenuServiceTest, TheStatusItemMenuDiffersFromTheToolMenu)
 {
     const auto statusItem = service.makeStatusItem();
     expectRows(statusItem->menu(),
@@ -220,13 +220,6 @@ TEST_F(MenuServiceTest, StatusItemAndDockMenusDifferFromTheToolMenu)
                        {"Quit", "terminate:", "", 0, {}}}));
     EXPECT_EQ(statusItem->toolTip(), "Solvandra");
     EXPECT_EQ(statusItem->behavior(), 2);
-
-    expectRows(service.makeDockMenu(),
-               concat(toolRows(cmd),
-                      {separator,
-                       {"Tool Palette", "toggleToolBox", "t", cmd, WindowActionType::palette},
-                       {"Shortcut Viewer", "toggleShortcutViewer", "u", cmd, WindowActionType::shortcutViewer},
-                       {"Preferences", "openPreferences", "", 0, WindowActionType::preferences}}));
 }
 
 TEST_F(MenuServiceTest, ToolKeysFollowTheKeyboardLayoutAndKeysWithoutLabelAreLeftOut)

@@ -187,7 +187,7 @@ public:
     // on the next pass.
     void applyRecordingConfig();
     // The end of a recording, however it ended: the window is unlocked.
-    void recordingCompleted(std::optional<ScreenRecorder::Error> error, const std::optional<QUrl>& directory);
+    void recordingCompleted(std::optional<ScreenRecorder::Error> error);
 
 private:
     // The frame of a new or reset Frame: the main screen's origin plus the offset, at this size.

@@ -161,27 +161,19 @@ void FrameStore::startRecording(const RecordingConfiguration& config)
     recording.captureMouse = config.captureMouse;
     recording.captureMouseClicks = config.captureMouseClicks;
     recording.openRecording = config.openRecording;
-    if (directory)
-        PreferencesStore::startAccessingSecurityScopedResource(*directory);
     handle.reset();
 
     std::weak_ptr<int> alive = lifetime_;
-    recorder.start(recording, [this, alive, directory](std::optional<ScreenRecorder::Error> error) {
-        if (alive.lock()) {
-            recordingCompleted(error, directory);
-            return;
-        }
-        if (directory)
-            PreferencesStore::stopAccessingSecurityScopedResource(*directory);
+    recorder.start(recording, [this, alive](std::optional<ScreenRecorder::Error> error) {
+        if (alive.lock())
+            recordingCompleted(error);
     });
 }
 
-void FrameStore::recordingCompleted(std::optional<ScreenRecorder::Error> error, const std::optional<QUrl>& directory)
+void FrameStore::recordingCompleted(std::optional<ScreenRecorder::Error> error)
 {
     if (auto handle = window.lock())
         handle->setLocked(false);
-    if (directory)
-        PreferencesStore::stopAccessingSecurityScopedResource(*directory);
     std::cout << "Completed screen recording, error: " << (error ? ScreenRecorder::name(*error).toStdString() : "nil")
               << std::endl;
 }

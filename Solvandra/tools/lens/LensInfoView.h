@@ -42,7 +42,6 @@ public:
     static QString ratioText(double ratio);
 
     QWidget* contrastRow() const { return contrastRow_; }
-    QWidget* pickerRow() const { return pickerRow_; }
     QWidget* statusRow() const { return statusRow_; }
     QComboBox* formatPicker() const { return formatPicker_; }
     QComboBox* colorSpacePicker() const { return colorSpacePicker_; }
@@ -53,7 +52,6 @@ public:
     QLabel* locationLabel() const { return locationLabel_; }
     QLabel* zoomLabel() const { return zoomLabel_; }
     QLabel* sizeLabel() const { return sizeLabel_; }
-    ZoomBar* zoomBar() const { return zoomBar_; }
     ImageButton* snapshotButton() const { return snapshotButton_; }
 
     void copySnapshotAction();
