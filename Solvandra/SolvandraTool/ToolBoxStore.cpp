@@ -1,6 +1,5 @@
 #include "SolvandraTool/ToolBoxStore.h"
 
-#include "SolvandraTool/ToolClasses.h"
 #include "common/PreferencesStore.h"
 #include "SolvandraTool/ToolMetadata.h"
 #include "common/EnumCycling.h"
@@ -168,9 +167,9 @@ void ToolBoxStore::resetAll()
         closeTool(type);
         // The closed events reach the toolbox on the next pass, queued just now; the tools save
         // their settings as they close. Writing the defaults after them lets the defaults stand.
-        mainqueue::async([alive, type] {
-            if (alive.lock())
-                toolClasses().at(type).resetSettings();
+        mainqueue::async([this, alive, type] {
+            if (alive.lock() && resetToolSettings)
+                resetToolSettings(type);
         });
     }
     isPaletteOpen = false;

@@ -9,6 +9,7 @@
 #include <QUuid>
 
 #include <array>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -96,6 +97,10 @@ public:
     void openPreferences(int tab);
     void resetAll();
     void resetStoredSettings();
+
+    // Writes a tool type's default settings: the tool catalogue's, handed down by the toolbox
+    // that makes the tools (it lies above this floor).
+    std::function<void(ToolType)> resetToolSettings;
 
 private:
     ToolMap toolMap_;

@@ -1,6 +1,6 @@
 #include "app/ToolBox.h"
 
-#include "SolvandraTool/ToolClasses.h"
+#include "tools/ToolClasses.h"
 #include "common/FloatingWindow.h"
 #include "common/Notifier.h"
 #include "app/PaletteWindow.h"
@@ -68,6 +68,7 @@ ToolBox::ToolBox()
 {
     for (auto type : allCases<ToolType>())
         instances_[type];
+    store.resetToolSettings = [](ToolType type) { toolClasses().at(type).resetSettings(); };
 }
 
 ToolBox::~ToolBox()

@@ -1,6 +1,6 @@
 #include "shortcuts/ShortcutCatalogue.h"
 
-#include "SolvandraTool/ToolClasses.h"
+#include "tools/ToolClasses.h"
 #include "shortcuts/EssentialShortcuts.h"
 
 #include <array>

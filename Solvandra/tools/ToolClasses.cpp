@@ -1,4 +1,4 @@
-#include "SolvandraTool/ToolClasses.h"
+#include "tools/ToolClasses.h"
 
 #include "tools/crosshair/CrosshairTool.h"
 #include "tools/frame/FrameTool.h"

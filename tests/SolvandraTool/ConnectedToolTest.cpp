@@ -1,6 +1,6 @@
 #include "SolvandraTool/ConnectedTool.h"
 #include "SolvandraTool/ShortcutsHelper.h"
-#include "SolvandraTool/ToolClasses.h"
+#include "tools/ToolClasses.h"
 #include "platform/Bundle.h"
 #include "platform/Diagnostics.h"
 #include "support/FakeAppActivation.h"

@@ -1,4 +1,4 @@
-#include "SolvandraTool/ToolClasses.h"
+#include "tools/ToolClasses.h"
 #include "common/PreferencesStore.h"
 #include "SolvandraTool/ToolBoxStore.h"
 #include "support/FakeAppActivation.h"
@@ -41,6 +41,7 @@ struct ToolsFollowingEvents {
     explicit ToolsFollowingEvents(ToolBoxStore& store)
         : subscription(store.toolEvent.publisher().receiveOnMain().sink([this](const ToolEventType& e) { handle(e); }))
     {
+        store.resetToolSettings = [](ToolType type) { toolClasses().at(type).resetSettings(); };
     }
     void handle(const ToolEventType& event)
     {
