@@ -4,9 +4,11 @@
 // pixels as the reference.
 #include "tools/lens/palettes/AutoPalette.h"
 #include "tools/lens/palettes/MedianCutQuantizer.h"
+#include "services/PasteboardCopy.h"
 
 #include <QImage>
 #include <QPainter>
+#include <QDir>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -14,6 +16,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <limits>
+#include <optional>
 #include <random>
 
 using namespace solvandra;
@@ -60,20 +65,141 @@ void sortPixels(benchmark::State& state, const QImage& image)
     state.SetItemsProcessed(state.iterations() * std::int64_t(pixels.size()));
 }
 
-// Pillow's median cut (Image.quantize, 8 colours, MEDIANCUT) of a PNG, timed inside one Python
-// process that runs a block of n quantisations for every line "n" it reads and answers with the
-// seconds each took.
+// Pillow's median cut, Image.quantize(8, method=MEDIANCUT), timed alone inside one Python process:
+// for every line "n path" it reads it quantises that PNG n times and answers with the seconds one
+// call took and the palette's colours (red, green, blue, ...). The palette is read after the timing.
 const char* const pillowScript = R"(
 import sys, time
 from PIL import Image
-image = Image.open(sys.argv[1]).convert('RGB')
+images = {}
 for line in sys.stdin:
-    n = int(line)
+    n, path = line.split(' ', 1)
+    path = path.strip()
+    if path not in images:
+        images[path] = Image.open(path).convert('RGB')
+    image = images[path]
     start = time.perf_counter()
-    for _ in range(n):
-        image.quantize(8, method=Image.Quantize.MEDIANCUT)
-    print((time.perf_counter() - start) / n, flush=True)
+    for _ in range(int(n)):
+        quantized = image.quantize(8, method=Image.Quantize.MEDIANCUT)
+    seconds = (time.perf_counter() - start) / int(n)
+    used = len(quantized.getcolors(256))
+    palette = quantized.getpalette()[:3 * used]
+    print(seconds, *palette, flush=True)
 )";
+
+// The mean squared error of a palette on a bitmap: every pixel taken to its nearest colour, the
+// squared differences of the three channels (0 to 255) averaged over pixels and channels.
+double meanSquaredError(const QImage& bitmap, const std::vector<RGB>& palette)
+{
+    if (palette.empty())
+        return 0;
+    double sum = 0;
+    for (int y = 0; y < bitmap.height(); ++y) {
+        for (int x = 0; x < bitmap.width(); ++x) {
+            const QRgb pixel = bitmap.pixel(x, y);
+            std::int64_t best = std::numeric_limits<std::int64_t>::max();
+            for (const RGB& c : palette) {
+                const std::int64_t dr = qRed(pixel) - c.r, dg = qGreen(pixel) - c.g, db = qBlue(pixel) - c.b;
+                best = std::min(best, dr * dr + dg * dg + db * db);
+            }
+            sum += double(best);
+        }
+    }
+    return sum / (3.0 * bitmap.width() * bitmap.height());
+}
+
+// What the quantiser gets from a capture or photograph: shrunk as the automatic palette shrinks it.
+QImage shrunk(const QImage& image)
+{
+    const QSize size = AutoPalette::targetSize(image.size());
+    return copyResizedImage(image.convertToFormat(QImage::Format_RGB32),
+                            Size{double(size.width()), double(size.height())})
+        .value_or(QImage());
+}
+
+// One Python process for every comparison.
+class Pillow {
+public:
+    Pillow()
+    {
+        process_.start("/usr/bin/python3", {"-c", pillowScript});
+        started_ = process_.waitForStarted();
+    }
+    ~Pillow()
+    {
+        process_.closeWriteChannel();
+        process_.waitForFinished();
+    }
+    // Seconds per quantisation and the palette; none when Pillow is not there.
+    std::optional<std::pair<double, std::vector<RGB>>> quantize(const QString& png, int n)
+    {
+        if (!started_)
+            return std::nullopt;
+        process_.write(QByteArray::number(n) + ' ' + png.toUtf8() + '\n');
+        while (!process_.canReadLine() && process_.waitForReadyRead(30000)) {}
+        if (!process_.canReadLine())
+            return std::nullopt;
+        const QList<QByteArray> fields = process_.readLine().trimmed().split(' ');
+        bool ok = false;
+        const double seconds = fields.value(0).toDouble(&ok);
+        if (!ok || fields.size() % 3 != 1)
+            return std::nullopt;
+        std::vector<RGB> palette;
+        for (qsizetype i = 1; i + 2 < fields.size(); i += 3)
+            palette.push_back(RGB{fields[i].toInt(), fields[i + 1].toInt(), fields[i + 2].toInt()});
+        return std::pair{seconds, palette};
+    }
+
+private:
+    QProcess process_;
+    bool started_ = false;
+};
+
+// Ours against Pillow on one image (already shrunk), in alternating blocks so both see the same
+// load; `speedup` is the median over the blocks of Pillow's time / ours, and beside the times the
+// mean squared error of each palette on the image.
+void againstPillow(benchmark::State& state, const QImage& bitmap)
+{
+    static Pillow pillow;
+    static QTemporaryDir dir;
+    static int count = 0;
+    const QString png = dir.filePath(QString("image%1.png").arg(++count));
+    if (bitmap.isNull() || !bitmap.save(png) || !pillow.quantize(png, 1)) {
+        state.SkipWithError("Pillow (python3-pil for /usr/bin/python3) is not installed, or the image did not load");
+        return;
+    }
+    constexpr int blocks = 15, perBlock = 20;
+    std::vector<double> ours, theirs, ratios;
+    std::vector<RGB> pillowPalette;
+    for (auto _ : state) {
+        for (int block = 0; block < blocks; ++block) {
+            const auto start = std::chrono::steady_clock::now();
+            for (int i = 0; i < perBlock; ++i)
+                benchmark::DoNotOptimize(MedianCutQuantizer::colors(bitmap));
+            const double mine = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / perBlock;
+            const auto pil = pillow.quantize(png, perBlock);
+            if (!pil) {
+                state.SkipWithError("Pillow stopped answering");
+                return;
+            }
+            pillowPalette = pil->second;
+            ours.push_back(mine);
+            theirs.push_back(pil->first);
+            ratios.push_back(pil->first / mine);
+        }
+    }
+    const auto median = [](std::vector<double> values) {
+        std::sort(values.begin(), values.end());
+        return values[values.size() / 2];
+    };
+    state.counters["pixels"] = double(bitmap.width()) * bitmap.height();
+    state.counters["ours_us"] = median(ours) * 1e6;
+    state.counters["pillow_us"] = median(theirs) * 1e6;
+    state.counters["speedup"] = median(ratios);
+    state.counters["ours_mse"] =
+        meanSquaredError(bitmap, MedianCutQuantizer::representativeColors(MedianCutQuantizer::pixels(bitmap)));
+    state.counters["pillow_mse"] = meanSquaredError(bitmap, pillowPalette);
+}
 
 } // namespace
 
@@ -90,53 +216,6 @@ BENCHMARK(quantize200x150)->Unit(benchmark::kMicrosecond);
 static void sort200x150(benchmark::State& state) { sortPixels(state, screenLike(200, 150)); }
 BENCHMARK(sort200x150)->Unit(benchmark::kMicrosecond);
 
-// Ours against Pillow on the same 200 x 150 image, in alternating blocks so both see the same
-// load; `speedup` is the median over the blocks of Pillow's time / ours. Debian's own Python
-// (/usr/bin/python3) with python3-pil; without it the benchmark says so and is skipped.
-static void quantize200x150AgainstPillow(benchmark::State& state)
-{
-    QTemporaryDir dir;
-    const QString png = dir.filePath("screen.png");
-    const QImage image = screenLike(200, 150);
-    image.save(png);
-    QProcess pillow;
-    pillow.start("/usr/bin/python3", {"-c", pillowScript, png});
-    const auto pillowBlock = [&](int n) {
-        pillow.write(QByteArray::number(n) + "\n");
-        while (!pillow.canReadLine() && pillow.waitForReadyRead(30000)) {
-        }
-        return pillow.canReadLine() ? pillow.readLine().trimmed().toDouble() : 0.0;
-    };
-    if (!pillow.waitForStarted() || pillowBlock(1) <= 0) {
-        state.SkipWithError("Pillow (python3-pil for /usr/bin/python3) is not installed");
-        return;
-    }
-    constexpr int blocks = 15, perBlock = 20;
-    std::vector<double> ours, theirs, ratios;
-    for (auto _ : state) {
-        for (int block = 0; block < blocks; ++block) {
-            const auto start = std::chrono::steady_clock::now();
-            for (int i = 0; i < perBlock; ++i)
-                benchmark::DoNotOptimize(MedianCutQuantizer::colors(image));
-            const double mine = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / perBlock;
-            const double pil = pillowBlock(perBlock);
-            ours.push_back(mine);
-            theirs.push_back(pil);
-            ratios.push_back(pil / mine);
-        }
-    }
-    pillow.closeWriteChannel();
-    pillow.waitForFinished();
-    const auto median = [](std::vector<double> values) {
-        std::sort(values.begin(), values.end());
-        return values[values.size() / 2];
-    };
-    state.counters["ours_us"] = median(ours) * 1e6;
-    state.counters["pillow_us"] = median(theirs) * 1e6;
-    state.counters["speedup"] = median(ratios);
-}
-BENCHMARK(quantize200x150AgainstPillow)->Iterations(1)->Unit(benchmark::kMillisecond);
-
 // The whole background job on a full-HD area: shrink to 200 x 113, convert to sRGB, quantise.
 static void job1920x1080(benchmark::State& state)
 {
@@ -152,4 +231,30 @@ BENCHMARK(job1920x1080)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 static void sort1920x1080(benchmark::State& state) { sortPixels(state, screenLike(1920, 1080)); }
 BENCHMARK(sort1920x1080)->Unit(benchmark::kMicrosecond);
 
-BENCHMARK_MAIN();
+// Real screens (crops of the application and a terminal on a desktop, taken under
+// scripts/with-xvfb and kept beside this file) and photographs (the wallpapers of Debian's
+// lomiri-wallpapers-20.04 in /usr/share/backgrounds, which scripts/install-deps installs), each
+// shrunk as the automatic palette shrinks a capture, against Pillow.
+int main(int argc, char** argv)
+{
+    QStringList images;
+    for (const QFileInfo& file : QDir(SOLVANDRA_BENCH_DIR "/screens").entryInfoList({"*.png"}, QDir::Files, QDir::Name))
+        images << file.absoluteFilePath();
+    const QFileInfoList photographs =
+        QDir("/usr/share/backgrounds").entryInfoList({"*.jpg", "*.png"}, QDir::Files, QDir::Name);
+    if (photographs.isEmpty())
+        std::fprintf(stderr, "No photographs in /usr/share/backgrounds (scripts/install-deps installs them)\n");
+    for (const QFileInfo& file : photographs)
+        images << file.absoluteFilePath();
+    for (const QString& path : images) {
+        const std::string name = "quantizeAgainstPillow/" + QFileInfo(path).completeBaseName().toStdString();
+        benchmark::RegisterBenchmark(name.c_str(),
+                                     [path](benchmark::State& state) { againstPillow(state, shrunk(QImage(path))); })
+            ->Iterations(1)
+            ->Unit(benchmark::kMillisecond);
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
