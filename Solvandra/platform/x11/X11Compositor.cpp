@@ -47,17 +47,6 @@ bool copyKnown(const unsigned char* from, uint32_t* to, int count)
 
 QRect qRect(const PixelRect& r) { return {r.x, r.y, r.width, r.height}; }
 
-// The region's rectangles moved by (dx, dy), as Render takes them.
-std::vector<xcb_rectangle_t> rectangles(const QRegion& region, int dx, int dy)
-{
-    std::vector<xcb_rectangle_t> list;
-    list.reserve(size_t(region.rectCount()));
-    for (const QRect& r : region)
-        list.push_back({static_cast<int16_t>(r.x() + dx), static_cast<int16_t>(r.y() + dy),
-                        static_cast<uint16_t>(r.width()), static_cast<uint16_t>(r.height())});
-    return list;
-}
-
 } // namespace
 
 std::unique_ptr<X11Compositor> X11Compositor::create(ShmTransport transport)
@@ -317,13 +306,14 @@ bool X11Compositor::composeAndRead(const PixelRect& visible, int referenceIndex,
     xcb_connection_t* c = x_->get();
     ensureTarget(visible.width, visible.height);
 
-    // From the top down: each window draws only what no opaque window above it hides, a window
-    // hidden there entirely is not drawn at all, and once opaque windows hide the whole area
-    // nothing further down can show.
+    // From the top down: a window that opaque windows above hide entirely in the area is left
+    // out, and once they hide the whole area nothing further down can show. The rest are drawn
+    // bottom up, each whole within the area: with many small windows one request per window
+    // costs less than cutting each into the pieces that show.
     struct Shown {
         TopLevel* window;
         Format format;
-        QRegion parts;
+        QRect part;
     };
     auto& stack = cache_.stack();
     std::vector<Shown> shown;
@@ -353,10 +343,7 @@ bool X11Compositor::composeAndRead(const PixelRect& visible, int referenceIndex,
         if (format == visualFormats_.end())
             continue;
         const QRect part = qRect(window.frame.intersected(visible));
-        QRegion parts = QRegion(part).subtracted(covered);
-        if (parts.isEmpty())
-            continue;
-        shown.push_back({&window, format->second, std::move(parts)});
+        shown.push_back({&window, format->second, part});
         if (!format->second.hasAlpha) {
             covered += part;
             open -= part;
@@ -375,21 +362,12 @@ bool X11Compositor::composeAndRead(const PixelRect& visible, int referenceIndex,
         sourceX = static_cast<int16_t>(visible.x - window.frame.x);
         sourceY = static_cast<int16_t>(visible.y - window.frame.y);
     } else {
-        // Each draw is clipped to the pieces that show: one request for them all.
-        bool clipped = false;
-        const auto clipTo = [&](const QRegion& region) {
-            const auto list = rectangles(region, -visible.x, -visible.y);
-            xcb_render_set_picture_clip_rectangles(c, targetPicture_, 0, 0, static_cast<uint32_t>(list.size()),
-                                                   list.data());
-            clipped = true;
-        };
         // The desktop where no window is: the wallpaper the desktop published, else nothing we
         // can read (a compositing manager paints its own there, the bare server its background,
-        // and neither can be read back): transparent, so those pixels come out unknown.
+        // and neither can be read back): transparent, so those pixels come out unknown. Drawn
+        // under the windows, which cover what of it they hide.
         if (!open.isEmpty()) {
             const QRect bounds = open.boundingRect();
-            if (open.rectCount() > 1)
-                clipTo(open);
             const uint16_t opaque = argb32_ == 0 ? 0xffff : 0;
             const xcb_rectangle_t rectangle{
                 static_cast<int16_t>(bounds.x() - visible.x), static_cast<int16_t>(bounds.y() - visible.y),
@@ -402,24 +380,13 @@ bool X11Compositor::composeAndRead(const PixelRect& visible, int referenceIndex,
             TopLevel& window = *it->window;
             if (window.picture == XCB_NONE)
                 nameContents(window, it->format);
-            const QRect bounds = it->parts.boundingRect();
-            if (it->parts.rectCount() > 1)
-                clipTo(it->parts);
-            else if (clipped) {
-                const uint32_t none = XCB_NONE;
-                xcb_render_change_picture(c, targetPicture_, XCB_RENDER_CP_CLIP_MASK, &none);
-                clipped = false;
-            }
-            xcb_render_composite(
-                c, it->format.hasAlpha ? XCB_RENDER_PICT_OP_OVER : XCB_RENDER_PICT_OP_SRC, window.picture, XCB_NONE,
-                targetPicture_, static_cast<int16_t>(bounds.x() - window.frame.x),
-                static_cast<int16_t>(bounds.y() - window.frame.y), 0, 0, static_cast<int16_t>(bounds.x() - visible.x),
-                static_cast<int16_t>(bounds.y() - visible.y), static_cast<uint16_t>(bounds.width()),
-                static_cast<uint16_t>(bounds.height()));
-        }
-        if (clipped) {
-            const uint32_t none = XCB_NONE;
-            xcb_render_change_picture(c, targetPicture_, XCB_RENDER_CP_CLIP_MASK, &none);
+            const QRect& part = it->part;
+            xcb_render_composite(c, it->format.hasAlpha ? XCB_RENDER_PICT_OP_OVER : XCB_RENDER_PICT_OP_SRC,
+                                 window.picture, XCB_NONE, targetPicture_,
+                                 static_cast<int16_t>(part.x() - window.frame.x),
+                                 static_cast<int16_t>(part.y() - window.frame.y), 0, 0,
+                                 static_cast<int16_t>(part.x() - visible.x), static_cast<int16_t>(part.y() - visible.y),
+                                 static_cast<uint16_t>(part.width()), static_cast<uint16_t>(part.height()));
         }
     }
 
