@@ -65,6 +65,18 @@ public:
     virtual ImageAndPixel captureWithPixel(const Rect& rect, const Rect& pixelRect, std::uint32_t windowId, double scale,
                                            std::uint32_t windowOptions, std::uint32_t imageOptions);
 
+    // What captures could show differently, for those who capture only on change. A stamp of
+    // now, and whether a capture of rect below windowId at scale may show something else than it
+    // would have at the stamp: a window below drew there, or windows appeared, went, moved or
+    // were restacked. This application's own windows drawing never counts (a tool's own repaint
+    // after a capture would ask for the next one). A back end that cannot tell says true.
+    virtual std::uint64_t changeStamp() { return 0; }
+    virtual bool changedSince(std::uint64_t stamp, const Rect& rect, std::uint32_t windowId, double scale)
+    {
+        (void)stamp, (void)rect, (void)windowId, (void)scale;
+        return true;
+    }
+
     // Whether this back end can see other applications' windows at all.
     virtual bool isAvailable() = 0;
 

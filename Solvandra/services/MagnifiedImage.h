@@ -6,7 +6,6 @@
 #include <QRectF>
 
 #include <cstdint>
-#include <optional>
 
 class QPainter;
 
@@ -42,12 +41,14 @@ public:
     // stay transparent.
     QImage render(double devicePixelRatio = 1) const;
 
-    // The same pixels at the same magnification: both draw alike. Free for two copies of one
-    // image (their pixels are shared).
+    // The same capture at the same magnification: copies of one image. Two captures are never
+    // compared pixel by pixel (a whole frame at 15 a second); they are taken only when the screen
+    // below changed, so a new capture is a new image.
     bool operator==(const MagnifiedImage& other) const
     {
         return zoom_ == other.zoom_ && screenScale_ == other.screenScale_ && pixelOffset_ == other.pixelOffset_
-            && captured_.devicePixelRatio() == other.captured_.devicePixelRatio() && captured_ == other.captured_;
+            && captured_.devicePixelRatio() == other.captured_.devicePixelRatio()
+            && captured_.cacheKey() == other.captured_.cacheKey();
     }
 
 private:
@@ -61,13 +62,5 @@ private:
 
 // Where a colour or pixels are unknown: a grey checker, plainly no colour of the screen.
 void fillUnknown(QPainter& painter, const QRectF& rect);
-
-// The capture to publish: the one held already when the new one shows the same pixels, so the
-// pixels are compared once here and every later comparison of the two finds them shared.
-inline std::optional<MagnifiedImage> keptIfSame(std::optional<MagnifiedImage> next,
-                                                const std::optional<MagnifiedImage>& current)
-{
-    return next && current && *next == *current ? current : next;
-}
 
 } // namespace solvandra

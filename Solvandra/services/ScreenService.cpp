@@ -173,6 +173,22 @@ ScreenService::ImageAndColor ScreenService::captureImageAndColor(const CaptureCo
     return result;
 }
 
+std::uint64_t ScreenService::changeStamp() const { return WindowCapture::shared().changeStamp(); }
+
+bool ScreenService::changedSince(std::uint64_t stamp, const CaptureConfig& config) const
+{
+    const auto screens = Screens::list();
+    const auto rect = captureRect(config, screens);
+    const auto pixelRect = captureRect(singlePixel(config.center), screens);
+    if (!rect || !pixelRect)
+        return true;
+    // The centre pixel mostly lies in the image; both are read.
+    const double x0 = std::min(rect->minX(), pixelRect->minX()), y0 = std::min(rect->minY(), pixelRect->minY());
+    const Rect both(x0, y0, std::max(rect->maxX(), pixelRect->maxX()) - x0,
+                    std::max(rect->maxY(), pixelRect->maxY()) - y0);
+    return WindowCapture::shared().changedSince(stamp, both, config.windowId, scaleAt(config.center, screens));
+}
+
 std::optional<ScreenInfo> ScreenService::screen(Point containing) const { return screenIn(Screens::list(), containing); }
 
 std::optional<ScreenInfo> ScreenService::mainScreen() const

@@ -47,6 +47,12 @@ public:
     };
     ImageAndColor captureImageAndColor(const CaptureConfig& config, ColorSpaceType colorSpace) const;
 
+    // For a tool that captures only when the screen below changed: a stamp taken before a
+    // capture, and whether captureImageAndColor(config) may read something else than it would
+    // have at that stamp (see WindowCapture::changedSince()). True for an unusable request.
+    std::uint64_t changeStamp() const;
+    bool changedSince(std::uint64_t stamp, const CaptureConfig& config) const;
+
     // What a store holds while no colour could be read (its views then show none): opaque black.
     static Color fallbackPixelColor() { return Color::calibrated(0, 0, 0, 1); }
 

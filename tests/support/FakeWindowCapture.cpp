@@ -24,6 +24,35 @@ void FakeWindowCapture::removeWindow(std::uint32_t id)
     std::erase_if(windows, [id](const Window& w) { return w.id == id; });
 }
 
+QByteArray FakeWindowCapture::state() const
+{
+    QByteArray state;
+    const auto add = [&state](const auto& value) { state.append(reinterpret_cast<const char*>(&value), sizeof value); };
+    add(background.rgba64());
+    add(available);
+    for (const Window& window : windows) {
+        add(window.id);
+        add(window.frame);
+        add(window.contents.cacheKey()); // grows with every write to the pixels
+        add(window.visible);
+    }
+    return state;
+}
+
+std::uint64_t FakeWindowCapture::changeStamp()
+{
+    // Unique across fakes, so a stamp from another one always reads as changed.
+    static std::uint64_t last = 0;
+    stamps_[++last] = state();
+    return last;
+}
+
+bool FakeWindowCapture::changedSince(std::uint64_t stamp, const Rect&, std::uint32_t, double)
+{
+    const auto known = stamps_.find(stamp);
+    return !tellsChanges || known == stamps_.end() || known->second != state();
+}
+
 QImage FakeWindowCapture::capture(const Rect& rect, std::uint32_t windowId, double scale,
                                   std::uint32_t windowOptions, std::uint32_t imageOptions)
 {

@@ -4,8 +4,10 @@
 #include "platform/WindowCapture.h"
 
 #include <QColor>
+#include <QByteArray>
 #include <QImage>
 
+#include <map>
 #include <vector>
 
 namespace solvandra::test {
@@ -40,11 +42,21 @@ public:
     QImage capture(const Rect& rect, std::uint32_t windowId, double scale, std::uint32_t windowOptions,
                    std::uint32_t imageOptions) override;
     bool isAvailable() override { return available; }
+    // With tellsChanges, changed means that anything about the windows or the desktop differs
+    // from the stamp's moment (a window's contents count as changed once written to; the area
+    // asked about is not looked at); without, like a back end that cannot tell, always changed.
+    std::uint64_t changeStamp() override;
+    bool changedSince(std::uint64_t stamp, const Rect& rect, std::uint32_t windowId, double scale) override;
 
     QColor background = Qt::black; // the desktop below every window; transparent: nothing readable there
     bool available = true;
+    bool tellsChanges = false;
     std::vector<Window> windows;   // bottom to top
     std::vector<Request> requests;
+
+private:
+    QByteArray state() const;
+    std::map<std::uint64_t, QByteArray> stamps_;
 };
 
 } // namespace solvandra::test

@@ -51,6 +51,12 @@ public:
     }
 
     std::uint32_t id() const { return static_cast<std::uint32_t>(winId()); }
+    // Paints the window anew in another colour.
+    void setColour(QColor colour)
+    {
+        colour_ = colour;
+        update();
+    }
 
     int presses = 0;
     std::vector<QPoint> pressedAt; // in the window

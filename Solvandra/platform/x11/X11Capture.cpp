@@ -105,6 +105,14 @@ public:
         return result;
     }
 
+    std::uint64_t changeStamp() override { return compositor_->changeStamp(); }
+
+    bool changedSince(std::uint64_t stamp, const Rect& rect, std::uint32_t windowId, double scale) override
+    {
+        const PixelRect area = rootPixels(rect, sane(scale));
+        return !usable(area) || compositor_->changedSince(stamp, area, windowId, ownWindows());
+    }
+
 private:
     explicit X11WindowCapture(std::unique_ptr<x11::X11Compositor> compositor) : compositor_(std::move(compositor))
     {

@@ -45,51 +45,7 @@ bool copyKnown(const unsigned char* from, uint32_t* to, int count)
     return unknown;
 }
 
-// What is left of the rectangles once `cut` is taken out, into `left`: at most four pieces of each.
-void subtracted(const std::vector<PixelRect>& rects, const PixelRect& cut, std::vector<PixelRect>& left)
-{
-    left.clear();
-    for (const PixelRect& r : rects) {
-        const PixelRect overlap = r.intersected(cut);
-        if (overlap.empty()) {
-            left.push_back(r);
-            continue;
-        }
-        if (overlap.y > r.y) // above
-            left.push_back({r.x, r.y, r.width, overlap.y - r.y});
-        if (overlap.y + overlap.height < r.y + r.height) // below
-            left.push_back({r.x, overlap.y + overlap.height, r.width, r.y + r.height - overlap.y - overlap.height});
-        if (overlap.x > r.x) // left, beside the overlap
-            left.push_back({r.x, overlap.y, overlap.x - r.x, overlap.height});
-        if (overlap.x + overlap.width < r.x + r.width) // right
-            left.push_back({overlap.x + overlap.width, overlap.y, r.x + r.width - overlap.x - overlap.width, overlap.height});
-    }
-}
-
-std::vector<PixelRect> subtracted(const std::vector<PixelRect>& rects, const PixelRect& cut)
-{
-    std::vector<PixelRect> left;
-    subtracted(rects, cut, left);
-    return left;
-}
-
-// The part of `rect` that none of `cuts` covers. Beyond a few dozen pieces drawing twice is
-// cheaper than cutting further. Cuts apart from the rectangle cost a comparison only: with many
-// small windows in the area most are.
-std::vector<PixelRect> subtracted(const PixelRect& rect, const std::vector<PixelRect>& cuts)
-{
-    std::vector<PixelRect> left{rect};
-    std::vector<PixelRect> next;
-    for (const PixelRect& cut : cuts) {
-        if (left.empty() || left.size() > 32)
-            break;
-        if (!cut.intersects(rect))
-            continue;
-        subtracted(left, cut, next);
-        left.swap(next);
-    }
-    return left;
-}
+QRect qRect(const PixelRect& r) { return {r.x, r.y, r.width, r.height}; }
 
 } // namespace
 
@@ -106,6 +62,9 @@ std::unique_ptr<X11Compositor> X11Compositor::create(ShmTransport transport)
     if (!x->reply(xcb_render_query_version_reply(c, xcb_render_query_version(c, 0, 11), nullptr)))
         return nullptr;
     auto compositor = std::unique_ptr<X11Compositor>(new X11Compositor(std::move(x), transport));
+    if (compositor->x_->hasExtension(&xcb_damage_id)
+        && compositor->x_->reply(xcb_damage_query_version_reply(c, xcb_damage_query_version(c, 1, 1), nullptr)))
+        compositor->damageEvent_ = xcb_get_extension_data(c, &xcb_damage_id)->first_event + XCB_DAMAGE_NOTIFY;
     if (!compositor->start())
         return nullptr;
     return compositor;
@@ -170,6 +129,7 @@ bool X11Compositor::start()
     xcb_composite_redirect_subwindows(c, x_->root(), XCB_COMPOSITE_REDIRECT_AUTOMATIC);
     cache_.fill();
     cache_.wallpaper();
+    watchDamage();
     return true;
 }
 
@@ -185,7 +145,15 @@ bool X11Compositor::handlePending(bool readSocket)
     xcb_connection_t* c = x_->get();
     while (Reply<xcb_generic_event_t> event{readSocket ? xcb_poll_for_event(c) : xcb_poll_for_queued_event(c)}) {
         if (event->response_type != 0) {
-            changed |= cache_.handle(*event);
+            if (damageEvent_ != 0 && (event->response_type & 0x7f) == damageEvent_) {
+                damaged(reinterpret_cast<const xcb_damage_notify_event_t&>(*event));
+                continue;
+            }
+            if (cache_.handle(*event)) {
+                changed = true;
+                lastStructureChange_ = ++changes_;
+                damagesDue_ = true;
+            }
             continue;
         }
         // An error: the requests that name a window's contents fail when it went away or changed
@@ -198,8 +166,95 @@ bool X11Compositor::handlePending(bool readSocket)
             changed = true;
         }
     }
+    if (damagesDue_)
+        watchDamage();
     xcb_flush(x_->get()); // what the events made us ask for
     return changed;
+}
+
+void X11Compositor::watchDamage()
+{
+    damagesDue_ = false;
+    if (damageEvent_ == 0)
+        return;
+    xcb_connection_t* c = x_->get();
+    // Every top-level window's drawing, its inferiors' included (a frame's client draws into it).
+    // A window's damage object goes with the window; one that left the root is dropped here.
+    std::unordered_map<xcb_window_t, xcb_damage_damage_t> watched;
+    for (const TopLevel& window : cache_.stack()) {
+        if (auto known = damages_.find(window.id); known != damages_.end()) {
+            watched.insert(*known);
+            damages_.erase(known);
+            continue;
+        }
+        const xcb_damage_damage_t damage = xcb_generate_id(c);
+        xcb_damage_create(c, damage, window.id, XCB_DAMAGE_REPORT_LEVEL_RAW_RECTANGLES);
+        watched.emplace(window.id, damage);
+    }
+    for (const auto& [window, damage] : damages_)
+        xcb_damage_destroy(c, damage); // an error when the window is gone with it: harmless
+    damages_.swap(watched);
+}
+
+void X11Compositor::damaged(const xcb_damage_notify_event_t& event)
+{
+    // Raw rectangles need no acknowledging; each one says where, relative to the window.
+    const PixelRect rect{event.geometry.x + event.area.x, event.geometry.y + event.area.y, event.area.width,
+                         event.area.height};
+    ++changes_;
+    // One window drawing on and on makes one entry, grown to hold it all.
+    if (!damageLog_.empty() && damageLog_.back().window == event.drawable) {
+        PixelRect& last = damageLog_.back().rect;
+        const int x0 = std::min(last.x, rect.x), y0 = std::min(last.y, rect.y);
+        const int x1 = std::max(last.x + last.width, rect.x + rect.width);
+        const int y1 = std::max(last.y + last.height, rect.y + rect.height);
+        last = {x0, y0, x1 - x0, y1 - y0};
+        damageLog_.back().count = changes_;
+        return;
+    }
+    damageLog_.push_back({changes_, event.drawable, rect});
+    if (damageLog_.size() > 256) {
+        forgottenThrough_ = damageLog_.front().count;
+        damageLog_.pop_front();
+    }
+}
+
+std::uint64_t X11Compositor::changeStamp()
+{
+    handlePending(true);
+    return changes_;
+}
+
+bool X11Compositor::changedSince(std::uint64_t stamp, const PixelRect& area, xcb_window_t reference,
+                                 const std::vector<std::uint32_t>& leftOut)
+{
+    handlePending(true);
+    if (damageEvent_ == 0 || stamp < lastStructureChange_ || stamp < forgottenThrough_)
+        return true;
+    if (cache_.needsFill())
+        return true;
+    int referenceIndex = -1;
+    if (reference != 0) {
+        const xcb_window_t topLevel = cache_.topLevelOf(reference);
+        referenceIndex = topLevel == XCB_WINDOW_NONE ? -1 : cache_.indexOf(topLevel);
+    }
+    std::vector<xcb_window_t> ours;
+    for (const std::uint32_t window : leftOut) {
+        if (window != reference)
+            ours.push_back(cache_.topLevelOf(window));
+    }
+    for (auto it = damageLog_.rbegin(); it != damageLog_.rend() && it->count > stamp; ++it) {
+        if (!it->rect.intersects(area) || std::find(ours.begin(), ours.end(), it->window) != ours.end())
+            continue;
+        // What draws above the reference never shows below it.
+        if (referenceIndex >= 0) {
+            const int index = cache_.indexOf(it->window);
+            if (index >= referenceIndex)
+                continue;
+        }
+        return true;
+    }
+    return false;
 }
 
 QImage X11Compositor::read(const PixelRect& area, xcb_window_t reference, std::uint32_t windowOptions,
@@ -251,18 +306,20 @@ bool X11Compositor::composeAndRead(const PixelRect& visible, int referenceIndex,
     xcb_connection_t* c = x_->get();
     ensureTarget(visible.width, visible.height);
 
-    // From the top down: each window draws only what no opaque window above it hides, and
-    // once opaque windows hide the whole area nothing further down can show.
+    // From the top down: a window that opaque windows above hide entirely in the area is left
+    // out, and once they hide the whole area nothing further down can show. The rest are drawn
+    // bottom up, each whole within the area: with many small windows one request per window
+    // costs less than cutting each into the pieces that show.
     struct Shown {
         TopLevel* window;
         Format format;
-        std::vector<PixelRect> parts;
+        QRect part;
     };
     auto& stack = cache_.stack();
     std::vector<Shown> shown;
-    std::vector<PixelRect> opaqueAbove;
-    std::vector<PixelRect> open{visible}; // what nothing opaque covers yet
-    for (int i = int(stack.size()) - 1; i >= 0 && !open.empty(); --i) {
+    QRegion covered; // by the opaque windows above
+    QRegion open(qRect(visible)); // what nothing opaque covers yet
+    for (int i = int(stack.size()) - 1; i >= 0 && !open.isEmpty(); --i) {
         if (referenceIndex >= 0) {
             if (i == referenceIndex) {
                 if (!(options & WindowListOption::includingWindow))
@@ -278,20 +335,18 @@ bool X11Compositor::composeAndRead(const PixelRect& visible, int referenceIndex,
         TopLevel& window = stack[size_t(i)];
         if (!window.mapped || (window.geometryKnown && !window.frame.intersects(visible)))
             continue;
+        if (window.geometryKnown && QRegion(qRect(window.frame.intersected(visible))).subtracted(covered).isEmpty())
+            continue; // hidden: not even its attributes are needed
         if (!cache_.complete(window) || !window.inputOutput || !window.frame.intersects(visible))
             continue;
         const auto format = visualFormats_.find(window.visual);
         if (format == visualFormats_.end())
             continue;
-        const PixelRect inside = window.frame.intersected(visible);
-        std::vector<PixelRect> parts = subtracted(inside, opaqueAbove);
-        if (parts.empty())
-            continue;
-        shown.push_back({&window, format->second, std::move(parts)});
+        const QRect part = qRect(window.frame.intersected(visible));
+        shown.push_back({&window, format->second, part});
         if (!format->second.hasAlpha) {
-            opaqueAbove.push_back(inside);
-            if (open.size() <= 64) // past that, the desktop is drawn where windows then cover it
-                open = subtracted(open, inside);
+            covered += part;
+            open -= part;
         }
     }
     // One opaque window under the whole area, in the pixel format we read (the common case under
@@ -299,7 +354,7 @@ bool X11Compositor::composeAndRead(const PixelRect& visible, int referenceIndex,
     xcb_drawable_t source = target_;
     int16_t sourceX = 0;
     int16_t sourceY = 0;
-    if (open.empty() && shown.size() == 1 && shown.front().format.id == rgb24_) {
+    if (open.isEmpty() && shown.size() == 1 && shown.front().format.id == rgb24_) {
         TopLevel& window = *shown.front().window;
         if (window.picture == XCB_NONE)
             nameContents(window, shown.front().format);
@@ -309,27 +364,29 @@ bool X11Compositor::composeAndRead(const PixelRect& visible, int referenceIndex,
     } else {
         // The desktop where no window is: the wallpaper the desktop published, else nothing we
         // can read (a compositing manager paints its own there, the bare server its background,
-        // and neither can be read back): transparent, so those pixels come out unknown.
-        const uint16_t opaque = argb32_ == 0 ? 0xffff : 0;
-        for (const PixelRect& part : open) {
-            const PixelRect at{part.x - visible.x, part.y - visible.y, part.width, part.height};
-            const xcb_rectangle_t rectangle{static_cast<int16_t>(at.x), static_cast<int16_t>(at.y),
-                                            static_cast<uint16_t>(at.width), static_cast<uint16_t>(at.height)};
+        // and neither can be read back): transparent, so those pixels come out unknown. Drawn
+        // under the windows, which cover what of it they hide.
+        if (!open.isEmpty()) {
+            const QRect bounds = open.boundingRect();
+            const uint16_t opaque = argb32_ == 0 ? 0xffff : 0;
+            const xcb_rectangle_t rectangle{
+                static_cast<int16_t>(bounds.x() - visible.x), static_cast<int16_t>(bounds.y() - visible.y),
+                static_cast<uint16_t>(bounds.width()), static_cast<uint16_t>(bounds.height())};
             xcb_render_fill_rectangles(c, XCB_RENDER_PICT_OP_SRC, targetPicture_, xcb_render_color_t{0, 0, 0, opaque}, 1,
                                        &rectangle);
-            drawWallpaper(part, visible);
+            drawWallpaper({bounds.x(), bounds.y(), bounds.width(), bounds.height()}, visible);
         }
         for (auto it = shown.rbegin(); it != shown.rend(); ++it) {
             TopLevel& window = *it->window;
             if (window.picture == XCB_NONE)
                 nameContents(window, it->format);
-            for (const PixelRect& part : it->parts) {
-                xcb_render_composite(c, it->format.hasAlpha ? XCB_RENDER_PICT_OP_OVER : XCB_RENDER_PICT_OP_SRC, window.picture,
-                                     XCB_NONE, targetPicture_, static_cast<int16_t>(part.x - window.frame.x),
-                                     static_cast<int16_t>(part.y - window.frame.y), 0, 0,
-                                     static_cast<int16_t>(part.x - visible.x), static_cast<int16_t>(part.y - visible.y),
-                                     static_cast<uint16_t>(part.width), static_cast<uint16_t>(part.height));
-            }
+            const QRect& part = it->part;
+            xcb_render_composite(c, it->format.hasAlpha ? XCB_RENDER_PICT_OP_OVER : XCB_RENDER_PICT_OP_SRC,
+                                 window.picture, XCB_NONE, targetPicture_,
+                                 static_cast<int16_t>(part.x() - window.frame.x),
+                                 static_cast<int16_t>(part.y() - window.frame.y), 0, 0,
+                                 static_cast<int16_t>(part.x() - visible.x), static_cast<int16_t>(part.y() - visible.y),
+                                 static_cast<uint16_t>(part.width()), static_cast<uint16_t>(part.height()));
         }
     }
 

@@ -9,8 +9,12 @@
 #include "platform/x11/X11WindowCache.h"
 
 #include <QImage>
+#include <QRegion>
+
+#include <xcb/damage.h>
 
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -42,6 +46,17 @@ public:
     bool processEvents();
     int fileDescriptor() const { return xcb_get_file_descriptor(x_->get()); }
 
+    // What reads could show differently, counted as it happens (the DAMAGE extension tells of
+    // every window's drawing; structure and wallpaper changes come with the cache's events): a
+    // stamp of now, after taking in the events that have arrived.
+    std::uint64_t changeStamp();
+    // Whether a read of `area` below `reference` (0: every window) could show something else than
+    // at `stamp`: a window there that is neither left out nor above the reference drew, or any
+    // window appeared, went, moved or was restacked, or the wallpaper changed. Always true where
+    // the server has no DAMAGE extension.
+    bool changedSince(std::uint64_t stamp, const PixelRect& area, xcb_window_t reference,
+                      const std::vector<std::uint32_t>& leftOut = {});
+
     PixelRect rootRect() const { return cache_.rootRect(); }
     const char* transport() const { return shm_.transport(); }
     // Round trips to the server so far.
@@ -61,6 +76,8 @@ private:
     void ensureTarget(int width, int height);
     void drawWallpaper(const PixelRect& part, const PixelRect& visible);
     void nameContents(TopLevel& window, const Format& format);
+    void watchDamage();
+    void damaged(const xcb_damage_notify_event_t& event);
 
     std::shared_ptr<X11Connection> x_;
     X11WindowCache cache_;
@@ -79,6 +96,21 @@ private:
 
     xcb_pixmap_t wallpaper_ = XCB_NONE;
     xcb_render_picture_t wallpaperPicture_ = XCB_NONE;
+
+    // Drawing of each top-level window, as the server reports it; the log keeps the latest
+    // damaged rectangles (root pixels) with the count at which each came.
+    struct Damage {
+        std::uint64_t count;
+        xcb_window_t window;
+        PixelRect rect;
+    };
+    uint8_t damageEvent_ = 0; // none: the server cannot tell
+    std::unordered_map<xcb_window_t, xcb_damage_damage_t> damages_;
+    bool damagesDue_ = true; // the windows changed: some may need watching
+    std::deque<Damage> damageLog_;
+    std::uint64_t changes_ = 0;
+    std::uint64_t lastStructureChange_ = 0;
+    std::uint64_t forgottenThrough_ = 0; // damage up to this count has left the log
 
     // Requests of the read in progress that name a window's contents, by sequence number: an
     // error for one means the window changed under us.

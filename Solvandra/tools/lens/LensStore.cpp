@@ -345,8 +345,15 @@ void LensStore::captureAt(Point center, double zoomValue)
     config.imageOptions = WindowImageOption::shouldBeOpaque
         | (zoomValue == 1 || showAsRetinaPixels.get() ? WindowImageOption::bestResolution
                                                       : WindowImageOption::nominalResolution);
-    auto frame = ScreenService::shared().captureImageAndColor(config, colorSpace.get());
-    image_ = keptIfSame(std::move(frame.image), image_.get());
+    // The same request again reads the screen only when something below changed since.
+    const CaptureRequest request{config, colorSpace.get(), visionType.get()};
+    ScreenService& screen = ScreenService::shared();
+    if (lastCapture_ == request && !screen.changedSince(captureStamp_, config))
+        return;
+    captureStamp_ = screen.changeStamp();
+    lastCapture_ = request;
+    auto frame = screen.captureImageAndColor(config, colorSpace.get());
+    image_ = std::move(frame.image);
 
     // Where nothing readable lies the colour is unknown, not black.
     isColorKnown_ = frame.centerColor.has_value();

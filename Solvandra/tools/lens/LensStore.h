@@ -10,6 +10,7 @@
 #include "platform/Published.h"
 #include "platform/RepeatWatch.h"
 #include "platform/WindowHandle.h"
+#include "services/CaptureConfig.h"
 #include "services/Color.h"
 #include "services/ColorFormatType.h"
 #include "services/ColorSpaceType.h"
@@ -288,6 +289,17 @@ private:
     Published<bool> isColorKnown_{false, &objectWillChange};
     Published<ConformanceLevel> contrastLevel_{ConformanceLevel(7.0), &objectWillChange};
     Published<std::optional<PixelSelectionInfo>> selection_{std::nullopt, &objectWillChange};
+
+    // The last capture's request and the moment it read the screen: a tick repeats it only when
+    // something below changed since.
+    struct CaptureRequest {
+        CaptureConfig config;
+        ColorSpaceType colorSpace;
+        VisionSimulationType visionType;
+        bool operator==(const CaptureRequest&) const = default;
+    };
+    std::optional<CaptureRequest> lastCapture_;
+    std::uint64_t captureStamp_ = 0;
 
     // Made last, cancelled first: they call into the members above.
     std::optional<std::vector<Cancellable>> propertySubscriptions_;

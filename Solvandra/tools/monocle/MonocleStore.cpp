@@ -227,8 +227,14 @@ void MonocleStore::capture()
     config.zoom = wholeZoom(zoom.get());
     config.windowId = monocle->windowNumber();
     config.imageOptions = WindowImageOption::nominalResolution | WindowImageOption::shouldBeOpaque;
-    auto frame = ScreenService::shared().captureImageAndColor(config, ColorSpaceType::srgb);
-    image_ = keptIfSame(std::move(frame.image), image_.get());
+    // The same request again reads the screen only when something below changed since.
+    ScreenService& screen = ScreenService::shared();
+    if (lastCapture_ == config && !screen.changedSince(captureStamp_, config))
+        return;
+    captureStamp_ = screen.changeStamp();
+    lastCapture_ = config;
+    auto frame = screen.captureImageAndColor(config, ColorSpaceType::srgb);
+    image_ = std::move(frame.image);
     isColorKnown_ = frame.centerColor.has_value();
     color_ = frame.centerColor.value_or(ScreenService::fallbackPixelColor());
 }

@@ -8,6 +8,7 @@
 #include "platform/Published.h"
 #include "platform/RepeatWatch.h"
 #include "platform/WindowHandle.h"
+#include "services/CaptureConfig.h"
 #include "services/Color.h"
 #include "services/MagnifiedImage.h"
 #include "tools/monocle/MonocleShape.h"
@@ -15,6 +16,7 @@
 #include <QString>
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -177,6 +179,10 @@ private:
     Published<Color> color_{{}, &objectWillChange};
     Published<bool> isColorKnown_{false, &objectWillChange};
     std::optional<double> animationSpeed_;
+    // The last capture's request and the moment it read the screen: the timer repeats it only
+    // when something below changed since.
+    std::optional<CaptureConfig> lastCapture_;
+    std::uint64_t captureStamp_ = 0;
 
     // Made last, cancelled first: they call into the members above.
     std::optional<std::vector<Cancellable>> subscriptions_;

@@ -141,6 +141,99 @@ TEST(X11CompositorX11, OverlappingWindowsComposeAsTheyAreStacked)
         client.destroy(window);
 }
 
+// A hundred small windows over one another, as many lie below a Lens: those hidden entirely are
+// left out, and the rest show exactly where they are not covered.
+TEST(X11CompositorX11, ManyOverlappingWindowsComposeAsTheyAreStackedTheHiddenOnesLeftOut)
+{
+    auto compositor = X11Compositor::create();
+    ASSERT_TRUE(compositor);
+    PlainWindows client;
+    const PixelRect area{200, 150, 101, 75};
+    const auto desktop = uniformColour(compositor->read(area, 0, 0));
+    ASSERT_TRUE(desktop) << "something else is on the test screen";
+    QImage expected(area.width, area.height, QImage::Format_RGB32);
+    expected.fill(QColor::fromRgb(*desktop));
+    QPainter painter(&expected);
+    std::vector<xcb_window_t> made;
+    // A grid of small windows, later ones over earlier ones, some reaching past the area's edges;
+    // then three large ones over them that hide many entirely.
+    std::vector<std::pair<QRect, uint32_t>> windows;
+    for (int i = 0; i < 100; ++i)
+        windows.push_back({QRect(area.x - 6 + (i % 10) * 11, area.y - 4 + (i / 10) * 8, 12, 12),
+                           0x102030u * uint32_t(i % 7 + 1) + uint32_t(i)});
+    windows.push_back({QRect(area.x + 10, area.y + 10, 30, 30), red});
+    windows.push_back({QRect(area.x + 60, area.y + 30, 30, 60), green});
+    windows.push_back({QRect(area.x - 10, area.y + 50, 40, 10), blue});
+    for (const auto& [frame, colour] : windows) {
+        made.push_back(client.create(frame, colour));
+        painter.fillRect(frame.translated(-area.x, -area.y), QColor::fromRgb(colour));
+    }
+    painter.end();
+    const QImage read = compositor->read(area, 0, 0);
+    ASSERT_EQ(read.size(), expected.size());
+    int wrong = 0;
+    for (int y = 0; y < area.height; ++y) {
+        for (int x = 0; x < area.width; ++x)
+            wrong += (read.pixel(x, y) & 0xffffffu) != (expected.pixel(x, y) & 0xffffffu);
+    }
+    EXPECT_EQ(wrong, 0);
+    for (xcb_window_t window : made)
+        xcb_destroy_window(client.get(), window);
+    client.sync();
+}
+
+// Changes are counted where a read below a window would show them: not the window's own drawing,
+// nor that of windows left out, above it or elsewhere.
+TEST(X11CompositorX11, OnlyChangesThatAReadBelowTheWindowWouldShowCount)
+{
+    auto compositor = X11Compositor::create();
+    ASSERT_TRUE(compositor);
+    PlainWindows client;
+    const PixelRect area{400, 300, 60, 40};
+    const PixelRect sentinelFrame{800, 500, 30, 30};
+    const xcb_window_t below = client.create({380, 280, 100, 80}, red);
+    const xcb_window_t ours = client.create({390, 290, 30, 30}, green); // left out, like our own panels
+    const xcb_window_t reference = client.create({370, 270, 120, 100}, blue);
+    const xcb_window_t above = client.create({420, 300, 30, 30}, green);
+    const xcb_window_t elsewhere = client.create({700, 500, 30, 30}, green);
+    const xcb_window_t sentinel = client.create(rect(sentinelFrame), green);
+    const std::vector<uint32_t> leftOut{ours, reference};
+    const auto changed = [&](std::uint64_t stamp) { return compositor->changedSince(stamp, area, reference, leftOut); };
+    // The sentinel draws last: once its change has come in, so have those before it.
+    uint32_t shade = 0;
+    const auto drawSentinel = [&](std::uint64_t stamp) {
+        client.fill(sentinel, ++shade);
+        return test::runUntil([&] { return compositor->changedSince(stamp, sentinelFrame, 0); });
+    };
+    ASSERT_FALSE(compositor->read(area, reference, WindowListOption::onScreenBelowWindow).isNull());
+
+    std::uint64_t stamp = compositor->changeStamp();
+    ASSERT_TRUE(drawSentinel(stamp));
+    EXPECT_FALSE(changed(stamp)) << "nothing drew";
+    const std::pair<xcb_window_t, const char*> unseen[] = {{reference, "the window itself"},
+                                                           {ours, "a window left out"},
+                                                           {above, "a window above it"},
+                                                           {elsewhere, "a window elsewhere"}};
+    for (const auto& [window, what] : unseen) {
+        stamp = compositor->changeStamp();
+        client.fill(window, 0x808080);
+        ASSERT_TRUE(drawSentinel(stamp));
+        EXPECT_FALSE(changed(stamp)) << what << " drew";
+    }
+
+    stamp = compositor->changeStamp();
+    client.fill(below, 0x808080);
+    EXPECT_TRUE(test::runUntil([&] { return changed(stamp); })) << "the window below drew";
+    EXPECT_TRUE(compositor->changedSince(stamp, area, 0)) << "everything shows without a reference";
+    stamp = compositor->changeStamp();
+    ASSERT_TRUE(drawSentinel(stamp));
+    EXPECT_FALSE(changed(stamp));
+    client.configure(elsewhere, XCB_CONFIG_WINDOW_X, {720});
+    EXPECT_TRUE(test::runUntil([&] { return changed(stamp); })) << "a window moved";
+    for (xcb_window_t window : {sentinel, elsewhere, above, reference, ours, below})
+        client.destroy(window);
+}
+
 // What a capture asks of the server is the pixels, once, however many windows there are.
 TEST(X11CompositorX11, AReadIsOneRoundTripWhateverTheNumberOfWindows)
 {

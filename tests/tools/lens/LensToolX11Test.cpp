@@ -29,9 +29,15 @@ using namespace solvandra;
 namespace {
 
 // Counts the image captures made below each window, passing every request on to the display.
+// Following changes, it also passes on the questions whether the screen changed (counting those
+// asked below each window); else it says the screen always changed.
 class CountingCapture final : public WindowCapture {
 public:
-    CountingCapture() : display_(WindowCapture::shared()) { WindowCapture::setShared(this); }
+    explicit CountingCapture(bool followChanges = false)
+        : display_(WindowCapture::shared()), followChanges_(followChanges)
+    {
+        WindowCapture::setShared(this);
+    }
     ~CountingCapture() override { WindowCapture::setShared(nullptr); }
     QImage capture(const Rect& rect, std::uint32_t windowId, double scale, std::uint32_t windowOptions,
                    std::uint32_t imageOptions) override
@@ -41,10 +47,18 @@ public:
         return display_.capture(rect, windowId, scale, windowOptions, imageOptions);
     }
     bool isAvailable() override { return display_.isAvailable(); }
+    std::uint64_t changeStamp() override { return display_.changeStamp(); }
+    bool changedSince(std::uint64_t stamp, const Rect& rect, std::uint32_t windowId, double scale) override
+    {
+        ++checks[windowId];
+        return !followChanges_ || display_.changedSince(stamp, rect, windowId, scale);
+    }
     std::map<std::uint32_t, int> images;
+    std::map<std::uint32_t, int> checks;
 
 private:
     WindowCapture& display_;
+    bool followChanges_;
 };
 
 QRect qtFrame(const QWidget* window) { return window->frameGeometry(); }
@@ -186,6 +200,50 @@ TEST_F(LensToolX11Test, CopyingTheColourPutsItsHexTextOnTheClipboard)
     QApplication::sendEvent(tool.mainWindow(), &press);
     EXPECT_TRUE(test::runUntil([] { return QGuiApplication::clipboard()->text() == "#CC2211"; }))
         << QGuiApplication::clipboard()->text().toStdString();
+    tool.close();
+}
+
+// On a still screen the Lens reads nothing, whatever its own windows repaint; a window below that
+// changes, or a move of the pointer, gives a new reading.
+TEST_F(LensToolX11Test, TheLensReadsTheScreenOnlyWhenSomethingBelowChangesOrThePointerMoves)
+{
+    CountingCapture captures(true);
+    test::PaintedWindow below(QColor(0x33, 0x66, 0xCC));
+    ASSERT_TRUE(test::exposed(below));
+    LensTool tool(QUuid::createUuid());
+    tool.open();
+    LensWindow* lens = tool.mainWindow();
+    ASSERT_TRUE(test::exposed(*lens));
+    ASSERT_TRUE(test::exposed(*tool.infoWindow()));
+    LensStore& store = *tool.store;
+    const QRect frame = qtFrame(lens);
+    pointer.moveTo(frame.center());
+    ASSERT_TRUE(test::runUntil([&] { return hexString(store.color().get()) == "3366CC"; }));
+
+    // Each tick of the capture timer asks whether anything below changed: those are the sentinels.
+    const std::uint32_t id = lens->windowNumber();
+    const auto capturesOver = [&](int ticks) {
+        const int before = captures.images[id];
+        const int until = captures.checks[id] + ticks;
+        EXPECT_TRUE(test::runUntil([&] { return captures.checks[id] >= until; })) << "the capture timer stopped";
+        return captures.images[id] - before;
+    };
+    // Once the panels have come and the pointer has stopped, the screen stands still.
+    ASSERT_TRUE(test::runUntil([&] { return capturesOver(3) == 0; }, 10000))
+        << "the lens never stops reading a still screen";
+    lens->repaint();
+    tool.infoWindow()->repaint();
+    test::syncWithServer();
+    EXPECT_EQ(capturesOver(4), 0) << "its own repaints made the lens read the screen again";
+
+    below.setColour(QColor(0xCC, 0x33, 0x33));
+    EXPECT_TRUE(test::runUntil([&] { return hexString(store.color().get()) == "CC3333"; }))
+        << "the change below was not read: " << hexString(store.color().get()).toStdString();
+    ASSERT_TRUE(test::runUntil([&] { return capturesOver(3) == 0; }));
+
+    const int moved = captures.images[id];
+    pointer.moveTo(frame.center() + QPoint(5, 3));
+    EXPECT_TRUE(test::runUntil([&] { return captures.images[id] > moved; })) << "a pointer move gave no reading";
     tool.close();
 }
 

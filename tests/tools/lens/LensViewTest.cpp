@@ -216,6 +216,7 @@ TEST(LensView, ACaptureOfAnUnchangedScreenRedrawsNothingAndTheBarsShadowIsBlurre
     QImage picture(1280, 800, QImage::Format_ARGB32);
     picture.fill(QColor(0x33, 0x66, 0xCC));
     LensViewOnDesk lens(picture);
+    lens.desk.capture.tellsChanges = true;
     LensStore& store = *lens.store;
     store.capture();
     lens.settle();

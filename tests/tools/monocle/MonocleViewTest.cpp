@@ -227,6 +227,7 @@ TEST(MonocleView, ShadeInfoAndShapeChangesByKeyMoveWithTheSpringOtherChangesJump
 TEST(MonocleView, ACaptureOfAnUnchangedScreenRedrawsNothingAndTheShapeIsCutFromOneMask)
 {
     BlueDesk blueDesk;
+    blueDesk.desk.capture.tellsChanges = true;
     test::OpenMonocle monocle(blueDesk.desk);
     MonocleStore& store = monocle.store();
     store.capture();
