@@ -43,12 +43,14 @@ inline bool showWhereAsked(QWidget& window)
         return true;
     if (!runUntil([&] { return window.windowHandle() && window.windowHandle()->isExposed(); }, 3000))
         return false;
-    return runUntil([&] {
-        if (window.geometry() == asked)
-            return true;
-        window.setGeometry(asked);
-        return false;
-    }, 3000);
+    return runUntil(
+        [&] {
+            if (window.geometry() == asked)
+                return true;
+            window.setGeometry(asked);
+            return false;
+        },
+        3000);
 }
 
 // A frameless top-level window of the application, painted in one colour with an optional block
