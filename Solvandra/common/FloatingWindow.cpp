@@ -578,6 +578,8 @@ bool FloatingWindow::event(QEvent* event)
         // clears the properties of the window it withdraws.
         applyDesktopHints();
         hintsAskedAgainOnExpose_ = true;
+        if (!overlay_ && windowsystem::windowManagerRuns())
+            askedPosition_ = pos();
         applyClickRegion();
         const bool handled = QWidget::event(event);
         // Mapping puts the window on top of everything; put the higher levels back above it (not
@@ -590,6 +592,25 @@ bool FloatingWindow::event(QEvent* event)
     }
     case QEvent::ZOrderChange:
         restack();
+        break;
+    case QEvent::Move:
+        // Our own moves come unprompted; the window manager's arrive from the window system.
+        if (askedPosition_ && !event->spontaneous()) {
+            askedPosition_ = pos();
+        } else if (askedPosition_) {
+            const QPoint asked = *askedPosition_;
+            askedPosition_.reset();
+            if (pos() != asked) {
+                QTimer::singleShot(0, this, [this, asked] {
+                    if (isVisible())
+                        move(asked);
+                });
+            }
+        }
+        break;
+    case QEvent::Hide:
+    case QEvent::MouseButtonPress:
+        askedPosition_.reset();
         break;
     case QEvent::WinIdChange:
         applyClickRegion();

@@ -184,6 +184,10 @@ private:
     bool overlay_ = false;
     bool isPanel_ = false;
     bool hintsAskedAgainOnExpose_ = false;
+    // Where the window asked to be as it was shown (or moved to since), until the window manager
+    // first places it: one that puts it elsewhere is asked again, once (i3 offsets an undecorated
+    // floating window by the title bar and border it would have had).
+    std::optional<QPoint> askedPosition_;
     bool movableByBackground_ = false;
     std::optional<QPoint> dragOffset_;
     std::function<ClickRegion()> clickRegionSource_;

@@ -21,13 +21,15 @@ using namespace solvandra;
 
 namespace {
 
-// A top-level window that paints one image (or colour) over its whole area.
+// A top-level window that paints one image (or colour) over its whole area. Out of the window
+// manager's hands, exactly where and as small as the test puts it (i3 floats a managed window
+// no smaller than 75 x 50 and offsets an undecorated one): every window here is the test's own.
 class PaintedWindow : public QWidget {
 public:
     PaintedWindow(QRect geometry, QImage contents, bool translucent = false, Qt::WindowFlags more = {})
         : contents_(std::move(contents))
     {
-        setWindowFlags(Qt::FramelessWindowHint | Qt::Window | more);
+        setWindowFlags(Qt::FramelessWindowHint | Qt::Window | Qt::BypassWindowManagerHint | more);
         if (translucent)
             setAttribute(Qt::WA_TranslucentBackground);
         setGeometry(geometry);
@@ -178,7 +180,7 @@ TEST_F(ScreenServiceX11Test, TranslucentWindowsBlendOverWhatLiesBelowThem)
 TEST_F(ScreenServiceX11Test, ResizedAndRemappedWindowsAreCapturedWithTheirNewContents)
 {
     auto window = std::make_unique<PaintedWindow>(QRect(700, 100, 50, 50), QColor(255, 255, 0));
-    // Kept above, as our tools are: a window manager puts a window shown again on top.
+    // Kept above, as our tools are.
     PaintedWindow ours(QRect(680, 80, 300, 300), QColor(0, 0, 255), false, Qt::WindowStaysOnTopHint);
     ASSERT_TRUE(eventuallyUniform(ours.id(), QRect(700, 100, 50, 50), qRgb(255, 255, 0)));
     window->setFixedSize(200, 200);

@@ -4,6 +4,7 @@
 // below our floating windows, and a floating window that counts what reaches it.
 #include "common/FloatingWindow.h"
 #include "platform/WindowCapture.h"
+#include "support/RunLoop.h"
 
 #include <QColor>
 #include <QGuiApplication>
@@ -13,6 +14,7 @@
 #include <QRect>
 #include <QScreen>
 #include <QWidget>
+#include <QWindow>
 
 #include <cstdint>
 #include <vector>
@@ -29,6 +31,28 @@ inline void standInForOtherApplication(QWidget& window)
     WindowCapture::showInCaptures(window.windowHandle());
 }
 
+// Shows a window of the test where the test put it: a window manager that manages it may put it
+// elsewhere (i3 floats a window of fixed size, but offsets an undecorated one by the title bar
+// and border it would have had), and is asked again once the window is on screen, as a client
+// may ask to move its window. False when the window never got there.
+inline bool showWhereAsked(QWidget& window)
+{
+    const QRect asked = window.geometry();
+    window.show();
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        return true;
+    if (!runUntil([&] { return window.windowHandle() && window.windowHandle()->isExposed(); }, 3000))
+        return false;
+    return runUntil(
+        [&] {
+            if (window.geometry() == asked)
+                return true;
+            window.setGeometry(asked);
+            return false;
+        },
+        3000);
+}
+
 // A frameless top-level window of the application, painted in one colour with an optional block
 // (in window coordinates) of another; it counts the presses it gets and keeps where they were.
 class PaintedWindow : public QWidget {
@@ -42,7 +66,7 @@ public:
         setWindowFlags(Qt::FramelessWindowHint | Qt::Window);
         setGeometry(geometry);
         standInForOtherApplication(*this);
-        show();
+        placed = showWhereAsked(*this);
     }
     // Over the whole primary screen.
     explicit PaintedWindow(QColor colour = Qt::white, QRect block = {}, QColor blockColour = dark)
@@ -60,6 +84,7 @@ public:
 
     int presses = 0;
     std::vector<QPoint> pressedAt; // in the window
+    bool placed = false; // on screen where it was asked to be
 
 protected:
     void paintEvent(QPaintEvent*) override
