@@ -58,6 +58,8 @@ void watchWindowManager(std::function<void(bool runs)> changed)
         x11::watchWindowManager(std::move(changed));
 }
 
+bool panelsCanBeUtilityWindows() { return !isX11() || x11::windowManagerName() != "KWin"; }
+
 bool compositingManagerRuns() { return !isX11() || x11::compositingManagerRuns(); }
 
 void setTransientFor(WId window, WId owner)

@@ -55,6 +55,12 @@ bool windowManagerRuns();
 // whether one runs then (the last call replaces the callback); nothing with the null back end.
 void watchWindowManager(std::function<void(bool runs)> changed);
 
+// Whether a window that belongs to another (a tool's panel) can be a utility window: KWin hides
+// the utility windows of a window that is not the active one; the others keep a utility window
+// without an owner (a tool's window) above every ordinary window of its application, so there a
+// panel must be one too to stand above its tool.
+bool panelsCanBeUtilityWindows();
+
 // Whether a compositing manager blends translucent windows over the others (true when the back end
 // has nothing to say: without an X server).
 bool compositingManagerRuns();

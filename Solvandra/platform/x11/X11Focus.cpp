@@ -120,6 +120,20 @@ bool windowManagerRuns()
     return window && *window && windowProperty(c, *window, check) == window;
 }
 
+std::string windowManagerName()
+{
+    xcb_connection_t* c = qtConnection();
+    if (!c || !windowManagerRuns())
+        return {};
+    const auto window = windowProperty(c, rootWindow(c), atom(c, "_NET_SUPPORTING_WM_CHECK"));
+    Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
+        c, xcb_get_property(c, 0, *window, atom(c, "_NET_WM_NAME"), atom(c, "UTF8_STRING"), 0, 64), nullptr));
+    if (!reply || reply->format != 8)
+        return {};
+    return {static_cast<const char*>(xcb_get_property_value(reply.get())),
+            std::size_t(xcb_get_property_value_length(reply.get()))};
+}
+
 bool compositingManagerRuns()
 {
     xcb_connection_t* c = qtConnection();

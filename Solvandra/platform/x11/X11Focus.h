@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace solvandra::x11 {
@@ -49,6 +50,9 @@ void stackBelow(const std::vector<WId>& windows, WId window);
 
 // Whether a window manager runs on the screen (it names its check window on the root).
 bool windowManagerRuns();
+// The running window manager's name as it gives it on its check window ("KWin", "Mutter",
+// "Xfwm4"); empty when none runs.
+std::string windowManagerName();
 // Whether a compositing manager runs on the screen (it owns _NET_WM_CM_Sn); true without an X11
 // connection, where there is nothing to say.
 bool compositingManagerRuns();
