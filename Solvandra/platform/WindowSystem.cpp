@@ -88,6 +88,12 @@ std::optional<std::vector<QWidget*>> stackingOrder(const std::vector<QWidget*>& 
     return stacked;
 }
 
+void watchRestacking(std::function<void()> restacked)
+{
+    if (isX11())
+        x11::watchRestacking(std::move(restacked));
+}
+
 void stackBelow(const std::vector<QWidget*>& windows, QWidget* window)
 {
     if (!isX11())

@@ -72,6 +72,10 @@ void setTransientFor(WId window, WId owner);
 // are left out. None when the back end cannot tell.
 std::optional<std::vector<QWidget*>> stackingOrder(const std::vector<QWidget*>& windows);
 
+// Calls restacked on the main loop after top-level windows were restacked (by anyone); the last
+// call replaces the callback; nothing with the null back end.
+void watchRestacking(std::function<void()> restacked);
+
 // Stacks windows of ours that no window manager stacks (override-redirect) directly below another
 // top-level window, below its window manager's frame, keeping their order.
 void stackBelow(const std::vector<QWidget*>& windows, QWidget* window);

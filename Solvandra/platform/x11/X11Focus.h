@@ -41,6 +41,11 @@ bool focusDirectly(WId window);
 // opened. Once; later calls replace the callback. False without an X11 connection.
 bool watchFocusDrops(std::function<void()> dropped);
 
+// Calls restacked on the main loop, once per pass, after the server restacked or moved a top-level
+// window (anyone's: a window manager restacks by rules of its own). Once; later calls replace the
+// callback. False without an X11 connection.
+bool watchRestacking(std::function<void()> restacked);
+
 // Whether the server gives the keys to the window.
 bool hasFocus(WId window);
 
