@@ -564,6 +564,9 @@ bool FloatingWindow::eventFilter(QObject* watched, QEvent* event)
         } else if (hintsAskedAgainOnExpose_ && windowHandle()->isExposed()) {
             hintsAskedAgainOnExpose_ = false;
             applyDesktopHints();
+            // A window manager frames a window in its own time and puts the frame on top: the
+            // order made when the window was shown may predate it.
+            restack(false);
         }
     }
     return QWidget::eventFilter(watched, event);
