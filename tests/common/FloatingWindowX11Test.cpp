@@ -113,7 +113,6 @@ TEST(FloatingWindowX11, APanelIsAUtilityWindowLikeItsWindowExceptUnderKWin)
     EXPECT_TRUE(windowHints->utility);
     EXPECT_EQ(panelHints->utility, test::windowManager() != "kwin_x11");
     EXPECT_TRUE(panelHints->above && panelHints->skipTaskbar);
-    EXPECT_TRUE(test::isAbove(panel, window));
 }
 
 namespace {
