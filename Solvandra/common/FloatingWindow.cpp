@@ -309,10 +309,10 @@ void FloatingWindow::applyDesktopHints()
     hints.above = level_ >= level;
     hints.skipTaskbar = true;
     hints.skipPager = true;
-    // A panel is an ordinary window transient for its window: KWin hides the utility windows
-    // that belong to a window other than the active one (a Lens's panels while the palette has
-    // the keys, or any panel of an overlay, which it never takes for active).
-    hints.utility = !parent_ && !isPanel_;
+    // A panel is transient for its window, and of its kind where the window manager allows
+    // (see windowsystem::panelsCanBeUtilityWindows): mutter and xfwm4 keep a tool's utility window
+    // above the ordinary windows of the application, its own panels included.
+    hints.utility = (!parent_ && !isPanel_) || windowsystem::panelsCanBeUtilityWindows();
     if (collectionBehavior_ & WindowCollectionBehavior::canJoinAllSpaces) {
         hints.sticky = true;
         hints.desktop = windowsystem::allDesktops;
@@ -564,6 +564,9 @@ bool FloatingWindow::eventFilter(QObject* watched, QEvent* event)
         } else if (hintsAskedAgainOnExpose_ && windowHandle()->isExposed()) {
             hintsAskedAgainOnExpose_ = false;
             applyDesktopHints();
+            // A window manager frames a window in its own time and puts the frame on top: the
+            // order made when the window was shown may predate it.
+            restack(false);
         }
     }
     return QWidget::eventFilter(watched, event);

@@ -49,6 +49,15 @@ DialogAbove::DialogAbove(QWidget& dialog) : dialog_(dialog)
         }
     });
     openDialogs().push_back(this);
+    // A window manager restacks its windows by rules of its own, at any time (mutter puts a dialog
+    // it raises directly above its topmost managed window, below our overlays): they go below it
+    // again whenever that happens.
+    static const bool watching = (windowsystem::watchRestacking([] {
+                                      for (DialogAbove* open : openDialogs())
+                                          open->keepOverlaysBelow();
+                                  }),
+                                  true);
+    (void)watching;
 }
 
 DialogAbove::~DialogAbove()
@@ -93,27 +102,44 @@ bool DialogAbove::belongsToOwner(const QWidget* window) const
     return window == owner || (handle && owner->windowHandle() && handle->transientParent() == owner->windowHandle());
 }
 
-void DialogAbove::keepAbove(bool aboveAll)
+void DialogAbove::keepOverlaysBelow()
 {
     if (!dialog_.isVisible() || !dialog_.windowHandle() || !dialog_.windowHandle()->isExposed())
         return;
     std::vector<QWidget*> overlays;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (widget != &dialog_ && isOurWindow(widget) && widget->windowFlags().testFlag(Qt::BypassWindowManagerHint))
+            overlays.push_back(widget);
+    }
+    overlays.push_back(&dialog_);
+    const auto order = windowsystem::stackingOrder(overlays);
+    // Only when one stands above it: restacking them causes another notice of a restack.
+    if (!order || order->empty() || order->back() == &dialog_)
+        return;
+    std::vector<QWidget*> above;
+    for (QWidget* window : *order) {
+        if (window != &dialog_)
+            above.push_back(window);
+    }
+    windowsystem::stackBelow(above, &dialog_);
+    for (QWidget* window : above) {
+        if (std::find(lowered_.begin(), lowered_.end(), window) == lowered_.end())
+            lowered_.emplace_back(window);
+    }
+}
+
+void DialogAbove::keepAbove(bool aboveAll)
+{
+    if (!dialog_.isVisible() || !dialog_.windowHandle() || !dialog_.windowHandle()->isExposed())
+        return;
     std::vector<QWidget*> managed;
     for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (widget == &dialog_ || !isOurWindow(widget))
+        if (widget == &dialog_ || !isOurWindow(widget) || widget->windowFlags().testFlag(Qt::BypassWindowManagerHint))
             continue;
-        if (widget->windowFlags().testFlag(Qt::BypassWindowManagerHint))
-            overlays.push_back(widget);
-        else if (widget->windowType() != Qt::Dialog && (aboveAll || belongsToOwner(widget)))
+        if (widget->windowType() != Qt::Dialog && (aboveAll || belongsToOwner(widget)))
             managed.push_back(widget);
     }
-    if (const auto order = windowsystem::stackingOrder(overlays); order && !order->empty()) {
-        windowsystem::stackBelow(*order, &dialog_);
-        for (QWidget* window : *order) {
-            if (std::find(lowered_.begin(), lowered_.end(), window) == lowered_.end())
-                lowered_.emplace_back(window);
-        }
-    }
+    keepOverlaysBelow();
     // A managed window raised above it (a window manager may stack a dialog it does not give the
     // focus below the window that has it): the dialog is raised again.
     managed.push_back(&dialog_);

@@ -58,6 +58,8 @@ void watchWindowManager(std::function<void(bool runs)> changed)
         x11::watchWindowManager(std::move(changed));
 }
 
+bool panelsCanBeUtilityWindows() { return !isX11() || x11::windowManagerName() != "KWin"; }
+
 bool compositingManagerRuns() { return !isX11() || x11::compositingManagerRuns(); }
 
 void setTransientFor(WId window, WId owner)
@@ -84,6 +86,12 @@ std::optional<std::vector<QWidget*>> stackingOrder(const std::vector<QWidget*>& 
             stacked.push_back(*found);
     }
     return stacked;
+}
+
+void watchRestacking(std::function<void()> restacked)
+{
+    if (isX11())
+        x11::watchRestacking(std::move(restacked));
 }
 
 void stackBelow(const std::vector<QWidget*>& windows, QWidget* window)

@@ -55,6 +55,12 @@ bool windowManagerRuns();
 // whether one runs then (the last call replaces the callback); nothing with the null back end.
 void watchWindowManager(std::function<void(bool runs)> changed);
 
+// Whether a window that belongs to another (a tool's panel) can be a utility window: KWin hides
+// the utility windows of a window that is not the active one; the others keep a utility window
+// without an owner (a tool's window) above every ordinary window of its application, so there a
+// panel must be one too to stand above its tool.
+bool panelsCanBeUtilityWindows();
+
 // Whether a compositing manager blends translucent windows over the others (true when the back end
 // has nothing to say: without an X server).
 bool compositingManagerRuns();
@@ -65,6 +71,10 @@ void setTransientFor(WId window, WId owner);
 // The given top-level windows bottom to top as the server stacks them; windows it does not know
 // are left out. None when the back end cannot tell.
 std::optional<std::vector<QWidget*>> stackingOrder(const std::vector<QWidget*>& windows);
+
+// Calls restacked on the main loop after top-level windows were restacked (by anyone); the last
+// call replaces the callback; nothing with the null back end.
+void watchRestacking(std::function<void()> restacked);
 
 // Stacks windows of ours that no window manager stacks (override-redirect) directly below another
 // top-level window, below its window manager's frame, keeping their order.

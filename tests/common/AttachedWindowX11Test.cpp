@@ -16,14 +16,16 @@ TEST(AttachedWindowX11, AFullScreenOverlayStaysAboveOrdinaryWindowsAndBelowItsOw
     ordinary.show();
     ASSERT_TRUE(test::exposed(ordinary));
 
+    // As the Crosshair's and the Frame's are: out of the window manager's hands, so that no manager
+    // takes it for a full-screen application window.
     FloatingWindow overlay(Screens::list().front().frame);
+    overlay.setOverlay(true);
     overlay.makeKeyAndOrderFront();
     ASSERT_TRUE(test::exposed(overlay));
     AttachedWindow panel(Rect{0, 0, 120, 60});
     panel.attach(&overlay);
     ASSERT_TRUE(test::exposed(panel));
     EXPECT_TRUE(test::stackedBottomToTop({&ordinary, &overlay, &panel}));
-    EXPECT_TRUE(x11::readWindowHints(overlay.winId())->above); // what keeps it above under a window manager
 
     // Made key again, and raised above its fellow tools as the Crosshair's overlays are.
     overlay.makeKeyAndOrderFront();
@@ -33,4 +35,5 @@ TEST(AttachedWindowX11, AFullScreenOverlayStaysAboveOrdinaryWindowsAndBelowItsOw
     tool.makeKeyAndOrderFront();
     ASSERT_TRUE(test::exposed(tool));
     EXPECT_TRUE(test::stackedBottomToTop({&ordinary, &tool, &overlay, &panel}));
+    EXPECT_TRUE(x11::readWindowHints(tool.winId())->above); // what keeps the tool above under a window manager
 }

@@ -96,9 +96,11 @@ TEST(FloatingWindowX11, ChildWindowsAreRaisedWithTheirParent)
     EXPECT_TRUE(test::isAbove(child, parent));
 }
 
-// KWin hides the utility windows that belong to a window other than the active one: a panel is an
-// ordinary window (transient for its window, which keeps it above that), its window a utility one.
-TEST(FloatingWindowX11, APanelIsAnOrdinaryWindowItsWindowAUtilityWindow)
+// KWin hides the utility windows that belong to a window other than the active one: there a panel
+// is an ordinary window (transient for its window, which keeps it above that). mutter and xfwm4
+// keep a utility window without an owner above the application's ordinary windows: elsewhere a
+// panel is a utility window like its window, or it would stay below it.
+TEST(FloatingWindowX11, APanelIsAUtilityWindowLikeItsWindowExceptUnderKWin)
 {
     FloatingWindow window(Rect{100, 100, 200, 200});
     AttachedWindow panel(Rect{0, 0, 80, 40});
@@ -109,7 +111,7 @@ TEST(FloatingWindowX11, APanelIsAnOrdinaryWindowItsWindowAUtilityWindow)
     const auto panelHints = x11::readWindowHints(panel.winId());
     ASSERT_TRUE(windowHints && panelHints);
     EXPECT_TRUE(windowHints->utility);
-    EXPECT_FALSE(panelHints->utility);
+    EXPECT_EQ(panelHints->utility, test::windowManager() != "kwin_x11");
     EXPECT_TRUE(panelHints->above && panelHints->skipTaskbar);
 }
 

@@ -32,8 +32,10 @@ TEST(HeldModifiersX11, ReadsHeldKeysAndCapsLockFromTheServer)
     input.keyUp("LWIN");
     input.tap({}, "CAPS");
     input.keyUp("LALT");
-    held = heldModifiers();
-    EXPECT_FALSE(held.alt);
-    EXPECT_FALSE(held.super);
-    EXPECT_FALSE(held.capsLock);
+    // A window manager that grabs Super for itself (mutter's overlay key) holds the keyboard's
+    // later events back until it lets them go: the releases arrive in its own time.
+    EXPECT_TRUE(test::runUntil([&] {
+        held = heldModifiers();
+        return !held.alt && !held.super && !held.capsLock;
+    })) << "alt " << held.alt << ", super " << held.super << ", caps lock " << held.capsLock;
 }

@@ -86,7 +86,52 @@ public:
     }
 };
 
+class RestackFilter final : public QAbstractNativeEventFilter {
+public:
+    std::function<void()> restacked;
+    xcb_window_t root = XCB_WINDOW_NONE;
+    bool queued = false;
+
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
+    {
+        if (type != "xcb_generic_event_t")
+            return false;
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        if ((event->response_type & 0x7f) != XCB_CONFIGURE_NOTIFY
+            || reinterpret_cast<const xcb_configure_notify_event_t*>(event)->event != root || !restacked || queued)
+            return false;
+        queued = true;
+        QTimer::singleShot(0, QCoreApplication::instance(), [this] {
+            queued = false;
+            if (restacked)
+                restacked();
+        });
+        return false;
+    }
+};
+
 } // namespace
+
+bool watchRestacking(std::function<void()> restacked)
+{
+    xcb_connection_t* c = qtConnection();
+    if (!c)
+        return false;
+    static RestackFilter* filter = nullptr;
+    if (!filter) {
+        filter = new RestackFilter;
+        filter->root = rootWindow(c);
+        // Added to what Qt already hears from the root.
+        Reply<xcb_get_window_attributes_reply_t> attributes(
+            xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, filter->root), nullptr));
+        const std::uint32_t mask = (attributes ? attributes->your_event_mask : 0) | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+        xcb_change_window_attributes(c, filter->root, XCB_CW_EVENT_MASK, &mask);
+        xcb_flush(c);
+        QCoreApplication::instance()->installNativeEventFilter(filter);
+    }
+    filter->restacked = std::move(restacked);
+    return true;
+}
 
 bool watchFocusDrops(std::function<void()> dropped)
 {
@@ -118,6 +163,20 @@ bool windowManagerRuns()
     const auto window = windowProperty(c, rootWindow(c), check);
     // A manager that died leaves its property behind: the window it names must still say so.
     return window && *window && windowProperty(c, *window, check) == window;
+}
+
+std::string windowManagerName()
+{
+    xcb_connection_t* c = qtConnection();
+    if (!c || !windowManagerRuns())
+        return {};
+    const auto window = windowProperty(c, rootWindow(c), atom(c, "_NET_SUPPORTING_WM_CHECK"));
+    Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
+        c, xcb_get_property(c, 0, *window, atom(c, "_NET_WM_NAME"), atom(c, "UTF8_STRING"), 0, 64), nullptr));
+    if (!reply || reply->format != 8)
+        return {};
+    return {static_cast<const char*>(xcb_get_property_value(reply.get())),
+            std::size_t(xcb_get_property_value_length(reply.get()))};
 }
 
 bool compositingManagerRuns()

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace solvandra::x11 {
@@ -40,6 +41,11 @@ bool focusDirectly(WId window);
 // opened. Once; later calls replace the callback. False without an X11 connection.
 bool watchFocusDrops(std::function<void()> dropped);
 
+// Calls restacked on the main loop, once per pass, after the server restacked or moved a top-level
+// window (anyone's: a window manager restacks by rules of its own). Once; later calls replace the
+// callback. False without an X11 connection.
+bool watchRestacking(std::function<void()> restacked);
+
 // Whether the server gives the keys to the window.
 bool hasFocus(WId window);
 
@@ -49,6 +55,9 @@ void stackBelow(const std::vector<WId>& windows, WId window);
 
 // Whether a window manager runs on the screen (it names its check window on the root).
 bool windowManagerRuns();
+// The running window manager's name as it gives it on its check window ("KWin", "Mutter",
+// "Xfwm4"); empty when none runs.
+std::string windowManagerName();
 // Whether a compositing manager runs on the screen (it owns _NET_WM_CM_Sn); true without an X11
 // connection, where there is nothing to say.
 bool compositingManagerRuns();
