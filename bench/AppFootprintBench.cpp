@@ -1,12 +1,13 @@
-// What the running application costs, against a minimal Qt widget application (MinimalQtApp,
-// built with the benchmarks) measured in the same run: start-up until the first window is
-// mapped, resident memory, and CPU while nothing happens on screen (the application's, the X
-// server's and the compositing manager's), with the palette alone, with all six tools open, with
-// the Guide holding many guides, and with 10,000 guides how long the process stays busy after the
-// palette maps and how long quitting takes.
+// What the running application costs, against a bare Qt widget application (MinimalQtApp, one
+// empty QWidget, built with the benchmarks) measured in the same run: start-up until the first
+// window is mapped, resident memory, and CPU while nothing happens on screen (the application's,
+// the X server's and the compositing manager's), with the palette alone, with all six tools open,
+// with the Guide holding many guides, and with 10,000 guides how long the process stays busy after
+// the palette maps and how long quitting takes.
 //
-// A plain program: it starts a private Xvfb with xcompmgr of its own (a static screen nothing
-// else draws on), and the programs beside it with settings files of its own.
+// A plain program: it starts a private Xvfb of 1920 x 1080 with openbox and xcompmgr of its own,
+// as users run a desktop (a static screen nothing else draws on), and the programs beside it with
+// settings files of its own.
 //
 //   build/bin/AppFootprintBench [--runs=N] [--idle-seconds=S] [--startups=N]
 #include <xcb/xcb.h>
@@ -178,8 +179,8 @@ bool mapsOpenClRuntime(pid_t pid)
     return false;
 }
 
-// A private X server with a compositing manager, and a connection that sees every top-level
-// window being mapped.
+// A private X server with a window manager and a compositing manager, and a connection that sees
+// every top-level window being mapped.
 class XServer {
 public:
     XServer()
@@ -190,7 +191,7 @@ public:
         const std::string fd = std::to_string(fds[1]);
         // The write end stays open in the child only.
         xvfb_ = std::make_unique<Process>(
-            std::vector<std::string>{"/usr/bin/Xvfb", "-displayfd", fd, "-screen", "0", "1280x800x24", "+extension",
+            std::vector<std::string>{"/usr/bin/Xvfb", "-displayfd", fd, "-screen", "0", "1920x1080x24", "+extension",
                                      "Composite", "+extension", "RANDR", "-nolisten", "tcp", "-noreset"},
             std::map<std::string, std::string>{});
         close(fds[1]);
@@ -210,9 +211,29 @@ public:
         const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
         xcb_change_window_attributes(connection_, root_, XCB_CW_EVENT_MASK, &mask);
         xcb_flush(connection_);
-        compositor_ = std::make_unique<Process>(std::vector<std::string>{"/usr/bin/xcompmgr"},
-                                                std::map<std::string, std::string>{{"DISPLAY", display_}});
+        const std::map<std::string, std::string> environment{{"DISPLAY", display_}};
+        windowManager_ =
+            std::make_unique<Process>(std::vector<std::string>{"/usr/bin/openbox", "--sm-disable"}, environment);
+        // The manager owns the screen's selection once it manages it.
+        const std::string selection = "WM_S0";
+        auto* atom = xcb_intern_atom_reply(
+            connection_, xcb_intern_atom(connection_, 0, uint16_t(selection.size()), selection.c_str()), nullptr);
+        const auto start = Clock::now();
+        while (atom && secondsSince(start) < 20) {
+            auto* owner =
+                xcb_get_selection_owner_reply(connection_, xcb_get_selection_owner(connection_, atom->atom), nullptr);
+            const bool owned = owner && owner->owner;
+            std::free(owner);
+            if (owned)
+                break;
+            sleepFor(0.02);
+        }
+        std::free(atom);
+        compositor_ = std::make_unique<Process>(std::vector<std::string>{"/usr/bin/xcompmgr"}, environment);
         sleepFor(0.5); // the compositing manager takes the screen
+        // What the manager did meanwhile (its own windows) is not what a start-up waits for.
+        while (xcb_generic_event_t* event = xcb_poll_for_event(connection_))
+            std::free(event);
     }
     ~XServer()
     {
@@ -223,6 +244,7 @@ public:
     const std::string& display() const { return display_; }
     pid_t serverPid() const { return xvfb_ ? xvfb_->pid() : -1; }
     pid_t compositorPid() const { return compositor_ ? compositor_->pid() : -1; }
+    bool managerRuns() const { return windowManager_ && waitpid(windowManager_->pid(), nullptr, WNOHANG) == 0; }
 
     // Waits until a top-level window of that title is mapped; the moment it was, or none.
     std::optional<Clock::time_point> waitForMapped(const std::string& title, double limit = 60)
@@ -236,7 +258,9 @@ public:
                 const bool mapped = (event->response_type & 0x7f) == XCB_MAP_NOTIFY;
                 const xcb_window_t window = mapped ? reinterpret_cast<xcb_map_notify_event_t*>(event)->window : 0;
                 std::free(event);
-                if (mapped && titleOf(window) == title)
+                // The manager maps its frame once the window inside it is mapped: the window is on
+                // screen from then on.
+                if (mapped && (titleOf(window) == title || childTitled(window, title)))
                     return now;
             }
         }
@@ -244,6 +268,19 @@ public:
     }
 
 private:
+    bool childTitled(xcb_window_t frame, const std::string& title)
+    {
+        auto* tree = xcb_query_tree_reply(connection_, xcb_query_tree(connection_, frame), nullptr);
+        if (!tree)
+            return false;
+        const xcb_window_t* children = xcb_query_tree_children(tree);
+        bool found = false;
+        for (int i = 0; i < xcb_query_tree_children_length(tree) && !found; ++i)
+            found = titleOf(children[i]) == title;
+        std::free(tree);
+        return found;
+    }
+
     std::string titleOf(xcb_window_t window)
     {
         for (const char* name : {"_NET_WM_NAME", "WM_NAME"}) {
@@ -265,6 +302,7 @@ private:
     }
 
     std::unique_ptr<Process> xvfb_;
+    std::unique_ptr<Process> windowManager_;
     std::unique_ptr<Process> compositor_;
     std::string display_;
     xcb_connection_t* connection_ = nullptr;
@@ -287,12 +325,12 @@ QByteArray guideGroups(int count)
     for (int i = 0; i < count; ++i) {
         const bool vertical = i % 2 == 0;
         // Spread over the screen, a few points apart.
-        const int offset = vertical ? (13 * (i / 2)) % 1280 : (11 * (i / 2)) % 800;
+        const int offset = vertical ? (13 * (i / 2)) % 1920 : (11 * (i / 2)) % 1080;
         guides.append(QJsonObject{{"type", vertical ? "vertical" : "horizontal"}, {"offset", offset},
                                   {"selected", false}, {"locked", false}});
     }
-    const QJsonObject group{{"frame", QJsonArray{QJsonArray{0, 0}, QJsonArray{1280, 800}}}, {"guides", guides},
-                            {"showDistances", false}};
+    const QJsonObject group{
+        {"frame", QJsonArray{QJsonArray{0, 0}, QJsonArray{1920, 1080}}}, {"guides", guides}, {"showDistances", false}};
     return QJsonDocument(QJsonArray{group}).toJson(QJsonDocument::Compact);
 }
 
@@ -392,9 +430,9 @@ int argument(int argc, char** argv, const char* name, int fallback)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    const int runs = std::max(1, argument(argc, argv, "runs", 2));
-    const int startups = std::max(1, argument(argc, argv, "startups", 10));
-    const double idleSeconds = std::max(1, argument(argc, argv, "idle-seconds", 10));
+    const int runs = std::max(1, argument(argc, argv, "runs", 1));
+    const int startups = std::max(1, argument(argc, argv, "startups", 20));
+    const double idleSeconds = std::max(1, argument(argc, argv, "idle-seconds", 60));
     const QString binaries = QCoreApplication::applicationDirPath();
     for (const char* program : {"solvandra", "MinimalQtApp"}) {
         if (!QFileInfo(binaries + "/" + program).isExecutable()) {
@@ -402,17 +440,19 @@ int main(int argc, char** argv)
             return 0;
         }
     }
-    if (!QFileInfo("/usr/bin/Xvfb").isExecutable() || !QFileInfo("/usr/bin/xcompmgr").isExecutable()) {
-        std::puts("AppFootprintBench: needs Xvfb and xcompmgr (scripts/install-deps); nothing measured.");
+    if (!QFileInfo("/usr/bin/Xvfb").isExecutable() || !QFileInfo("/usr/bin/xcompmgr").isExecutable()
+        || !QFileInfo("/usr/bin/openbox").isExecutable()) {
+        std::puts("AppFootprintBench: needs Xvfb, openbox and xcompmgr (scripts/install-deps); nothing measured.");
         return 0;
     }
     XServer x;
-    if (!x.ok()) {
-        std::puts("AppFootprintBench: the private X server did not start; nothing measured.");
+    if (!x.ok() || !x.managerRuns()) {
+        std::puts("AppFootprintBench: the private X server or its window manager did not start; nothing measured.");
         return 0;
     }
+    std::printf("A private Xvfb of 1920 x 1080 with openbox and xcompmgr; yardstick: a bare QWidget application\n\n");
     Bench bench(binaries, x);
-    const Subject minimal{"minimal Qt application", false, {}, 0, false};
+    const Subject minimal{"bare QWidget application", false, {}, 0, false};
     const Subject palette{"palette alone", true, {}, 0, false};
     const QStringList six{"lens", "ruler", "frame", "guide", "monocle", "crosshair"};
     const Subject allSix{"palette + six tools", true, six, 0, false};
@@ -438,12 +478,12 @@ int main(int argc, char** argv)
             ratios.push_back(*b.startup / *a.startup);
         }
     }
-    std::printf("  %-44s %8.1f ms  (%zu shared objects)\n", "minimal Qt application, median", median(minimalTimes),
+    std::printf("  %-44s %8.1f ms  (%zu shared objects)\n", "bare QWidget application, median", median(minimalTimes),
                 minimalObjects);
     std::printf("  %-44s %8.1f ms  (%zu shared objects)\n", "Solvandra, palette, median", median(paletteTimes),
                 paletteObjects);
     if (!ratios.empty())
-        std::printf("  %-44s %8.2f  (runs %.2f to %.2f; goal <= 1.3)\n", "Solvandra / minimal, median of run ratios",
+        std::printf("  %-44s %8.2f  (runs %.2f to %.2f; goal <= 1.3)\n", "Solvandra / bare, median of run ratios",
                     median(ratios), *std::min_element(ratios.begin(), ratios.end()),
                     *std::max_element(ratios.begin(), ratios.end()));
 
@@ -482,7 +522,7 @@ int main(int argc, char** argv)
     };
     const double minimalRss = medianOf(minimal.name, [](const Idle& i) { return i.rss; });
     std::printf("\nIdle, static screen: %d round(s) of %.0f s each, medians\n", runs, idleSeconds);
-    std::printf("  %-44s %7s %7s %7s %8s %7s %6s %7s\n", "", "CPU %", "Xvfb %", "xcomp %", "RSS MB", "x min", "quit s",
+    std::printf("  %-44s %7s %7s %7s %8s %7s %6s %7s\n", "", "CPU %", "Xvfb %", "xcomp %", "RSS MB", "x bare", "quit s",
                 "OpenCL");
     for (const Subject& subject : subjects) {
         if (idle[subject.name].empty())
@@ -498,8 +538,8 @@ int main(int argc, char** argv)
                     medianOf(subject.name, [](const Idle& i) { return i.quit.value_or(-1); }),
                     openCl ? "mapped" : "no");
     }
-    std::puts("  goals: CPU < 1.5 % with all six, < 0.2 % palette alone, < 0.5 % with 1,000 guides; RSS <= 4 x minimal"
-              " with all six, <= 1.3 x palette alone; no OpenCL runtime on a CPU-only machine");
+    std::puts("  goals: CPU < 0.2 % in the application and in Xvfb with all six, < 0.5 % with 1,000 guides; RSS <= 2 x"
+              " bare with all six, <= 1.3 x palette alone; no OpenCL runtime on a CPU-only machine");
 
     // 10,000 guides: how long the process stays busy after the palette maps (the Guide's window
     // being made and painted), then quitting, after which the settings must still hold them all.
