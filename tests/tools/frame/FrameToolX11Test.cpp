@@ -206,6 +206,8 @@ TEST_F(FrameToolX11Test, TheRecordButtonRecordsTheFramedAreaIntoAMovieThatPlaysA
     CaptureDirectory captures;
     ASSERT_TRUE(redBelow());
     test::XTestInput input;
+    // The panel as the user sees it: shown on the server before its button is pressed.
+    ASSERT_TRUE(test::exposed(*tool->infoWindow()));
     ButtonContainer* record = tool->infoWindow()->view()->recordButton();
     const QPoint button = record->mapToGlobal(record->rect().center());
 
