@@ -66,6 +66,8 @@ protected:
         tool->open();
         frame = tool->frameWindow();
         ASSERT_TRUE(test::exposed(*frame, 5000));
+        // Its panel as the user sees it, before a test presses its buttons.
+        ASSERT_TRUE(test::exposed(*tool->infoWindow(), 5000));
         scale = Screens::list().front().backingScaleFactor;
     }
     void TearDown() override
@@ -206,8 +208,6 @@ TEST_F(FrameToolX11Test, TheRecordButtonRecordsTheFramedAreaIntoAMovieThatPlaysA
     CaptureDirectory captures;
     ASSERT_TRUE(redBelow());
     test::XTestInput input;
-    // The panel as the user sees it: shown on the server before its button is pressed.
-    ASSERT_TRUE(test::exposed(*tool->infoWindow()));
     ButtonContainer* record = tool->infoWindow()->view()->recordButton();
     const QPoint button = record->mapToGlobal(record->rect().center());
 
