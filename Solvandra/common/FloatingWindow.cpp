@@ -227,7 +227,13 @@ void FloatingWindow::updateWindowFlags()
     // Changing the flags of a shown window hides it; show it again where it was.
     const bool wasVisible = isVisible();
     const bool hadFocus = wasVisible && isActiveWindow();
+    const bool leavesTheWindowManager = testAttribute(Qt::WA_WState_Created) && (flags & Qt::BypassWindowManagerHint)
+        && !(windowFlags() & Qt::BypassWindowManagerHint);
     setWindowFlags(flags);
+    // The native window stays: a window manager that lets it go late (KWin) unmaps it after it
+    // has been shown as an overlay, and it would stay off the screen.
+    if (leavesTheWindowManager)
+        windowsystem::keepOverridingWindowsMapped();
     setAttribute(Qt::WA_ShowWithoutActivating, !canBecomeKeyWindow());
     if (wasVisible)
         orderFront();

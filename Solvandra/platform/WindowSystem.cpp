@@ -68,6 +68,12 @@ void setTransientFor(WId window, WId owner)
         x11::setTransientFor(window, owner);
 }
 
+void keepOverridingWindowsMapped()
+{
+    if (isX11())
+        x11::keepOverridingWindowsMapped();
+}
+
 std::optional<std::vector<QWidget*>> stackingOrder(const std::vector<QWidget*>& windows)
 {
     if (!isX11())

@@ -68,6 +68,10 @@ bool compositingManagerRuns();
 // Names the window's owner to the window manager (0: none), also for a window already shown.
 void setTransientFor(WId window, WId owner);
 
+// Keeps the windows no window manager handles (override-redirect) on the screen while they are
+// shown, though a window manager that handled one of them before unmaps it late. Once.
+void keepOverridingWindowsMapped();
+
 // The given top-level windows bottom to top as the server stacks them; windows it does not know
 // are left out. None when the back end cannot tell.
 std::optional<std::vector<QWidget*>> stackingOrder(const std::vector<QWidget*>& windows);

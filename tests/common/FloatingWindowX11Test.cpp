@@ -85,11 +85,15 @@ TEST(FloatingWindowX11, ChildWindowsAreRaisedWithTheirParent)
     FloatingWindow child(Rect{300, 100, 50, 50});
     FloatingWindow other(Rect{120, 120, 300, 300});
     parent.orderFront();
-    child.orderFront();
+    // Attached before it shows, as panels are: KWin hides a utility window that becomes transient
+    // for a window other than the active one.
     parent.addChildWindow(&child);
+    child.orderFront();
     other.orderFront();
     ASSERT_TRUE(test::exposed(parent) && test::exposed(child) && test::exposed(other));
-    EXPECT_TRUE(test::isAbove(other, child));
+    // The parent is covered; its child may be too, or kept above the parent's whole application
+    // by the window manager already (KWin).
+    EXPECT_TRUE(test::isAbove(other, parent));
 
     parent.raise();
     EXPECT_TRUE(test::isAbove(parent, other));

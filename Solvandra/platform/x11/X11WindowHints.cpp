@@ -2,6 +2,11 @@
 
 #include "platform/x11/X11QtConnection.h"
 
+#include <QAbstractNativeEventFilter>
+#include <QByteArray>
+#include <QGuiApplication>
+#include <QWindow>
+
 #include <algorithm>
 #include <array>
 #include <cstdlib>
@@ -221,6 +226,54 @@ void setTransientFor(WId id, WId owner)
         xcb_delete_property(c, xcb_window_t(id), XCB_ATOM_WM_TRANSIENT_FOR);
     }
     xcb_flush(c);
+}
+
+namespace {
+
+class RemapFilter final : public QAbstractNativeEventFilter {
+public:
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
+    {
+        if (type != "xcb_generic_event_t")
+            return false;
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        // Synthetic unmaps are the ones Qt sends when it withdraws a window itself.
+        if (event->response_type != XCB_UNMAP_NOTIFY)
+            return false;
+        const auto* unmap = reinterpret_cast<const xcb_unmap_notify_event_t*>(event);
+        if (unmap->event != unmap->window)
+            return false;
+        // Qt hides its window before the server reports the unmap: only a window it still shows
+        // was unmapped by someone else.
+        const auto windows = QGuiApplication::allWindows();
+        const bool shown = std::any_of(windows.begin(), windows.end(), [&](QWindow* window) {
+            return window->handle() && window->isVisible() && xcb_window_t(window->winId()) == unmap->window;
+        });
+        if (!shown)
+            return false;
+        xcb_connection_t* c = qtConnection();
+        Reply<xcb_get_window_attributes_reply_t> attributes(
+            xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, unmap->window), nullptr));
+        if (attributes && attributes->override_redirect && attributes->map_state == XCB_MAP_STATE_UNMAPPED) {
+            xcb_map_window(c, unmap->window);
+            xcb_flush(c);
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+bool keepOverridingWindowsMapped()
+{
+    if (!qtConnection())
+        return false;
+    static RemapFilter* filter = nullptr;
+    if (!filter) {
+        filter = new RemapFilter;
+        QCoreApplication::instance()->installNativeEventFilter(filter);
+    }
+    return true;
 }
 
 std::optional<bool> acceptsInputFocus(WId id)

@@ -40,6 +40,12 @@ std::optional<std::vector<WId>> stackingOrder(const std::vector<WId>& windows);
 // Writes WM_TRANSIENT_FOR (0: removes it), as window managers read it on a mapped window too.
 void setTransientFor(WId window, WId owner);
 
+// From now on maps again each override-redirect window of ours that is unmapped while Qt still
+// shows it: a window manager that lets go of a window late (KWin, after it was shown once as a
+// managed window and hidden) unmaps it, though it has been shown anew as an overlay since. Once;
+// false without an X11 connection.
+bool keepOverridingWindowsMapped();
+
 // Whether the window holds the WM_HINTS input flag that lets the window manager give it the focus.
 std::optional<bool> acceptsInputFocus(WId window);
 

@@ -25,6 +25,10 @@ SolvandraTool::WindowList FrameTool::createWindows()
     infoWindow_ = FloatingWindow::make<FrameInfoWindow>(store);
     infoWindow_->side = AnchorSide::top;
     infoWindow_->offset = Point{0, 1};
+    // Of the frame's kind from the start, as it becomes once attached: a panel first shown as a
+    // managed window and turned into an overlay is unmapped again by a window manager that lets
+    // go of it late (KWin), and the first clicks on it are lost.
+    infoWindow_->setOverlay(frame->isOverlay());
     store->infoWindow = infoWindow_;
 
     // Beside the windows already open rather than over them, with its panel when it shows.

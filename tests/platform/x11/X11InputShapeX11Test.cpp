@@ -69,7 +69,9 @@ TEST_F(X11InputShape, AnOverlayThatTakesNoClickPassesThemBelowAndStillGetsItsKey
 
         // Clicking the window below gives it the focus, as clicking any other window does.
         EXPECT_EQ(clickOverlayAt({400, 300}), Receiver::below);
-        EXPECT_EQ(clickOverlayAt({5, 5}), Receiver::below);
+        // Near the overlay's edge too, though not in a corner of the screen: KWin keeps an input
+        // window of its own in the top-left one (its hot corner), which takes clicks under any window.
+        EXPECT_EQ(clickOverlayAt({5, 300}), Receiver::below);
     }
 }
 

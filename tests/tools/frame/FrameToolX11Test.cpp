@@ -66,6 +66,8 @@ protected:
         tool->open();
         frame = tool->frameWindow();
         ASSERT_TRUE(test::exposed(*frame, 5000));
+        // Its panel as the user sees it, before a test presses its buttons.
+        ASSERT_TRUE(test::exposed(*tool->infoWindow(), 5000));
         scale = Screens::list().front().backingScaleFactor;
     }
     void TearDown() override

@@ -61,7 +61,9 @@ TEST_F(RulerWindowX11, AClickOutsideTheRulerReachesTheWindowBelow)
     // On the ruler the click is the ruler's: the window below gets nothing more, and a later
     // click outside proves the first one had been handled.
     input.click(onScreen(150, 40));
-    input.click(window->view()->mapToGlobal(QPoint(10, 10)));
+    // Beside the screen's edge, not in its top-left corner, which KWin keeps for itself (an input
+    // window of its own there takes the clicks under any window).
+    input.click(window->view()->mapToGlobal(QPoint(10, 300)));
     EXPECT_TRUE(test::runUntil([&] { return below.presses == 2; }, 3000));
     EXPECT_EQ(below.presses, 2);
 
