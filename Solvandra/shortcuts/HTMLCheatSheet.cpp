@@ -100,12 +100,15 @@ std::optional<std::string> HTMLCheatSheet::data()
 
 std::optional<QString> HTMLCheatSheet::sheetDirectory() { return PrivateFiles::directory(sheetFolder); }
 
-std::optional<HTMLCheatSheet::Error> HTMLCheatSheet::open()
+std::optional<HTMLCheatSheet::Error> HTMLCheatSheet::open(QString* reason)
 {
     const auto json = data();
-    if (!json)
+    if (!json) {
+        if (reason)
+            *reason = QStringLiteral("The shortcuts could not be written as text.");
         return Error::missingJSAndCSS;
-    if (const auto failure = page_.open(*json, {{"appName", AppInfo::name().toStdString()}}))
+    }
+    if (const auto failure = page_.open(*json, {{"appName", AppInfo::name().toStdString()}}, reason))
         return BrowserPage::as<Error>(*failure);
     return std::nullopt;
 }

@@ -73,8 +73,8 @@ public:
     // Writes the data file, then the page rendered from the template, and opens the page. None on
     // success, otherwise the first step that failed; a file written before it stays. The template
     // is read at the first export that gets that far, and a template that could not be read stays
-    // missing until the next start.
-    std::optional<Error> open();
+    // missing until the next start. On failure, *reason (when given) says why in words for the user.
+    std::optional<Error> open(QString* reason = nullptr);
 
     // The folder the sheet goes to; none when it cannot be made private.
     static std::optional<QString> sheetDirectory();

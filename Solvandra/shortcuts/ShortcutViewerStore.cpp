@@ -76,9 +76,9 @@ QString ShortcutViewerStore::description(std::string_view action) const
     return shown ? shown->actionDescription(action) : QString();
 }
 
-std::optional<ShortcutViewerStore::HTMLGeneratorError> ShortcutViewerStore::openHTMLCheatSheet()
+std::optional<ShortcutViewerStore::HTMLGeneratorError> ShortcutViewerStore::openHTMLCheatSheet(QString* reason)
 {
-    return HTMLCheatSheet::shared().open();
+    return HTMLCheatSheet::shared().open(reason);
 }
 
 } // namespace solvandra

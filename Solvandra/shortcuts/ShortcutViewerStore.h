@@ -52,8 +52,8 @@ public:
     static const ShortcutCatalogue* catalogue(int tab);
 
     // Writes the cheat sheet of every tab, whatever is selected, and opens it in the browser.
-    // None on success, else why it failed.
-    static std::optional<HTMLGeneratorError> openHTMLCheatSheet();
+    // None on success, else the step that failed, and *reason (when given) says why for the user.
+    static std::optional<HTMLGeneratorError> openHTMLCheatSheet(QString* reason = nullptr);
 
 private:
     Cancellable tabChange_;

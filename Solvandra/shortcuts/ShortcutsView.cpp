@@ -115,8 +115,11 @@ ShortcutsView::ShortcutsView(ShortcutViewerStore& store, ToolBoxStore& toolBox, 
 
 void ShortcutsView::openCheatSheet()
 {
-    if (ShortcutViewerStore::openHTMLCheatSheet())
-        Notifier::shared().show(exportFailedDuration, Notifier::iconNotice("warning", exportFailedText));
+    // The cause below the notice's text, so the user knows what to mend.
+    QString reason;
+    if (ShortcutViewerStore::openHTMLCheatSheet(&reason))
+        Notifier::shared().show(exportFailedDuration,
+                                Notifier::iconNotice("warning", Notifier::labelledValue(exportFailedText, reason)));
 }
 
 void ShortcutsView::showSelection()

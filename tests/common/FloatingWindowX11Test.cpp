@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
+#include <string_view>
 
 using namespace solvandra;
 
@@ -193,10 +194,45 @@ constexpr const char* managerGoesFlag = "SOLVANDRA_CHILD_WINDOW_MANAGER_GOES";
 class WindowManagerProcess {
 public:
     ~WindowManagerProcess() { kill(); }
+    // Returns once the manager has framed a window mapped after it took the screen. Openbox names
+    // itself before it has finished starting, and the map requests that reach it meanwhile can lie
+    // in its queue until some later event wakes it: our windows then stayed unmapped. A property
+    // changed on the root, which it watches, is such an event.
     bool start()
     {
         process_.start("openbox", {"--sm-disable"});
-        return process_.waitForStarted(5000) && test::runUntil([] { return windowsystem::windowManagerRuns(); }, 10000);
+        if (!process_.waitForStarted(5000) || !test::runUntil([] { return windowsystem::windowManagerRuns(); }, 10000))
+            return false;
+        std::unique_ptr<xcb_connection_t, decltype(&xcb_disconnect)> client(xcb_connect(nullptr, nullptr),
+                                                                            &xcb_disconnect);
+        xcb_connection_t* c = client.get();
+        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+        const auto atom = [c](std::string_view name) {
+            std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(
+                xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, std::uint16_t(name.size()), name.data()), nullptr),
+                &std::free);
+            return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+        };
+        const xcb_atom_t wmState = atom("WM_STATE");
+        const xcb_atom_t wake = atom("_SOLVANDRA_TEST_WAKE");
+        const xcb_window_t probe = xcb_generate_id(c);
+        xcb_create_window(c, XCB_COPY_FROM_PARENT, probe, root, 0, 0, 10, 10, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+                          XCB_COPY_FROM_PARENT, 0, nullptr);
+        xcb_map_window(c, probe);
+        const bool framed = test::runUntil(
+            [&] {
+                const std::uint32_t value = 1;
+                xcb_change_property(c, XCB_PROP_MODE_REPLACE, root, wake, XCB_ATOM_CARDINAL, 32, 1, &value);
+                std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> state(
+                    xcb_get_property_reply(c, xcb_get_property(c, 0, probe, wmState, wmState, 0, 2), nullptr),
+                    &std::free);
+                return state && state->value_len > 0;
+            },
+            10000);
+        xcb_destroy_window(c, probe);
+        xcb_delete_property(c, root, wake);
+        std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+        return framed;
     }
     // As a crash or kill -9 ends it: the hints it set on the root stay behind.
     bool kill()
@@ -238,7 +274,12 @@ TEST(FloatingWindowX11, ChildOurWindowsStayAboveAndTakeTheKeysWhenTheWindowManag
     ASSERT_TRUE(manager.start()) << "openbox did not take the screen";
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     test::OtherApplication other(screen.adjusted(20, 20, -20, -20));
-    FloatingWindow overlay(Screens::list().front().frame);
+    // A band across the top of the screen, clear of the tool and the key window: the manager stacks
+    // those below the overlay, and a server without a compositing manager exposes no window that
+    // lies wholly below another (a full-screen overlay had the tool exposed only when it happened to
+    // be drawn before the manager restacked its frame).
+    const Rect screenFrame = Screens::list().front().frame;
+    FloatingWindow overlay(Rect{screenFrame.minX(), screenFrame.maxY() - 200, screenFrame.width(), 200});
     overlay.setClickRegion([] { return ClickRegion::none(); });
     FloatingWindow tool(Rect{100, 100, 200, 150});
     FloatingWindow key(Rect{400, 100, 200, 150});
@@ -261,9 +302,7 @@ TEST(FloatingWindowX11, ChildOurWindowsStayAboveAndTakeTheKeysWhenTheWindowManag
     EXPECT_TRUE(aboveOnServer(overlay.winId(), tool.winId()));
 }
 
-// Disabled while it flakes: on its freshly started openbox the windows are sometimes not shown
-// within ten seconds (2 of 4 runs of the suite); run it with --gtest_also_run_disabled_tests.
-TEST(FloatingWindowX11, DISABLED_OurWindowsStayAboveAndTakeTheKeysWhenTheWindowManagerGoesAndComesBack)
+TEST(FloatingWindowX11, OurWindowsStayAboveAndTakeTheKeysWhenTheWindowManagerGoesAndComesBack)
 {
     test::PrivateXServer server({{"-screen", "0", "1024x768x24"}});
     if (!server.isReady())

@@ -189,7 +189,11 @@ TEST_F(ShortcutsViewTest, TheExportButtonOpensTheSheetOrWarnsForFiveSeconds)
     const auto& notice = *Notifier::shared().lastNotice();
     EXPECT_EQ(notice.duration, 5);
     EXPECT_EQ(notice.content.icon, "warning");
-    EXPECT_EQ(std::get<QString>(notice.content.message), "Failed to generate the Shortcuts HTML sheet");
+    // The cause below the specified text, in words the user can act on.
+    EXPECT_EQ(
+        std::get<LabelledValue>(notice.content.message),
+        (LabelledValue{"Failed to generate the Shortcuts HTML sheet",
+                       "\u201Csolvandra/shortcut-sheet\u201D in your cache folder is not a private folder of yours."}));
     // The viewer stays as it was.
     EXPECT_EQ(store().selectedTab.get(), 0);
     EXPECT_TRUE(toolBox->store.isShortcutViewerOpen.get());

@@ -9,6 +9,7 @@
 #include "support/TestSettings.h"
 #include "support/TestWindows.h"
 #include "support/X11Testing.h"
+#include "platform/x11/X11WindowHints.h"
 
 #include <QGuiApplication>
 #include <QPainter>
@@ -56,12 +57,17 @@ struct Selection {
     {
         controller.start(space, [this] { ++starts; }, [this](AutoPalette::Colors colors) { delivered = std::move(colors); });
     }
-    // Shown, exposed and holding the keyboard focus.
+    // Shown, exposed and holding the keyboard focus: on the server, where the keys go, as well as
+    // in Qt. A window manager that hands the focus over (WM_TAKE_FOCUS) names the window active,
+    // and Qt takes it for focused, while the server's focus is still in the manager's own window:
+    // keys typed then went there.
     bool ready()
     {
         AutoPaletteWindow* window = controller.window();
-        return window && test::exposed(*window)
-            && test::runUntil([&] { return QGuiApplication::focusWindow() == window->windowHandle(); });
+        return window && test::exposed(*window) && test::runUntil([&] {
+                   return QGuiApplication::focusWindow() == window->windowHandle()
+                       && x11::inputFocusWindow() == window->winId();
+               });
     }
     ~Selection()
     {
