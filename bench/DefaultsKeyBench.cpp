@@ -1,4 +1,4 @@
-#include "platform/DefaultsJson.h"
+#include "base/DefaultsJson.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>

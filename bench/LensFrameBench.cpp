@@ -4,7 +4,7 @@
 #include "X11Desk.h"
 
 #include "tools/lens/ImageView.h"
-#include "platform/UserDefaults.h"
+#include "base/UserDefaults.h"
 #include "tools/lens/LensTool.h"
 #include "tools/lens/LensView.h"
 #include "tools/lens/LensWindow.h"

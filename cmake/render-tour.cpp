@@ -14,7 +14,7 @@
 #include "common/Icons.h"
 #include "common/Theme.h"
 #include "platform/PointerSource.h"
-#include "platform/UserDefaults.h"
+#include "base/UserDefaults.h"
 #include "platform/WindowCapture.h"
 #include "preferences/TourSlide.h"
 #include "services/AppInfo.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "SolvandraTool/ShortcutsHelper.h"
-#include "platform/RawValue.h"
+#include "base/RawValue.h"
 
 #include <QString>
 

@@ -5,8 +5,8 @@
 #include "common/EnumCycling.h"
 #include "platform/AppActivation.h"
 #include "platform/Bundle.h"
-#include "platform/DefaultsJson.h"
-#include "platform/MainQueue.h"
+#include "base/DefaultsJson.h"
+#include "base/MainQueue.h"
 
 #include <algorithm>
 #include <iostream>

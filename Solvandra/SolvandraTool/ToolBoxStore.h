@@ -2,8 +2,8 @@
 
 #include "SolvandraTool/ToolType.h"
 #include "keyboard/ShortcutActionReader.h"
-#include "platform/DefaultsKey.h"
-#include "platform/Published.h"
+#include "base/DefaultsKey.h"
+#include "base/Published.h"
 
 #include <QString>
 #include <QUuid>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/MenuService.h"
-#include "platform/Cancellable.h"
+#include "base/Cancellable.h"
 #include "touchbar/TouchBarProvider.h"
 
 #include <QObject>

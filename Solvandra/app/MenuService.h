@@ -2,8 +2,8 @@
 
 #include "SolvandraTool/ToolType.h"
 #include "platform/KeyEvent.h"
-#include "platform/Geometry.h"
-#include "platform/RawValue.h"
+#include "base/Geometry.h"
+#include "base/RawValue.h"
 #include "services/WebAddresses.h"
 
 #include <QString>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "SolvandraTool/ToolBoxStore.h"
-#include "platform/Cancellable.h"
+#include "base/Cancellable.h"
 
 #include <QWidget>
 

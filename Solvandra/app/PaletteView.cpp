@@ -12,7 +12,7 @@
 #include "common/TemplateImageView.h"
 #include "common/ToolTip.h"
 #include "common/Theme.h"
-#include "platform/MainQueue.h"
+#include "base/MainQueue.h"
 
 #include <QBoxLayout>
 #include <QGuiApplication>

@@ -7,7 +7,7 @@
 #include "common/NextPassRefresh.h"
 #include "common/ToolTip.h"
 #include "platform/KeyEvent.h"
-#include "platform/Cancellable.h"
+#include "base/Cancellable.h"
 
 #include <QPointer>
 

@@ -6,7 +6,7 @@
 #include "app/PaletteWindow.h"
 #include "common/PreferencesStore.h"
 #include "platform/AppActivation.h"
-#include "platform/MainQueue.h"
+#include "base/MainQueue.h"
 #include "platform/WindowSystem.h"
 #include "preferences/PreferencesWindow.h"
 #include "preferences/TourWindow.h"

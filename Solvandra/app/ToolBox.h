@@ -2,7 +2,7 @@
 
 #include "SolvandraTool/SolvandraTool.h"
 #include "SolvandraTool/ToolBoxStore.h"
-#include "platform/Cancellable.h"
+#include "base/Cancellable.h"
 
 #include <QPointer>
 #include <QWindow>

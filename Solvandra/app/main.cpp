@@ -6,7 +6,7 @@
 #include "platform/QuitSignals.h"
 #include "platform/SingleInstance.h"
 #include "platform/StartupNotification.h"
-#include "platform/UserDefaults.h"
+#include "base/UserDefaults.h"
 #include "platform/WindowSystem.h"
 #include "touchbar/TouchBarHost.h"
 #include "touchbar/TouchBarStrip.h"

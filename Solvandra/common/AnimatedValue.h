@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Animation.h"
+#include "base/Animation.h"
 
 #include <QObject>
 

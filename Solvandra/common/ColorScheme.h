@@ -1,7 +1,7 @@
 #pragma once
 
 #include "common/ColorTheme.h"
-#include "platform/Cancellable.h"
+#include "base/Cancellable.h"
 
 #include <QPalette>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/Diagnostics.h"
-#include "platform/RawValue.h"
+#include "base/Diagnostics.h"
+#include "base/RawValue.h"
 
 #include <cstddef>
 #include <functional>

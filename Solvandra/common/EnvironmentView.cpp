@@ -1,7 +1,7 @@
 #include "common/EnvironmentView.h"
 
 #include "common/Theme.h"
-#include "platform/Diagnostics.h"
+#include "base/Diagnostics.h"
 
 namespace solvandra {
 

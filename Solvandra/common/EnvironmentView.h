@@ -2,7 +2,7 @@
 
 #include "common/ViewEnvironment.h"
 #include "common/NextPassRefresh.h"
-#include "platform/Cancellable.h"
+#include "base/Cancellable.h"
 
 #include <QWidget>
 

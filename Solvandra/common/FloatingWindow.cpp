@@ -4,7 +4,7 @@
 
 #include "platform/AppActivation.h"
 #include "platform/DialogAbove.h"
-#include "platform/Diagnostics.h"
+#include "base/Diagnostics.h"
 #include "platform/InputShape.h"
 #include "platform/ScreenCoordinates.h"
 #include "platform/WindowSystem.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/ClickRegion.h"
-#include "platform/Geometry.h"
+#include "base/Geometry.h"
 #include "platform/WindowHandle.h"
 
 #include <QPointer>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/RawValue.h"
+#include "base/RawValue.h"
 
 #include <QFont>
 #include <QString>

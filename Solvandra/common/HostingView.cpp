@@ -1,6 +1,6 @@
 #include "common/HostingView.h"
 
-#include "platform/Clock.h"
+#include "base/Clock.h"
 
 #include <QNativeGestureEvent>
 #include <QWheelEvent>

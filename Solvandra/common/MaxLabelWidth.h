@@ -1,7 +1,7 @@
 #pragma once
 
 #include "common/Binding.h"
-#include "platform/Published.h"
+#include "base/Published.h"
 
 #include <QObject>
 #include <QPointer>

@@ -4,7 +4,7 @@
 #include "common/PreferencesStore.h"
 #include "common/Theme.h"
 #include "common/ToolTipWindow.h"
-#include "platform/Clock.h"
+#include "base/Clock.h"
 #include "platform/PointerSource.h"
 #include "services/ScreenService.h"
 

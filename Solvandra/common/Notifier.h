@@ -1,8 +1,8 @@
 #pragma once
 
 #include "common/ColorTheme.h"
-#include "platform/Cancellable.h"
-#include "platform/Geometry.h"
+#include "base/Cancellable.h"
+#include "base/Geometry.h"
 
 #include <QImage>
 #include <QString>

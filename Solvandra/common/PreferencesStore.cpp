@@ -1,6 +1,6 @@
 #include "common/PreferencesStore.h"
 
-#include "platform/Diagnostics.h"
+#include "base/Diagnostics.h"
 
 #include <QDir>
 #include <QFileInfo>

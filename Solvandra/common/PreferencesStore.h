@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/Cancellable.h"
-#include "platform/DefaultsKey.h"
-#include "platform/Published.h"
+#include "base/Cancellable.h"
+#include "base/DefaultsKey.h"
+#include "base/Published.h"
 
 #include <QByteArray>
 #include <QUrl>

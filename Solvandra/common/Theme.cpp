@@ -1,6 +1,6 @@
 #include "common/Theme.h"
 
-#include "platform/DefaultsJson.h"
+#include "base/DefaultsJson.h"
 
 namespace solvandra {
 

@@ -2,8 +2,8 @@
 
 #include "common/ColorTheme.h"
 #include "common/FontTheme.h"
-#include "platform/DefaultsKey.h"
-#include "platform/Published.h"
+#include "base/DefaultsKey.h"
+#include "base/Published.h"
 
 namespace solvandra {
 

@@ -1,6 +1,6 @@
 #include "common/ViewAnimation.h"
 
-#include "platform/Clock.h"
+#include "base/Clock.h"
 
 #include <QPointF>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Cancellable.h"
+#include "base/Cancellable.h"
 
 #include <QEasingCurve>
 

@@ -3,7 +3,7 @@
 #include "common/AttachedWindow.h"
 #include "common/FloatingWindow.h"
 #include "common/ToolTipWindow.h"
-#include "platform/Cancellable.h"
+#include "base/Cancellable.h"
 #include "platform/ScreenChanges.h"
 #include "services/ScreenService.h"
 

@@ -1,7 +1,7 @@
 #include "keyboard/HotKeys.h"
 
 #include "platform/HotKeyService.h"
-#include "platform/UserDefaults.h"
+#include "base/UserDefaults.h"
 
 #include <QStringList>
 

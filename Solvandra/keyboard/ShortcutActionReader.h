@@ -1,7 +1,7 @@
 #pragma once
 
 #include "keyboard/KeyCombo.h"
-#include "platform/RawValue.h"
+#include "base/RawValue.h"
 
 #include <QString>
 

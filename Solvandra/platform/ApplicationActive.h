@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Published.h"
+#include "base/Published.h"
 
 namespace solvandra {
 

@@ -1,6 +1,6 @@
 #include "platform/BrowserPage.h"
 
-#include "platform/PrivateFiles.h"
+#include "base/PrivateFiles.h"
 #include "platform/Workspace.h"
 
 #include <QFile>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Template.h"
+#include "base/Template.h"
 
 #include <QString>
 

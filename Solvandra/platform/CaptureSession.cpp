@@ -1,6 +1,6 @@
 #include "platform/CaptureSession.h"
 
-#include "platform/MainQueue.h"
+#include "base/MainQueue.h"
 #include "platform/WindowSystem.h"
 #include "platform/x11/X11CaptureSession.h"
 

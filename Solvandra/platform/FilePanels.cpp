@@ -1,8 +1,8 @@
 // The window-owned panels of the file services, over the desktop's panels (or a test's).
 #include "platform/FilePanels.h"
 
-#include "platform/DefaultsKey.h"
-#include "platform/MainQueue.h"
+#include "base/DefaultsKey.h"
+#include "base/MainQueue.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #include "platform/SingleInstance.h"
 
-#include "platform/Clock.h"
+#include "base/Clock.h"
 
 #include <QDeadlineTimer>
 #include <QDir>

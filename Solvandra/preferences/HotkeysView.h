@@ -2,7 +2,7 @@
 
 #include "SolvandraTool/ToolType.h"
 #include "common/EnvironmentView.h"
-#include "platform/Cancellable.h"
+#include "base/Cancellable.h"
 
 #include <map>
 #include <optional>

@@ -5,7 +5,7 @@
 #include "common/KeyboardNavigation.h"
 #include "common/PreferencesStore.h"
 #include "common/WindowPlacer.h"
-#include "platform/Diagnostics.h"
+#include "base/Diagnostics.h"
 #include "preferences/PreferencesView.h"
 
 #include <QCloseEvent>

@@ -1,7 +1,7 @@
 #include "preferences/SlideView.h"
 
 #include "common/Icons.h"
-#include "platform/Animation.h"
+#include "base/Animation.h"
 #include "preferences/StartSlide.h"
 #include "preferences/TourStore.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "common/EnvironmentView.h"
-#include "platform/Cancellable.h"
+#include "base/Cancellable.h"
 #include "preferences/TourStore.h"
 
 #include <vector>

@@ -1,7 +1,7 @@
 #include "preferences/TourStore.h"
 
-#include "platform/Animation.h"
-#include "platform/Diagnostics.h"
+#include "base/Animation.h"
+#include "base/Diagnostics.h"
 #include "preferences/TourSlide.h"
 
 namespace solvandra {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "common/FloatingWindow.h"
-#include "platform/Cancellable.h"
+#include "base/Cancellable.h"
 #include "platform/KeyEvent.h"
 #include "preferences/TourStore.h"
 #include "touchbar/TouchBarProvider.h"

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/Cancellable.h"
-#include "platform/Geometry.h"
-#include "platform/Published.h"
+#include "base/Cancellable.h"
+#include "base/Geometry.h"
+#include "base/Published.h"
 
 #include <cstdint>
 #include <functional>

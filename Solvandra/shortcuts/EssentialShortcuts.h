@@ -2,7 +2,7 @@
 
 #include "SolvandraTool/ShortcutsHelper.h"
 #include "keyboard/KeyCombo.h"
-#include "platform/RawValue.h"
+#include "base/RawValue.h"
 
 #include <QString>
 

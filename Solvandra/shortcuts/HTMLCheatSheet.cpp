@@ -3,7 +3,7 @@
 #include "SolvandraTool/ToolMetadata.h"
 #include "keyboard/Keyboard.h"
 #include "platform/Bundle.h"
-#include "platform/PrivateFiles.h"
+#include "base/PrivateFiles.h"
 #include "services/AppInfo.h"
 #include "shortcuts/ShortcutCatalogue.h"
 

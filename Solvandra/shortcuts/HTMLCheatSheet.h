@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/BrowserPage.h"
-#include "platform/RawValue.h"
+#include "base/RawValue.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,7 +1,7 @@
 #include "shortcuts/ShortcutViewerStore.h"
 
 #include "SolvandraTool/ToolBoxStore.h"
-#include "platform/Diagnostics.h"
+#include "base/Diagnostics.h"
 #include "shortcuts/ShortcutCatalogue.h"
 
 #include <algorithm>

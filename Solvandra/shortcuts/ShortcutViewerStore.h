@@ -1,8 +1,8 @@
 #pragma once
 
 #include "keyboard/KeyCombo.h"
-#include "platform/Cancellable.h"
-#include "platform/Published.h"
+#include "base/Cancellable.h"
+#include "base/Published.h"
 #include "shortcuts/HTMLCheatSheet.h"
 
 #include <QString>

@@ -3,7 +3,7 @@
 #include "common/EnvironmentView.h"
 #include "common/NextPassRefresh.h"
 #include "common/Toolbar.h"
-#include "platform/Cancellable.h"
+#include "base/Cancellable.h"
 
 #include <string>
 #include <vector>

@@ -1,6 +1,6 @@
 #include "touchbar/TouchBarHost.h"
 
-#include "platform/MainQueue.h"
+#include "base/MainQueue.h"
 #include "touchbar/TouchBarItem.h"
 #include "touchbar/TouchBarProvider.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/Cancellable.h"
-#include "platform/Published.h"
+#include "base/Cancellable.h"
+#include "base/Published.h"
 
 #include <QMetaObject>
 #include <QString>

@@ -3,8 +3,8 @@
 #include "common/Binding.h"
 #include "common/EnvironmentView.h"
 #include "common/NextPassRefresh.h"
-#include "platform/Cancellable.h"
-#include "platform/Published.h"
+#include "base/Cancellable.h"
+#include "base/Published.h"
 
 #include <functional>
 #include <memory>

@@ -2,8 +2,8 @@
 
 #include "common/Binding.h"
 #include "common/EnvironmentView.h"
-#include "platform/Cancellable.h"
-#include "platform/Published.h"
+#include "base/Cancellable.h"
+#include "base/Published.h"
 
 #include <QString>
 

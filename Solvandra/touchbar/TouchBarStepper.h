@@ -3,7 +3,7 @@
 #include "common/Binding.h"
 #include "common/EnvironmentView.h"
 #include "common/NextPassRefresh.h"
-#include "platform/Cancellable.h"
+#include "base/Cancellable.h"
 
 #include <functional>
 

@@ -2,7 +2,7 @@
 
 #include "common/FloatingWindow.h"
 #include "common/NextPassRefresh.h"
-#include "platform/Cancellable.h"
+#include "base/Cancellable.h"
 
 #include <QPointer>
 #include <QStringList>

@@ -1,7 +1,7 @@
 #include "touchbar/TouchBarToggle.h"
 
 #include "common/Theme.h"
-#include "platform/Clock.h"
+#include "base/Clock.h"
 #include "touchbar/TouchBarContent.h"
 
 #include <QHBoxLayout>

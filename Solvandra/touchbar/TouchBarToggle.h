@@ -2,7 +2,7 @@
 
 #include "common/Binding.h"
 #include "touchbar/TouchBarTappable.h"
-#include "platform/Cancellable.h"
+#include "base/Cancellable.h"
 
 #include <functional>
 #include <memory>

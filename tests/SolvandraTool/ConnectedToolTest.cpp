@@ -2,7 +2,7 @@
 #include "SolvandraTool/ShortcutsHelper.h"
 #include "tools/ToolClasses.h"
 #include "platform/Bundle.h"
-#include "platform/Diagnostics.h"
+#include "base/Diagnostics.h"
 #include "support/FakeAppActivation.h"
 #include "support/RunLoop.h"
 #include "support/TestSettings.h"

@@ -1,5 +1,5 @@
 #include "SolvandraTool/NudgeActions.h"
-#include "platform/RawValue.h"
+#include "base/RawValue.h"
 #include "tools/crosshair/CrosshairStore.h"
 #include "tools/frame/FrameStore.h"
 #include "tools/guide/GuideToolStore.h"

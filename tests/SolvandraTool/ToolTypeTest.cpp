@@ -1,6 +1,6 @@
 #include "SolvandraTool/ToolMetadata.h"
 #include "SolvandraTool/ToolType.h"
-#include "platform/RawValueJson.h"
+#include "base/RawValueJson.h"
 #include "support/HotKeyDefaults.h"
 
 #include <gtest/gtest.h>

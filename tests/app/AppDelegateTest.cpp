@@ -9,7 +9,7 @@
 #include "common/Theme.h"
 #include "keyboard/HotKeys.h"
 #include "platform/DialogAppearance.h"
-#include "platform/UserDefaults.h"
+#include "base/UserDefaults.h"
 #include "services/AppInfo.h"
 #include "support/FakeAppActivation.h"
 #include "support/FakeDesktopServices.h"

@@ -4,7 +4,7 @@
 #include "app/ToolBox.h"
 #include "common/FloatingWindow.h"
 #include "common/PreferencesStore.h"
-#include "platform/Published.h"
+#include "base/Published.h"
 #include "support/RunLoop.h"
 #include "support/X11Testing.h"
 

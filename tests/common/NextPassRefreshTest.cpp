@@ -1,6 +1,6 @@
 #include "common/NextPassRefresh.h"
 
-#include "platform/MainQueue.h"
+#include "base/MainQueue.h"
 #include "support/RunLoop.h"
 
 #include <gtest/gtest.h>

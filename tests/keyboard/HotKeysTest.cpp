@@ -5,7 +5,7 @@
 #include "support/HotKeyDefaults.h"
 #include "support/TestSettings.h"
 
-#include "platform/UserDefaults.h"
+#include "base/UserDefaults.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "platform/FilePanels.h"
 
-#include "platform/MainQueue.h"
+#include "base/MainQueue.h"
 #include "support/FakeDesktopServices.h"
 #include "support/TestSettings.h"
 

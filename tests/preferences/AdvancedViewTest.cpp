@@ -4,7 +4,7 @@
 #include "app/KeyboardMonitor.h"
 #include "common/ButtonContainer.h"
 #include "common/TemplateImageView.h"
-#include "platform/UserDefaults.h"
+#include "base/UserDefaults.h"
 #include "preferences/AppearanceView.h"
 #include "preferences/HelpDescriptionModifier.h"
 #include "preferences/PreferencesTesting.h"

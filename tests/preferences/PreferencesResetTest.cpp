@@ -4,7 +4,7 @@
 #include "SolvandraTool/ToolBoxStore.h"
 #include "common/Theme.h"
 #include "keyboard/HotKeys.h"
-#include "platform/UserDefaults.h"
+#include "base/UserDefaults.h"
 #include "support/FakeAppActivation.h"
 #include "support/RunLoop.h"
 #include "support/TestSettings.h"

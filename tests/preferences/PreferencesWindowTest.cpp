@@ -4,7 +4,7 @@
 #include "common/DeleteButton.h"
 #include "common/Toolbar.h"
 #include "common/WindowContentContainer.h"
-#include "platform/UserDefaults.h"
+#include "base/UserDefaults.h"
 #include "preferences/AboutView.h"
 #include "preferences/AdvancedView.h"
 #include "preferences/AppearanceView.h"

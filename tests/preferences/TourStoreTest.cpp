@@ -1,6 +1,6 @@
 #include "preferences/TourStore.h"
 
-#include "platform/Animation.h"
+#include "base/Animation.h"
 #include "preferences/TourSlide.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 // the shared capture devices for the lifetime of the fake. Reports reach the delegate on a later
 // pass of the main run loop, as the real ones do.
 #include "platform/CaptureSession.h"
-#include "platform/MainQueue.h"
+#include "base/MainQueue.h"
 
 #include <QFile>
 #include <QStringList>

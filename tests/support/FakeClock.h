@@ -1,7 +1,7 @@
 #pragma once
 
 // A clock that stands still until the test advances it, installed for the lifetime of the fake.
-#include "platform/Clock.h"
+#include "base/Clock.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,6 +1,6 @@
 // The test programs' entry: an application object for the run loop, and a private settings
 // file and home directory so no test touches the user's own.
-#include "platform/UserDefaults.h"
+#include "base/UserDefaults.h"
 
 #include <QApplication>
 #include <QTemporaryDir>

@@ -3,7 +3,7 @@
 #include "common/Notifier.h"
 #include "common/PreferencesStore.h"
 #include "common/Theme.h"
-#include "platform/UserDefaults.h"
+#include "base/UserDefaults.h"
 
 #include <QSettings>
 #include <QTemporaryDir>

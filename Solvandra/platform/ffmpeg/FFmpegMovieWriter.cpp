@@ -2,7 +2,7 @@
 // its first recording (see MovieWriter::load): everything here may use FFmpeg's libraries.
 #include "platform/MovieWriter.h"
 
-#include "platform/FileError.h"
+#include "base/FileError.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>

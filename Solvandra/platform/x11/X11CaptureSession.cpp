@@ -1,7 +1,7 @@
 #include "platform/x11/X11CaptureSession.h"
 
 #include "platform/DisplayID.h"
-#include "platform/MainQueue.h"
+#include "base/MainQueue.h"
 #include "platform/MovieWriter.h"
 #include "platform/Screens.h"
 #include "platform/x11/X11Connection.h"

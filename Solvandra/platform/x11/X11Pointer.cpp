@@ -1,7 +1,7 @@
 #include "platform/x11/X11Pointer.h"
 
 #include "platform/LocalPointerMonitors.h"
-#include "platform/RepeatingTimer.h"
+#include "base/RepeatingTimer.h"
 #include "platform/ScreenCoordinates.h"
 #include "platform/x11/X11Connection.h"
 #include "platform/x11/X11RawMotion.h"

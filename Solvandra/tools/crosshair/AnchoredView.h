@@ -1,7 +1,7 @@
 #pragma once
 
 #include "common/EnvironmentView.h"
-#include "platform/Geometry.h"
+#include "base/Geometry.h"
 #include "services/RectAnchor.h"
 
 #include <QColor>

@@ -1,6 +1,6 @@
 #include "tools/crosshair/BoundingBoxModeView.h"
 
-#include "platform/Clock.h"
+#include "base/Clock.h"
 #include "tools/crosshair/AnchoredView.h"
 #include "tools/crosshair/BoundingBoxInfoView.h"
 

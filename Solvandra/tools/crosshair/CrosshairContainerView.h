@@ -3,7 +3,7 @@
 #include "common/EnvironmentView.h"
 #include "common/NextPassRefresh.h"
 #include "common/ViewAnimation.h"
-#include "platform/Cancellable.h"
+#include "base/Cancellable.h"
 #include "tools/crosshair/CrosshairStore.h"
 
 #include <QString>

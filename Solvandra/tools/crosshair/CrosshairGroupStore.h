@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Published.h"
+#include "base/Published.h"
 #include "services/BoundingBoxInfo.h"
 #include "tools/crosshair/CrosshairOverlay.h"
 #include "services/DistanceInfo.h"

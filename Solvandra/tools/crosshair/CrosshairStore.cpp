@@ -1,10 +1,10 @@
 #include "tools/crosshair/CrosshairStore.h"
 
-#include "platform/DefaultsJson.h"
+#include "base/DefaultsJson.h"
 #include "common/EnumCycling.h"
 #include "common/Notifier.h"
-#include "platform/Clock.h"
-#include "platform/Diagnostics.h"
+#include "base/Clock.h"
+#include "base/Diagnostics.h"
 #include "platform/PointerSource.h"
 #include "platform/ScreenRegistry.h"
 #include "platform/WindowCapture.h"

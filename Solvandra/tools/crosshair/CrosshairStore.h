@@ -2,8 +2,8 @@
 
 #include "SolvandraTool/NudgeActions.h"
 #include "SolvandraTool/ShortcutsHelper.h"
-#include "platform/DefaultsKey.h"
-#include "platform/Published.h"
+#include "base/DefaultsKey.h"
+#include "base/Published.h"
 #include "services/RectAnchor.h"
 #include "services/BoundingBoxInfo.h"
 #include "tools/crosshair/CrosshairGroupStore.h"

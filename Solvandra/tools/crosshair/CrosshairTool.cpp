@@ -1,6 +1,6 @@
 #include "tools/crosshair/CrosshairTool.h"
 
-#include "platform/Diagnostics.h"
+#include "base/Diagnostics.h"
 #include "platform/ScreenChanges.h"
 #include "tools/crosshair/CrosshairWindow.h"
 

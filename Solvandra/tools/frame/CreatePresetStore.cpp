@@ -1,6 +1,6 @@
 #include "tools/frame/CreatePresetStore.h"
 
-#include "platform/Diagnostics.h"
+#include "base/Diagnostics.h"
 
 namespace solvandra {
 

@@ -1,6 +1,6 @@
 #include "tools/frame/CustomPreset.h"
 
-#include "platform/RawValueJson.h"
+#include "base/RawValueJson.h"
 
 #include <iostream>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/DefaultsKey.h"
+#include "base/DefaultsKey.h"
 #include "tools/frame/FrameMode.h"
 #include "tools/frame/FramePreset.h"
 

@@ -2,7 +2,7 @@
 
 #include "common/EnvironmentView.h"
 #include "common/NextPassRefresh.h"
-#include "platform/Cancellable.h"
+#include "base/Cancellable.h"
 #include "platform/KeyEvent.h"
 
 #include <QPointer>

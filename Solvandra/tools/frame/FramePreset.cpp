@@ -1,6 +1,6 @@
 #include "tools/frame/FramePreset.h"
 
-#include "platform/GeometryJson.h"
+#include "base/GeometryJson.h"
 
 #include <cmath>
 #include <cstdint>

@@ -1,9 +1,9 @@
 #include "tools/frame/FrameStore.h"
 
 #include "common/Notifier.h"
-#include "platform/DefaultsJson.h"
-#include "platform/GeometryJson.h"
-#include "platform/Diagnostics.h"
+#include "base/DefaultsJson.h"
+#include "base/GeometryJson.h"
+#include "base/Diagnostics.h"
 #include "platform/Screens.h"
 #include "services/ScreenService.h"
 

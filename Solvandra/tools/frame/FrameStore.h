@@ -2,10 +2,10 @@
 
 #include "SolvandraTool/NudgeActions.h"
 #include "SolvandraTool/ShortcutsHelper.h"
-#include "platform/DefaultsKey.h"
-#include "platform/Geometry.h"
+#include "base/DefaultsKey.h"
+#include "base/Geometry.h"
 #include "platform/HeldModifiers.h"
-#include "platform/Published.h"
+#include "base/Published.h"
 #include "tools/frame/CornerType.h"
 #include "tools/frame/CreatePresetStore.h"
 #include "tools/frame/CustomPreset.h"

@@ -5,7 +5,7 @@
 #include "platform/Alert.h"
 #include "platform/DisplayID.h"
 #include "platform/FilePanels.h"
-#include "platform/MainQueue.h"
+#include "base/MainQueue.h"
 
 #include <algorithm>
 #include <cmath>

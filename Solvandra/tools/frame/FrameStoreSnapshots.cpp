@@ -3,7 +3,7 @@
 
 #include "common/Notifier.h"
 #include "platform/FilePanels.h"
-#include "platform/PrivateFiles.h"
+#include "base/PrivateFiles.h"
 #include "platform/WindowCapture.h"
 #include "services/PasteboardCopy.h"
 #include "services/ScreenService.h"

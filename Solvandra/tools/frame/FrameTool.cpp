@@ -2,7 +2,7 @@
 
 #include "common/WindowPlacer.h"
 #include "platform/ApplicationActive.h"
-#include "platform/Diagnostics.h"
+#include "base/Diagnostics.h"
 #include "tools/frame/FrameInfoWindow.h"
 #include "tools/frame/FrameWindow.h"
 

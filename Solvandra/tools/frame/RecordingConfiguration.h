@@ -1,8 +1,8 @@
 #pragma once
 
 #include "platform/CaptureSessionPreset.h"
-#include "platform/Published.h"
-#include "platform/RawValue.h"
+#include "base/Published.h"
+#include "base/RawValue.h"
 
 #include <QString>
 #include <QUrl>

@@ -2,8 +2,8 @@
 
 #include "common/Notifier.h"
 #include "platform/Alert.h"
-#include "platform/FileError.h"
-#include "platform/RepeatingTimer.h"
+#include "base/FileError.h"
+#include "base/RepeatingTimer.h"
 #include "platform/Workspace.h"
 #include "services/AppInfo.h"
 

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "platform/CaptureSession.h"
-#include "platform/Cancellable.h"
-#include "platform/Geometry.h"
-#include "platform/Published.h"
+#include "base/Cancellable.h"
+#include "base/Geometry.h"
+#include "base/Published.h"
 
 #include <QDateTime>
 #include <QString>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/DefaultsKey.h"
-#include "platform/Geometry.h"
+#include "base/DefaultsKey.h"
+#include "base/Geometry.h"
 #include "tools/guide/Guide.h"
 
 #include <optional>

@@ -1,7 +1,7 @@
 #include "tools/guide/GuideGroupStore.h"
 
-#include "platform/Animation.h"
-#include "platform/Diagnostics.h"
+#include "base/Animation.h"
+#include "base/Diagnostics.h"
 #include "platform/HeldModifiers.h"
 #include "platform/PointerSource.h"
 #include "platform/ScreenRegistry.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/KeyEvent.h"
-#include "platform/Published.h"
+#include "base/Published.h"
 #include "services/DistanceInfo.h"
 #include "tools/guide/GuideOverlay.h"
 #include "tools/guide/GuideStore.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "common/FloatingWindow.h"
-#include "platform/Cancellable.h"
+#include "base/Cancellable.h"
 #include "touchbar/TouchBarProvider.h"
 #include "tools/guide/GuideOverlay.h"
 

@@ -1,6 +1,6 @@
 #include "tools/guide/GuideJson.h"
 
-#include "platform/RawValueJson.h"
+#include "base/RawValueJson.h"
 
 #include <cmath>
 #include <cstdint>

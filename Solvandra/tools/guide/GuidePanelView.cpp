@@ -4,7 +4,7 @@
 #include "common/ImageToggleButton.h"
 #include "common/Theme.h"
 #include "common/ToolTip.h"
-#include "platform/Animation.h"
+#include "base/Animation.h"
 #include "tools/guide/GuideToolStore.h"
 
 #include <QFontMetricsF>

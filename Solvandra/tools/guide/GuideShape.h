@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Geometry.h"
+#include "base/Geometry.h"
 #include "tools/guide/GuideType.h"
 
 #include <QPainterPath>

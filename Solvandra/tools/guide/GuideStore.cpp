@@ -1,6 +1,6 @@
 #include "tools/guide/GuideStore.h"
 
-#include "platform/Diagnostics.h"
+#include "base/Diagnostics.h"
 #include "tools/guide/GuideGroupStore.h"
 
 #include <algorithm>

@@ -2,7 +2,7 @@
 
 #include "SolvandraTool/ScreenReconcile.h"
 #include "platform/ApplicationActive.h"
-#include "platform/Diagnostics.h"
+#include "base/Diagnostics.h"
 #include "platform/PointerSource.h"
 #include "platform/ScreenChanges.h"
 #include "platform/ScreenRegistry.h"

@@ -1,7 +1,7 @@
 #include "tools/guide/GuideToolStore.h"
 
-#include "platform/Animation.h"
-#include "platform/Diagnostics.h"
+#include "base/Animation.h"
+#include "base/Diagnostics.h"
 #include "platform/PointerSource.h"
 #include "platform/ScreenRegistry.h"
 #include "services/ScreenService.h"

@@ -2,9 +2,9 @@
 
 #include "SolvandraTool/NudgeActions.h"
 #include "SolvandraTool/ShortcutsHelper.h"
-#include "platform/DefaultsKey.h"
-#include "platform/Published.h"
-#include "platform/RawValue.h"
+#include "base/DefaultsKey.h"
+#include "base/Published.h"
+#include "base/RawValue.h"
 #include "platform/Screens.h"
 #include "tools/guide/GuideGroup.h"
 #include "tools/guide/GuideGroupStore.h"

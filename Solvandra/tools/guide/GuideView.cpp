@@ -1,6 +1,6 @@
 #include "tools/guide/GuideView.h"
 
-#include "platform/Animation.h"
+#include "base/Animation.h"
 #include "tools/guide/GuideGroupStore.h"
 #include "tools/guide/GuideStore.h"
 #include "tools/guide/GuideToolStore.h"

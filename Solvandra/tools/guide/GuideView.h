@@ -3,8 +3,8 @@
 #include "common/AnimatedValue.h"
 #include "common/ColorTheme.h"
 #include "common/FontTheme.h"
-#include "platform/Cancellable.h"
-#include "platform/Geometry.h"
+#include "base/Cancellable.h"
+#include "base/Geometry.h"
 #include "platform/KeyEvent.h"
 #include "tools/guide/GuideShape.h"
 

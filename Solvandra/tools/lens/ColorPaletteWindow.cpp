@@ -1,6 +1,6 @@
 #include "tools/lens/ColorPaletteWindow.h"
 
-#include "tools/lens/palettes/ColorPaletteView.h"
+#include "tools/lens/ColorPaletteView.h"
 
 namespace solvandra {
 

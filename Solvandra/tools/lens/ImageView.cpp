@@ -1,6 +1,6 @@
 #include "tools/lens/ImageView.h"
 
-#include "platform/Diagnostics.h"
+#include "base/Diagnostics.h"
 #include "services/VisionService.h"
 
 #include <QPainter>

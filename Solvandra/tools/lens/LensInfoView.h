@@ -2,9 +2,9 @@
 
 #include "common/EnvironmentView.h"
 #include "common/NextPassRefresh.h"
-#include "platform/Cancellable.h"
-#include "platform/RepeatWatch.h"
-#include "platform/Geometry.h"
+#include "base/Cancellable.h"
+#include "base/RepeatWatch.h"
+#include "base/Geometry.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
 #include "tools/lens/LensTool.h"
 
 #include "common/WindowPlacer.h"
-#include "platform/Diagnostics.h"
+#include "base/Diagnostics.h"
 #include "services/ScreenService.h"
 #include "tools/lens/ColorPaletteWindow.h"
 #include "tools/lens/InfoWindow.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "SolvandraTool/ConnectedTool.h"
-#include "platform/Cancellable.h"
+#include "base/Cancellable.h"
 #include "tools/lens/LensStore.h"
 
 #include <memory>

@@ -1,7 +1,7 @@
 #include "tools/lens/SelectionRectangle.h"
 
 #include "common/Theme.h"
-#include "platform/RawValue.h"
+#include "base/RawValue.h"
 #include "tools/lens/LensStore.h"
 
 #include <QMouseEvent>

@@ -2,8 +2,8 @@
 
 #include "common/EnvironmentView.h"
 #include "common/NextPassRefresh.h"
-#include "platform/Cancellable.h"
-#include "platform/RepeatWatch.h"
+#include "base/Cancellable.h"
+#include "base/RepeatWatch.h"
 
 #include <memory>
 #include <vector>

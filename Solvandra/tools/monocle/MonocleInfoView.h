@@ -1,8 +1,8 @@
 #pragma once
 
 #include "common/EnvironmentView.h"
-#include "platform/Cancellable.h"
-#include "platform/Geometry.h"
+#include "base/Cancellable.h"
+#include "base/Geometry.h"
 #include "services/Color.h"
 
 #include <QPointF>

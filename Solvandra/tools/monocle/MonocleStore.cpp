@@ -1,9 +1,9 @@
 #include "tools/monocle/MonocleStore.h"
 
 #include "common/Notifier.h"
-#include "platform/Clock.h"
-#include "platform/DefaultsJson.h"
-#include "platform/Diagnostics.h"
+#include "base/Clock.h"
+#include "base/DefaultsJson.h"
+#include "base/Diagnostics.h"
 #include "platform/PointerSource.h"
 #include "platform/Screens.h"
 #include "services/CaptureConfig.h"

@@ -1,6 +1,6 @@
 #include "tools/monocle/MonocleTool.h"
 
-#include "platform/Diagnostics.h"
+#include "base/Diagnostics.h"
 #include "platform/PointerSource.h"
 #include "platform/ScreenChanges.h"
 #include "services/ScreenService.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "common/ColorTheme.h"
-#include "platform/Geometry.h"
+#include "base/Geometry.h"
 #include "tools/monocle/MonocleShape.h"
 
 #include <QColor>

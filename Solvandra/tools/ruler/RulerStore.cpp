@@ -2,10 +2,10 @@
 
 #include "common/EnumCycling.h"
 #include "common/Notifier.h"
-#include "platform/Animation.h"
-#include "platform/DefaultsJson.h"
-#include "platform/Diagnostics.h"
-#include "platform/GeometryJson.h"
+#include "base/Animation.h"
+#include "base/DefaultsJson.h"
+#include "base/Diagnostics.h"
+#include "base/GeometryJson.h"
 #include "platform/Screens.h"
 
 #include <algorithm>

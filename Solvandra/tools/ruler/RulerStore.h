@@ -2,11 +2,11 @@
 
 #include "SolvandraTool/NudgeActions.h"
 #include "SolvandraTool/ShortcutsHelper.h"
-#include "platform/Cancellable.h"
-#include "platform/DefaultsKey.h"
-#include "platform/Geometry.h"
-#include "platform/Published.h"
-#include "platform/RawValue.h"
+#include "base/Cancellable.h"
+#include "base/DefaultsKey.h"
+#include "base/Geometry.h"
+#include "base/Published.h"
+#include "base/RawValue.h"
 #include "tools/ruler/UnitType.h"
 
 #include <QString>

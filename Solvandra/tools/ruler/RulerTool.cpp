@@ -1,7 +1,7 @@
 #include "tools/ruler/RulerTool.h"
 
 #include "common/WindowPlacer.h"
-#include "platform/Diagnostics.h"
+#include "base/Diagnostics.h"
 #include "tools/ruler/RulerWindow.h"
 
 #include <algorithm>

@@ -2,9 +2,9 @@
 
 #include "common/EnvironmentView.h"
 #include "common/NextPassRefresh.h"
-#include "platform/Cancellable.h"
+#include "base/Cancellable.h"
 #include "platform/ClickRegion.h"
-#include "platform/Geometry.h"
+#include "base/Geometry.h"
 #include "platform/KeyEvent.h"
 #include "tools/ruler/CaliperResizeModifier.h"
 #include "tools/ruler/RulerInfoView.h"

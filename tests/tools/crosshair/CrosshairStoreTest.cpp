@@ -2,7 +2,7 @@
 
 #include "tools/crosshair/CrosshairTesting.h"
 
-#include "platform/UserDefaults.h"
+#include "base/UserDefaults.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

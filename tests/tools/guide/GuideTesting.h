@@ -4,7 +4,7 @@
 // "guide.groups" text. Tests hold a test::ScopedSettings for the settings the groups are saved in.
 #include "platform/ScreenRegistry.h"
 #include "platform/Screens.h"
-#include "platform/UserDefaults.h"
+#include "base/UserDefaults.h"
 #include "tools/guide/GuideGroupWindow.h"
 #include "tools/guide/GuideToolStore.h"
 

@@ -1,7 +1,7 @@
 #include "tools/ruler/RulerStore.h"
 
-#include "platform/Animation.h"
-#include "platform/UserDefaults.h"
+#include "base/Animation.h"
+#include "base/UserDefaults.h"
 #include "support/FakePointerSource.h"
 #include "support/FakeScreens.h"
 #include "support/NoticeTesting.h"

@@ -3,7 +3,7 @@
 #include "common/Cursors.h"
 #include "common/Theme.h"
 #include "common/ToolTip.h"
-#include "platform/Animation.h"
+#include "base/Animation.h"
 #include "support/FakePointerSource.h"
 #include "support/FakeScreens.h"
 #include "support/NoticeTesting.h"

@@ -1,7 +1,7 @@
 #include "tools/ruler/RulerWindow.h"
 
 #include "platform/ScreenChanges.h"
-#include "platform/UserDefaults.h"
+#include "base/UserDefaults.h"
 #include "support/FakePointerSource.h"
 #include "support/FakeScreens.h"
 #include "support/NoticeTesting.h"

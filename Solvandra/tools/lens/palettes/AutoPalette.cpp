@@ -2,7 +2,7 @@
 
 #include "tools/lens/palettes/AutoPaletteWindow.h"
 #include "tools/lens/palettes/MedianCutQuantizer.h"
-#include "platform/MainQueue.h"
+#include "base/MainQueue.h"
 #include "platform/PointerSource.h"
 #include "platform/WindowCapture.h"
 #include "services/ColorConversion.h"

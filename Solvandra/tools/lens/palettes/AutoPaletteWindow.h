@@ -3,7 +3,7 @@
 #include "tools/lens/palettes/AutoPalette.h"
 #include "common/EnvironmentView.h"
 #include "common/FloatingWindow.h"
-#include "platform/Cancellable.h"
+#include "base/Cancellable.h"
 
 #include <functional>
 #include <optional>

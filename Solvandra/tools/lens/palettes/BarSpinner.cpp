@@ -1,7 +1,7 @@
 #include "tools/lens/palettes/BarSpinner.h"
 
 #include "common/Theme.h"
-#include "platform/Clock.h"
+#include "base/Clock.h"
 
 #include <QPainter>
 

@@ -1,6 +1,6 @@
 #include "tools/lens/palettes/MedianCutQuantizer.h"
 
-#include "platform/MainQueue.h"
+#include "base/MainQueue.h"
 
 #include <algorithm>
 #include <array>

@@ -2,9 +2,9 @@
 
 #include "tools/lens/palettes/ColorPalette.h"
 #include "platform/Bundle.h"
-#include "platform/FileError.h"
-#include "platform/MainQueue.h"
-#include "platform/PrivateFiles.h"
+#include "base/FileError.h"
+#include "base/MainQueue.h"
+#include "base/PrivateFiles.h"
 #include "platform/Workspace.h"
 #include "services/AppInfo.h"
 #include "services/ColorTexts.h"
