@@ -284,11 +284,13 @@ private:
     std::string titleOf(xcb_window_t window)
     {
         for (const char* name : {"_NET_WM_NAME", "WM_NAME"}) {
-            auto* atom = xcb_intern_atom_reply(connection_, xcb_intern_atom(connection_, 0, uint16_t(std::strlen(name)), name), nullptr);
+            auto* atom = xcb_intern_atom_reply(
+                connection_, xcb_intern_atom(connection_, 0, uint16_t(std::strlen(name)), name), nullptr);
             if (!atom)
                 continue;
             auto* property = xcb_get_property_reply(
-                connection_, xcb_get_property(connection_, 0, window, atom->atom, XCB_GET_PROPERTY_TYPE_ANY, 0, 256), nullptr);
+                connection_, xcb_get_property(connection_, 0, window, atom->atom, XCB_GET_PROPERTY_TYPE_ANY, 0, 256),
+                nullptr);
             std::free(atom);
             if (!property)
                 continue;
@@ -326,8 +328,10 @@ QByteArray guideGroups(int count)
         const bool vertical = i % 2 == 0;
         // Spread over the screen, a few points apart.
         const int offset = vertical ? (13 * (i / 2)) % 1920 : (11 * (i / 2)) % 1080;
-        guides.append(QJsonObject{{"type", vertical ? "vertical" : "horizontal"}, {"offset", offset},
-                                  {"selected", false}, {"locked", false}});
+        guides.append(QJsonObject{{"type", vertical ? "vertical" : "horizontal"},
+                                  {"offset", offset},
+                                  {"selected", false},
+                                  {"locked", false}});
     }
     const QJsonObject group{
         {"frame", QJsonArray{QJsonArray{0, 0}, QJsonArray{1920, 1080}}}, {"guides", guides}, {"showDistances", false}};
@@ -355,14 +359,15 @@ public:
     Run start(const Subject& subject)
     {
         Run run;
-        std::map<std::string, std::string> environment{{"DISPLAY", x_.display()}, {"QT_QPA_PLATFORM", "xcb"},
-                                                       {"WAYLAND_DISPLAY", ""}};
+        std::map<std::string, std::string> environment{
+            {"DISPLAY", x_.display()}, {"QT_QPA_PLATFORM", "xcb"}, {"WAYLAND_DISPLAY", ""}};
         std::vector<std::string> arguments;
         std::string title;
         if (subject.application) {
             const QString home = dir_.filePath(QString("home-%1").arg(++count_));
             QDir().mkpath(home + "/run");
-            QFile::setPermissions(home + "/run", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+            QFile::setPermissions(home + "/run",
+                                  QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
             run.settings = home + "/settings.conf";
             writeSettings(run.settings, subject);
             environment["HOME"] = home.toStdString();
@@ -409,8 +414,8 @@ private:
 
 struct Idle {
     double cpu = 0, server = 0, compositor = 0; // shares of one core
-    double rss = 0;                             // MB
-    std::optional<double> quit;                 // s
+    double rss = 0; // MB
+    std::optional<double> quit; // s
     bool openCl = false;
     size_t objects = 0;
 };

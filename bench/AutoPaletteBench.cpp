@@ -43,8 +43,9 @@ QImage screenLike(int width, int height)
     for (int y = photo.top(); y <= photo.bottom(); ++y) {
         for (int x = photo.left(); x <= photo.right(); ++x) {
             const int base = 90 + (x - photo.left()) * 80 / photo.width();
-            image.setPixel(x, y, qRgb(std::clamp(base + jitter(random), 0, 255), std::clamp(140 + jitter(random), 0, 255),
-                                      std::clamp(60 + jitter(random), 0, 255)));
+            image.setPixel(x, y,
+                           qRgb(std::clamp(base + jitter(random), 0, 255), std::clamp(140 + jitter(random), 0, 255),
+                                std::clamp(60 + jitter(random), 0, 255)));
         }
     }
     painter.setPen(QColor(20, 20, 20));
@@ -176,7 +177,8 @@ void againstPillow(benchmark::State& state, const QImage& bitmap)
             const auto start = std::chrono::steady_clock::now();
             for (int i = 0; i < perBlock; ++i)
                 benchmark::DoNotOptimize(MedianCutQuantizer::colors(bitmap));
-            const double mine = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / perBlock;
+            const double mine =
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / perBlock;
             const auto pil = pillow.quantize(png, perBlock);
             if (!pil) {
                 state.SkipWithError("Pillow stopped answering");

@@ -54,8 +54,16 @@ QImage iconScene()
     return image;
 }
 
-const QImage& row() { static const QImage image = interfaceStrip(2560, 1, 1); return image; }
-const QImage& column() { static const QImage image = interfaceStrip(1, 1600, 2); return image; }
+const QImage& row()
+{
+    static const QImage image = interfaceStrip(2560, 1, 1);
+    return image;
+}
+const QImage& column()
+{
+    static const QImage image = interfaceStrip(1, 1600, 2);
+    return image;
+}
 
 void distance(benchmark::State& state, const DistanceDetector& detector)
 {
@@ -164,13 +172,17 @@ int main(int argc, char** argv)
     const BoundingBoxDetector gpuBoxes(anyDevice.get());
     const BoundingBoxDetector cpuBoxes(nullptr);
     if (gpuDistances.isReady()) {
-        benchmark::RegisterBenchmark("distance/OpenCL", distance, std::cref(gpuDistances))->Unit(benchmark::kMicrosecond);
-        benchmark::RegisterBenchmark("boundingBox/OpenCL", boundingBox, std::cref(gpuBoxes))->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark("distance/OpenCL", distance, std::cref(gpuDistances))
+            ->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark("boundingBox/OpenCL", boundingBox, std::cref(gpuBoxes))
+            ->Unit(benchmark::kMicrosecond);
     } else {
         std::puts("CrosshairDetectionBench: no OpenCL device; only the CPU reference is measured.");
     }
-    benchmark::RegisterBenchmark("distance/CpuReference", distance, std::cref(cpuDistances))->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark("boundingBox/CpuReference", boundingBox, std::cref(cpuBoxes))->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("distance/CpuReference", distance, std::cref(cpuDistances))
+        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("boundingBox/CpuReference", boundingBox, std::cref(cpuBoxes))
+        ->Unit(benchmark::kMicrosecond);
 
     std::unique_ptr<QApplication> app;
     std::unique_ptr<Screen> desk;

@@ -89,10 +89,11 @@ public:
     }
     bool grab(const Rect& rect)
     {
-        auto* reply = xcb_shm_get_image_reply(
-            c_, xcb_shm_get_image(c_, root_, int16_t(rect.minX()), int16_t(rect.minY()), uint16_t(rect.width()),
-                                  uint16_t(rect.height()), ~0u, XCB_IMAGE_FORMAT_Z_PIXMAP, seg_, 0),
-            nullptr);
+        auto* reply = xcb_shm_get_image_reply(c_,
+                                              xcb_shm_get_image(c_, root_, int16_t(rect.minX()), int16_t(rect.minY()),
+                                                                uint16_t(rect.width()), uint16_t(rect.height()), ~0u,
+                                                                XCB_IMAGE_FORMAT_Z_PIXMAP, seg_, 0),
+                                              nullptr);
         const bool ok = reply != nullptr;
         std::free(reply);
         return ok;
@@ -184,8 +185,7 @@ public:
         xcb_disconnect(c);
     }
     // Runs the work `count` times and says what it cost.
-    template <class Work>
-    Spent measure(int count, Work work) const
+    template <class Work> Spent measure(int count, Work work) const
     {
         const Spent before = now();
         for (int i = 0; i < count; ++i)
@@ -270,7 +270,8 @@ BENCHMARK(rootShmGrab)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMicrosecond);
 void pixelColour(benchmark::State& state)
 {
     for (auto _ : state)
-        benchmark::DoNotOptimize(ScreenService::shared().pixelColor(desk->centre, desk->lensId(), ColorSpaceType::srgb));
+        benchmark::DoNotOptimize(
+            ScreenService::shared().pixelColor(desk->centre, desk->lensId(), ColorSpaceType::srgb));
 }
 BENCHMARK(pixelColour)->Unit(benchmark::kMicrosecond);
 
@@ -323,7 +324,9 @@ void moreWindows(benchmark::State& state)
     constexpr int rounds = 30, block = 100;
     Spent without, with, grabs;
     std::vector<Spent> withoutRounds, withRounds, grabRounds;
-    const auto frame = [&] { benchmark::DoNotOptimize(ScreenService::shared().captureImageAndColor(config, ColorSpaceType::srgb)); };
+    const auto frame = [&] {
+        benchmark::DoNotOptimize(ScreenService::shared().captureImageAndColor(config, ColorSpaceType::srgb));
+    };
     for (auto _ : state) {
         for (int round = 0; round < rounds; ++round) {
             withoutRounds.push_back(meter.measure(block, frame));
@@ -385,8 +388,8 @@ public:
         const auto a = times_.find(over);
         const auto b = times_.find(under);
         if (a != times_.end() && b != times_.end() && b->second > 0)
-            std::printf("%-58s %6.2f  (%s %.1f us / %s %.1f us)\n", what, a->second / b->second, over.c_str(), a->second,
-                        under.c_str(), b->second);
+            std::printf("%-58s %6.2f  (%s %.1f us / %s %.1f us)\n", what, a->second / b->second, over.c_str(),
+                        a->second, under.c_str(), b->second);
     }
 
 private:

@@ -73,10 +73,11 @@ protected:
         const int line = 19;
         const int offset = (tick_ * 3) % line;
         for (int y = -offset, n = tick_ * 3 / line; y < areaHeight; y += line, ++n) {
-            painter.drawText(40, y + line, QString("%1  auto frame = recorder.capture(area, %2); // line %3 of the log")
-                                               .arg(n % 1000, 4)
-                                               .arg(n * 37 % 997)
-                                               .arg(n));
+            painter.drawText(40, y + line,
+                             QString("%1  auto frame = recorder.capture(area, %2); // line %3 of the log")
+                                 .arg(n % 1000, 4)
+                                 .arg(n * 37 % 997)
+                                 .arg(n));
         }
         for (int i = 0; i < 6; ++i) {
             const int x = (tick_ * (7 + i * 3) + i * 300) % (areaWidth + 300) - 300;
@@ -93,13 +94,13 @@ struct Run {
     QString path;
     double wallSeconds = 0;
     double cpuSeconds = 0;
-    int frames = 0;          // packets of the video stream
-    int decodedFrames = -1;  // frames ffprobe decoded
+    int frames = 0; // packets of the video stream
+    int decodedFrames = -1; // frames ffprobe decoded
     bool decodeErrors = false;
     int keyFrames = 0;
     double movieSeconds = 0; // from the first frame to the end of the last
-    int emptyTicks = 0;      // ticks of the frame rate, from the first frame on, that no frame stands for
-    double longestGap = 0;   // seconds between two frames
+    int emptyTicks = 0; // ticks of the frame rate, from the first frame on, that no frame stands for
+    double longestGap = 0; // seconds between two frames
     std::int64_t reportedDropped = -1; // what the recorder itself counted (ours only)
     // One frame per tick of the movie's own span: the ticks without a frame were dropped.
     int expected() const { return static_cast<int>(std::lround(movieSeconds * fps)); }
@@ -212,14 +213,42 @@ Run recordOurs(std::uint32_t display, const QString& path, int secondsEach)
 Run recordFfmpeg(const QString& ffmpeg, const QString& path, int secondsEach, const QString& screenOrigin)
 {
     const QByteArray display = qgetenv("DISPLAY");
-    const std::vector<std::string> arguments = {
-        ffmpeg.toStdString(), "-hide_banner", "-loglevel", "error", "-f", "x11grab", "-draw_mouse", "1",
-        "-framerate", std::to_string(fps), "-video_size", std::to_string(areaWidth) + "x" + std::to_string(areaHeight),
-        "-i", display.toStdString() + "+" + screenOrigin.toStdString(), "-t", std::to_string(secondsEach),
-        "-c:v", "libx264", "-preset", "veryfast", "-crf", "18", "-bf", "0", "-g", std::to_string(fps),
-        "-pix_fmt", "yuv420p", "-fps_mode", "passthrough",
-        "-movflags", "frag_keyframe+empty_moov+default_base_moof", "-frag_duration", "1000000",
-        "-y", path.toStdString()};
+    const std::vector<std::string> arguments = {ffmpeg.toStdString(),
+                                                "-hide_banner",
+                                                "-loglevel",
+                                                "error",
+                                                "-f",
+                                                "x11grab",
+                                                "-draw_mouse",
+                                                "1",
+                                                "-framerate",
+                                                std::to_string(fps),
+                                                "-video_size",
+                                                std::to_string(areaWidth) + "x" + std::to_string(areaHeight),
+                                                "-i",
+                                                display.toStdString() + "+" + screenOrigin.toStdString(),
+                                                "-t",
+                                                std::to_string(secondsEach),
+                                                "-c:v",
+                                                "libx264",
+                                                "-preset",
+                                                "veryfast",
+                                                "-crf",
+                                                "18",
+                                                "-bf",
+                                                "0",
+                                                "-g",
+                                                std::to_string(fps),
+                                                "-pix_fmt",
+                                                "yuv420p",
+                                                "-fps_mode",
+                                                "passthrough",
+                                                "-movflags",
+                                                "frag_keyframe+empty_moov+default_base_moof",
+                                                "-frag_duration",
+                                                "1000000",
+                                                "-y",
+                                                path.toStdString()};
     std::vector<char*> argv;
     for (const auto& argument : arguments)
         argv.push_back(const_cast<char*>(argument.c_str()));
@@ -242,7 +271,8 @@ Run recordFfmpeg(const QString& ffmpeg, const QString& path, int secondsEach, co
 
 Run median(std::vector<Run> runs)
 {
-    std::sort(runs.begin(), runs.end(), [](const Run& a, const Run& b) { return a.cpuPerFrameMs() < b.cpuPerFrameMs(); });
+    std::sort(runs.begin(), runs.end(),
+              [](const Run& a, const Run& b) { return a.cpuPerFrameMs() < b.cpuPerFrameMs(); });
     return runs[runs.size() / 2];
 }
 
@@ -284,8 +314,9 @@ int main(int argc, char** argv)
     const auto display = screens.empty() ? std::nullopt : displayID(screens.front());
     const QRect geometry = QGuiApplication::primaryScreen()->geometry();
     if (!display || geometry.width() < areaWidth || geometry.height() < areaHeight) {
-        std::printf("ScreenRecorderBench: needs a screen of at least %d x %d (this one is %d x %d); nothing measured.\n",
-                    areaWidth, areaHeight, geometry.width(), geometry.height());
+        std::printf(
+            "ScreenRecorderBench: needs a screen of at least %d x %d (this one is %d x %d); nothing measured.\n",
+            areaWidth, areaHeight, geometry.width(), geometry.height());
         return 0;
     }
     // The recorded area is the screen's bottom-left 1920 x 1080; ffmpeg takes the same pixels.
@@ -298,7 +329,8 @@ int main(int argc, char** argv)
 
     const QString ffmpeg = QStandardPaths::findExecutable("ffmpeg");
     if (QStandardPaths::findExecutable("ffprobe").isEmpty()) {
-        std::puts("ScreenRecorderBench: needs ffprobe (Debian package ffmpeg) to read the movies back; nothing measured.");
+        std::puts(
+            "ScreenRecorderBench: needs ffprobe (Debian package ffmpeg) to read the movies back; nothing measured.");
         return 0;
     }
     // The movies stay for a look afterwards.
@@ -310,13 +342,15 @@ int main(int argc, char** argv)
     for (int i = 0; i < runsEach; ++i) { // alternating, so both see the same load
         ours.push_back(recordOurs(*display, dir.filePath(QString("ours-%1.mov").arg(i)), secondsEach));
         if (!ffmpeg.isEmpty())
-            reference.push_back(recordFfmpeg(ffmpeg, dir.filePath(QString("ffmpeg-%1.mov").arg(i)), secondsEach, origin));
+            reference.push_back(
+                recordFfmpeg(ffmpeg, dir.filePath(QString("ffmpeg-%1.mov").arg(i)), secondsEach, origin));
     }
     busy.kill();
     busy.waitForFinished();
 
-    std::printf("Recording %d x %d at %d fps, libx264 veryfast CRF 18, no B-frames, a key frame a second, %d s per run\n",
-                areaWidth, areaHeight, fps, secondsEach);
+    std::printf(
+        "Recording %d x %d at %d fps, libx264 veryfast CRF 18, no B-frames, a key frame a second, %d s per run\n",
+        areaWidth, areaHeight, fps, secondsEach);
     std::printf("Movies kept in %s\n", qPrintable(dir.path()));
     print("ours", ours);
     if (reference.empty()) {

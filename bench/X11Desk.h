@@ -69,7 +69,8 @@ inline std::vector<std::unique_ptr<StripedWindow>> overlappingWindows()
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     std::vector<std::unique_ptr<StripedWindow>> windows;
     for (int i = 0; i < 10; ++i) {
-        const QRect frame(screen.width() * i / 14, screen.height() * (i % 4) / 8, screen.width() / 3, screen.height() / 2);
+        const QRect frame(screen.width() * i / 14, screen.height() * (i % 4) / 8, screen.width() / 3,
+                          screen.height() / 2);
         windows.push_back(std::make_unique<StripedWindow>(frame, QColor::fromHsv(i * 36, 160, 220)));
     }
     return windows;

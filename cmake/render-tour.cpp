@@ -112,7 +112,8 @@ QImage makeScene()
     roundedRect(p, QRectF(sidebar.left() + 10, sidebar.top() + 44, 108, 24), 6, QColor(0x3b, 0x82, 0xf6, 40));
     for (int row = 0; row < 7; ++row) {
         const double y = sidebar.top() + 18 + 32 * row;
-        roundedRect(p, QRectF(sidebar.left() + 20, y + 2, 12, 12), 3, row == 1 ? QColor(0x3b, 0x82, 0xf6) : QColor(0xa0, 0xa4, 0xad));
+        roundedRect(p, QRectF(sidebar.left() + 20, y + 2, 12, 12), 3,
+                    row == 1 ? QColor(0x3b, 0x82, 0xf6) : QColor(0xa0, 0xa4, 0xad));
         roundedRect(p, QRectF(sidebar.left() + 40, y + 5, 50 + (row * 13) % 30, 6), 3,
                     row == 1 ? QColor(0x3b, 0x82, 0xf6) : QColor(0xb8, 0xbb, 0xc3));
     }
@@ -150,12 +151,18 @@ QImage makeScene()
     roundedRect(p, chart, 9, Qt::white);
     p.setPen(QPen(QColor(0xe5, 0xe7, 0xeb), 1));
     for (int line = 0; line < 4; ++line)
-        p.drawLine(QPointF(chart.left() + 16, chart.top() + 26 + 30 * line), QPointF(chart.right() - 16, chart.top() + 26 + 30 * line));
+        p.drawLine(QPointF(chart.left() + 16, chart.top() + 26 + 30 * line),
+                   QPointF(chart.right() - 16, chart.top() + 26 + 30 * line));
     const double heights[] = {60, 94, 42, 110, 76, 100, 52, 88, 70, 116};
     const double barWidth = (chart.width() - 32) / 10;
     for (int b = 0; b < 10; ++b) {
-        const QColor colour = b % 3 == 0 ? QColor(0x3b, 0x82, 0xf6) : b % 3 == 1 ? QColor(0x60, 0xa5, 0xfa) : QColor(0xf5, 0x9e, 0x0b);
-        roundedRect(p, QRectF(chart.left() + 16 + b * barWidth + 5, chart.bottom() - 14 - heights[b], barWidth - 10, heights[b]), 3, colour);
+        const QColor colour = b % 3 == 0 ? QColor(0x3b, 0x82, 0xf6)
+            : b % 3 == 1                 ? QColor(0x60, 0xa5, 0xfa)
+                                         : QColor(0xf5, 0x9e, 0x0b);
+        roundedRect(
+            p,
+            QRectF(chart.left() + 16 + b * barWidth + 5, chart.bottom() - 14 - heights[b], barWidth - 10, heights[b]),
+            3, colour);
     }
 
     // A row of avatars and text under the chart.
@@ -176,8 +183,8 @@ public:
         const bool nominal = imageOptions & WindowImageOption::nominalResolution;
         const double pixelsPerPoint = nominal ? 1 : scale;
         const QRectF area(rect.minX(), rect.minY(), rect.width(), rect.height());
-        QImage image(std::max(1, int(std::ceil(area.width() * pixelsPerPoint))), std::max(1, int(std::ceil(area.height() * pixelsPerPoint))),
-                     QImage::Format_ARGB32_Premultiplied);
+        QImage image(std::max(1, int(std::ceil(area.width() * pixelsPerPoint))),
+                     std::max(1, int(std::ceil(area.height() * pixelsPerPoint))), QImage::Format_ARGB32_Premultiplied);
         image.fill(Qt::black);
         QPainter p(&image);
         p.scale(pixelsPerPoint, pixelsPerPoint);
@@ -219,7 +226,8 @@ std::vector<FloatingWindow*> stacked(const std::vector<QWidget*>& windows)
                 result.push_back(floating);
         }
     }
-    std::stable_sort(result.begin(), result.end(), [](auto* a, auto* b) { return a->windowLevel() < b->windowLevel(); });
+    std::stable_sort(result.begin(), result.end(),
+                     [](auto* a, auto* b) { return a->windowLevel() < b->windowLevel(); });
     return result;
 }
 
@@ -298,8 +306,7 @@ QImage slide(const QImage& scene, const std::vector<QWidget*>& windows, const QS
 }
 
 // The store of the open tool of a type.
-template <class Tool>
-auto& store(ToolBox& box, ToolType type)
+template <class Tool> auto& store(ToolBox& box, ToolType type)
 {
     return *static_cast<Tool&>(*box.instances().at(type).front()).store;
 }
@@ -330,15 +337,17 @@ void runUntil(const std::function<bool()>& done, const char* what)
 
 // Opens one tool as the hot key does, arranges it, waits until it shows what it measured or
 // magnified, and closes it again after the picture.
-QImage toolSlide(ToolBox& box, RestingPointer& pointer, const QImage& scene, ToolType type, Point pointerAt, const QString& text,
-                 const std::function<void()>& arrange = {}, const std::function<bool()>& ready = {})
+QImage toolSlide(ToolBox& box, RestingPointer& pointer, const QImage& scene, ToolType type, Point pointerAt,
+                 const QString& text, const std::function<void()>& arrange = {},
+                 const std::function<bool()>& ready = {})
 {
     pointer.location = pointerAt;
     box.store.openTool(type);
     runUntil([&] { return !box.instances().at(type).empty(); }, "opening a tool");
     if (arrange)
         arrange();
-    runUntil(ready ? ready : [] { return true; }, "the tool's first capture or measurement");
+    runUntil(
+        ready ? ready : [] { return true; }, "the tool's first capture or measurement");
     const ToolMetadata& metadata = ToolMetadata::of(type);
     const auto hotKey = hotkeyCombo(type);
     QImage image = slide(scene, toolWindows(box, type), metadata.icon, metadata.title,
@@ -353,8 +362,7 @@ QImage paletteSlide(ToolBox& box, const QImage& scene)
 {
     box.store.isPaletteOpen = true;
     runUntil([&] { return box.paletteWindow() && box.paletteWindow()->isVisible(); }, "showing the palette");
-    QImage image = slide(scene, {box.paletteWindow()}, "status-item", "Tool Palette",
-                         "A right click shows the menu",
+    QImage image = slide(scene, {box.paletteWindow()}, "status-item", "Tool Palette", "A right click shows the menu",
                          "Opens and closes every tool; the tray icon and the hot keys do too.");
     box.store.isPaletteOpen = false;
     runFor(100);
@@ -369,7 +377,8 @@ QImage fittedWindowSlide(const QImage& scene, QWidget* window, const QString& ic
     const QRectF area(margin, margin, slideWidth - 2 * margin, slideHeight - 70 - 2 * margin);
     const QImage shot = window->grab().toImage();
     const double scale = std::min({1.0, area.width() / shot.width(), area.height() / shot.height()});
-    const QImage fitted = shot.scaled((QSizeF(shot.size()) * scale).toSize(), Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    const QImage fitted =
+        shot.scaled((QSizeF(shot.size()) * scale).toSize(), Qt::KeepAspectRatio, Qt::SmoothTransformation);
     QImage image = scene.copy();
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
@@ -385,7 +394,8 @@ QImage fittedWindowSlide(const QImage& scene, QWidget* window, const QString& ic
 QImage shortcutsSlide(ToolBox& box, const QImage& scene)
 {
     box.store.isShortcutViewerOpen = true;
-    runUntil([&] { return box.shortcutsWindow() && box.shortcutsWindow()->isVisible(); }, "showing the shortcut viewer");
+    runUntil([&] { return box.shortcutsWindow() && box.shortcutsWindow()->isVisible(); },
+             "showing the shortcut viewer");
     QImage image = fittedWindowSlide(scene, box.shortcutsWindow(), "hotkeys", "Shortcuts Viewer",
                                      "Lists every tool's keyboard shortcuts and exports them as a cheat sheet.");
     box.store.isShortcutViewerOpen = false;
@@ -407,8 +417,12 @@ QImage themeSlide(ToolBox& box, const QImage& scene)
                                                          {ColorType::green, InterfaceMode::light},
                                                          {ColorType::pink, InterfaceMode::dark}};
     box.store.isPaletteOpen = true;
-    runUntil([&] { return box.paletteWindow() && box.paletteWindow()->isVisible() && !box.instances().at(ToolType::ruler).empty(); },
-             "showing the palette with the Ruler");
+    runUntil(
+        [&] {
+            return box.paletteWindow() && box.paletteWindow()->isVisible()
+                && !box.instances().at(ToolType::ruler).empty();
+        },
+        "showing the palette with the Ruler");
     const int rows = static_cast<int>(std::size(looks));
     for (int row = 0; row < rows; ++row) {
         theme.setColorType(looks[row].first);
@@ -544,42 +558,48 @@ int main(int argc, char* argv[])
     std::map<TourSlide, QImage> slides;
     slides[TourSlide::start] = startPicture();
     slides[TourSlide::palette] = paletteSlide(box, scene);
-    slides[TourSlide::lens] = toolSlide(box, pointer, scene, ToolType::lens, {236, 316},
-                                        "Magnifies the screen under the pointer and reads the color of any pixel.", [&] {
-                                            auto& lens = store<LensTool>(box, ToolType::lens);
-                                            lens.zoom = 6;
-                                        },
-                                        [&] { return store<LensTool>(box, ToolType::lens).image()->has_value(); });
+    slides[TourSlide::lens] = toolSlide(
+        box, pointer, scene, ToolType::lens, {236, 316},
+        "Magnifies the screen under the pointer and reads the color of any pixel.",
+        [&] {
+            auto& lens = store<LensTool>(box, ToolType::lens);
+            lens.zoom = 6;
+        },
+        [&] { return store<LensTool>(box, ToolType::lens).image()->has_value(); });
     slides[TourSlide::ruler] = toolSlide(box, pointer, scene, ToolType::ruler, {300, 300},
                                          "Measures anything on screen in pixels, inches or centimeters, at any angle.");
-    slides[TourSlide::frame] = toolSlide(box, pointer, scene, ToolType::frame, {320, 240},
-                                         "Frames an area with a grid, takes snapshots of it and records it as a movie.", [&] {
-                                             auto& frame = store<FrameTool>(box, ToolType::frame);
-                                             frame.rows = 2;
-                                             frame.columns = 3;
-                                             frame.gutter = 12;
-                                         });
-    slides[TourSlide::guide] = toolSlide(box, pointer, scene, ToolType::guide, {320, 240},
-                                         "Lays guides over every screen, snaps them to edges and shows the distances.", [&] {
-                                             auto& group = *store<GuideTool>(box, ToolType::guide).activeGroup.get();
-                                             for (double x : {180.0, 306.0, 461.0})
-                                                 group.appendGuide(GuideType::vertical, x);
-                                             for (double y : {140.0, 226.0})
-                                                 group.appendGuide(GuideType::horizontal, y);
-                                             group.setShowDistances(true);
-                                         });
-    slides[TourSlide::monocle] = toolSlide(box, pointer, scene, ToolType::monocle, {400, 170},
-                                           "A small magnifier that follows the pointer wherever it goes.", [&] {
-                                               auto& monocle = store<MonocleTool>(box, ToolType::monocle);
-                                               monocle.zoom = 3;
-                                               monocle.hasShade = true;
-                                           },
-                                           [&] { return store<MonocleTool>(box, ToolType::monocle).image()->has_value(); });
-    slides[TourSlide::crosshair] = toolSlide(box, pointer, scene, ToolType::crosshair, {420, 300},
-                                             "Measures from the pointer to the nearest edges, or around a dragged area.", [&] {
-                                                 store<CrosshairTool>(box, ToolType::crosshair).mode = CrosshairMode::distance;
-                                             },
-                                             [&] { return store<CrosshairTool>(box, ToolType::crosshair).distanceInfo->has_value(); });
+    slides[TourSlide::frame] =
+        toolSlide(box, pointer, scene, ToolType::frame, {320, 240},
+                  "Frames an area with a grid, takes snapshots of it and records it as a movie.", [&] {
+                      auto& frame = store<FrameTool>(box, ToolType::frame);
+                      frame.rows = 2;
+                      frame.columns = 3;
+                      frame.gutter = 12;
+                  });
+    slides[TourSlide::guide] =
+        toolSlide(box, pointer, scene, ToolType::guide, {320, 240},
+                  "Lays guides over every screen, snaps them to edges and shows the distances.", [&] {
+                      auto& group = *store<GuideTool>(box, ToolType::guide).activeGroup.get();
+                      for (double x : {180.0, 306.0, 461.0})
+                          group.appendGuide(GuideType::vertical, x);
+                      for (double y : {140.0, 226.0})
+                          group.appendGuide(GuideType::horizontal, y);
+                      group.setShowDistances(true);
+                  });
+    slides[TourSlide::monocle] = toolSlide(
+        box, pointer, scene, ToolType::monocle, {400, 170},
+        "A small magnifier that follows the pointer wherever it goes.",
+        [&] {
+            auto& monocle = store<MonocleTool>(box, ToolType::monocle);
+            monocle.zoom = 3;
+            monocle.hasShade = true;
+        },
+        [&] { return store<MonocleTool>(box, ToolType::monocle).image()->has_value(); });
+    slides[TourSlide::crosshair] = toolSlide(
+        box, pointer, scene, ToolType::crosshair, {420, 300},
+        "Measures from the pointer to the nearest edges, or around a dragged area.",
+        [&] { store<CrosshairTool>(box, ToolType::crosshair).mode = CrosshairMode::distance; },
+        [&] { return store<CrosshairTool>(box, ToolType::crosshair).distanceInfo->has_value(); });
     slides[TourSlide::shortcuts] = shortcutsSlide(box, scene);
     slides[TourSlide::theme] = themeSlide(box, scene);
     slides[TourSlide::end] = endPicture();

@@ -16,8 +16,7 @@ namespace solvandra {
 // The life cycle every tool shares, over the tool's store. A tool class names its type, builds
 // its windows and may hook in after opening; a tool that overrides close() does its own clean-up
 // first and then calls ConnectedTool::close(). Its destructor writes the deinit line.
-template <ToolStore Store>
-class ConnectedTool : public SolvandraTool {
+template <ToolStore Store> class ConnectedTool : public SolvandraTool {
 public:
     explicit ConnectedTool(QUuid id) : id_(id), store(std::make_shared<Store>()) {}
 

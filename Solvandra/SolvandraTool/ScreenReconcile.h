@@ -23,8 +23,7 @@ enum class NewScreenWindow { orderFront, makeKey };
 // Guide) lends the reconcile step. Group is the tool's group type; it has the fields `screenId`
 // (the screen number, ScreenRegistry::screenNumber) and `window` (a QPointer, weak_ptr or plain
 // pointer to the group's window, empty once the window is gone).
-template <class Group>
-struct PerScreenGroups {
+template <class Group> struct PerScreenGroups {
     // The tool's groups in their order, read afresh at every step.
     std::function<std::vector<std::shared_ptr<Group>>()> groups;
     // Replaces the groups in one change: the vanished screens' groups leave together.
@@ -38,20 +37,17 @@ struct PerScreenGroups {
 
 namespace detail {
 
-template <class W>
-FloatingWindow* windowOf(const QPointer<W>& window) { return window.data(); }
+template <class W> FloatingWindow* windowOf(const QPointer<W>& window) { return window.data(); }
 // A group may hold its window through an interface of its own that the window class also
 // implements (the Crosshair's stores know their windows only so).
-template <class W>
-FloatingWindow* windowOf(const std::weak_ptr<W>& window)
+template <class W> FloatingWindow* windowOf(const std::weak_ptr<W>& window)
 {
     if constexpr (std::is_convertible_v<W*, FloatingWindow*>)
         return window.lock().get();
     else
         return dynamic_cast<FloatingWindow*>(window.lock().get());
 }
-template <class W>
-FloatingWindow* windowOf(W* window) { return window; }
+template <class W> FloatingWindow* windowOf(W* window) { return window; }
 
 } // namespace detail
 

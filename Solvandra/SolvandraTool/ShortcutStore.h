@@ -19,12 +19,19 @@ namespace solvandra {
 // - static description(action): the text the viewer shows for an action;
 // - static actions(category): a category's actions in the viewer's order.
 template <class S>
-concept ShortcutStore = requires(S& store, typename S::ShortcutAction action, typename S::Category category) {
+concept ShortcutStore = requires(S& store, typename S::ShortcutAction action, typename S::Category category)
+{
     requires HasRawValues<typename S::ShortcutAction> && HasRawValues<typename S::Category>;
     store.handleShortcut(action);
-    { S::shortcuts() } -> std::same_as<const ShortcutsHelper<typename S::ShortcutAction>&>;
-    { S::description(action) } -> std::same_as<QString>;
-    { S::actions(category) } -> std::same_as<std::vector<typename S::ShortcutAction>>;
+    {
+        S::shortcuts()
+        } -> std::same_as<const ShortcutsHelper<typename S::ShortcutAction>&>;
+    {
+        S::description(action)
+        } -> std::same_as<QString>;
+    {
+        S::actions(category)
+        } -> std::same_as<std::vector<typename S::ShortcutAction>>;
 };
 
 } // namespace solvandra

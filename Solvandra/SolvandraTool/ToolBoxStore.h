@@ -21,8 +21,7 @@ namespace solvandra {
 
 enum class PaletteLayoutType { horizontal, vertical };
 
-template <>
-struct RawValues<PaletteLayoutType> {
+template <> struct RawValues<PaletteLayoutType> {
     static constexpr std::array<std::pair<PaletteLayoutType, std::string_view>, 2> table{{
         {PaletteLayoutType::horizontal, "horizontal"},
         {PaletteLayoutType::vertical, "vertical"},
@@ -58,8 +57,7 @@ public:
         static const DefaultsKey<bool>& showWelcome();
         static const DefaultsKey<QString>& previousVersion();
     };
-    template <class T>
-    static DefaultsKey<T> makeKey(const QString& name, T defaultValue)
+    template <class T> static DefaultsKey<T> makeKey(const QString& name, T defaultValue)
     {
         return DefaultsKey<T>("toolbox." + name, std::move(defaultValue));
     }
@@ -110,8 +108,7 @@ private:
     std::shared_ptr<int> lifetime_ = std::make_shared<int>(0);
 };
 
-template <>
-struct RawValues<ToolBoxStore::ShortcutAction> {
+template <> struct RawValues<ToolBoxStore::ShortcutAction> {
     static constexpr std::array<std::pair<ToolBoxStore::ShortcutAction, std::string_view>, 1> table{{
         {ToolBoxStore::ShortcutAction::cycleLayout, "cycleLayout"},
     }};

@@ -11,9 +11,9 @@ namespace solvandra {
 struct ToolMetadata {
     QString title;
     QString shortTitle; // two letters, where a full title does not fit
-    QString icon;       // image resource name, "lens-tool" and so on
+    QString icon; // image resource name, "lens-tool" and so on
     int maxInstanceCount = 1;
-    KeyCombo shortcut;  // the tool's menu key equivalent
+    KeyCombo shortcut; // the tool's menu key equivalent
 
     // The catalogue entry of a tool; every tool type has one.
     static const ToolMetadata& of(ToolType type);

@@ -14,8 +14,11 @@ namespace solvandra {
 // - save(): writes every persisted setting;
 // - static resetSettings(): writes every setting's default, without an instance.
 template <class S>
-concept ToolStore = std::default_initializable<S> && requires(S& store) {
-    { store.isActive } -> std::same_as<Published<bool>&>;
+concept ToolStore = std::default_initializable<S> && requires(S& store)
+{
+    {
+        store.isActive
+        } -> std::same_as<Published<bool>&>;
     store.teardown();
     store.reset();
     store.save();

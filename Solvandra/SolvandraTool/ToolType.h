@@ -13,8 +13,7 @@ namespace solvandra {
 // values are stored in settings and must never change.
 enum class ToolType : std::uint8_t { lens, ruler, frame, guide, monocle, crosshair };
 
-template <>
-struct RawValues<ToolType> {
+template <> struct RawValues<ToolType> {
     static constexpr std::array<std::pair<ToolType, std::string_view>, 6> table{{
         {ToolType::lens, "lens"},
         {ToolType::ruler, "ruler"},

@@ -11,8 +11,7 @@ namespace solvandra {
 // (accessory).
 enum class ActivationPolicyType { regular, accessory };
 
-template <>
-struct RawValues<ActivationPolicyType> {
+template <> struct RawValues<ActivationPolicyType> {
     static constexpr std::array<std::pair<ActivationPolicyType, std::string_view>, 2> table{{
         {ActivationPolicyType::regular, "regular"},
         {ActivationPolicyType::accessory, "accessory"},

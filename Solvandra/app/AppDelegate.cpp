@@ -94,8 +94,7 @@ AppDelegate* AppDelegate::current() { return installed(); }
 AppDelegate::AppDelegate() : AppDelegate(ToolBox::shared()) {}
 
 AppDelegate::AppDelegate(ToolBox& toolBox)
-    : screenCapturePermission([] { return ScreenCapturePermission::isGranted(); })
-    , toolBox_(toolBox)
+    : screenCapturePermission([] { return ScreenCapturePermission::isGranted(); }), toolBox_(toolBox)
 {
     installed() = this;
 }
@@ -278,7 +277,8 @@ void AppDelegate::showNotificationsChanged(bool show, const PreferencesStore& st
         return;
     // The notifier reads the preference when it shows; by the next pass it holds the new value.
     mainqueue::async([] {
-        Notifier::shared().show(3, Notifier::iconNotice("status-item", Notifier::labelledValue("Notifications are", "ON")));
+        Notifier::shared().show(
+            3, Notifier::iconNotice("status-item", Notifier::labelledValue("Notifications are", "ON")));
     });
 }
 
@@ -331,15 +331,24 @@ void AppDelegate::validate(MenuItem& item)
             item.isEnabled = dynamic_cast<FloatingWindow*>(activeWindow()) != nullptr;
             item.isChecked = false;
             break;
-        case WindowActionType::palette: item.isChecked = store.isPaletteOpen.get(); break;
-        case WindowActionType::shortcutViewer: item.isChecked = store.isShortcutViewerOpen.get(); break;
-        case WindowActionType::preferences: item.isChecked = store.isPreferencesOpen.get(); break;
+        case WindowActionType::palette:
+            item.isChecked = store.isPaletteOpen.get();
+            break;
+        case WindowActionType::shortcutViewer:
+            item.isChecked = store.isShortcutViewerOpen.get();
+            break;
+        case WindowActionType::preferences:
+            item.isChecked = store.isPreferencesOpen.get();
+            break;
         }
     } else if (const auto* action = std::get_if<ToolActionType>(&item.representedObject)) {
         switch (*action) {
-        case ToolActionType::resetActiveTool: item.isEnabled = store.activeTool->has_value(); break;
+        case ToolActionType::resetActiveTool:
+            item.isEnabled = store.activeTool->has_value();
+            break;
         case ToolActionType::takeScreenshot:
-            item.isEnabled = store.isPaletteOpen.get() || store.isShortcutViewerOpen.get() || store.activeTool->has_value();
+            item.isEnabled =
+                store.isPaletteOpen.get() || store.isShortcutViewerOpen.get() || store.activeTool->has_value();
             break;
         }
     }
@@ -348,20 +357,47 @@ void AppDelegate::validate(MenuItem& item)
 bool AppDelegate::perform(const MenuItem& item)
 {
     switch (item.action) {
-    case MenuAction::closeActiveWindow: closeActiveWindow(); return true;
-    case MenuAction::toggleToolBox: toggleToolBox(); return true;
-    case MenuAction::openTool: openTool(item.representedObject); return true;
-    case MenuAction::resetTool: resetTool(); return true;
-    case MenuAction::cycleColorTheme: cycleColorTheme(); return true;
-    case MenuAction::cycleMode: cycleMode(); return true;
-    case MenuAction::checkForUpdates: checkForUpdates(); return true;
-    case MenuAction::launchUrl: launchUrl(item.representedObject); return true;
-    case MenuAction::toggleShortcutViewer: toggleShortcutViewer(); return true;
-    case MenuAction::openPreferences: openPreferences(); return true;
-    case MenuAction::aboutApp: aboutApp(); return true;
-    case MenuAction::launchTour: launchTour(); return true;
-    case MenuAction::screenshotActiveWindow: screenshotActiveWindow(); return true;
-    default: return false;
+    case MenuAction::closeActiveWindow:
+        closeActiveWindow();
+        return true;
+    case MenuAction::toggleToolBox:
+        toggleToolBox();
+        return true;
+    case MenuAction::openTool:
+        openTool(item.representedObject);
+        return true;
+    case MenuAction::resetTool:
+        resetTool();
+        return true;
+    case MenuAction::cycleColorTheme:
+        cycleColorTheme();
+        return true;
+    case MenuAction::cycleMode:
+        cycleMode();
+        return true;
+    case MenuAction::checkForUpdates:
+        checkForUpdates();
+        return true;
+    case MenuAction::launchUrl:
+        launchUrl(item.representedObject);
+        return true;
+    case MenuAction::toggleShortcutViewer:
+        toggleShortcutViewer();
+        return true;
+    case MenuAction::openPreferences:
+        openPreferences();
+        return true;
+    case MenuAction::aboutApp:
+        aboutApp();
+        return true;
+    case MenuAction::launchTour:
+        launchTour();
+        return true;
+    case MenuAction::screenshotActiveWindow:
+        screenshotActiveWindow();
+        return true;
+    default:
+        return false;
     }
 }
 

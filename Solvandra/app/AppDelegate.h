@@ -26,10 +26,10 @@ class AppDelegate : public MenuResponder, public TouchBarProvider {
 public:
     // The identifiers of the application bar's items.
     struct TouchBarItems {
-        static const QString& toolbar();         // the tool row, or a popover holding it while busy
+        static const QString& toolbar(); // the tool row, or a popover holding it while busy
         static const QString& toolbarExpanded(); // the tool row inside that popover
-        static const QString& theme();           // the theme button, a popover
-        static const QString& themeExpanded();   // the theme choice inside it
+        static const QString& theme(); // the theme button, a popover
+        static const QString& themeExpanded(); // the theme choice inside it
     };
 
     // The application's delegate while one exists.

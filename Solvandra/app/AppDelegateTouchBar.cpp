@@ -48,7 +48,8 @@ std::shared_ptr<TouchBarItem> AppDelegate::makeItemForIdentifier(TouchBar&, cons
     const bool busy = isTouchBarBusy();
     ToolBoxStore* store = &toolBox_.store;
     const auto toolRow = [store](const QString& id) {
-        return std::make_shared<CustomTouchBarItem>(id, [store] { return std::make_unique<AppTouchBarToolsView>(*store); });
+        return std::make_shared<CustomTouchBarItem>(id,
+                                                    [store] { return std::make_unique<AppTouchBarToolsView>(*store); });
     };
 
     if (identifier == TouchBarItems::toolbarExpanded())
@@ -67,8 +68,9 @@ std::shared_ptr<TouchBarItem> AppDelegate::makeItemForIdentifier(TouchBar&, cons
             return nullptr;
         auto item = std::make_shared<PopoverTouchBarItem>(identifier);
         item->popoverTouchBar = barOf({TouchBarItems::themeExpanded()});
-        item->setCollapsedRepresentation(
-            [store, open = PopoverTouchBarItem::opener(item)] { return std::make_unique<ThemeButtonView>(*store, open); });
+        item->setCollapsedRepresentation([store, open = PopoverTouchBarItem::opener(item)] {
+            return std::make_unique<ThemeButtonView>(*store, open);
+        });
         return item;
     }
     if (identifier == TouchBarItems::themeExpanded())

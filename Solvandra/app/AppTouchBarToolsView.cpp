@@ -23,15 +23,18 @@ AppTouchBarToolsView::AppTouchBarToolsView(ToolBoxStore& store, QWidget* parent)
                                       else
                                           source->closeTool(type);
                                   });
-        auto* toggle = new TouchBarToggle(env, std::move(isOn), nullptr, new touchbar::Image(metadata.icon, QSizeF(24, 24), 16));
+        auto* toggle =
+            new TouchBarToggle(env, std::move(isOn), nullptr, new touchbar::Image(metadata.icon, QSizeF(24, 24), 16));
         toggle->setAccessibleName(metadata.title);
         tools_[type] = toggle;
         row->addWidget(toggle, 0, Qt::AlignVCenter);
     }
     touchbar::addFlexibleSpace(row, 16);
-    palette_ = new TouchBarToggle(env, Binding<bool>::to(store.isPaletteOpen), nullptr, new touchbar::Text("Palette", 8));
+    palette_ =
+        new TouchBarToggle(env, Binding<bool>::to(store.isPaletteOpen), nullptr, new touchbar::Text("Palette", 8));
     palette_->setAccessibleName("Palette");
-    shortcuts_ = new TouchBarToggle(env, Binding<bool>::to(store.isShortcutViewerOpen), nullptr, new touchbar::Text("Shortcuts", 8));
+    shortcuts_ = new TouchBarToggle(env, Binding<bool>::to(store.isShortcutViewerOpen), nullptr,
+                                    new touchbar::Text("Shortcuts", 8));
     shortcuts_->setAccessibleName("Shortcuts");
     row->addWidget(palette_, 0, Qt::AlignVCenter);
     row->addWidget(shortcuts_, 0, Qt::AlignVCenter);

@@ -16,20 +16,21 @@ namespace {
 QRectF interpolate(const QRectF& from, const QRectF& to, double t)
 {
     const QPointF centre = from.center() + (to.center() - from.center()) * t;
-    const QSizeF size(from.width() + (to.width() - from.width()) * t, from.height() + (to.height() - from.height()) * t);
+    const QSizeF size(from.width() + (to.width() - from.width()) * t,
+                      from.height() + (to.height() - from.height()) * t);
     return QRectF(centre - QPointF(size.width() / 2, size.height() / 2), size);
 }
 
 } // namespace
 
-IndicatorViewModifier::IndicatorViewModifier(const ViewEnvironment& environment, QWidget* content, PaletteLayoutType layout,
-                                           double thickness, double length)
-    : EnvironmentView(environment, content ? (content->isWindow() ? content : content->window()) : nullptr)
-    , content_(content)
-    , layout_(layout)
-    , thickness_(thickness)
-    , length_(length)
-    , animation_(new QVariantAnimation(this))
+IndicatorViewModifier::IndicatorViewModifier(const ViewEnvironment& environment, QWidget* content,
+                                             PaletteLayoutType layout, double thickness, double length)
+    : EnvironmentView(environment, content ? (content->isWindow() ? content : content->window()) : nullptr),
+      content_(content),
+      layout_(layout),
+      thickness_(thickness),
+      length_(length),
+      animation_(new QVariantAnimation(this))
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     animation_->setStartValue(0.0);
@@ -52,11 +53,12 @@ IndicatorViewModifier::IndicatorViewModifier(const ViewEnvironment& environment,
 double IndicatorViewModifier::spring(double seconds) { return ViewAnimation::spring(seconds); }
 
 QRectF IndicatorViewModifier::barRect(std::optional<ToolType> tool, const ItemGeometryPreferenceKey::Value& items,
-                                     const QWidget* space, PaletteLayoutType layout, double thickness, double length)
+                                      const QWidget* space, PaletteLayoutType layout, double thickness, double length)
 {
     if (!tool)
         return {};
-    const auto entry = std::find_if(items.begin(), items.end(), [&](const ItemGeometry& item) { return item.type == *tool; });
+    const auto entry =
+        std::find_if(items.begin(), items.end(), [&](const ItemGeometry& item) { return item.type == *tool; });
     if (entry == items.end())
         return {};
     const QRectF r = entry->resolve(space);
@@ -98,7 +100,10 @@ void IndicatorViewModifier::setTool(std::optional<ToolType> tool, bool animated)
 
 bool IndicatorViewModifier::isAnimating() const { return animation_->state() == QAbstractAnimation::Running; }
 
-QRectF IndicatorViewModifier::targetBar() const { return barRect(tool_, items_, content_, layout_, thickness_, length_); }
+QRectF IndicatorViewModifier::targetBar() const
+{
+    return barRect(tool_, items_, content_, layout_, thickness_, length_);
+}
 
 QRectF IndicatorViewModifier::currentBar() const
 {

@@ -24,8 +24,8 @@ public:
     // The spring's settling time: response 0.55 s, damping fraction 0.825.
     static constexpr int animationDuration = 750;
 
-    IndicatorViewModifier(const ViewEnvironment& environment, QWidget* content, PaletteLayoutType layout, double thickness,
-                         double length);
+    IndicatorViewModifier(const ViewEnvironment& environment, QWidget* content, PaletteLayoutType layout,
+                          double thickness, double length);
 
     // The geometries the buttons of the row report, in layout order.
     void setItems(ItemGeometryPreferenceKey::Value items);
@@ -43,8 +43,8 @@ public:
     // The bar for `tool` over the buttons of `items`, resolved in `space`: centred `thickness`
     // above the button of a horizontal row, `thickness` left of the button of a vertical column;
     // an empty rectangle at the origin when no button of that tool is listed.
-    static QRectF barRect(std::optional<ToolType> tool, const ItemGeometryPreferenceKey::Value& items, const QWidget* space,
-                          PaletteLayoutType layout, double thickness, double length);
+    static QRectF barRect(std::optional<ToolType> tool, const ItemGeometryPreferenceKey::Value& items,
+                          const QWidget* space, PaletteLayoutType layout, double thickness, double length);
     // The spring's progress towards its target at `seconds` after the start, 1 at rest.
     static double spring(double seconds);
 

@@ -118,7 +118,10 @@ public:
     {
         return icon().pixmap(size, scale, mode, state);
     }
-    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override { return icon().availableSizes(mode, state); }
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override
+    {
+        return icon().availableSizes(mode, state);
+    }
     QString iconName() override { return icon().name(); }
     bool isNull() override { return icon().isNull(); }
     QString key() const override { return QStringLiteral("deferred"); }
@@ -199,9 +202,8 @@ void render(const MenuService& service, const Menu& menu, QMenu* target, Qt::Sho
             applyState(action, entry, service.validated(entry));
             service.send(entry);
         });
-        QObject::connect(target, &QMenu::aboutToShow, action, [&service, entry, action] {
-            applyState(action, entry, service.validated(entry));
-        });
+        QObject::connect(target, &QMenu::aboutToShow, action,
+                         [&service, entry, action] { applyState(action, entry, service.validated(entry)); });
         // A disabled action ignores its key: between showings the keys stay live, and send()
         // validates each command as it comes.
         QObject::connect(target, &QMenu::aboutToHide, action, [entry, action] { action->setEnabled(entry.isEnabled); });
@@ -211,7 +213,8 @@ void render(const MenuService& service, const Menu& menu, QMenu* target, Qt::Sho
 // Gives a top-level window the menu's keys.
 void carryMenu(QWidget* widget, QMenu* menu)
 {
-    if (widget && menu && widget->isWindow() && !qobject_cast<QMenu*>(widget) && !widget->actions().contains(menu->menuAction()))
+    if (widget && menu && widget->isWindow() && !qobject_cast<QMenu*>(widget)
+        && !widget->actions().contains(menu->menuAction()))
         widget->addAction(menu->menuAction());
 }
 
@@ -242,8 +245,9 @@ StatusItem::StatusItem(Menu menu) : menu_(std::move(menu)), toolTip_(MenuService
     if (!QSystemTrayIcon::isSystemTrayAvailable()) {
         static bool told = false;
         if (!std::exchange(told, true))
-            std::cout << (trayMayStartLater ? "No system tray on this desktop yet: the status item shows when one starts"
-                                            : "No system tray on this desktop: the status item is not shown")
+            std::cout << (trayMayStartLater
+                              ? "No system tray on this desktop yet: the status item shows when one starts"
+                              : "No system tray on this desktop: the status item is not shown")
                       << std::endl;
         if (!trayMayStartLater)
             return;
@@ -253,7 +257,8 @@ StatusItem::StatusItem(Menu menu) : menu_(std::move(menu)), toolTip_(MenuService
     tray_->setIcon(templateIcon("status-item", QApplication::palette().color(QPalette::WindowText)));
     tray_->setToolTip(toolTip_);
     tray_->setContextMenu(qmenu_.get());
-    QObject::connect(tray_.get(), &QSystemTrayIcon::activated, tray_.get(), [this](QSystemTrayIcon::ActivationReason) { activated(); });
+    QObject::connect(tray_.get(), &QSystemTrayIcon::activated, tray_.get(),
+                     [this](QSystemTrayIcon::ActivationReason) { activated(); });
     tray_->show();
 }
 
@@ -384,8 +389,10 @@ void MenuService::makeToolMenu(Menu& menu) const
 
 void MenuService::makeWindowMenu(Menu& menu) const
 {
-    menu.items.push_back(item("Close Window", MenuAction::closeActiveWindow, "w", modifier::command, WindowActionType::close));
-    menu.items.push_back(item("Tool Palette", MenuAction::toggleToolBox, "t", modifier::command, WindowActionType::palette));
+    menu.items.push_back(
+        item("Close Window", MenuAction::closeActiveWindow, "w", modifier::command, WindowActionType::close));
+    menu.items.push_back(
+        item("Tool Palette", MenuAction::toggleToolBox, "t", modifier::command, WindowActionType::palette));
     menu.items.push_back(item("Shortcut Viewer", MenuAction::toggleShortcutViewer, "u", modifier::command,
                               WindowActionType::shortcutViewer));
     menu.items.push_back(MenuItem::separator());

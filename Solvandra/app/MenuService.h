@@ -54,8 +54,7 @@ enum class MenuAction {
     launchUrl,
 };
 
-template <>
-struct RawValues<MenuAction> {
+template <> struct RawValues<MenuAction> {
     static constexpr std::array<std::pair<MenuAction, std::string_view>, 17> table{{
         {MenuAction::none, ""},
         {MenuAction::copy, "copy:"},

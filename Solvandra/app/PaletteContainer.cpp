@@ -12,9 +12,8 @@ PaletteContainer::PaletteContainer(ToolBoxStore& store, QWidget* parent) : QWidg
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSizeConstraint(QLayout::SetFixedSize);
     // Layout values arrive before the store holds them: build from the delivered value.
-    subscriptions_.push_back(store_.layout.publisher().removeDuplicates().sink([this](PaletteLayoutType layout) {
-        rebuild(layout);
-    }));
+    subscriptions_.push_back(
+        store_.layout.publisher().removeDuplicates().sink([this](PaletteLayoutType layout) { rebuild(layout); }));
 }
 
 PaletteContainer::~PaletteContainer() = default;

@@ -98,9 +98,9 @@ private:
 // MARK: - Palette
 
 PaletteView::PaletteView(ToolBoxStore& store, PaletteLayoutType layout, QWidget* parent)
-    : EnvironmentView(ViewEnvironment{&Theme::shared(), store.isActive.get(), true}.keyboardFocus(), parent)
-    , store_(store)
-    , layout_(layout)
+    : EnvironmentView(ViewEnvironment{&Theme::shared(), store.isActive.get(), true}.keyboardFocus(), parent),
+      store_(store),
+      layout_(layout)
 {
     const ViewEnvironment environment = this->environment();
     const bool horizontal = layout == PaletteLayoutType::horizontal;
@@ -116,7 +116,8 @@ PaletteView::PaletteView(ToolBoxStore& store, PaletteLayoutType layout, QWidget*
     colorThemeButton_ = new ButtonContainer(environment, new ColorSwatch(environment, std::nullopt),
                                             [this] { setColorPopupVisible(!isColorPopupVisible_); });
     new TooltipModifier(colorThemeButton_, "Change color theme", Theme::shared());
-    modeButton_ = new ImageButton(environment, modeImage(Theme::shared().mode().get()), [] { Theme::shared().cycleMode(); });
+    modeButton_ =
+        new ImageButton(environment, modeImage(Theme::shared().mode().get()), [] { Theme::shared().cycleMode(); });
     // Made when shown: it names the mode the button switches to at that moment.
     modeTooltip_ = new TooltipModifier(
         modeButton_,
@@ -153,8 +154,8 @@ PaletteView::PaletteView(ToolBoxStore& store, PaletteLayoutType layout, QWidget*
 
     ItemGeometryPreferenceKey::Value items;
     for (auto type : allCases<ToolType>()) {
-        auto* button = new ToolButton(environment, toolLabel(environment, type), [this, type] { toggleTool(type); },
-                                      std::nullopt, false, false);
+        auto* button = new ToolButton(
+            environment, toolLabel(environment, type), [this, type] { toggleTool(type); }, std::nullopt, false, false);
         new TooltipModifier(button, ToolMetadata::of(type).title, Theme::shared());
         toolButtons_[type] = button;
         arrangementLayout->addWidget(button, 0, alignment);
@@ -169,16 +170,17 @@ PaletteView::PaletteView(ToolBoxStore& store, PaletteLayoutType layout, QWidget*
 
     // The store announces changes before making them: the counts are read on the next pass.
     subscriptions_.push_back(store_.objectWillChange.sink([this](const Void&) { nextPassToolRefresh_.schedule(); }));
-    subscriptions_.push_back(store_.activeTool.sink([this](const std::optional<ToolType>& tool) {
-        indicator_->setTool(tool, isVisible());
-    }));
+    subscriptions_.push_back(store_.activeTool.sink(
+        [this](const std::optional<ToolType>& tool) { indicator_->setTool(tool, isVisible()); }));
     subscriptions_.push_back(store_.isActive.sink([this](bool active) {
         if (active != this->environment().isWindowActive)
             setEnvironment(this->environment().windowActive(active));
     }));
     Theme& theme = Theme::shared();
-    subscriptions_.push_back(theme.mode().publisher().sink([this](InterfaceMode mode) { refreshTheme(mode, Theme::shared().colorType()); }));
-    subscriptions_.push_back(theme.colorType().publisher().sink([this](ColorType type) { refreshTheme(Theme::shared().mode(), type); }));
+    subscriptions_.push_back(
+        theme.mode().publisher().sink([this](InterfaceMode mode) { refreshTheme(mode, Theme::shared().colorType()); }));
+    subscriptions_.push_back(
+        theme.colorType().publisher().sink([this](ColorType type) { refreshTheme(Theme::shared().mode(), type); }));
 }
 
 PaletteView::~PaletteView()
@@ -239,9 +241,8 @@ void PaletteView::setColorPopupVisible(bool visible)
         swatchButtons_.clear();
     });
     for (auto type : allCases<ColorType>()) {
-        auto* button = new ButtonContainer(environment(), new ColorSwatch(environment(), type), [type] {
-            Theme::shared().setColorType(type);
-        });
+        auto* button = new ButtonContainer(environment(), new ColorSwatch(environment(), type),
+                                           [type] { Theme::shared().setColorType(type); });
         button->setSelected(type == Theme::shared().colorType().get());
         popover->layout()->addWidget(button);
         swatchButtons_[type] = button;
@@ -249,7 +250,8 @@ void PaletteView::setColorPopupVisible(bool visible)
     popover_ = popover;
     popover->adjustSize();
     // Below the button, its arrow edge on top.
-    const QPoint anchor = colorThemeButton_->mapToGlobal(QPoint(colorThemeButton_->width() / 2, colorThemeButton_->height()));
+    const QPoint anchor =
+        colorThemeButton_->mapToGlobal(QPoint(colorThemeButton_->width() / 2, colorThemeButton_->height()));
     popover->move(anchor.x() - popover->width() / 2, anchor.y() + 4);
     popover->show();
     // Opened from the keyboard, the keyboard goes on in it, at the theme chosen now.

@@ -81,9 +81,9 @@ private:
     QPointer<TooltipModifier> modeTooltip_;
     NextPassRefresh nextPassToolRefresh_{this, [this] { refreshTools(); }};
     NextPassRefresh nextPassTooltipRefresh_{this, [this] {
-        if (modeTooltip_)
-            modeTooltip_->refresh();
-    }};
+                                                if (modeTooltip_)
+                                                    modeTooltip_->refresh();
+                                            }};
     std::vector<Cancellable> subscriptions_;
 };
 

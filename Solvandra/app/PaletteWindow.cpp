@@ -121,16 +121,19 @@ void PaletteWindow::contextMenuEvent(QContextMenuEvent* event)
         // The menu takes the pointer: the buttons see no leave, and learn where it went when
         // the menu has gone.
         QPointer<PaletteWindow> window(this);
-        QObject::connect(menu, &QMenu::aboutToHide, this, [window] {
-            QTimer::singleShot(0, window, [window] {
-                if (!window)
-                    return;
-                for (auto* widget : window->findChildren<QWidget*>()) {
-                    if (auto* button = dynamic_cast<ButtonContainer*>(widget))
-                        button->updateHover();
-                }
-            });
-        }, Qt::SingleShotConnection);
+        QObject::connect(
+            menu, &QMenu::aboutToHide, this,
+            [window] {
+                QTimer::singleShot(0, window, [window] {
+                    if (!window)
+                        return;
+                    for (auto* widget : window->findChildren<QWidget*>()) {
+                        if (auto* button = dynamic_cast<ButtonContainer*>(widget))
+                            button->updateHover();
+                    }
+                });
+            },
+            Qt::SingleShotConnection);
         menu->popup(event->globalPos());
     }
     event->accept();

@@ -47,7 +47,8 @@ ThemeSelectionView::ThemeSelectionView(QWidget* parent) : TouchBarItemView(paren
     const auto modeLabel = [](const QString& image, const QString& text) {
         return touchbar::row({new touchbar::Image(image, QSizeF(18, 18)), new touchbar::Text(text, 8)}, 2, 6);
     };
-    light_ = new TouchBarToggle(env, modeBinding(theme, InterfaceMode::light), nullptr, modeLabel("light-mode", "Light"));
+    light_ =
+        new TouchBarToggle(env, modeBinding(theme, InterfaceMode::light), nullptr, modeLabel("light-mode", "Light"));
     light_->setAccessibleName("Light");
     dark_ = new TouchBarToggle(env, modeBinding(theme, InterfaceMode::dark), nullptr, modeLabel("dark-mode", "Dark"));
     dark_->setAccessibleName("Dark");

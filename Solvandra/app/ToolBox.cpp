@@ -84,10 +84,11 @@ void ToolBox::start()
     std::vector<Cancellable> subscriptions;
     std::weak_ptr<int> alive = lifetime_;
     const auto flag = [&](Published<bool>& published, void (ToolBox::*handler)(bool)) {
-        subscriptions.push_back(published.publisher().receiveOnMain().removeDuplicates().sink([this, alive, handler](bool value) {
-            if (alive.lock())
-                (this->*handler)(value);
-        }));
+        subscriptions.push_back(
+            published.publisher().receiveOnMain().removeDuplicates().sink([this, alive, handler](bool value) {
+                if (alive.lock())
+                    (this->*handler)(value);
+            }));
     };
     flag(store.isPaletteOpen, &ToolBox::paletteOpenChanged);
     flag(store.isShortcutViewerOpen, &ToolBox::shortcutViewerOpenChanged);

@@ -25,7 +25,10 @@ const ItemGeometryPreferenceKey::Value& ItemGeometryPreferenceKey::defaultValue(
     return *empty;
 }
 
-void ItemGeometryPreferenceKey::reduce(Value& value, const Value& next) { value.insert(value.end(), next.begin(), next.end()); }
+void ItemGeometryPreferenceKey::reduce(Value& value, const Value& next)
+{
+    value.insert(value.end(), next.begin(), next.end());
+}
 
 ToolButton::Inputs ToolButton::Inputs::forCount(ToolType type, int count)
 {
@@ -52,7 +55,8 @@ public:
     QSize sizeHint() const override
     {
         const QFontMetrics metrics(font());
-        return {metrics.horizontalAdvance(text()) + 2 * badgeHorizontalPadding, metrics.height() + 2 * badgeVerticalPadding};
+        return {metrics.horizontalAdvance(text()) + 2 * badgeHorizontalPadding,
+                metrics.height() + 2 * badgeVerticalPadding};
     }
 
 protected:
@@ -79,13 +83,14 @@ private:
     ToolButton* button_;
 };
 
-ToolButton::ToolButton(const ViewEnvironment& environment, QWidget* label, std::function<void()> action, std::optional<int> badge,
-                       bool active, bool highlightBadge, QWidget* parent)
-    : EnvironmentView(environment, parent)
-    , container_(new ButtonContainer(environment, label, [this] { runAction(); }, active))
-    , action_(std::move(action))
-    , badge_(badge)
-    , highlightBadge_(highlightBadge)
+ToolButton::ToolButton(const ViewEnvironment& environment, QWidget* label, std::function<void()> action,
+                       std::optional<int> badge, bool active, bool highlightBadge, QWidget* parent)
+    : EnvironmentView(environment, parent),
+      container_(new ButtonContainer(
+          environment, label, [this] { runAction(); }, active)),
+      action_(std::move(action)),
+      badge_(badge),
+      highlightBadge_(highlightBadge)
 {
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -50,8 +50,8 @@ public:
         static Inputs forCount(ToolType type, int count);
     };
 
-    ToolButton(const ViewEnvironment& environment, QWidget* label, std::function<void()> action, std::optional<int> badge,
-               bool active, bool highlightBadge, QWidget* parent = nullptr);
+    ToolButton(const ViewEnvironment& environment, QWidget* label, std::function<void()> action,
+               std::optional<int> badge, bool active, bool highlightBadge, QWidget* parent = nullptr);
     ~ToolButton() override;
 
     void setInputs(const Inputs& inputs);

@@ -126,7 +126,8 @@ int main(int argc, char* argv[])
     // Started, with or without a window: the launcher's feedback ends now, not when it times out.
     QTimer::singleShot(0, &app, [startupId] { completeStartupNotification(startupId); });
     QObject::connect(&app, &QCoreApplication::aboutToQuit, [] { UserDefaults::standard().synchronize(); });
-    QObject::connect(&instance, &SingleInstance::activationRequested, &app, [&delegate] { delegate.applicationShouldHandleReopen(); });
+    QObject::connect(&instance, &SingleInstance::activationRequested, &app,
+                     [&delegate] { delegate.applicationShouldHandleReopen(); });
     // Losing the X server ends the process at once: the quit sequence's saving runs first.
     onDisplayLost([&delegate] { delegate.applicationWillTerminate(); });
 

@@ -11,9 +11,9 @@ struct Animation {
     enum class Curve { easeInOut, easeOut, spring };
 
     Curve curve = Curve::easeInOut;
-    double duration = 0.35;       // seconds; for a spring, the time it is given to settle
-    double response = 0;          // spring: seconds of one undamped oscillation
-    double dampingFraction = 1;   // spring: 1 settles without overshoot, less overshoots
+    double duration = 0.35; // seconds; for a spring, the time it is given to settle
+    double response = 0; // spring: seconds of one undamped oscillation
+    double dampingFraction = 1; // spring: 1 settles without overshoot, less overshoots
 
     // The animation of an unqualified "animated" change.
     static Animation standard() { return {}; }
@@ -36,8 +36,7 @@ std::optional<Animation>& animationOfCurrentChange();
 } // namespace detail
 
 // Makes the changes of `body` under `animation`: views that see them while it runs animate them.
-template <class F>
-void withAnimation(const Animation& animation, F&& body)
+template <class F> void withAnimation(const Animation& animation, F&& body)
 {
     auto& current = detail::animationOfCurrentChange();
     const auto outer = std::exchange(current, animation);

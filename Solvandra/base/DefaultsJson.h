@@ -11,21 +11,19 @@
 
 namespace solvandra {
 
-template <class T, class Enable>
-QVariant DefaultsCoding<T, Enable>::encode(const T& value)
+template <class T, class Enable> QVariant DefaultsCoding<T, Enable>::encode(const T& value)
 {
     const std::string text = nlohmann::json::array({nlohmann::json(value)}).dump();
     return QString::fromStdString(text.substr(1, text.size() - 2));
 }
 
-template <class T, class Enable>
-std::optional<T> DefaultsCoding<T, Enable>::decode(const QVariant& stored)
+template <class T, class Enable> std::optional<T> DefaultsCoding<T, Enable>::decode(const QVariant& stored)
 {
     if (stored.typeId() != QMetaType::QString && stored.typeId() != QMetaType::QStringList)
         return std::nullopt;
     // A hand-edited file may hold an unquoted text with commas, which QSettings reads as a list.
-    const QString text = stored.typeId() == QMetaType::QStringList ? stored.toStringList().join(",")
-                                                                   : stored.toString();
+    const QString text =
+        stored.typeId() == QMetaType::QStringList ? stored.toStringList().join(",") : stored.toString();
     try {
         const auto array = nlohmann::json::parse("[" + text.toStdString() + "]");
         if (!array.is_array() || array.size() != 1)

@@ -28,14 +28,12 @@ namespace solvandra {
 // coding once for the type:
 //
 //   template struct DefaultsCoding<PaletteLayoutType>;
-template <class T, class Enable = void>
-struct DefaultsCoding {
+template <class T, class Enable = void> struct DefaultsCoding {
     static QVariant encode(const T& value);
     static std::optional<T> decode(const QVariant& stored);
 };
 
-template <>
-struct DefaultsCoding<bool> {
+template <> struct DefaultsCoding<bool> {
     static QVariant encode(bool value) { return value; }
     static std::optional<bool> decode(const QVariant& stored)
     {
@@ -50,8 +48,7 @@ struct DefaultsCoding<bool> {
     }
 };
 
-template <class T>
-struct DefaultsCoding<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
+template <class T> struct DefaultsCoding<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
     static QVariant encode(T value) { return QVariant::fromValue(static_cast<qlonglong>(value)); }
     static std::optional<T> decode(const QVariant& stored)
     {
@@ -60,14 +57,15 @@ struct DefaultsCoding<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same
         if (!ok)
             return std::nullopt;
         if (value < static_cast<qlonglong>(std::numeric_limits<T>::min())
-            || (value > 0 && static_cast<unsigned long long>(value) > static_cast<unsigned long long>(std::numeric_limits<T>::max())))
+            || (value > 0
+                && static_cast<unsigned long long>(value)
+                    > static_cast<unsigned long long>(std::numeric_limits<T>::max())))
             return std::nullopt;
         return static_cast<T>(value);
     }
 };
 
-template <class T>
-struct DefaultsCoding<T, std::enable_if_t<std::is_floating_point_v<T>>> {
+template <class T> struct DefaultsCoding<T, std::enable_if_t<std::is_floating_point_v<T>>> {
     static QVariant encode(T value) { return static_cast<double>(value); }
     static std::optional<T> decode(const QVariant& stored)
     {
@@ -79,8 +77,7 @@ struct DefaultsCoding<T, std::enable_if_t<std::is_floating_point_v<T>>> {
     }
 };
 
-template <>
-struct DefaultsCoding<QString> {
+template <> struct DefaultsCoding<QString> {
     static QVariant encode(const QString& value) { return value; }
     static std::optional<QString> decode(const QVariant& stored)
     {
@@ -92,8 +89,7 @@ struct DefaultsCoding<QString> {
     }
 };
 
-template <>
-struct DefaultsCoding<std::string> {
+template <> struct DefaultsCoding<std::string> {
     static QVariant encode(const std::string& value) { return QString::fromStdString(value); }
     static std::optional<std::string> decode(const QVariant& stored)
     {
@@ -104,8 +100,7 @@ struct DefaultsCoding<std::string> {
     }
 };
 
-template <>
-struct DefaultsCoding<QDateTime> {
+template <> struct DefaultsCoding<QDateTime> {
     static QVariant encode(const QDateTime& value) { return value; }
     static std::optional<QDateTime> decode(const QVariant& stored)
     {
@@ -118,8 +113,7 @@ struct DefaultsCoding<QDateTime> {
     }
 };
 
-template <>
-struct DefaultsCoding<QByteArray> {
+template <> struct DefaultsCoding<QByteArray> {
     static QVariant encode(const QByteArray& value) { return value; }
     static std::optional<QByteArray> decode(const QVariant& stored)
     {
@@ -129,16 +123,15 @@ struct DefaultsCoding<QByteArray> {
     }
 };
 
-template <class T>
-struct IsOptional : std::false_type {};
-template <class T>
-struct IsOptional<std::optional<T>> : std::true_type {};
+template <class T> struct IsOptional : std::false_type {
+};
+template <class T> struct IsOptional<std::optional<T>> : std::true_type {
+};
 
 // A typed setting key: a name and a default, declared once. The default is only registered,
 // never written; reading gives the stored value, or the default when nothing readable is stored.
 // For an optional value type, writing an empty optional removes the entry.
-template <class T>
-class DefaultsKey {
+template <class T> class DefaultsKey {
 public:
     DefaultsKey(QString name, T defaultValue) : name_(std::move(name)), default_(std::move(defaultValue)) {}
 

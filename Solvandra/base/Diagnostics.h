@@ -32,9 +32,6 @@ inline std::string className(const std::type_info& type)
 
 // The diagnostic line of a store, tool or window being freed. Call it from the destructor of the
 // most derived class (typeid(*this) there names that class).
-inline void printDeinit(const std::type_info& type)
-{
-    std::cout << "deinit: " << className(type) << std::endl;
-}
+inline void printDeinit(const std::type_info& type) { std::cout << "deinit: " << className(type) << std::endl; }
 
 } // namespace solvandra

@@ -15,8 +15,7 @@ namespace solvandra {
 namespace detail {
 
 // Subscribers of one source, shared with the cancellables so either side may go first.
-template <class T>
-struct SubscriberList {
+template <class T> struct SubscriberList {
     std::map<std::uint64_t, std::function<void(const T&)>> sinks;
     std::uint64_t nextId = 0;
 
@@ -52,8 +51,7 @@ struct SubscriberList {
 } // namespace detail
 
 // A stream of values that a subscriber receives through sink(); operators make new streams.
-template <class T>
-class Publisher {
+template <class T> class Publisher {
 public:
     using Subscribe = std::function<Cancellable(std::function<void(const T&)>)>;
 
@@ -96,8 +94,7 @@ public:
         });
     }
 
-    template <class F>
-    auto map(F transform) const -> Publisher<std::decay_t<std::invoke_result_t<F, const T&>>>
+    template <class F> auto map(F transform) const -> Publisher<std::decay_t<std::invoke_result_t<F, const T&>>>
     {
         using U = std::decay_t<std::invoke_result_t<F, const T&>>;
         auto upstream = subscribe_;
@@ -111,8 +108,7 @@ private:
 };
 
 // Values sent to the subscribers of the moment, without a current value of its own.
-template <class T>
-class PassthroughSubject {
+template <class T> class PassthroughSubject {
 public:
     PassthroughSubject() : list_(std::make_shared<detail::SubscriberList<T>>()) {}
     PassthroughSubject(const PassthroughSubject&) = delete;
@@ -142,8 +138,7 @@ using ObjectWillChange = PassthroughSubject<Void>;
 // A value with subscribers. sink() calls back at once with the current value and again on every
 // later assignment, equal values included. An assignment reaches the subscribers before the stored
 // value changes, so a subscriber that reads the property still sees the old value.
-template <class T>
-class Published {
+template <class T> class Published {
 public:
     explicit Published(T initial = T{}, ObjectWillChange* owner = nullptr)
         : value_(std::move(initial)), owner_(owner), list_(std::make_shared<detail::SubscriberList<T>>())
@@ -170,8 +165,7 @@ public:
     }
 
     // Changes the value in place and publishes the result (a "modify" of the property).
-    template <class F>
-    void modify(F&& change)
+    template <class F> void modify(F&& change)
     {
         T copy = value_;
         change(copy);

@@ -20,14 +20,15 @@ namespace solvandra {
 //
 // Stored and encoded spellings never change; new cases only ever go at the end. Their JSON coding
 // is in base/RawValueJson.h.
-template <class E>
-struct RawValues;
+template <class E> struct RawValues;
 
 template <class E>
-concept HasRawValues = requires { RawValues<E>::table; };
+concept HasRawValues = requires
+{
+    RawValues<E>::table;
+};
 
-template <HasRawValues E>
-std::string rawValue(E value)
+template <HasRawValues E> std::string rawValue(E value)
 {
     for (const auto& [entry, text] : RawValues<E>::table) {
         if (entry == value)
@@ -36,8 +37,7 @@ std::string rawValue(E value)
     return {};
 }
 
-template <HasRawValues E>
-std::optional<E> fromRawValue(std::string_view text)
+template <HasRawValues E> std::optional<E> fromRawValue(std::string_view text)
 {
     for (const auto& [entry, raw] : RawValues<E>::table) {
         if (raw == text)
@@ -49,14 +49,11 @@ std::optional<E> fromRawValue(std::string_view text)
 // JSON coding by raw value, defined in base/RawValueJson.h. Declared here so that a file that
 // codes one of these enumerations without that header fails to link instead of silently writing
 // the case's number.
-template <HasRawValues E>
-void to_json(nlohmann::json& json, const E& value);
-template <HasRawValues E>
-void from_json(const nlohmann::json& json, E& value);
+template <HasRawValues E> void to_json(nlohmann::json& json, const E& value);
+template <HasRawValues E> void from_json(const nlohmann::json& json, E& value);
 
 // Every case, in declaration order.
-template <HasRawValues E>
-std::vector<E> allCases()
+template <HasRawValues E> std::vector<E> allCases()
 {
     std::vector<E> cases;
     cases.reserve(std::size(RawValues<E>::table));

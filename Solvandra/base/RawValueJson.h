@@ -13,14 +13,9 @@ namespace solvandra {
 
 // JSON coding by raw value; an unknown text fails to decode (and a stored setting then reads as
 // its default).
-template <HasRawValues E>
-void to_json(nlohmann::json& json, const E& value)
-{
-    json = rawValue(value);
-}
+template <HasRawValues E> void to_json(nlohmann::json& json, const E& value) { json = rawValue(value); }
 
-template <HasRawValues E>
-void from_json(const nlohmann::json& json, E& value)
+template <HasRawValues E> void from_json(const nlohmann::json& json, E& value)
 {
     if (!json.is_string())
         throw nlohmann::json::type_error::create(302, "raw value must be a string", &json);

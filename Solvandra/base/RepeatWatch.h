@@ -25,8 +25,7 @@ public:
 
     // Counts the assignments that leave property as it was. Subscribers hear a value before it
     // is stored, so the property still holds the one it replaces.
-    template <class T>
-    void watch(const Published<T>& property)
+    template <class T> void watch(const Published<T>& property)
     {
         const std::uint64_t before = repeated_;
         subscriptions_.push_back(property.publisher().sink([this, &property](const T& next) {

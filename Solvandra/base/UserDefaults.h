@@ -52,7 +52,8 @@ public:
     bool hasFailed() const { return failed_; }
 
     // Why a process that does not own the file writes nothing.
-    static inline const QString sharedFileReason = QStringLiteral("another Solvandra, on another display, is using the file");
+    static inline const QString sharedFileReason =
+        QStringLiteral("another Solvandra, on another display, is using the file");
 
 private:
     UserDefaults();

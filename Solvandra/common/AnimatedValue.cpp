@@ -7,10 +7,7 @@
 namespace solvandra {
 
 AnimatedValue::AnimatedValue(double initial, std::function<void()> changed, QObject* parent)
-    : QObject(parent)
-    , value_(initial)
-    , target_(initial)
-    , changed_(std::move(changed))
+    : QObject(parent), value_(initial), target_(initial), changed_(std::move(changed))
 {
 }
 
@@ -44,8 +41,8 @@ void AnimatedValue::setTarget(double target, const std::optional<Animation>& ani
     if (clock_)
         clock_->stop();
     target_ = target;
-    const bool animates = animation && animation->duration > 0 && std::isfinite(value_) && std::isfinite(target)
-        && value_ != target;
+    const bool animates =
+        animation && animation->duration > 0 && std::isfinite(value_) && std::isfinite(target) && value_ != target;
     if (!animates) {
         value_ = target;
         if (changed_)

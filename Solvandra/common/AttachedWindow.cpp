@@ -10,10 +10,7 @@
 
 namespace solvandra {
 
-AttachedWindow::AttachedWindow(const Rect& frame)
-    : AttachedWindow(frame, WindowStyleMask::borderless)
-{
-}
+AttachedWindow::AttachedWindow(const Rect& frame) : AttachedWindow(frame, WindowStyleMask::borderless) {}
 
 AttachedWindow::AttachedWindow(const Rect& contentRect, std::uint64_t styleMask)
     : FloatingWindow(contentRect, styleMask)
@@ -37,10 +34,18 @@ Point AttachedWindow::origin(AnchorSide side, const Rect& parent, Size window, P
     // x = P.minX + P.width·a − W.width·b, y = P.minY + P.height·c − W.height·d
     double a = 0, b = 0, c = 0, d = 0;
     switch (side) {
-    case AnchorSide::left: a = 0, b = 1, c = 1, d = 1; break;
-    case AnchorSide::right: a = 1, b = 0, c = 1, d = 1; break;
-    case AnchorSide::top: a = 0, b = 0, c = 1, d = 0; break;
-    case AnchorSide::bottom: a = 0, b = 0, c = 0, d = 1; break;
+    case AnchorSide::left:
+        a = 0, b = 1, c = 1, d = 1;
+        break;
+    case AnchorSide::right:
+        a = 1, b = 0, c = 1, d = 1;
+        break;
+    case AnchorSide::top:
+        a = 0, b = 0, c = 1, d = 0;
+        break;
+    case AnchorSide::bottom:
+        a = 0, b = 0, c = 0, d = 1;
+        break;
     }
     return {parent.minX() + parent.width() * a - window.width * b + offset.x,
             parent.minY() + parent.height() * c - window.height * d + offset.y};
@@ -51,10 +56,14 @@ namespace {
 AnchorSide opposite(AnchorSide side)
 {
     switch (side) {
-    case AnchorSide::left: return AnchorSide::right;
-    case AnchorSide::right: return AnchorSide::left;
-    case AnchorSide::top: return AnchorSide::bottom;
-    case AnchorSide::bottom: return AnchorSide::top;
+    case AnchorSide::left:
+        return AnchorSide::right;
+    case AnchorSide::right:
+        return AnchorSide::left;
+    case AnchorSide::top:
+        return AnchorSide::bottom;
+    case AnchorSide::bottom:
+        return AnchorSide::top;
     }
     return side;
 }
@@ -65,10 +74,14 @@ bool isHorizontal(AnchorSide side) { return side == AnchorSide::left || side == 
 bool leavesOnItsSide(AnchorSide side, const Rect& frame, const Rect& area)
 {
     switch (side) {
-    case AnchorSide::left: return frame.minX() < area.minX();
-    case AnchorSide::right: return frame.maxX() > area.maxX();
-    case AnchorSide::top: return frame.maxY() > area.maxY();
-    case AnchorSide::bottom: return frame.minY() < area.minY();
+    case AnchorSide::left:
+        return frame.minX() < area.minX();
+    case AnchorSide::right:
+        return frame.maxX() > area.maxX();
+    case AnchorSide::top:
+        return frame.maxY() > area.maxY();
+    case AnchorSide::bottom:
+        return frame.minY() < area.minY();
     }
     return false;
 }
@@ -97,8 +110,9 @@ Rect AttachedWindow::frameBeside(AnchorSide side, const Rect& parentFrame, Size 
                                  const Rect& area)
 {
     Rect frame(origin(side, parentFrame, windowSize, offset), windowSize);
-    if (area.isEmpty() || (frame.minX() >= area.minX() && frame.maxX() <= area.maxX() && frame.minY() >= area.minY()
-                           && frame.maxY() <= area.maxY()))
+    if (area.isEmpty()
+        || (frame.minX() >= area.minX() && frame.maxX() <= area.maxX() && frame.minY() >= area.minY()
+            && frame.maxY() <= area.maxY()))
         return frame;
     if (leavesOnItsSide(side, frame, area)) {
         const Point mirrored = isHorizontal(side) ? Point{-offset.x, offset.y} : Point{offset.x, -offset.y};

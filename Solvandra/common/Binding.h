@@ -12,8 +12,7 @@ namespace solvandra {
 
 // Two-way access to a value that a view's user owns. A binding over a published value also tells
 // the view when the value changes elsewhere, so the view can follow it.
-template <class T>
-struct Binding {
+template <class T> struct Binding {
     std::function<T()> get;
     std::function<void(const T&)> set;
     // Subscribes to later changes (called with the new value); empty when the owner gives none.

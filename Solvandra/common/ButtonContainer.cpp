@@ -13,11 +13,11 @@ namespace solvandra {
 
 ButtonContainer::ButtonContainer(const ViewEnvironment& environment, QWidget* content, std::function<void()> action,
                                  bool isSelected, QColor baseColor, QWidget* parent)
-    : FocusableView(environment, parent)
-    , content_(content)
-    , action_(std::move(action))
-    , isSelected_(isSelected)
-    , baseColor_(baseColor)
+    : FocusableView(environment, parent),
+      content_(content),
+      action_(std::move(action)),
+      isSelected_(isSelected),
+      baseColor_(baseColor)
 {
     auto* layout = new QHBoxLayout(this);
     const int margin = contentPadding + outlinePadding;
@@ -74,7 +74,8 @@ void ButtonContainer::paintEvent(QPaintEvent*)
     painter.setPen(Qt::NoPen);
     painter.setBrush(fillColor());
     const double inner = outlinePadding;
-    painter.drawRoundedRect(QRectF(rect()).adjusted(inner, inner, -inner, -inner), Theme::cornerRadius, Theme::cornerRadius);
+    painter.drawRoundedRect(QRectF(rect()).adjusted(inner, inner, -inner, -inner), Theme::cornerRadius,
+                            Theme::cornerRadius);
 
     // The outline is centred on the view's edge: its outer half falls outside the view.
     const QColor outline = outlineColor();

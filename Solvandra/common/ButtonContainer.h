@@ -39,7 +39,7 @@ public:
 
     // The colours of the look in the current state.
     QColor selectionColor() const; // primary in the active window, secondaryControl otherwise
-    QColor hoverColor() const;     // the selection colour when enabled and active, else clear
+    QColor hoverColor() const; // the selection colour when enabled and active, else clear
     QColor fillColor() const;
     QColor outlineColor() const;
     double opacity() const { return environment().isEnabled ? 1.0 : 0.5; }

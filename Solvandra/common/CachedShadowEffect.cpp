@@ -12,7 +12,8 @@ void qt_blurImage(QPainter* painter, QImage& blurImage, qreal radius, bool quali
 
 namespace solvandra {
 
-CachedShadowEffect::CachedShadowEffect(Shadow shadow, QObject* parent) : QGraphicsEffect(parent), shadow_(std::move(shadow))
+CachedShadowEffect::CachedShadowEffect(Shadow shadow, QObject* parent)
+    : QGraphicsEffect(parent), shadow_(std::move(shadow))
 {
 }
 

@@ -24,7 +24,8 @@ QPalette colorSchemePalette(const BaseColorTheme& color)
 Cancellable dialogsFollowTheme(const Theme& theme)
 {
     // The colours arrive before the theme holds them: the palette is made from the ones delivered.
-    return theme.color().publisher().sink([](const BaseColorTheme& color) { DialogAppearance::setPalette(colorSchemePalette(color)); });
+    return theme.color().publisher().sink(
+        [](const BaseColorTheme& color) { DialogAppearance::setPalette(colorSchemePalette(color)); });
 }
 
 } // namespace solvandra

@@ -27,8 +27,7 @@ QColor controlColor()
 }
 QColor selectedControlColor()
 {
-    return QGuiApplication::instance() ? QGuiApplication::palette().color(QPalette::Highlight)
-                                       : rgb(0.7, 0.84, 1.0);
+    return QGuiApplication::instance() ? QGuiApplication::palette().color(QPalette::Highlight) : rgb(0.7, 0.84, 1.0);
 }
 
 BaseColorTheme lightRoles()
@@ -90,13 +89,20 @@ QString displayName(InterfaceMode mode) { return mode == InterfaceMode::dark ? "
 QString displayName(ColorType type)
 {
     switch (type) {
-    case ColorType::red: return "Red";
-    case ColorType::orange: return "Orange";
-    case ColorType::yellow: return "Yellow";
-    case ColorType::green: return "Green";
-    case ColorType::blue: return "Blue";
-    case ColorType::purple: return "Purple";
-    case ColorType::pink: return "Pink";
+    case ColorType::red:
+        return "Red";
+    case ColorType::orange:
+        return "Orange";
+    case ColorType::yellow:
+        return "Yellow";
+    case ColorType::green:
+        return "Green";
+    case ColorType::blue:
+        return "Blue";
+    case ColorType::purple:
+        return "Purple";
+    case ColorType::pink:
+        return "Pink";
     }
     return {};
 }
@@ -104,16 +110,17 @@ QString displayName(ColorType type)
 const ColorThemeTable& lightThemes()
 {
     static const ColorThemeTable table = makeTable(lightRoles(),
-        {rgb(0.99, 0.35, 0.29), systemOrange, systemYellow, systemGreen, hsb(218, 0.5, 1.0), hsb(290, 0.65, 1.0),
-         hsb(330, 0.5, 1.0)});
+                                                   {rgb(0.99, 0.35, 0.29), systemOrange, systemYellow, systemGreen,
+                                                    hsb(218, 0.5, 1.0), hsb(290, 0.65, 1.0), hsb(330, 0.5, 1.0)});
     return table;
 }
 
 const ColorThemeTable& darkThemes()
 {
-    static const ColorThemeTable table = makeTable(darkRoles(),
-        {hsb(0, 1.0, 0.9), hsb(30, 1.0, 0.9), hsb(54, 1.0, 0.75), hsb(110, 1.0, 0.75), hsb(204, 0.72, 0.72),
-         hsb(300, 0.72, 0.69), hsb(328, 0.8, 0.9)});
+    static const ColorThemeTable table =
+        makeTable(darkRoles(),
+                  {hsb(0, 1.0, 0.9), hsb(30, 1.0, 0.9), hsb(54, 1.0, 0.75), hsb(110, 1.0, 0.75), hsb(204, 0.72, 0.72),
+                   hsb(300, 0.72, 0.69), hsb(328, 0.8, 0.9)});
     return table;
 }
 

@@ -15,8 +15,7 @@ namespace solvandra {
 // The seven colour themes.
 enum class ColorType { red, orange, yellow, green, blue, purple, pink };
 
-template <>
-struct RawValues<ColorType> {
+template <> struct RawValues<ColorType> {
     static constexpr std::array<std::pair<ColorType, std::string_view>, 7> table{{
         {ColorType::red, "red"},
         {ColorType::orange, "orange"},
@@ -30,8 +29,7 @@ struct RawValues<ColorType> {
 
 enum class InterfaceMode { light, dark };
 
-template <>
-struct RawValues<InterfaceMode> {
+template <> struct RawValues<InterfaceMode> {
     static constexpr std::array<std::pair<InterfaceMode, std::string_view>, 2> table{{
         {InterfaceMode::light, "light"},
         {InterfaceMode::dark, "dark"},

@@ -83,7 +83,8 @@ std::vector<FloatingWindow*> windowsToRaise(const std::vector<FloatingWindow*>& 
             if (std::find(mapped.begin() + std::ptrdiff_t(k), mapped.end(), window) == mapped.end())
                 rest.push_back(window);
         }
-        if (rest.size() >= k && std::equal(mapped.begin(), mapped.begin() + std::ptrdiff_t(k), rest.end() - std::ptrdiff_t(k)))
+        if (rest.size() >= k
+            && std::equal(mapped.begin(), mapped.begin() + std::ptrdiff_t(k), rest.end() - std::ptrdiff_t(k)))
             return {mapped.begin() + std::ptrdiff_t(k), mapped.end()};
     }
     return mapped;
@@ -122,21 +123,18 @@ void focusTopmostWindow()
     if (candidates.empty())
         return;
     QWidget* topmost = candidates.back();
-    if (const auto order = windowsystem::stackingOrder({candidates.begin(), candidates.end()}); order && !order->empty())
+    if (const auto order = windowsystem::stackingOrder({candidates.begin(), candidates.end()});
+        order && !order->empty())
         topmost = order->back();
     AppActivation::activateWindow(topmost->windowHandle());
 }
 
 } // namespace
 
-FloatingWindow::FloatingWindow(const Rect& frame)
-    : FloatingWindow(frame, WindowStyleMask::borderless)
-{
-}
+FloatingWindow::FloatingWindow(const Rect& frame) : FloatingWindow(frame, WindowStyleMask::borderless) {}
 
 FloatingWindow::FloatingWindow(const Rect& contentRect, std::uint64_t styleMask)
-    : QWidget(nullptr)
-    , styleMask_(styleMask)
+    : QWidget(nullptr), styleMask_(styleMask)
 {
     stackingOrder().push_back(this);
     AppActivation::trackFocus();
@@ -216,8 +214,8 @@ void FloatingWindow::updateWindowFlags()
     // parent, so that window managers keep it above that. Overlays and windows that never take
     // the focus (tooltips, notices) stay tool windows, which Qt never activates when shown.
     const bool managedTopLevel = !overlay_ && !parent_ && !isPanel_ && canBecomeKeyWindow();
-    Qt::WindowFlags flags = (managedTopLevel ? Qt::Window : Qt::Tool) | Qt::FramelessWindowHint
-        | Qt::WindowStaysOnTopHint;
+    Qt::WindowFlags flags =
+        (managedTopLevel ? Qt::Window : Qt::Tool) | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint;
     if (overlay_)
         flags |= Qt::BypassWindowManagerHint;
     if (!canBecomeKeyWindow())
@@ -282,8 +280,8 @@ void FloatingWindow::applyClickRegion()
     if (!testAttribute(Qt::WA_WState_Created))
         return;
     AppliedClickRegion wanted{winId(), devicePixelRatioF(), clickRegion()};
-    if (appliedClickRegion_ && appliedClickRegion_->window == wanted.window && appliedClickRegion_->scale == wanted.scale
-        && appliedClickRegion_->region == wanted.region)
+    if (appliedClickRegion_ && appliedClickRegion_->window == wanted.window
+        && appliedClickRegion_->scale == wanted.scale && appliedClickRegion_->region == wanted.region)
         return;
     // A new native window starts with the default shape.
     const bool fresh = !appliedClickRegion_ || appliedClickRegion_->window != wanted.window;
@@ -330,7 +328,8 @@ void FloatingWindow::setVisible(bool visible)
 {
     // The window that has the keys (not isActiveWindow(), which a parentless tool window shares
     // with whichever window is active).
-    const bool resignsKey = !visible && isVisible() && windowHandle() && QGuiApplication::focusWindow() == windowHandle();
+    const bool resignsKey =
+        !visible && isVisible() && windowHandle() && QGuiApplication::focusWindow() == windowHandle();
     // Asked while the window is still there: it may be gone by the time the focus moves.
     std::function<bool()> giveFocusBack;
     if (resignsKey && !AppActivation::passFocusBack(windowHandle()))

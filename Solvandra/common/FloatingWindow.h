@@ -64,8 +64,7 @@ public:
 
     // A shared window that writes that line when released: std::make_shared frees what it made
     // without a delete, and so without the line.
-    template <class Window, class... Args>
-    static std::shared_ptr<Window> make(Args&&... args)
+    template <class Window, class... Args> static std::shared_ptr<Window> make(Args&&... args)
     {
         return std::shared_ptr<Window>(new Window(std::forward<Args>(args)...));
     }

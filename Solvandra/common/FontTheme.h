@@ -13,8 +13,7 @@ namespace solvandra {
 
 enum class FontThemeType { monospace, serif, rounded };
 
-template <>
-struct RawValues<FontThemeType> {
+template <> struct RawValues<FontThemeType> {
     static constexpr std::array<std::pair<FontThemeType, std::string_view>, 3> table{{
         {FontThemeType::monospace, "monospace"},
         {FontThemeType::serif, "serif"},

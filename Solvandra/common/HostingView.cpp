@@ -9,8 +9,7 @@
 
 namespace solvandra {
 
-ImmediatelyRespondingHostingView::ImmediatelyRespondingHostingView(QWidget* parent)
-    : QWidget(parent)
+ImmediatelyRespondingHostingView::ImmediatelyRespondingHostingView(QWidget* parent) : QWidget(parent)
 {
     // On X11 a press into an inactive application's window is delivered as it is; the view only
     // takes the focus along with it.

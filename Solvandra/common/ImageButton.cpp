@@ -17,8 +17,8 @@ QColor iconTint(const ViewEnvironment& environment)
 ImageButton::ImageButton(const ViewEnvironment& environment, const QString& name, std::function<void()> action,
                          QColor baseColor, bool isSelected, QWidget* parent)
     : ButtonContainer(environment, new TemplateImageView(environment, name, iconTint), std::move(action), isSelected,
-                      baseColor, parent)
-    , image_(static_cast<TemplateImageView*>(content()))
+                      baseColor, parent),
+      image_(static_cast<TemplateImageView*>(content()))
 {
 }
 

@@ -5,13 +5,15 @@
 
 namespace solvandra {
 
-ImageToggleButton::ImageToggleButton(const ViewEnvironment& environment, Binding<bool> isOn, const QString& name, QWidget* parent)
-    : ButtonContainer(environment,
-                      // The icon keeps the icon colour also while disabled; the container halves it.
-                      new TemplateImageView(environment, name, [](const ViewEnvironment& e) { return e.theme->color()->icon; }),
-                      {}, isOn.get(), Qt::transparent, parent)
-    , isOn_(std::move(isOn))
-    , image_(static_cast<TemplateImageView*>(content()))
+ImageToggleButton::ImageToggleButton(const ViewEnvironment& environment, Binding<bool> isOn, const QString& name,
+                                     QWidget* parent)
+    : ButtonContainer(
+        environment,
+        // The icon keeps the icon colour also while disabled; the container halves it.
+        new TemplateImageView(environment, name, [](const ViewEnvironment& e) { return e.theme->color()->icon; }), {},
+        isOn.get(), Qt::transparent, parent),
+      isOn_(std::move(isOn)),
+      image_(static_cast<TemplateImageView*>(content()))
 {
     setAction([this] { toggle(); });
     if (isOn_.observe)

@@ -18,7 +18,8 @@ struct ToggleButtonStyle {
 // flag: filled with the selection colour while on.
 class ImageToggleButton : public ButtonContainer {
 public:
-    ImageToggleButton(const ViewEnvironment& environment, Binding<bool> isOn, const QString& name, QWidget* parent = nullptr);
+    ImageToggleButton(const ViewEnvironment& environment, Binding<bool> isOn, const QString& name,
+                      QWidget* parent = nullptr);
 
     bool isOn() const { return isOn_.get(); }
     TemplateImageView* image() const { return image_; }

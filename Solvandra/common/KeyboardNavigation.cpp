@@ -135,7 +135,8 @@ std::vector<QWidget*> orderedBelow(const QWidget* parent, const QWidget* root)
     sortAsRead(sorted);
     std::vector<QWidget*> order;
     for (const Placed& place : sorted) {
-        const auto at = std::find_if(children.begin(), children.end(), [&](const Placed& c) { return c.widget == place.widget; });
+        const auto at =
+            std::find_if(children.begin(), children.end(), [&](const Placed& c) { return c.widget == place.widget; });
         const auto& inside = contents[static_cast<std::size_t>(at - children.begin())];
         order.insert(order.end(), inside.begin(), inside.end());
     }
@@ -159,10 +160,7 @@ bool KeyboardNavigation::isActivationKey(const QKeyEvent& event)
     return event.key() == Qt::Key_Space || event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter;
 }
 
-std::vector<QWidget*> KeyboardNavigation::readingOrder(const QWidget* root)
-{
-    return orderedBelow(root, root);
-}
+std::vector<QWidget*> KeyboardNavigation::readingOrder(const QWidget* root) { return orderedBelow(root, root); }
 
 std::vector<QWidget*> KeyboardNavigation::tabStops(const QWidget* root)
 {
@@ -211,16 +209,22 @@ bool KeyboardNavigation::eventFilter(QObject* watched, QEvent* event)
     if (watched != group_ || event->type() != QEvent::KeyPress)
         return false;
     const auto* key = static_cast<QKeyEvent*>(event);
-    const Qt::KeyboardModifiers held = key->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    const Qt::KeyboardModifiers held =
+        key->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
     if (held != Qt::NoModifier)
         return false;
     bool forward;
     switch (key->key()) {
     case Qt::Key_Right:
-    case Qt::Key_Down: forward = true; break;
+    case Qt::Key_Down:
+        forward = true;
+        break;
     case Qt::Key_Left:
-    case Qt::Key_Up: forward = false; break;
-    default: return false;
+    case Qt::Key_Up:
+        forward = false;
+        break;
+    default:
+        return false;
     }
     // Only while a control of the group has the focus: the key came up from it.
     QWidget* focused = group_->window()->focusWidget();

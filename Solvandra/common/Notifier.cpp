@@ -59,7 +59,8 @@ void Notifier::show(double duration, NoticeContent content)
     ++shownCount_;
     showing_ = true;
     // The earlier notice's timer never fires: the new one replaces it.
-    hideTimer_ = Clock::shared().after(std::isfinite(duration) ? std::clamp(duration, 0.0, 2e6) : 0.0, [this] { hide(); });
+    hideTimer_ =
+        Clock::shared().after(std::isfinite(duration) ? std::clamp(duration, 0.0, 2e6) : 0.0, [this] { hide(); });
     if (window_)
         window_->orderFront();
 }

@@ -94,9 +94,9 @@ QWidget* labelledValueView(const LabelledValue& value, const Theme& theme)
     auto* view = new QWidget;
     auto* stack = centredStack(view, 4);
     stack->addWidget(label(value.title, view), 0, Qt::AlignHCenter);
-    stack->addWidget(new Badge(value.value, colors.control, colors.controlText, Theme::cornerRadius,
-                               QMargins(6, 3, 6, 3), view),
-                     0, Qt::AlignHCenter);
+    stack->addWidget(
+        new Badge(value.value, colors.control, colors.controlText, Theme::cornerRadius, QMargins(6, 3, 6, 3), view), 0,
+        Qt::AlignHCenter);
     return view;
 }
 
@@ -133,8 +133,7 @@ QWidget* modeView(const ModeValue& value)
 
 } // namespace
 
-VisualEffectView::VisualEffectView(bool isDark, QWidget* parent)
-    : QWidget(parent), isDark_(isDark)
+VisualEffectView::VisualEffectView(bool isDark, QWidget* parent) : QWidget(parent), isDark_(isDark)
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
 }
@@ -160,8 +159,7 @@ void VisualEffectView::paintEvent(QPaintEvent*)
 }
 
 ContainerView::ContainerView(const Theme& theme, QWidget* content, QWidget* parent)
-    : QWidget(parent)
-    , background_(new VisualEffectView(theme.mode().get() == InterfaceMode::dark, this))
+    : QWidget(parent), background_(new VisualEffectView(theme.mode().get() == InterfaceMode::dark, this))
 {
     background_->setCornerRadius(Theme::cornerRadius);
     QPalette palette = this->palette();
@@ -188,9 +186,8 @@ void ContainerView::resizeEvent(QResizeEvent* event)
 
 QWidget* NotifierView::make(const NoticeContent& content, const Theme& theme)
 {
-    QWidget* inner = content.image.isNull()
-        ? iconNotice(content.icon, content.message, theme)
-        : new ImageSnapshotNotification(content.icon, content.image, theme);
+    QWidget* inner = content.image.isNull() ? iconNotice(content.icon, content.message, theme)
+                                            : new ImageSnapshotNotification(content.icon, content.image, theme);
     return new ContainerView(theme, inner);
 }
 

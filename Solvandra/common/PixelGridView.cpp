@@ -97,7 +97,8 @@ void PixelGridView::paintEvent(QPaintEvent*)
 {
     const QRectF bounds(rect());
     QPainter painter(this);
-    painter.drawImage(QPointF(0, 0), cache_.image(bounds.size(), bounds.center(), zoom_, devicePixelRatioF(), lineColor()));
+    painter.drawImage(QPointF(0, 0),
+                      cache_.image(bounds.size(), bounds.center(), zoom_, devicePixelRatioF(), lineColor()));
 }
 
 } // namespace solvandra

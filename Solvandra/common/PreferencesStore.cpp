@@ -75,10 +75,7 @@ void PreferencesStore::save() const
 const std::vector<PreferencesStore::Tab>& PreferencesStore::tabs()
 {
     static const std::vector<Tab> list{
-        {"Appearance", "appearance"},
-        {"Hotkeys", "hotkeys"},
-        {"Advanced", "advanced"},
-        {"", "", true},
+        {"Appearance", "appearance"}, {"Hotkeys", "hotkeys"}, {"Advanced", "advanced"}, {"", "", true},
         {"About", "", false, true},
     };
     return list;

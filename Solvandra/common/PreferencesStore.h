@@ -63,7 +63,7 @@ public:
     // The preferences window's tabs, in toolbar order: Appearance, Hotkeys, Advanced, a gap, About.
     struct Tab {
         QString title;
-        QString icon;                   // a template image of the bundle; empty for the gap
+        QString icon; // a template image of the bundle; empty for the gap
         bool isSpacer = false;
         bool showsApplicationIcon = false; // the About tab shows the application's icon instead
     };

@@ -52,8 +52,8 @@ NoticeMessage swatchMessage(const Color& color, const QString& text, const QStri
                              stack->setContentsMargins(0, 0, 0, 0);
                              auto* row = new QHBoxLayout;
                              row->setContentsMargins(0, 0, 0, 0);
-                             row->addWidget(new OutlinedSwatch(fill, outline == SwatchOutline::control ? colors.control
-                                                                                                     : colors.gridLine));
+                             row->addWidget(new OutlinedSwatch(
+                                 fill, outline == SwatchOutline::control ? colors.control : colors.gridLine));
                              row->addWidget(plainLabel(text, font));
                              stack->addLayout(row);
                              stack->setAlignment(row, Qt::AlignHCenter);

@@ -6,7 +6,8 @@
 
 namespace solvandra {
 
-TemplateImageView::TemplateImageView(const ViewEnvironment& environment, const QString& name, Tint tint, QWidget* parent)
+TemplateImageView::TemplateImageView(const ViewEnvironment& environment, const QString& name, Tint tint,
+                                     QWidget* parent)
     : EnvironmentView(environment, parent), name_(name), tint_(std::move(tint))
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);

@@ -28,10 +28,10 @@ Theme& Theme::shared()
 }
 
 Theme::Theme()
-    : color_(lightThemes().at(ColorType::red), &objectWillChange)
-    , colorType_(ColorType::red, &objectWillChange)
-    , mode_(InterfaceMode::light, &objectWillChange)
-    , font_(FontTheme::of(FontThemeType::monospace), &objectWillChange)
+    : color_(lightThemes().at(ColorType::red), &objectWillChange),
+      colorType_(ColorType::red, &objectWillChange),
+      mode_(InterfaceMode::light, &objectWillChange),
+      font_(FontTheme::of(FontThemeType::monospace), &objectWillChange)
 {
     load();
 }

@@ -7,7 +7,8 @@ namespace solvandra {
 
 NoticeContent ThemeCycling::colorThemeNotice(const BaseColorTheme& theme)
 {
-    return Notifier::iconNotice(QStringLiteral("status-item"), ColorThemeValue{QStringLiteral("Color theme set to"), theme});
+    return Notifier::iconNotice(QStringLiteral("status-item"),
+                                ColorThemeValue{QStringLiteral("Color theme set to"), theme});
 }
 
 NoticeContent ThemeCycling::modeNotice(const BaseColorTheme& theme)

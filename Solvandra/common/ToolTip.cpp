@@ -105,8 +105,7 @@ Point ToolTip::origin(const Rect& anchor, Size tooltip, const std::optional<Rect
 }
 
 TooltipContainer::TooltipContainer(QWidget* content, const Theme& theme, QWidget* parent)
-    : QWidget(parent)
-    , background_(panelBackground(theme.color().get()))
+    : QWidget(parent), background_(panelBackground(theme.color().get()))
 {
     QPalette palette = this->palette();
     palette.setColor(QPalette::WindowText, theme.color().get().text);
@@ -131,10 +130,7 @@ void TooltipContainer::paintEvent(QPaintEvent*)
 }
 
 TooltipModifier::TooltipModifier(QWidget* target, Info info, const Theme& theme)
-    : QObject(target)
-    , target_(target)
-    , info_(std::move(info))
-    , theme_(theme)
+    : QObject(target), target_(target), info_(std::move(info)), theme_(theme)
 {
     if (target)
         target->installEventFilter(this);

@@ -19,8 +19,8 @@ class ToolTipWindow;
 // kept on the screen under the mouse, and hides it after a while or on request.
 class ToolTip {
 public:
-    static constexpr double defaultDuration = 3;  // seconds
-    static constexpr double verticalOffset = 10;  // points between the anchor and the tooltip
+    static constexpr double defaultDuration = 3; // seconds
+    static constexpr double verticalOffset = 10; // points between the anchor and the tooltip
 
     static ToolTipWindow& window();
 

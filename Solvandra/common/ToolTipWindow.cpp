@@ -4,18 +4,11 @@
 
 namespace solvandra {
 
-ToolTipWindow::ToolTipWindow()
-    : ToolTipWindow(Rect{})
-{
-}
+ToolTipWindow::ToolTipWindow() : ToolTipWindow(Rect{}) {}
 
-ToolTipWindow::ToolTipWindow(const Rect& frame)
-    : ToolTipWindow(frame, WindowStyleMask::borderless)
-{
-}
+ToolTipWindow::ToolTipWindow(const Rect& frame) : ToolTipWindow(frame, WindowStyleMask::borderless) {}
 
-ToolTipWindow::ToolTipWindow(const Rect& contentRect, std::uint64_t styleMask)
-    : FloatingWindow(contentRect, styleMask)
+ToolTipWindow::ToolTipWindow(const Rect& contentRect, std::uint64_t styleMask) : FloatingWindow(contentRect, styleMask)
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -47,9 +47,9 @@ QWidget* itemView(const ViewEnvironment& environment, const Toolbar::Item& item)
     auto* view = new QWidget;
     auto* stack = new QVBoxLayout(view);
     stack->setContentsMargins(6, 3, 6, 3);
-    auto* icon = item.iconImage.isNull()
-                     ? new TemplateImageView(environment, item.iconName, [](const ViewEnvironment& e) { return e.theme->color()->icon; })
-                     : new TemplateImageView(environment, item.iconImage);
+    auto* icon = item.iconImage.isNull() ? new TemplateImageView(
+                     environment, item.iconName, [](const ViewEnvironment& e) { return e.theme->color()->icon; })
+                                         : new TemplateImageView(environment, item.iconImage);
     icon->setMinimumWidth(item.minimumIconWidth);
     auto* shadow = new QGraphicsDropShadowEffect(icon);
     shadow->setColor(QColor::fromRgbF(0, 0, 0, 0.33));
@@ -68,7 +68,10 @@ Toolbar::Item::Item(QString title, QString templateIconName)
 {
 }
 
-Toolbar::Item::Item(QString title, QImage image) : id(QUuid::createUuid()), title(std::move(title)), iconImage(std::move(image)) {}
+Toolbar::Item::Item(QString title, QImage image)
+    : id(QUuid::createUuid()), title(std::move(title)), iconImage(std::move(image))
+{
+}
 
 const Toolbar::Item& Toolbar::Item::spacer()
 {
@@ -81,7 +84,10 @@ const Toolbar::Item& Toolbar::Item::spacer()
 }
 
 Toolbar::Toolbar(const ViewEnvironment& environment, std::vector<Item> items, Binding<int> selected, QWidget* parent)
-    : EnvironmentView(environment, parent), items_(std::move(items)), selected_(std::move(selected)), underline_(new QWidget(this))
+    : EnvironmentView(environment, parent),
+      items_(std::move(items)),
+      selected_(std::move(selected)),
+      underline_(new QWidget(this))
 {
     auto* stack = new QVBoxLayout(this);
     stack->setContentsMargins(0, 0, 0, 0);

@@ -42,7 +42,8 @@ public:
     static constexpr int underlineHeight = 2;
     static constexpr int spacerMinimumWidth = 100;
 
-    Toolbar(const ViewEnvironment& environment, std::vector<Item> items, Binding<int> selected, QWidget* parent = nullptr);
+    Toolbar(const ViewEnvironment& environment, std::vector<Item> items, Binding<int> selected,
+            QWidget* parent = nullptr);
 
     const std::vector<Item>& items() const { return items_; }
     // The button of each item, null for filler items.

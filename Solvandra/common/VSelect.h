@@ -35,8 +35,7 @@ private:
 // A vertical list that shows one row per element, marks the rows equal to the bound selection and
 // writes an element into the selection when its row is clicked. Rows are the user's views in the
 // shared button container, aligned left, centred or right.
-template <class Element>
-class VSelect : public VSelectRows {
+template <class Element> class VSelect : public VSelectRows {
 public:
     using Content = std::function<QWidget*(const Element&)>;
 

@@ -15,10 +15,10 @@ namespace solvandra {
 class ViewAnimation {
 public:
     enum class Curve {
-        easeOut,   // fast, then slowing down (cubic Bezier 0, 0, 0.58, 1)
+        easeOut, // fast, then slowing down (cubic Bezier 0, 0, 0.58, 1)
         easeInOut, // slow at both ends (cubic Bezier 0.42, 0, 0.58, 1)
-        spring,    // a damped spring (response 0.55 s, damping fraction 0.825) that overshoots a
-                   // little; its settling time is springDuration, shorter durations run it faster
+        spring, // a damped spring (response 0.55 s, damping fraction 0.825) that overshoots a
+                // little; its settling time is springDuration, shorter durations run it faster
     };
     // The animation views use when nothing else is asked for.
     static constexpr double defaultDuration = 0.35;

@@ -23,14 +23,15 @@ QColor materialColor(InterfaceMode mode)
 
 } // namespace
 
-WindowContentContainer::WindowContentContainer(const ViewEnvironment& environment, QWidget* title, std::function<void()> onClose,
-                                               bool useVisualEffect, QWidget* content, QWidget* parent)
-    : EnvironmentView(environment, parent)
-    , title_(title)
-    , content_(content)
-    , divider_(new QWidget(this))
-    , closeButton_(new DeleteButton(environment, std::move(onClose)))
-    , useVisualEffect_(useVisualEffect)
+WindowContentContainer::WindowContentContainer(const ViewEnvironment& environment, QWidget* title,
+                                               std::function<void()> onClose, bool useVisualEffect, QWidget* content,
+                                               QWidget* parent)
+    : EnvironmentView(environment, parent),
+      title_(title),
+      content_(content),
+      divider_(new QWidget(this)),
+      closeButton_(new DeleteButton(environment, std::move(onClose))),
+      useVisualEffect_(useVisualEffect)
 {
     auto* stack = new QVBoxLayout(this);
     stack->setContentsMargins(0, 0, 0, 0);

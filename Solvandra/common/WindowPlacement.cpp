@@ -66,8 +66,9 @@ std::vector<double> candidates(Range range, const std::vector<Span>& footprint, 
     }
     std::erase_if(values, [&](double v) { return v < range.lo - epsilon || v > range.hi + epsilon; });
     std::sort(values.begin(), values.end());
-    values.erase(std::unique(values.begin(), values.end(), [](double a, double b) { return std::abs(a - b) < epsilon; }),
-                 values.end());
+    values.erase(
+        std::unique(values.begin(), values.end(), [](double a, double b) { return std::abs(a - b) < epsilon; }),
+        values.end());
     return values;
 }
 
@@ -127,8 +128,8 @@ bool nearer(Point a, Point b)
 }
 
 // Every candidate offset on the area, nearest first.
-std::vector<Point> offsetsOnArea(const std::vector<Rect>& footprint, const Rect& area, const std::vector<Rect>& obstacles,
-                                 double gap, bool touching)
+std::vector<Point> offsetsOnArea(const std::vector<Rect>& footprint, const Rect& area,
+                                 const std::vector<Rect>& obstacles, double gap, bool touching)
 {
     const Rect box = bounds(footprint);
     const Range rangeX = allowed({box.minX(), box.maxX()}, {area.minX(), area.maxX()}, false);

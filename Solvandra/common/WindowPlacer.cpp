@@ -38,7 +38,8 @@ std::vector<Placed>& placedHere()
 Placed* findPlaced(const FloatingWindow* window)
 {
     auto& windows = placedHere();
-    const auto found = std::find_if(windows.begin(), windows.end(), [window](const Placed& each) { return each.window == window; });
+    const auto found =
+        std::find_if(windows.begin(), windows.end(), [window](const Placed& each) { return each.window == window; });
     return found == windows.end() ? nullptr : &*found;
 }
 
@@ -95,7 +96,8 @@ bool coversAScreen(const Rect& frame)
 {
     for (const ScreenInfo& screen : Screens::list()) {
         const Rect s = screen.frame.standardized();
-        if (frame.minX() <= s.minX() && frame.minY() <= s.minY() && frame.maxX() >= s.maxX() && frame.maxY() >= s.maxY())
+        if (frame.minX() <= s.minX() && frame.minY() <= s.minY() && frame.maxX() >= s.maxX()
+            && frame.maxY() >= s.maxY())
             return true;
     }
     return false;

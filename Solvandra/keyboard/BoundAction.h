@@ -13,8 +13,7 @@ namespace solvandra {
 
 // The action a shortcut table binds to a key press; none for an unbound key. A modifier pressed
 // alone binds nothing, as a table's entries always name a key.
-template <class Action>
-std::optional<Action> boundAction(const ShortcutTable<Action>& table, const KeyEvent& event)
+template <class Action> std::optional<Action> boundAction(const ShortcutTable<Action>& table, const KeyEvent& event)
 {
     const auto bound = table.find(KeyCombo::fromEvent(event));
     if (bound == table.end())
@@ -23,8 +22,7 @@ std::optional<Action> boundAction(const ShortcutTable<Action>& table, const KeyE
 }
 
 // The same for a Qt key event, read as the physical key (see translateKeyEvent).
-template <class Action>
-std::optional<Action> boundAction(const ShortcutTable<Action>& table, const QKeyEvent& event)
+template <class Action> std::optional<Action> boundAction(const ShortcutTable<Action>& table, const QKeyEvent& event)
 {
     const auto key = translateKeyEvent(event);
     if (!key)

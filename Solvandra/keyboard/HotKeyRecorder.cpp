@@ -16,11 +16,10 @@ namespace {
 constexpr std::uint16_t escapeKey = 53;
 constexpr std::uint16_t deleteKeys[] = {51, 117};
 // F1 to F20, which make a hot key without a modifier.
-constexpr std::uint16_t functionKeys[] = {122, 120, 99, 118, 96, 97, 98, 100, 101, 109,
-                                          103, 111, 105, 107, 113, 106, 64, 79, 80, 90};
+constexpr std::uint16_t functionKeys[] = {122, 120, 99,  118, 96,  97,  98, 100, 101, 109,
+                                          103, 111, 105, 107, 113, 106, 64, 79,  80,  90};
 
-template <std::size_t N>
-bool contains(const std::uint16_t (&keys)[N], std::uint16_t key)
+template <std::size_t N> bool contains(const std::uint16_t (&keys)[N], std::uint16_t key)
 {
     for (auto each : keys) {
         if (each == key)
@@ -50,7 +49,8 @@ void HotKeyRecorder::keyPressEvent(QKeyEvent* event)
 {
     const auto key = translateKeyEvent(*event);
     if (!recording_) {
-        const bool activates = (event->key() == Qt::Key_Space || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+        const bool activates =
+            (event->key() == Qt::Key_Space || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
             && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
         if (!activates) {
             event->ignore(); // the window's own keys (Escape closes it)

@@ -41,8 +41,8 @@ StoredValue readStored(const QString& name)
     if (!stored)
         return {};
     // The INI file reads an unquoted text with commas as a list; it is still one JSON text.
-    const QString text = stored->typeId() == QMetaType::QStringList ? stored->toStringList().join(",")
-                                                                     : stored->toString();
+    const QString text =
+        stored->typeId() == QMetaType::QStringList ? stored->toStringList().join(",") : stored->toString();
     if (text.trimmed() == clearedText)
         return {StoredValue::Kind::cleared, std::nullopt};
     auto shortcut = HotKeyShortcut::fromJsonText(text);

@@ -30,9 +30,7 @@ QString keyLabel(std::optional<std::uint16_t> keyCode)
 } // namespace
 
 KeyCombo::KeyCombo(ModifierFlags modifiers, std::optional<std::uint16_t> keyCode)
-    : modifiers(modifiers)
-    , keyCode(keyCode)
-    , isKeypadCharacter(keyCode && Keyboard::isKeypadKey(*keyCode))
+    : modifiers(modifiers), keyCode(keyCode), isKeypadCharacter(keyCode && Keyboard::isKeypadKey(*keyCode))
 {
 }
 
@@ -72,8 +70,10 @@ QString KeyCombo::description() const
 
 QString KeyCombo::displayText() const
 {
-    static constexpr std::pair<ModifierFlags, const char*> keys[] = {
-        {modifier::command, "Ctrl"}, {modifier::option, "Alt"}, {modifier::control, "Super"}, {modifier::shift, "Shift"}};
+    static constexpr std::pair<ModifierFlags, const char*> keys[] = {{modifier::command, "Ctrl"},
+                                                                     {modifier::option, "Alt"},
+                                                                     {modifier::control, "Super"},
+                                                                     {modifier::shift, "Shift"}};
     QStringList parts;
     for (const auto& [flag, name] : keys) {
         if (modifiers & flag)

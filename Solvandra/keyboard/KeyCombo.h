@@ -42,16 +42,12 @@ struct KeyCombo {
     // key's label as shown.
     std::pair<QStringList, QString> modifierDescriptions() const;
 
-    bool operator==(const KeyCombo& other) const
-    {
-        return modifiers == other.modifiers && keyCode == other.keyCode;
-    }
+    bool operator==(const KeyCombo& other) const { return modifiers == other.modifiers && keyCode == other.keyCode; }
 };
 
 } // namespace solvandra
 
 // Hashed by its description, which equal combinations share.
-template <>
-struct std::hash<solvandra::KeyCombo> {
+template <> struct std::hash<solvandra::KeyCombo> {
     std::size_t operator()(const solvandra::KeyCombo& combo) const noexcept;
 };

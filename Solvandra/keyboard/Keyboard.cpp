@@ -77,15 +77,9 @@ const Maps& maps()
 const std::vector<std::pair<QString, ModifierFlags>>& Keyboard::modifierNames()
 {
     static const std::vector<std::pair<QString, ModifierFlags>> names{
-        {"Command", modifier::command},
-        {"Cmd", modifier::command},
-        {"Shift", modifier::shift},
-        {"Option", modifier::option},
-        {"Alt", modifier::option},
-        {"Control", modifier::control},
-        {"Ctrl", modifier::control},
-        {"Caps", modifier::capsLock},
-        {"CapsLock", modifier::capsLock},
+        {"Command", modifier::command}, {"Cmd", modifier::command},   {"Shift", modifier::shift},
+        {"Option", modifier::option},   {"Alt", modifier::option},    {"Control", modifier::control},
+        {"Ctrl", modifier::control},    {"Caps", modifier::capsLock}, {"CapsLock", modifier::capsLock},
     };
     return names;
 }
@@ -93,13 +87,13 @@ const std::vector<std::pair<QString, ModifierFlags>>& Keyboard::modifierNames()
 const Keyboard::KeyNames& Keyboard::namedKeys()
 {
     static const KeyNames names{
-        {82, "Keypad0"}, {83, "Keypad1"}, {84, "Keypad2"}, {85, "Keypad3"}, {86, "Keypad4"},
-        {87, "Keypad5"}, {88, "Keypad6"}, {89, "Keypad7"}, {91, "Keypad8"}, {92, "Keypad9"},
-        {69, "KeypadPlus"}, {78, "KeypadMinus"}, {75, "KeypadDivide"}, {67, "KeypadMultiply"},
-        {76, "KeypadEnter"}, {81, "KeypadEquals"}, {71, "KeypadClear"}, {65, "KeypadDecimal"},
-        {36, "Enter"}, {53, "Escape"}, {48, "Tab"}, {115, "Home"}, {119, "End"}, {116, "PageUp"},
-        {121, "PageDown"}, {51, "Backspace"}, {117, "Delete"}, {123, "Left"}, {124, "Right"},
-        {125, "Down"}, {126, "Up"}, {49, "Space"},
+        {82, "Keypad0"},      {83, "Keypad1"},     {84, "Keypad2"},       {85, "Keypad3"},        {86, "Keypad4"},
+        {87, "Keypad5"},      {88, "Keypad6"},     {89, "Keypad7"},       {91, "Keypad8"},        {92, "Keypad9"},
+        {69, "KeypadPlus"},   {78, "KeypadMinus"}, {75, "KeypadDivide"},  {67, "KeypadMultiply"}, {76, "KeypadEnter"},
+        {81, "KeypadEquals"}, {71, "KeypadClear"}, {65, "KeypadDecimal"}, {36, "Enter"},          {53, "Escape"},
+        {48, "Tab"},          {115, "Home"},       {119, "End"},          {116, "PageUp"},        {121, "PageDown"},
+        {51, "Backspace"},    {117, "Delete"},     {123, "Left"},         {124, "Right"},         {125, "Down"},
+        {126, "Up"},          {49, "Space"},
     };
     return names;
 }
@@ -107,18 +101,59 @@ const Keyboard::KeyNames& Keyboard::namedKeys()
 const Keyboard::KeyNames& Keyboard::keyLabels()
 {
     static const KeyNames labels{
-        {82, "Num 0"}, {83, "Num 1"}, {84, "Num 2"}, {85, "Num 3"}, {86, "Num 4"},
-        {87, "Num 5"}, {88, "Num 6"}, {89, "Num 7"}, {91, "Num 8"}, {92, "Num 9"},
-        {69, "Num +"}, {78, "Num -"}, {75, "Num /"}, {67, "Num *"}, {76, QString::fromUtf8("Num ⏎")},
-        {81, "Num ="}, {71, "Num Clear"}, {65, "Num ."},
-        {36, QString::fromUtf8("⏎")}, {53, "ESC"}, {48, "TAB"}, {115, "HOME"}, {119, "END"},
-        {116, "Pg Up"}, {121, "Pg Down"}, {51, QString::fromUtf8("⌫")}, {117, QString::fromUtf8("⌦")},
-        {123, QString::fromUtf8("←")}, {124, QString::fromUtf8("→")}, {125, QString::fromUtf8("↓")},
-        {126, QString::fromUtf8("↑")}, {49, "Space"},
-        {122, "F1"}, {120, "F2"}, {99, "F3"}, {118, "F4"}, {96, "F5"}, {97, "F6"}, {98, "F7"},
-        {100, "F8"}, {101, "F9"}, {109, "F10"}, {103, "F11"}, {111, "F12"}, {105, "F13"},
-        {107, "F14"}, {113, "F15"}, {106, "F16"}, {64, "F17"}, {79, "F18"}, {80, "F19"},
-        {90, "F20"}, {114, "Help"},
+        {82, "Num 0"},
+        {83, "Num 1"},
+        {84, "Num 2"},
+        {85, "Num 3"},
+        {86, "Num 4"},
+        {87, "Num 5"},
+        {88, "Num 6"},
+        {89, "Num 7"},
+        {91, "Num 8"},
+        {92, "Num 9"},
+        {69, "Num +"},
+        {78, "Num -"},
+        {75, "Num /"},
+        {67, "Num *"},
+        {76, QString::fromUtf8("Num ⏎")},
+        {81, "Num ="},
+        {71, "Num Clear"},
+        {65, "Num ."},
+        {36, QString::fromUtf8("⏎")},
+        {53, "ESC"},
+        {48, "TAB"},
+        {115, "HOME"},
+        {119, "END"},
+        {116, "Pg Up"},
+        {121, "Pg Down"},
+        {51, QString::fromUtf8("⌫")},
+        {117, QString::fromUtf8("⌦")},
+        {123, QString::fromUtf8("←")},
+        {124, QString::fromUtf8("→")},
+        {125, QString::fromUtf8("↓")},
+        {126, QString::fromUtf8("↑")},
+        {49, "Space"},
+        {122, "F1"},
+        {120, "F2"},
+        {99, "F3"},
+        {118, "F4"},
+        {96, "F5"},
+        {97, "F6"},
+        {98, "F7"},
+        {100, "F8"},
+        {101, "F9"},
+        {109, "F10"},
+        {103, "F11"},
+        {111, "F12"},
+        {105, "F13"},
+        {107, "F14"},
+        {113, "F15"},
+        {106, "F16"},
+        {64, "F17"},
+        {79, "F18"},
+        {80, "F19"},
+        {90, "F20"},
+        {114, "Help"},
     };
     return labels;
 }
@@ -130,24 +165,18 @@ namespace {
 const Keyboard::KeyNames& pcKeyNames()
 {
     static const Keyboard::KeyNames names{
-        {36, "Enter"}, {76, "Num Enter"}, {53, "Esc"}, {48, "Tab"}, {115, "Home"}, {119, "End"},
-        {116, "Page Up"}, {121, "Page Down"}, {51, "Backspace"}, {117, "Delete"}, {123, "Left"},
-        {124, "Right"}, {125, "Down"}, {126, "Up"}, {114, "Insert"}, {71, "Num Lock"},
+        {36, "Enter"},    {76, "Num Enter"},  {53, "Esc"},       {48, "Tab"},      {115, "Home"}, {119, "End"},
+        {116, "Page Up"}, {121, "Page Down"}, {51, "Backspace"}, {117, "Delete"},  {123, "Left"}, {124, "Right"},
+        {125, "Down"},    {126, "Up"},        {114, "Insert"},   {71, "Num Lock"},
     };
     return names;
 }
 
 } // namespace
 
-const Keyboard::KeyNames& Keyboard::displayKeyNames()
-{
-    return maps().display;
-}
+const Keyboard::KeyNames& Keyboard::displayKeyNames() { return maps().display; }
 
-const Keyboard::KeyNames& Keyboard::parseKeyNames()
-{
-    return maps().parse;
-}
+const Keyboard::KeyNames& Keyboard::parseKeyNames() { return maps().parse; }
 
 std::optional<QString> Keyboard::character(std::uint16_t keyCode)
 {

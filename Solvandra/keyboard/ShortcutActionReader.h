@@ -13,11 +13,9 @@
 
 namespace solvandra {
 
-template <class Action>
-using ShortcutTable = std::unordered_map<KeyCombo, Action>;
+template <class Action> using ShortcutTable = std::unordered_map<KeyCombo, Action>;
 
-template <class Action>
-using ActionShortcutsMap = std::unordered_map<Action, std::vector<KeyCombo>>;
+template <class Action> using ActionShortcutsMap = std::unordered_map<Action, std::vector<KeyCombo>>;
 
 // Reads a shortcut file of the bundle: a JSON object from shortcut text ("Cmd+Shift+A") to the
 // raw value of an action.
@@ -31,8 +29,7 @@ public:
 
     // The table from key combination to action; empty when the file cannot be read. An entry
     // whose action or shortcut does not parse is reported on standard output and skipped.
-    template <HasRawValues Action>
-    static ShortcutTable<Action> read(const QString& file)
+    template <HasRawValues Action> static ShortcutTable<Action> read(const QString& file)
     {
         ShortcutTable<Action> table;
         const auto entries = readMap(file);
@@ -55,8 +52,7 @@ private:
 };
 
 // Each action's key combinations, for the shortcut viewer; actions bound to nothing are absent.
-template <class Action>
-ActionShortcutsMap<Action> makeActionShortcutsMap(const ShortcutTable<Action>& table)
+template <class Action> ActionShortcutsMap<Action> makeActionShortcutsMap(const ShortcutTable<Action>& table)
 {
     ActionShortcutsMap<Action> map;
     for (const auto& [combo, action] : table)

@@ -41,7 +41,7 @@ QPointer<QWindow>& lastFocusRequest()
 // Where the focus goes back to when a window of ours that has it goes away.
 struct FocusReturn {
     QPointer<QWindow> window;
-    QPointer<QWindow> ours;    // another window of ours, or
+    QPointer<QWindow> ours; // another window of ours, or
     x11::ForeignFocus foreign; // another application's window
 };
 
@@ -201,7 +201,8 @@ void takeBackDroppedFocus()
     // Only a window no window manager focuses: a managed one is the manager's to give the focus
     // back to, and its own moves between windows (i3's) may pass through nowhere.
     if (!window || std::chrono::steady_clock::now() - lastActivation().when > shortly || !window->isVisible()
-        || !window->flags().testFlag(Qt::BypassWindowManagerHint) || window->flags().testFlag(Qt::WindowDoesNotAcceptFocus))
+        || !window->flags().testFlag(Qt::BypassWindowManagerHint)
+        || window->flags().testFlag(Qt::WindowDoesNotAcceptFocus))
         return;
     // Still on its way, or arrived (Qt keeps the window that lost the focus as the focus window a
     // little while, for a focus moving between its windows); not when another window of ours has it.
@@ -227,7 +228,8 @@ public:
         if (!QGuiApplication::instance())
             return;
         unhide();
-        QWindow* target = activationUnderway() && activationUnderway()->isVisible() ? activationUnderway().data() : nullptr;
+        QWindow* target =
+            activationUnderway() && activationUnderway()->isVisible() ? activationUnderway().data() : nullptr;
         if (!target)
             target = QGuiApplication::focusWindow();
         if (!target && lastFocusRequest() && lastFocusRequest()->isVisible())
@@ -321,8 +323,9 @@ std::function<bool()> AppActivation::focusReturnFrom(QWindow* closing)
     // A panel that had the focus (some window managers hand it to the panel of the window the
     // application activated) gives it back where its window would.
     QWindow* activated = closing;
-    while (activated && !std::any_of(focusReturns().begin(), focusReturns().end(),
-                                     [&](const auto& entry) { return entry.window == activated; }))
+    while (activated && !std::any_of(focusReturns().begin(), focusReturns().end(), [&](const auto& entry) {
+               return entry.window == activated;
+           }))
         activated = activated->transientParent();
     if (!activated)
         return [] { return false; };

@@ -20,9 +20,9 @@ Publisher<bool> ApplicationActive::activePublisher()
         if (!app)
             return Cancellable();
         // Every change of state reaches the subscriber, hidden and suspended counting as inactive.
-        auto connection = std::make_shared<QMetaObject::Connection>(QObject::connect(
-            app, &QGuiApplication::applicationStateChanged,
-            [fn = std::move(fn)](Qt::ApplicationState state) { fn(state == Qt::ApplicationActive); }));
+        auto connection = std::make_shared<QMetaObject::Connection>(
+            QObject::connect(app, &QGuiApplication::applicationStateChanged,
+                             [fn = std::move(fn)](Qt::ApplicationState state) { fn(state == Qt::ApplicationActive); }));
         return Cancellable([connection] { QObject::disconnect(*connection); });
     });
 }

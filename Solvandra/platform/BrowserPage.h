@@ -70,8 +70,7 @@ public:
                                          std::map<std::string, std::string> values);
 
     // A failure as the case of the same name of a caller's own error enumeration.
-    template <class Error>
-    static Error as(Failure failure)
+    template <class Error> static Error as(Failure failure)
     {
         switch (failure) {
         case Failure::missingJSAndCSS:

@@ -28,7 +28,8 @@ class NoMovieFileOutput final : public MovieFileOutput {
 public:
     void startRecording(const QUrl& url, std::shared_ptr<RecordingDelegate> delegate) override
     {
-        mainqueue::async([url, delegate] { delegate->didFinishRecording(url, QString("There is no display to record")); });
+        mainqueue::async(
+            [url, delegate] { delegate->didFinishRecording(url, QString("There is no display to record")); });
     }
     void stopRecording() override {}
 };

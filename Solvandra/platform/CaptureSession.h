@@ -18,7 +18,7 @@ namespace solvandra {
 
 // What became of a recording's frames.
 struct RecordingStatistics {
-    std::int64_t frames = 0;        // in the movie
+    std::int64_t frames = 0; // in the movie
     std::int64_t droppedFrames = 0; // ticks of the frame rate while recording that have no frame in the movie
     bool operator==(const RecordingStatistics&) const = default;
 };

@@ -60,7 +60,8 @@ std::vector<QRect> ClickRegion::deviceRects(double scale) const
     std::vector<QRegion> parts;
     parts.reserve(rects_.size() + polygons_.size());
     for (const QRectF& rect : rects_)
-        parts.emplace_back(QRectF(rect.x() * scale, rect.y() * scale, rect.width() * scale, rect.height() * scale).toAlignedRect());
+        parts.emplace_back(
+            QRectF(rect.x() * scale, rect.y() * scale, rect.width() * scale, rect.height() * scale).toAlignedRect());
     const QTransform toDevice = QTransform::fromScale(scale, scale);
     for (const QPolygonF& polygon : polygons_) {
         // Pixels whose centres lie inside; a polygon's vertices fall on whole pixels.

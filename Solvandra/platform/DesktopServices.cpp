@@ -237,8 +237,7 @@ public:
     }
 };
 
-template <class Interface, class Real>
-struct Slot {
+template <class Interface, class Real> struct Slot {
     static Interface*& current()
     {
         static Interface* override = nullptr;
@@ -266,6 +265,9 @@ FilePanels& FilePanels::shared() { return Slot<FilePanels, QtFilePanels>::get();
 void FilePanels::setShared(FilePanels* panels) { Slot<FilePanels, QtFilePanels>::current() = panels; }
 
 SoftwareUpdater& SoftwareUpdater::shared() { return Slot<SoftwareUpdater, PackageManagerUpdater>::get(); }
-void SoftwareUpdater::setShared(SoftwareUpdater* updater) { Slot<SoftwareUpdater, PackageManagerUpdater>::current() = updater; }
+void SoftwareUpdater::setShared(SoftwareUpdater* updater)
+{
+    Slot<SoftwareUpdater, PackageManagerUpdater>::current() = updater;
+}
 
 } // namespace solvandra

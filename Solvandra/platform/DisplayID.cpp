@@ -49,9 +49,9 @@ std::optional<DisplayPlacement> displayPlacement(const ScreenInfo& screen)
     const double scale = screen.backingScaleFactor > 0 ? screen.backingScaleFactor : 1;
     const X11DisplayArea& display = placement->display;
     const X11DisplayArea& shown = placement->screen;
-    return DisplayPlacement{placement->displayID,
-                            {(shown.x - display.x) / scale,
-                             ((display.y + display.height) - (shown.y + shown.height)) / scale}};
+    return DisplayPlacement{
+        placement->displayID,
+        {(shown.x - display.x) / scale, ((display.y + display.height) - (shown.y + shown.height)) / scale}};
 }
 
 void useDisplayPlacementLookup(std::function<std::optional<DisplayPlacement>(const ScreenInfo&)> lookup)

@@ -53,25 +53,32 @@ void FilePanels::showSavePanel(const QString& name, const QStringList& allowedFi
     options.nameFieldStringValue = name;
     options.allowedExtensions = allowedFileTypes;
     options.window = window;
-    begin(options, [completion = std::move(completion), allowedFileTypes](std::optional<QString> path) {
-        if (!completion)
-            return;
-        if (!path || path->isEmpty())
-            completion(std::nullopt);
-        else
-            completion(FilePanels::withAllowedExtension(*path, allowedFileTypes));
-    }, &FilePanels::save, false);
+    begin(
+        options,
+        [completion = std::move(completion), allowedFileTypes](std::optional<QString> path) {
+            if (!completion)
+                return;
+            if (!path || path->isEmpty())
+                completion(std::nullopt);
+            else
+                completion(FilePanels::withAllowedExtension(*path, allowedFileTypes));
+        },
+        &FilePanels::save, false);
 }
 
-void FilePanels::showOpenPanel(const QStringList& allowedFileTypes, QWidget* window, std::function<void(QString)> completion)
+void FilePanels::showOpenPanel(const QStringList& allowedFileTypes, QWidget* window,
+                               std::function<void(QString)> completion)
 {
     PanelOptions options;
     options.allowedExtensions = allowedFileTypes;
     options.window = window;
-    begin(options, [completion = std::move(completion)](std::optional<QString> path) {
-        if (completion && path && !path->isEmpty())
-            completion(*path);
-    }, &FilePanels::open, false);
+    begin(
+        options,
+        [completion = std::move(completion)](std::optional<QString> path) {
+            if (completion && path && !path->isEmpty())
+                completion(*path);
+        },
+        &FilePanels::open, false);
 }
 
 void FilePanels::showDirectoryPanel(QWidget* window, std::function<void(QString)> completion,
@@ -79,14 +86,17 @@ void FilePanels::showDirectoryPanel(QWidget* window, std::function<void(QString)
 {
     PanelOptions options;
     options.window = window;
-    begin(options, [completion = std::move(completion), onCancel = std::move(onCancel)](std::optional<QString> path) {
-        if (path && !path->isEmpty()) {
-            if (completion)
-                completion(*path);
-        } else if (onCancel) {
-            onCancel();
-        }
-    }, &FilePanels::chooseDirectory, true);
+    begin(
+        options,
+        [completion = std::move(completion), onCancel = std::move(onCancel)](std::optional<QString> path) {
+            if (path && !path->isEmpty()) {
+                if (completion)
+                    completion(*path);
+            } else if (onCancel) {
+                onCancel();
+            }
+        },
+        &FilePanels::chooseDirectory, true);
 }
 
 QString FilePanels::startFolder()

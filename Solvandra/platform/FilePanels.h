@@ -13,10 +13,10 @@ namespace solvandra {
 struct PanelOptions {
     QString title;
     QString message;
-    QString directory;          // where the panel starts; empty for the panel's own choice
+    QString directory; // where the panel starts; empty for the panel's own choice
     QString nameFieldStringValue; // the proposed file name of a save panel
     QStringList allowedExtensions; // without dots, e.g. "json"; empty allows any file
-    QWidget* window = nullptr;     // the window the panel belongs to, when it has one
+    QWidget* window = nullptr; // the window the panel belongs to, when it has one
 };
 
 // Open, save and choose-folder panels. Each returns the chosen absolute path, or nothing when

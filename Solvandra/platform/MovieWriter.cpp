@@ -44,7 +44,8 @@ std::vector<std::string> modulePaths()
     std::vector<std::string> paths;
     const std::string directory = executableDirectory();
     if (!directory.empty())
-        paths.push_back(std::filesystem::path(directory + "/" + buildinfo::movieModuleFromExecutable).lexically_normal());
+        paths.push_back(
+            std::filesystem::path(directory + "/" + buildinfo::movieModuleFromExecutable).lexically_normal());
     if (paths.empty() || paths.front() != buildinfo::installedMovieModule)
         paths.push_back(buildinfo::installedMovieModule);
     return paths;

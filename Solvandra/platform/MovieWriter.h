@@ -13,7 +13,7 @@
 namespace solvandra {
 
 struct MovieSettings {
-    int width = 0;  // of the frames handed in; the movie drops a last odd column or row
+    int width = 0; // of the frames handed in; the movie drops a last odd column or row
     int height = 0;
     int framesPerSecond = 15;
     CaptureSessionPreset quality = CaptureSessionPreset::high;

@@ -37,7 +37,7 @@ PointerSource& PointerSource::shared()
 {
     if (installed())
         return *installed();
-    static PointerSource* own = [] () -> PointerSource* {
+    static PointerSource* own = []() -> PointerSource* {
         if (platformBackend() == PlatformBackend::x11) {
             if (auto source = makeX11PointerSource())
                 return source.release();

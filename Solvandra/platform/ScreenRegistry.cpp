@@ -1,6 +1,5 @@
 #include "platform/ScreenRegistry.h"
 
-
 #include <map>
 
 namespace solvandra {

@@ -12,9 +12,9 @@ namespace solvandra {
 
 // One display as the application sees it.
 struct ScreenInfo {
-    Rect frame;                    // the full frame, in y-up screen points
+    Rect frame; // the full frame, in y-up screen points
     double backingScaleFactor = 1; // device pixels per point
-    double pointsPerInch = 72;     // physical resolution over the backing scale; 72 when unknown
+    double pointsPerInch = 72; // physical resolution over the backing scale; 72 when unknown
     QString name;
     bool operator==(const ScreenInfo&) const = default;
 };

@@ -82,10 +82,10 @@ QString SingleInstance::keyForDisplay(const QString& display)
 }
 
 SingleInstance::SingleInstance(const QString& key, QString directory)
-    : key_(key)
-    , directory_(directory.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation)
-                                     : std::move(directory))
-    , lock_(directory_ + "/" + key + ".lock")
+    : key_(key),
+      directory_(directory.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation)
+                                     : std::move(directory)),
+      lock_(directory_ + "/" + key + ".lock")
 {
     // Held for the whole run: it never goes stale by age, only when its process is gone.
     lock_.setStaleLockTime(0);
@@ -202,7 +202,8 @@ void SingleInstance::drop(int fd)
     it->second.expiry.cancel();
     auto done = std::make_shared<Client>(std::move(it->second));
     clients_.erase(it);
-    QMetaObject::invokeMethod(this, [done] {}, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [done] {}, Qt::QueuedConnection);
 }
 
 qint64 SingleInstance::runningProcess() const

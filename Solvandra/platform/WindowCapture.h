@@ -56,14 +56,14 @@ public:
                            std::uint32_t imageOptions) = 0;
 
     struct ImageAndPixel {
-        QImage image;              // as capture() gives it for rect
+        QImage image; // as capture() gives it for rect
         std::optional<QRgb> pixel; // as a capture of pixelRect alone would give it
     };
     // A capture of rect, and the one pixel of pixelRect (a 1 x 1 rect) below the same window at
     // nominal resolution, as a capture of that pixel alone would show it. A back end that can
     // take the pixel from the same read does so; this one captures twice.
-    virtual ImageAndPixel captureWithPixel(const Rect& rect, const Rect& pixelRect, std::uint32_t windowId, double scale,
-                                           std::uint32_t windowOptions, std::uint32_t imageOptions);
+    virtual ImageAndPixel captureWithPixel(const Rect& rect, const Rect& pixelRect, std::uint32_t windowId,
+                                           double scale, std::uint32_t windowOptions, std::uint32_t imageOptions);
 
     // What captures could show differently, for those who capture only on change. A stamp of
     // now, and whether a capture of rect below windowId at scale may show something else than it

@@ -37,8 +37,8 @@ namespace windowsystem {
 inline constexpr std::uint32_t allDesktops = 0xFFFFFFFF;
 
 struct WindowHints {
-    bool above = false;       // kept above ordinary windows
-    bool sticky = false;      // on every desktop
+    bool above = false; // kept above ordinary windows
+    bool sticky = false; // on every desktop
     bool skipTaskbar = false;
     bool skipPager = false;
     std::optional<std::uint32_t> desktop; // none: the window names no desktop of its own

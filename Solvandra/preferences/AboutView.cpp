@@ -91,7 +91,8 @@ protected:
 
 // MARK: - Link
 
-LinkButton::LinkButton(const ViewEnvironment& environment, const QString& title, std::optional<QUrl> url, QWidget* parent)
+LinkButton::LinkButton(const ViewEnvironment& environment, const QString& title, std::optional<QUrl> url,
+                       QWidget* parent)
     : FocusableView(environment, parent), title_(title), url_(std::move(url))
 {
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
@@ -134,7 +135,8 @@ void LinkButton::mousePressEvent(QMouseEvent* event)
 
 void LinkButton::mouseReleaseEvent(QMouseEvent* event)
 {
-    const bool clicked = isPressed_ && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
+    const bool clicked =
+        isPressed_ && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
     isPressed_ = false;
     if (clicked && url_)
         Workspace::shared().open(*url_);
@@ -149,10 +151,10 @@ void LinkButton::activate()
 // MARK: - About
 
 AboutView::AboutView(const ViewEnvironment& environment, bool isLogoVisible, QWidget* parent)
-    : EnvironmentView(environment, parent)
-    , isLogoVisible_(isLogoVisible)
-    , logo_(new LogoView(isLogoVisible ? 1.0 : hiddenLogoScale))
-    , animation_(new QVariantAnimation(this))
+    : EnvironmentView(environment, parent),
+      isLogoVisible_(isLogoVisible),
+      logo_(new LogoView(isLogoVisible ? 1.0 : hiddenLogoScale)),
+      animation_(new QVariantAnimation(this))
 {
     // The platform's ease-out: a cubic curve through (0.58, 1).
     QEasingCurve easeOut(QEasingCurve::BezierSpline);

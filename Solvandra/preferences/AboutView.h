@@ -21,7 +21,8 @@ class LogoView;
 // over it. Without an address (the build names none) it is drawn disabled and does nothing.
 class LinkButton : public FocusableView {
 public:
-    LinkButton(const ViewEnvironment& environment, const QString& title, std::optional<QUrl> url, QWidget* parent = nullptr);
+    LinkButton(const ViewEnvironment& environment, const QString& title, std::optional<QUrl> url,
+               QWidget* parent = nullptr);
 
     const QString& title() const { return title_; }
     const std::optional<QUrl>& url() const { return url_; }

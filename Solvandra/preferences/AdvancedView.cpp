@@ -33,9 +33,9 @@ void bind(QCheckBox* toggle, Published<bool>& value)
 
 ToggleSetting::ToggleSetting(const ViewEnvironment& environment, const QString& title, const QString& description,
                              QWidget* parent)
-    : EnvironmentView(environment, parent)
-    , toggle_(new CheckBox(title, this))
-    , description_(HelpDescriptionModifier::make(this->environment(), description, this))
+    : EnvironmentView(environment, parent),
+      toggle_(new CheckBox(title, this)),
+      description_(HelpDescriptionModifier::make(this->environment(), description, this))
 {
     auto* layout = column(this, 10);
     layout->addWidget(toggle_);
@@ -63,14 +63,14 @@ QString AdvancedView::resetWarning()
 
 AdvancedView::AdvancedView(const ViewEnvironment& environment, PreferencesStore& store, ToolBoxStore& toolBox,
                            QWidget* parent)
-    : EnvironmentView(environment, parent)
-    , store_(store)
-    , toolBox_(toolBox)
-    , menubar_(new CheckBox("Show in Menubar"))
-    , dock_(new ToggleSetting(this->environment(), "Show in Dock", dockDescription()))
-    , notifications_(new ToggleSetting(this->environment(), "Show notifications",
-                                       "Shows transient notifications at the bottom of the screen."))
-    , bringToFront_(new ToggleSetting(this->environment(), "Bring to front", bringToFrontDescription()))
+    : EnvironmentView(environment, parent),
+      store_(store),
+      toolBox_(toolBox),
+      menubar_(new CheckBox("Show in Menubar")),
+      dock_(new ToggleSetting(this->environment(), "Show in Dock", dockDescription())),
+      notifications_(new ToggleSetting(this->environment(), "Show notifications",
+                                       "Shows transient notifications at the bottom of the screen.")),
+      bringToFront_(new ToggleSetting(this->environment(), "Bring to front", bringToFrontDescription()))
 {
     auto* layout = column(this, 20);
 
@@ -105,7 +105,8 @@ AdvancedView::AdvancedView(const ViewEnvironment& environment, PreferencesStore&
     resetLabel->setTextFormat(Qt::PlainText);
     resetLabel->setContentsMargins(4, 2, 4, 2);
     resetLabel_ = resetLabel;
-    resetButton_ = new ButtonContainer(this->environment(), resetLabel, [this] { confirmReset(); }, true);
+    resetButton_ = new ButtonContainer(
+        this->environment(), resetLabel, [this] { confirmReset(); }, true);
     resetLayout->addWidget(resetButton_, 0, Qt::AlignLeading);
     layout->addWidget(resetArea);
 
@@ -116,7 +117,8 @@ AdvancedView::AdvancedView(const ViewEnvironment& environment, PreferencesStore&
     // A value changed elsewhere (the store turning the status item on) shows at once. Sinks hear
     // of a change before the store holds it: show it on the next pass.
     subscriptions_.push_back(store_.objectWillChange.sink([this](const Void&) {
-        QMetaObject::invokeMethod(this, [this] { refresh(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { refresh(); }, Qt::QueuedConnection);
     }));
     refresh();
     environmentDidChange();

@@ -142,7 +142,8 @@ QWidget* AppearanceView::interfaceThemeSection()
     for (auto mode : allCases<InterfaceMode>()) {
         auto* choice = new QWidget;
         auto* choiceLayout = row(choice, itemSpacing);
-        choiceLayout->addWidget(new TemplateImageView(environment(), mode == InterfaceMode::light ? "light-mode" : "dark-mode", iconTint));
+        choiceLayout->addWidget(
+            new TemplateImageView(environment(), mode == InterfaceMode::light ? "light-mode" : "dark-mode", iconTint));
         choiceLayout->addWidget(plainText(displayName(mode)));
         auto* button = new ButtonContainer(environment(), choice, [this, mode] { selectInterfaceMode(mode); });
         choicesLayout->addWidget(button);
@@ -166,7 +167,8 @@ QWidget* AppearanceView::captureDirectorySection()
     auto* dots = plainText("...");
     dots->setContentsMargins(8, 0, 8, 0);
     // Always drawn selected, whether or not a directory is set.
-    directoryButton_ = new ButtonContainer(environment(), dots, [this] { chooseCaptureDirectory(); }, true);
+    directoryButton_ = new ButtonContainer(
+        environment(), dots, [this] { chooseCaptureDirectory(); }, true);
     layout->addWidget(directoryButton_, 0, Qt::AlignLeading);
 
     directoryLine_ = HelpDescriptionModifier::make(environment(), QString());

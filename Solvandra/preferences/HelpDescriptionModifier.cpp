@@ -11,7 +11,10 @@ namespace solvandra {
 
 CaptionText::CaptionText(const ViewEnvironment& environment, const QString& text, int width, bool lowersContrast,
                          QWidget* parent)
-    : EnvironmentView(environment, parent), label_(new QLabel(text, this)), width_(width), lowersContrast_(lowersContrast)
+    : EnvironmentView(environment, parent),
+      label_(new QLabel(text, this)),
+      width_(width),
+      lowersContrast_(lowersContrast)
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -48,7 +51,10 @@ void CaptionText::environmentDidChange()
     label_->setFont(fonts().caption1Font);
     const QColor text = colors().text;
     QPalette palette = label_->palette();
-    palette.setColor(QPalette::WindowText, lowersContrast_ ? HelpDescriptionModifier::contrasted(text, HelpDescriptionModifier::contrast(colors().mode)) : text);
+    palette.setColor(QPalette::WindowText,
+                     lowersContrast_
+                         ? HelpDescriptionModifier::contrasted(text, HelpDescriptionModifier::contrast(colors().mode))
+                         : text);
     label_->setPalette(palette);
     EnvironmentView::environmentDidChange();
 }

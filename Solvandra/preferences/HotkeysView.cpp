@@ -54,10 +54,11 @@ HotkeysView::HotkeysView(const ViewEnvironment& environment, QWidget* parent)
     widthObservation_ = measurement_->width().publisher().sink([this](const double& width) {
         if (width <= 0)
             return; // not measured yet: the titles keep their own widths
-        MaxLabelWidth::update(Binding<std::optional<double>>{[this] { return labelWidth_; },
-                                                             [this](const std::optional<double>& value) { labelWidth_ = value; },
-                                                             {}},
-                              width);
+        MaxLabelWidth::update(
+            Binding<std::optional<double>>{[this] { return labelWidth_; },
+                                           [this](const std::optional<double>& value) { labelWidth_ = value; },
+                                           {}},
+            width);
         // A minimum, not a fixed width: a title measured later may still be wider.
         for (const auto& [type, row] : rows_)
             row.titleFrame->setMinimumWidth(static_cast<int>(std::ceil(width)));

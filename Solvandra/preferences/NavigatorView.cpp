@@ -83,10 +83,12 @@ private:
 } // namespace
 
 NavigatorView::NavigatorView(const ViewEnvironment& environment, TourStore& store, QWidget* parent)
-    : EnvironmentView(environment, parent)
-    , store_(store)
-    , back_(new ButtonContainer(environment, paddedText("Back", 8, 4), [&store] { store.previous(); }, true))
-    , next_(new ButtonContainer(environment, paddedText("Next", 20, 10), [&store] { store.next(); }, true))
+    : EnvironmentView(environment, parent),
+      store_(store),
+      back_(new ButtonContainer(
+          environment, paddedText("Back", 8, 4), [&store] { store.previous(); }, true)),
+      next_(new ButtonContainer(
+          environment, paddedText("Next", 20, 10), [&store] { store.next(); }, true))
 {
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(padding, padding, padding, padding);
@@ -101,7 +103,8 @@ NavigatorView::NavigatorView(const ViewEnvironment& environment, TourStore& stor
     new KeyboardNavigation(dotGroup, KeyboardNavigation::TabStops::one);
     new ArrowsTurnSlides(dotGroup, store);
     for (int position = 0; position < tourSlideCount; ++position) {
-        auto* dot = new ButtonContainer(environment, new PageDot(*this, position), [&store, position] { store.select(position); });
+        auto* dot = new ButtonContainer(environment, new PageDot(*this, position),
+                                        [&store, position] { store.select(position); });
         new TooltipModifier(dot, title(allCases<TourSlide>()[position]), *environment.theme);
         dotRow->addWidget(dot, 0, Qt::AlignVCenter);
         dots_.push_back(dot);

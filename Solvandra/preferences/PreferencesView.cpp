@@ -29,8 +29,9 @@ std::vector<Toolbar::Item> toolbarItems()
         if (tab.isSpacer)
             items.push_back(Toolbar::Item::spacer());
         else if (tab.showsApplicationIcon)
-            items.emplace_back(tab.title, Icons::image(Icons::applicationIconName, qGuiApp->devicePixelRatio(),
-                                                       QSizeF(tabIconSize, tabIconSize)));
+            items.emplace_back(tab.title,
+                               Icons::image(Icons::applicationIconName, qGuiApp->devicePixelRatio(),
+                                            QSizeF(tabIconSize, tabIconSize)));
         else
             items.emplace_back(tab.title, tab.icon);
     }
@@ -40,7 +41,9 @@ std::vector<Toolbar::Item> toolbarItems()
 } // namespace
 
 PreferencesView::PreferencesView(PreferencesStore& store, ToolBoxStore& toolBox, QWidget* parent)
-    : EnvironmentView(ViewEnvironment{&Theme::shared(), store.isActive.get(), true}.keyboardFocus(), parent), store_(store), toolBox_(toolBox)
+    : EnvironmentView(ViewEnvironment{&Theme::shared(), store.isActive.get(), true}.keyboardFocus(), parent),
+      store_(store),
+      toolBox_(toolBox)
 {
     auto* content = new QWidget;
     auto* stack = new QVBoxLayout(content);
@@ -54,24 +57,32 @@ PreferencesView::PreferencesView(PreferencesStore& store, ToolBoxStore& toolBox,
 
     auto* title = new QLabel("Preferences");
     title->setTextFormat(Qt::PlainText);
-    container_ = new WindowContentContainer(environment(), title, [this] { close(); }, false, content);
+    container_ = new WindowContentContainer(
+        environment(), title, [this] { close(); }, false, content);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(container_);
 
     // Sinks hear of a change before the store holds it: they act on the value they are given.
-    subscriptions_.push_back(store_.isActive.sink([this](const bool& active) { setEnvironment(environment().windowActive(active)); }));
+    subscriptions_.push_back(
+        store_.isActive.sink([this](const bool& active) { setEnvironment(environment().windowActive(active)); }));
     subscriptions_.push_back(store_.selectedTab.sink([this](const int& index) { showTab(index); }));
 }
 
-QWidget* PreferencesView::makeTabView(int index, const ViewEnvironment& environment, PreferencesStore& store, ToolBoxStore& toolBox)
+QWidget* PreferencesView::makeTabView(int index, const ViewEnvironment& environment, PreferencesStore& store,
+                                      ToolBoxStore& toolBox)
 {
     switch (index) {
-    case 0: return new AppearanceView(environment, store);
-    case 1: return new HotkeysView(environment);
-    case 2: return new AdvancedView(environment, store, toolBox);
-    case PreferencesStore::aboutTab: return new AboutView(environment, false);
-    default: return new QWidget; // the gap, or an index no tab has
+    case 0:
+        return new AppearanceView(environment, store);
+    case 1:
+        return new HotkeysView(environment);
+    case 2:
+        return new AdvancedView(environment, store, toolBox);
+    case PreferencesStore::aboutTab:
+        return new AboutView(environment, false);
+    default:
+        return new QWidget; // the gap, or an index no tab has
     }
 }
 

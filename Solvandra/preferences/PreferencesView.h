@@ -31,7 +31,8 @@ public:
 
     // A new view of tab `index` (the store's selectedTab): Appearance, Hotkeys, Advanced, the gap
     // (an empty view) and About; any other index shows an empty view too.
-    static QWidget* makeTabView(int index, const ViewEnvironment& environment, PreferencesStore& store, ToolBoxStore& toolBox);
+    static QWidget* makeTabView(int index, const ViewEnvironment& environment, PreferencesStore& store,
+                                ToolBoxStore& toolBox);
 
     // What the close dot does: save the preferences and clear the toolbox's flag.
     void close();

@@ -20,9 +20,14 @@ QEasingCurve easingCurve(Animation::Curve curve)
 {
     QEasingCurve easing(QEasingCurve::BezierSpline);
     switch (curve) {
-    case Animation::Curve::easeOut: easing.addCubicBezierSegment({0, 0}, {0.58, 1}, {1, 1}); break;
-    case Animation::Curve::easeInOut: easing.addCubicBezierSegment({0.42, 0}, {0.58, 1}, {1, 1}); break;
-    case Animation::Curve::spring: return QEasingCurve(QEasingCurve::OutBack);
+    case Animation::Curve::easeOut:
+        easing.addCubicBezierSegment({0, 0}, {0.58, 1}, {1, 1});
+        break;
+    case Animation::Curve::easeInOut:
+        easing.addCubicBezierSegment({0.42, 0}, {0.58, 1}, {1, 1});
+        break;
+    case Animation::Curve::spring:
+        return QEasingCurve(QEasingCurve::OutBack);
     }
     return easing;
 }
@@ -64,9 +69,12 @@ void SlidePicture::paintEvent(QPaintEvent*)
 QWidget* makeImageView(TourSlide slide, const ViewEnvironment& environment, TourStore& store)
 {
     switch (slide) {
-    case TourSlide::start: return new StartSlide(environment, store);
-    case TourSlide::end: return new SlidePicture(imageName(slide), 300, 50);
-    default: return new SlidePicture(imageName(slide));
+    case TourSlide::start:
+        return new StartSlide(environment, store);
+    case TourSlide::end:
+        return new SlidePicture(imageName(slide), 300, 50);
+    default:
+        return new SlidePicture(imageName(slide));
     }
 }
 

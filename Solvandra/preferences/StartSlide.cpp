@@ -11,9 +11,9 @@
 namespace solvandra {
 
 StartSlide::StartSlide(const ViewEnvironment& environment, TourStore& store, QWidget* parent)
-    : EnvironmentView(environment, parent)
-    , picture_(new SlidePicture(imageName(TourSlide::start), iconSide, iconShiftUp, this))
-    , row_(new QWidget(this))
+    : EnvironmentView(environment, parent),
+      picture_(new SlidePicture(imageName(TourSlide::start), iconSide, iconShiftUp, this)),
+      row_(new QWidget(this))
 {
     setFixedSize(SlideView::slideWidth, SlideView::slideHeight);
     auto* row = new QHBoxLayout(row_);

@@ -9,7 +9,8 @@
 
 namespace solvandra {
 
-TabItem::TabItem(const ViewEnvironment& environment, const QString& title, std::function<void()> action, QWidget* parent)
+TabItem::TabItem(const ViewEnvironment& environment, const QString& title, std::function<void()> action,
+                 QWidget* parent)
     : FocusableView(environment, parent), label_(new QLabel(title)), action_(std::move(action))
 {
     label_->setTextFormat(Qt::PlainText);

@@ -17,7 +17,8 @@ public:
     static constexpr int horizontalPadding = 8;
     static constexpr int verticalPadding = 4;
 
-    TabItem(const ViewEnvironment& environment, const QString& title, std::function<void()> action, QWidget* parent = nullptr);
+    TabItem(const ViewEnvironment& environment, const QString& title, std::function<void()> action,
+            QWidget* parent = nullptr);
 
     QString title() const;
     bool isSelected() const { return selected_; }

@@ -10,9 +10,10 @@
 namespace solvandra {
 
 TitleToolbar::TitleToolbar(const ViewEnvironment& environment, TourStore& store, QWidget* parent)
-    : EnvironmentView(environment, parent)
-    , welcome_(new TabItem(environment, "The " + AppInfo::name() + " Tour", [&store] { store.tab = TourTab::welcome; }))
-    , whatsNew_(new TabItem(environment, "What's New", [&store] { store.tab = TourTab::whatsNew; }))
+    : EnvironmentView(environment, parent),
+      welcome_(
+          new TabItem(environment, "The " + AppInfo::name() + " Tour", [&store] { store.tab = TourTab::welcome; })),
+      whatsNew_(new TabItem(environment, "What's New", [&store] { store.tab = TourTab::whatsNew; }))
 {
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);

@@ -22,7 +22,8 @@ QWidget* makeLabel(const ViewEnvironment& environment, ToolType type)
     stack->setContentsMargins(0, 0, 0, 0);
 
     // The tool icons are black artwork, drawn as they are.
-    auto* icon = new TemplateImageView(environment, metadata.icon, [](const ViewEnvironment&) { return QColor(Qt::black); });
+    auto* icon =
+        new TemplateImageView(environment, metadata.icon, [](const ViewEnvironment&) { return QColor(Qt::black); });
     auto* shadow = new QGraphicsDropShadowEffect(icon);
     shadow->setColor(QColor::fromRgbF(0, 0, 0, 0.33));
     shadow->setBlurRadius(2);
@@ -41,12 +42,13 @@ QWidget* makeLabel(const ViewEnvironment& environment, ToolType type)
 
 } // namespace
 
-ToolNavigationButton::ToolNavigationButton(const ViewEnvironment& environment, TourStore& store, ToolType type, int index,
-                                           QWidget* parent)
-    : EnvironmentView(environment, parent)
-    , type_(type)
-    , index_(index)
-    , container_(new ButtonContainer(environment, makeLabel(environment, type), [&store, index] { store.select(index); }))
+ToolNavigationButton::ToolNavigationButton(const ViewEnvironment& environment, TourStore& store, ToolType type,
+                                           int index, QWidget* parent)
+    : EnvironmentView(environment, parent),
+      type_(type),
+      index_(index),
+      container_(
+          new ButtonContainer(environment, makeLabel(environment, type), [&store, index] { store.select(index); }))
 {
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

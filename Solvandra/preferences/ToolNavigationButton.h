@@ -13,7 +13,8 @@ class TourStore;
 // no tool.
 class ToolNavigationButton : public EnvironmentView {
 public:
-    ToolNavigationButton(const ViewEnvironment& environment, TourStore& store, ToolType type, int index, QWidget* parent = nullptr);
+    ToolNavigationButton(const ViewEnvironment& environment, TourStore& store, ToolType type, int index,
+                         QWidget* parent = nullptr);
 
     ToolType type() const { return type_; }
     int index() const { return index_; }

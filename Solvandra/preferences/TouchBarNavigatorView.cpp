@@ -23,7 +23,7 @@ public:
     {
         setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
         setFixedSize(tourSlideCount * TouchBarNavigatorView::dotDiameter + (tourSlideCount - 1) * dotSpacing,
-                      TouchBarNavigatorView::dotDiameter);
+                     TouchBarNavigatorView::dotDiameter);
     }
 
 protected:

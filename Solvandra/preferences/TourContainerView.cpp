@@ -13,7 +13,9 @@
 namespace solvandra {
 
 TourContainerView::TourContainerView(TourStore& store, ToolBoxStore& toolBox, QWidget* parent)
-    : EnvironmentView(ViewEnvironment{&Theme::shared(), store.isActive.get(), true}.keyboardFocus(), parent), store_(store), toolBox_(toolBox)
+    : EnvironmentView(ViewEnvironment{&Theme::shared(), store.isActive.get(), true}.keyboardFocus(), parent),
+      store_(store),
+      toolBox_(toolBox)
 {
     auto* content = new QWidget;
     content->setMinimumWidth(minimumContentWidth);
@@ -22,13 +24,15 @@ TourContainerView::TourContainerView(TourStore& store, ToolBoxStore& toolBox, QW
     host_->setSpacing(0);
 
     title_ = new TitleToolbar(environment(), store_);
-    container_ = new WindowContentContainer(environment(), title_, [this] { close(); }, false, content);
+    container_ = new WindowContentContainer(
+        environment(), title_, [this] { close(); }, false, content);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(container_);
 
     // Sinks hear of a change before the store holds it: they act on the value they are given.
-    subscriptions_.push_back(store_.isActive.sink([this](const bool& active) { setEnvironment(environment().windowActive(active)); }));
+    subscriptions_.push_back(
+        store_.isActive.sink([this](const bool& active) { setEnvironment(environment().windowActive(active)); }));
     subscriptions_.push_back(store_.tab.sink([this](const TourTab& tab) { showTab(tab); }));
 }
 

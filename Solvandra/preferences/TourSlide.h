@@ -14,8 +14,7 @@ namespace solvandra {
 // tour's index that shows it. Each slide's picture is the bundle image "tour-" + its raw value.
 enum class TourSlide { start, palette, lens, ruler, frame, guide, monocle, crosshair, shortcuts, theme, end };
 
-template <>
-struct RawValues<TourSlide> {
+template <> struct RawValues<TourSlide> {
     static constexpr std::array<std::pair<TourSlide, std::string_view>, 11> table{{
         {TourSlide::start, "start"},
         {TourSlide::palette, "palette"},

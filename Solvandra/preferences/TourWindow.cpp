@@ -40,7 +40,8 @@ void TourWindow::setupSubscriptions()
 {
     tabSubscription_ = store_->tab.sink([this](const TourTab&) {
         // The tab is published before it changes: the new bar is made once it has.
-        QMetaObject::invokeMethod(this, [this] { setTouchBar(makeTouchBar()); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { setTouchBar(makeTouchBar()); }, Qt::QueuedConnection);
     });
 }
 

@@ -48,11 +48,10 @@ protected:
 
 } // namespace
 
-WhatsNewView::WhatsNewView(const ViewEnvironment& environment) : WhatsNewView(environment, WhatsNew::versions())
-{
-}
+WhatsNewView::WhatsNewView(const ViewEnvironment& environment) : WhatsNewView(environment, WhatsNew::versions()) {}
 
-WhatsNewView::WhatsNewView(const ViewEnvironment& environment, const std::vector<VersionDetail>& versions, QWidget* parent)
+WhatsNewView::WhatsNewView(const ViewEnvironment& environment, const std::vector<VersionDetail>& versions,
+                           QWidget* parent)
     : EnvironmentView(environment, parent), scroll_(new QScrollArea(this))
 {
     const QFont titleFont = fonts().titleFont;

@@ -21,7 +21,8 @@ public:
 
     // Shows the bundle's release notes.
     explicit WhatsNewView(const ViewEnvironment& environment);
-    WhatsNewView(const ViewEnvironment& environment, const std::vector<VersionDetail>& versions, QWidget* parent = nullptr);
+    WhatsNewView(const ViewEnvironment& environment, const std::vector<VersionDetail>& versions,
+                 QWidget* parent = nullptr);
 
     QScrollArea* scrollArea() const { return scroll_; }
     // The heading of each version, as read on screen ("🌟 New in 2.1 🌟" for the running one).

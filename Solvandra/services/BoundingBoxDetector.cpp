@@ -67,7 +67,8 @@ BoundingBoxDetector::BoundingBoxDetector(const GpuContext* gpu) : gpu_(gpu)
 }
 
 std::optional<BoundingBoxInfo> BoundingBoxDetector::detectBoundingBox(std::uint32_t windowId, const Rect& windowFrame,
-                                                                      const Rect& dragged, std::uint32_t threshold) const
+                                                                      const Rect& dragged,
+                                                                      std::uint32_t threshold) const
 {
     const Rect window = windowFrame.integral();
     const Rect r = dragged.integral();
@@ -88,9 +89,9 @@ std::optional<EdgeInsets> BoundingBoxDetector::detect(std::uint32_t windowId, co
     const ScreenService& screens = ScreenService::shared();
     // The screen under the rectangle's top-left corner gives the pixels per point to read at.
     const auto screen = screens.screen(screens.quartzPoint(rect.origin));
-    const QImage image = WindowCapture::shared().capture(rect, windowId, screen ? screen->backingScaleFactor : 1,
-                                                         WindowListOption::onScreenBelowWindow,
-                                                         WindowImageOption::nominalResolution);
+    const QImage image =
+        WindowCapture::shared().capture(rect, windowId, screen ? screen->backingScaleFactor : 1,
+                                        WindowListOption::onScreenBelowWindow, WindowImageOption::nominalResolution);
     if (image.isNull())
         return std::nullopt;
     return insets(image, threshold);
@@ -118,7 +119,7 @@ std::optional<EdgeInsets> BoundingBoxDetector::insets(const QImage& image, std::
 }
 
 std::optional<BoundingBoxDetector::LineResults> BoundingBoxDetector::runKernels(const QImage& image,
-                                                                                 std::uint32_t threshold) const
+                                                                                std::uint32_t threshold) const
 {
     if (!isReady())
         return std::nullopt;
@@ -147,10 +148,10 @@ std::optional<BoundingBoxDetector::LineResults> BoundingBoxDetector::runKernels(
     const bool enqueued = enqueue(horizontalInsetsFn_.get(), rowResults, rowCount)
         && enqueue(verticalInsetsFn_.get(), columnResults, columnCount)
         && cl.enqueueReadBuffer(gpu_->queue(), rowResults.get(), CL_FALSE, 0, rowCount * sizeof(RawPair), rows.data(),
-                               0, nullptr, nullptr)
+                                0, nullptr, nullptr)
             == CL_SUCCESS
         && cl.enqueueReadBuffer(gpu_->queue(), columnResults.get(), CL_FALSE, 0, columnCount * sizeof(RawPair),
-                               columns.data(), 0, nullptr, nullptr)
+                                columns.data(), 0, nullptr, nullptr)
             == CL_SUCCESS;
     // Always wait: the reads write into rows and columns, which must outlive them.
     const bool finished = cl.finish(gpu_->queue()) == CL_SUCCESS;

@@ -10,7 +10,7 @@ namespace solvandra {
 // One bounding-box measurement, in the overlay window's own points (origin at its top left,
 // y down).
 struct BoundingBoxInfo {
-    Rect box;       // the content box
+    Rect box; // the content box
     Rect container; // the window's bounds: (0, 0, width, height)
 
     // The same measurement when the boxes are equal; the container does not count.
@@ -19,8 +19,7 @@ struct BoundingBoxInfo {
 
 } // namespace solvandra
 
-template <>
-struct std::hash<solvandra::BoundingBoxInfo> {
+template <> struct std::hash<solvandra::BoundingBoxInfo> {
     std::size_t operator()(const solvandra::BoundingBoxInfo& info) const noexcept
     {
         // + 0.0 turns a negative zero into a positive one, so equal boxes hash alike.

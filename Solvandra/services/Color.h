@@ -15,7 +15,7 @@ class Color {
 public:
     enum class Space {
         calibrated, // made from numbers or a hex text, with no particular device in mind
-        display,    // as captured, in the display's own space (ColorSpaceType::native)
+        display, // as captured, in the display's own space (ColorSpaceType::native)
         sRGB,
         adobeRGB1998,
         genericLinear,

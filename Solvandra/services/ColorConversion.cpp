@@ -89,8 +89,7 @@ public:
 
     // Runs `use` with the conversion into `target`, under the lock so that a rebuild never frees
     // a transform in use.
-    template <class F>
-    void with(ColorSpaceType target, F&& use)
+    template <class F> void with(ColorSpaceType target, F&& use)
     {
         std::lock_guard lock(mutex_);
         const int generation = DisplayProfile::generation();
@@ -114,8 +113,8 @@ private:
         if (!source || !destination)
             return {};
         // No one-pixel cache: the transform may be used from a background thread too.
-        return Transform(cmsCreateTransform(source.get(), TYPE_RGB_8, destination.get(), outputFormat, INTENT_PERCEPTUAL,
-                                            cmsFLAGS_NOCACHE));
+        return Transform(cmsCreateTransform(source.get(), TYPE_RGB_8, destination.get(), outputFormat,
+                                            INTENT_PERCEPTUAL, cmsFLAGS_NOCACHE));
     }
 
     struct Entry {

@@ -244,7 +244,9 @@ QImage ColorCubeFilter::apply(const QImage& image) const
     // Qt's own image conversions do; every pixel comes out the same either way.
     QThreadPool* pool = QThreadPool::globalInstance();
     const qint64 pixels = qint64(job->width) * job->height;
-    job->bands = pixels < (qint64(1) << 16) ? 1 : std::clamp(std::min(pool->maxThreadCount(), 8), 1, std::max(1, job->height / 16));
+    job->bands = pixels < (qint64(1) << 16)
+        ? 1
+        : std::clamp(std::min(pool->maxThreadCount(), 8), 1, std::max(1, job->height / 16));
     for (int helper = 1; helper < job->bands; ++helper)
         pool->start([job] { job->work(); });
     job->work();

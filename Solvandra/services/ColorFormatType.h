@@ -12,8 +12,7 @@ namespace solvandra {
 // How a colour is written as text.
 enum class ColorFormatType { hex, plainHex, htmlColor, rgb, rgbPercent, hsl, yCbCr };
 
-template <>
-struct RawValues<ColorFormatType> {
+template <> struct RawValues<ColorFormatType> {
     static constexpr std::array<std::pair<ColorFormatType, std::string_view>, 7> table{{
         {ColorFormatType::hex, "hex"},
         {ColorFormatType::plainHex, "plainHex"},

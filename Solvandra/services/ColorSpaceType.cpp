@@ -9,7 +9,6 @@ namespace solvandra {
 
 namespace {
 
-
 // The description of the profile of the screen containing the point; empty with no screen there.
 QString screenProfileName(Point at)
 {

@@ -9,8 +9,7 @@ namespace solvandra {
 // The colour space in which the Lens reads the colour under the pointer.
 enum class ColorSpaceType { native, srgb, adobe, generic };
 
-template <>
-struct RawValues<ColorSpaceType> {
+template <> struct RawValues<ColorSpaceType> {
     static constexpr std::array<std::pair<ColorSpaceType, std::string_view>, 4> table{{
         {ColorSpaceType::native, "native"},
         {ColorSpaceType::srgb, "srgb"},

@@ -77,10 +77,7 @@ QString hslString(const Color& color)
     const double lightness = c.brightness * (1 - c.saturation / 2);
     const double saturation =
         lightness != 0 && lightness != 1 ? (c.brightness - lightness) / std::min(lightness, 1 - lightness) : 0;
-    return QString("hsl(%1, %2%, %3%)")
-        .arg(hue)
-        .arg(whole(saturation * 100))
-        .arg(whole(lightness * 100));
+    return QString("hsl(%1, %2%, %3%)").arg(hue).arg(whole(saturation * 100)).arg(whole(lightness * 100));
 }
 
 QString yCbCrString(const Color& color)

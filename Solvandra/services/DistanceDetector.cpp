@@ -164,10 +164,10 @@ DistanceDetector::runKernels(const QImage& row, std::uint32_t xOffset, const QIm
     const bool enqueued = enqueue(horizontalDistancesFn_.get(), *rowImage, rowResult, xOffset)
         && enqueue(verticalDistancesFn_.get(), *columnImage, columnResult, yOffset)
         && cl.enqueueReadBuffer(gpu_->queue(), rowResult.get(), CL_FALSE, 0, sizeof(RawPair), raw.first.data(), 0,
-                               nullptr, nullptr)
+                                nullptr, nullptr)
             == CL_SUCCESS
         && cl.enqueueReadBuffer(gpu_->queue(), columnResult.get(), CL_FALSE, 0, sizeof(RawPair), raw.second.data(), 0,
-                               nullptr, nullptr)
+                                nullptr, nullptr)
             == CL_SUCCESS;
     // Always wait: the reads write into raw, which must outlive them.
     const bool finished = cl.finish(gpu_->queue()) == CL_SUCCESS;

@@ -14,7 +14,7 @@ namespace solvandra {
 // rectangles are in the overlay window's own points (origin at its top left, y down); one
 // captured pixel is one point.
 struct DistanceInfo {
-    Point pivot;    // the measured point
+    Point pivot; // the measured point
     Rect container; // the window's bounds: (0, 0, width, height)
     int left = 0;
     int right = 0;
@@ -24,7 +24,7 @@ struct DistanceInfo {
     // Half the length of the end caps, which are 2 x 3 + 1 = 7 points long.
     static constexpr double capLength = 3;
 
-    int width() const;  // left + right + 1, at least 1
+    int width() const; // left + right + 1, at least 1
     int height() const; // up + down + 1, at least 1
     // "121 x 33 px"
     QString sizeText() const;
@@ -43,7 +43,6 @@ struct DistanceInfo {
 
 } // namespace solvandra
 
-template <>
-struct std::hash<solvandra::DistanceInfo> {
+template <> struct std::hash<solvandra::DistanceInfo> {
     std::size_t operator()(const solvandra::DistanceInfo& info) const noexcept;
 };

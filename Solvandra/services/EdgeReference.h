@@ -22,7 +22,7 @@ struct RunLengths {
 // How far the reference colour reaches in from the two ends of one row or column, minus one:
 // -1 when the first pixel already differs; length - 1 at both ends for a line without content.
 struct LineInsets {
-    int leading = 0;  // from the left end, or the top
+    int leading = 0; // from the left end, or the top
     int trailing = 0; // from the right end, or the bottom
     bool operator==(const LineInsets&) const = default;
 };

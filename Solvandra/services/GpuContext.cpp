@@ -131,8 +131,8 @@ std::optional<GpuContext::Image> GpuContext::upload(const QImage& image) const
     result.pitch = static_cast<cl_uint>(rgba.bytesPerLine() / 4);
     cl_int error = CL_SUCCESS;
     result.pixels = ClBuffer(cl_->createBuffer(context_.get(), CL_MEM_READ_ONLY | CL_MEM_COPY_HOST_PTR,
-                                            static_cast<size_t>(rgba.sizeInBytes()),
-                                            const_cast<uchar*>(rgba.constBits()), &error));
+                                               static_cast<size_t>(rgba.sizeInBytes()),
+                                               const_cast<uchar*>(rgba.constBits()), &error));
     if (error != CL_SUCCESS || !result.pixels)
         return std::nullopt;
     return result;

@@ -14,8 +14,7 @@
 namespace solvandra {
 
 // Sole owner of one OpenCL object; releases it when destroyed.
-template <class Handle, auto release>
-class ClHandle {
+template <class Handle, auto release> class ClHandle {
 public:
     ClHandle() = default;
     explicit ClHandle(Handle handle) : handle_(handle) {}

@@ -27,7 +27,10 @@ public:
     double screenScale() const { return screenScale_; }
     Point pixelOffset() const { return pixelOffset_; }
     // The same magnification of other pixels (a filtered copy of these).
-    MagnifiedImage withCaptured(QImage captured) const { return {std::move(captured), zoom_, screenScale_, pixelOffset_}; }
+    MagnifiedImage withCaptured(QImage captured) const
+    {
+        return {std::move(captured), zoom_, screenScale_, pixelOffset_};
+    }
 
     // Where the captured pixels land inside the image's own (y-down) rect, with the screen
     // scale's enlargement and the pixel offset applied.

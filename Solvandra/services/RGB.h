@@ -27,8 +27,7 @@ struct RGB {
 
 } // namespace solvandra
 
-template <>
-struct std::hash<solvandra::RGB> {
+template <> struct std::hash<solvandra::RGB> {
     std::size_t operator()(const solvandra::RGB& rgb) const noexcept
     {
         std::size_t seed = 0;

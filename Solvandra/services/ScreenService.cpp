@@ -66,7 +66,8 @@ std::optional<Rect> ScreenService::captureRect(const CaptureConfig& config) cons
     return captureRect(config, Screens::list());
 }
 
-std::optional<Rect> ScreenService::captureRect(const CaptureConfig& config, const std::vector<ScreenInfo>& screens) const
+std::optional<Rect> ScreenService::captureRect(const CaptureConfig& config,
+                                               const std::vector<ScreenInfo>& screens) const
 {
     if (config.zoom < 1 || !finite(config.center) || !std::isfinite(config.size.width)
         || !std::isfinite(config.size.height))
@@ -140,14 +141,15 @@ std::optional<Color> ScreenService::pixelColor(Point at, std::uint32_t windowId,
     const auto rect = captureRect(singlePixel(at), screens);
     if (!rect || !onSomeScreen(*rect, screens))
         return std::nullopt;
-    const QImage pixel = WindowCapture::shared().capture(*rect, windowId, scaleAt(at, screens), WindowListOption::onScreenBelowWindow,
-                                                         singlePixelOptions);
+    const QImage pixel = WindowCapture::shared().capture(*rect, windowId, scaleAt(at, screens),
+                                                         WindowListOption::onScreenBelowWindow, singlePixelOptions);
     if (pixel.isNull() || isUnknownPixel(pixel.pixel(0, 0)))
         return std::nullopt;
     return colorOf(pixel.pixel(0, 0), colorSpace);
 }
 
-ScreenService::ImageAndColor ScreenService::captureImageAndColor(const CaptureConfig& config, ColorSpaceType colorSpace) const
+ScreenService::ImageAndColor ScreenService::captureImageAndColor(const CaptureConfig& config,
+                                                                 ColorSpaceType colorSpace) const
 {
     const auto screens = Screens::list();
     auto rect = captureRect(config, screens);
@@ -164,8 +166,8 @@ ScreenService::ImageAndColor ScreenService::captureImageAndColor(const CaptureCo
             result.centerColor = pixelColor(config.center, config.windowId, colorSpace);
         return result;
     }
-    auto captured = WindowCapture::shared().captureWithPixel(*rect, *pixelRect, config.windowId, scaleAt(config.center, screens),
-                                                            config.windowOptions, config.imageOptions);
+    auto captured = WindowCapture::shared().captureWithPixel(
+        *rect, *pixelRect, config.windowId, scaleAt(config.center, screens), config.windowOptions, config.imageOptions);
     if (!captured.image.isNull())
         result.image = MagnifiedImage(std::move(captured.image), config.zoom, config.screenScale, config.pixelOffset);
     if (captured.pixel && !isUnknownPixel(*captured.pixel))
@@ -189,14 +191,18 @@ bool ScreenService::changedSince(std::uint64_t stamp, const CaptureConfig& confi
     return WindowCapture::shared().changedSince(stamp, both, config.windowId, scaleAt(config.center, screens));
 }
 
-std::optional<ScreenInfo> ScreenService::screen(Point containing) const { return screenIn(Screens::list(), containing); }
+std::optional<ScreenInfo> ScreenService::screen(Point containing) const
+{
+    return screenIn(Screens::list(), containing);
+}
 
 std::optional<ScreenInfo> ScreenService::mainScreen() const
 {
     const auto screens = Screens::list();
     if (screens.empty())
         return std::nullopt;
-    const QWindow* focus = qobject_cast<QGuiApplication*>(QCoreApplication::instance()) ? QGuiApplication::focusWindow() : nullptr;
+    const QWindow* focus =
+        qobject_cast<QGuiApplication*>(QCoreApplication::instance()) ? QGuiApplication::focusWindow() : nullptr;
     if (focus && focus->isVisible()) {
         const Rect frame = ScreenCoordinates::current().fromQt(QRectF(focus->frameGeometry()));
         const ScreenInfo* best = nullptr;

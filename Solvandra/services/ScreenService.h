@@ -36,7 +36,8 @@ public:
     // The colour of the one pixel at the point (screen coordinates) among the windows below
     // windowId, in the chosen colour space (native: the display's own, unconverted); nothing when
     // the pixel could not be read or nothing readable lies there (see isUnknownPixel()).
-    std::optional<Color> pixelColor(Point at, std::uint32_t windowId, ColorSpaceType colorSpace = ColorSpaceType::native) const;
+    std::optional<Color> pixelColor(Point at, std::uint32_t windowId,
+                                    ColorSpaceType colorSpace = ColorSpaceType::native) const;
 
     // A magnified capture with the colour of the pixel at its centre, as captureImage(config) and
     // pixelColor(config.center, config.windowId, colorSpace) give them, from one read of the screen

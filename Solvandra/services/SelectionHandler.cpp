@@ -33,7 +33,8 @@ Rect SelectionHandler::selectedRect() const
 
 } // namespace solvandra
 
-std::size_t std::hash<solvandra::SelectionHandler>::operator()(const solvandra::SelectionHandler& selection) const noexcept
+std::size_t
+std::hash<solvandra::SelectionHandler>::operator()(const solvandra::SelectionHandler& selection) const noexcept
 {
     // + 0.0 makes a negative zero positive, so equal selections hash alike.
     std::size_t seed = std::hash<int>{}(static_cast<int>(selection.mode));

@@ -11,13 +11,13 @@ namespace solvandra {
 // automatic palette keep one. Points are view points (origin top left, y down).
 struct SelectionHandler {
     enum class Mode {
-        none,   // no drag under way
+        none, // no drag under way
         select, // the drag resizes the rectangle
-        move,   // the drag moves the rectangle
+        move, // the drag moves the rectangle
     };
 
     Point from; // the anchor corner: where the drag started, carried along while moving
-    Point to;   // the corner under the pointer
+    Point to; // the corner under the pointer
     Mode mode = Mode::none;
 
     // One step of a drag that started at start and is now at current: the first step anchors the
@@ -33,7 +33,6 @@ struct SelectionHandler {
 
 } // namespace solvandra
 
-template <>
-struct std::hash<solvandra::SelectionHandler> {
+template <> struct std::hash<solvandra::SelectionHandler> {
     std::size_t operator()(const solvandra::SelectionHandler& selection) const noexcept;
 };

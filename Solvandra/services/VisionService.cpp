@@ -192,8 +192,8 @@ std::shared_ptr<const ColorCube> VisionService::makeCubeData(VisionSimulationTyp
     for (int bi = 0; bi < n; ++bi) {
         for (int gi = 0; gi < n; ++gi) {
             for (int ri = 0; ri < n; ++ri) {
-                const Components c = simulateDecoded({grid[ri], grid[gi], grid[bi]},
-                                                     {linear[ri], linear[gi], linear[bi]}, type);
+                const Components c =
+                    simulateDecoded({grid[ri], grid[gi], grid[bi]}, {linear[ri], linear[gi], linear[bi]}, type);
                 *entry++ = c[0];
                 *entry++ = c[1];
                 *entry++ = c[2];

@@ -20,8 +20,7 @@ enum class VisionSimulationType {
     tritanomaly,
 };
 
-template <>
-struct RawValues<VisionSimulationType> {
+template <> struct RawValues<VisionSimulationType> {
     static constexpr std::array<std::pair<VisionSimulationType, std::string_view>, 9> table{{
         {VisionSimulationType::normal, "normal"},
         {VisionSimulationType::achromatopsia, "achromatopsia"},

@@ -13,13 +13,20 @@ using Action = EssentialShortcuts::ShortcutAction;
 std::optional<ToolType> toggledTool(Action action)
 {
     switch (action) {
-    case Action::globalToggleLens: return ToolType::lens;
-    case Action::globalToggleRuler: return ToolType::ruler;
-    case Action::globalToggleFrame: return ToolType::frame;
-    case Action::globalToggleGuide: return ToolType::guide;
-    case Action::globalToggleMonocle: return ToolType::monocle;
-    case Action::globalToggleCrosshair: return ToolType::crosshair;
-    default: return std::nullopt;
+    case Action::globalToggleLens:
+        return ToolType::lens;
+    case Action::globalToggleRuler:
+        return ToolType::ruler;
+    case Action::globalToggleFrame:
+        return ToolType::frame;
+    case Action::globalToggleGuide:
+        return ToolType::guide;
+    case Action::globalToggleMonocle:
+        return ToolType::monocle;
+    case Action::globalToggleCrosshair:
+        return ToolType::crosshair;
+    default:
+        return std::nullopt;
     }
 }
 
@@ -51,14 +58,14 @@ std::vector<Action> EssentialShortcuts::actions(Category category)
 {
     switch (category) {
     case Category::tools:
-        return {Action::openLens, Action::openRuler, Action::openFrame, Action::openGuide,
+        return {Action::openLens,    Action::openRuler,     Action::openFrame,      Action::openGuide,
                 Action::openMonocle, Action::openCrosshair, Action::resetActiveTool};
     case Category::windows:
         return {Action::closeWindow, Action::toggleToolPalette, Action::toggleShortcutViewer, Action::openPreferences};
     case Category::displayBehavior:
         return {Action::cycleColorTheme, Action::cycleMode};
     case Category::globalHotkeys:
-        return {Action::globalToggleLens, Action::globalToggleRuler, Action::globalToggleFrame,
+        return {Action::globalToggleLens,  Action::globalToggleRuler,   Action::globalToggleFrame,
                 Action::globalToggleGuide, Action::globalToggleMonocle, Action::globalToggleCrosshair};
     }
     return {};
@@ -90,25 +97,44 @@ std::vector<KeyCombo> EssentialShortcuts::keyCombos(Action action)
 QString EssentialShortcuts::description(Action action)
 {
     switch (action) {
-    case Action::openLens: return upTo(ToolType::lens);
-    case Action::openRuler: return upTo(ToolType::ruler);
-    case Action::openFrame: return "Open " + title(ToolType::frame);
-    case Action::openGuide: return "Open Guide";
-    case Action::openMonocle: return "Open " + title(ToolType::monocle);
-    case Action::openCrosshair: return "Open Crosshair";
-    case Action::closeWindow: return "Close the active window";
-    case Action::resetActiveTool: return "Reset Active Tool";
-    case Action::toggleToolPalette: return "Toggle Tool Palette";
-    case Action::toggleShortcutViewer: return "Toggle Shortcut Viewer";
-    case Action::openPreferences: return "Open Preferences";
-    case Action::cycleMode: return "Cycle between Light & Dark modes";
-    case Action::cycleColorTheme: return "Cycle between Color themes";
-    case Action::globalToggleLens: return "Toggle " + title(ToolType::lens) + " from any application";
-    case Action::globalToggleRuler: return "Toggle " + title(ToolType::ruler) + " from any application";
-    case Action::globalToggleFrame: return "Toggle " + title(ToolType::frame) + " from any application";
-    case Action::globalToggleGuide: return "Toggle Guide";
-    case Action::globalToggleMonocle: return "Toggle Monocle";
-    case Action::globalToggleCrosshair: return "Toggle Crosshair";
+    case Action::openLens:
+        return upTo(ToolType::lens);
+    case Action::openRuler:
+        return upTo(ToolType::ruler);
+    case Action::openFrame:
+        return "Open " + title(ToolType::frame);
+    case Action::openGuide:
+        return "Open Guide";
+    case Action::openMonocle:
+        return "Open " + title(ToolType::monocle);
+    case Action::openCrosshair:
+        return "Open Crosshair";
+    case Action::closeWindow:
+        return "Close the active window";
+    case Action::resetActiveTool:
+        return "Reset Active Tool";
+    case Action::toggleToolPalette:
+        return "Toggle Tool Palette";
+    case Action::toggleShortcutViewer:
+        return "Toggle Shortcut Viewer";
+    case Action::openPreferences:
+        return "Open Preferences";
+    case Action::cycleMode:
+        return "Cycle between Light & Dark modes";
+    case Action::cycleColorTheme:
+        return "Cycle between Color themes";
+    case Action::globalToggleLens:
+        return "Toggle " + title(ToolType::lens) + " from any application";
+    case Action::globalToggleRuler:
+        return "Toggle " + title(ToolType::ruler) + " from any application";
+    case Action::globalToggleFrame:
+        return "Toggle " + title(ToolType::frame) + " from any application";
+    case Action::globalToggleGuide:
+        return "Toggle Guide";
+    case Action::globalToggleMonocle:
+        return "Toggle Monocle";
+    case Action::globalToggleCrosshair:
+        return "Toggle Crosshair";
     }
     return {};
 }

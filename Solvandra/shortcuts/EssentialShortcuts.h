@@ -61,8 +61,7 @@ public:
     static QString description(ShortcutAction action);
 };
 
-template <>
-struct RawValues<EssentialShortcuts::ShortcutAction> {
+template <> struct RawValues<EssentialShortcuts::ShortcutAction> {
     using A = EssentialShortcuts::ShortcutAction;
     static constexpr std::array<std::pair<A, std::string_view>, 19> table{{
         {A::openLens, "openLens"},
@@ -87,8 +86,7 @@ struct RawValues<EssentialShortcuts::ShortcutAction> {
     }};
 };
 
-template <>
-struct RawValues<EssentialShortcuts::Category> {
+template <> struct RawValues<EssentialShortcuts::Category> {
     using C = EssentialShortcuts::Category;
     static constexpr std::array<std::pair<C, std::string_view>, 4> table{{
         {C::tools, "tools"},

@@ -57,8 +57,14 @@ ordered_json titled(const Record& record, const char* member, const std::vector<
 }
 
 ordered_json toJSON(const HTMLCheatSheet::ShortcutInfo& info) { return titled(info, "shortcuts", info.shortcuts); }
-ordered_json toJSON(const HTMLCheatSheet::Category& category) { return titled(category, "shortcuts", category.shortcuts); }
-ordered_json toJSON(const HTMLCheatSheet::Section& section) { return titled(section, "categories", section.categories); }
+ordered_json toJSON(const HTMLCheatSheet::Category& category)
+{
+    return titled(category, "shortcuts", category.shortcuts);
+}
+ordered_json toJSON(const HTMLCheatSheet::Section& section)
+{
+    return titled(section, "categories", section.categories);
+}
 
 } // namespace
 

@@ -83,8 +83,7 @@ private:
     BrowserPage page_;
 };
 
-template <>
-struct RawValues<HTMLCheatSheet::Error> {
+template <> struct RawValues<HTMLCheatSheet::Error> {
     using E = HTMLCheatSheet::Error;
     static constexpr std::array<std::pair<E, std::string_view>, 4> table{{
         {E::missingJSAndCSS, "missingJSAndCSS"},

@@ -15,15 +15,17 @@ namespace {
 
 // The essentials' catalogue over their action and category enumerations; the category titles are
 // the viewer's, one per category case in declaration order.
-template <class Action, class Category>
-class EnumCatalogue final : public ShortcutCatalogue {
+template <class Action, class Category> class EnumCatalogue final : public ShortcutCatalogue {
 public:
     static constexpr std::size_t categoryCount = RawValues<Category>::table.size();
     using Titles = std::array<const char*, categoryCount>;
 
     EnumCatalogue(Titles titles, std::function<std::vector<Action>(Category)> actions,
                   std::function<QString(Action)> description, std::function<std::vector<KeyCombo>(Action)> keyCombos)
-        : titles_(titles), actions_(std::move(actions)), description_(std::move(description)), keyCombos_(std::move(keyCombos))
+        : titles_(titles),
+          actions_(std::move(actions)),
+          description_(std::move(description)),
+          keyCombos_(std::move(keyCombos))
     {
     }
 
@@ -147,8 +149,8 @@ const ShortcutCatalogue& ShortcutCatalogue::essentials()
     using Category = EssentialShortcuts::Category;
     static const EnumCatalogue<Action, Category> catalogue(
         {"Tools", "Windows", "Display Behavior", "Global Hotkeys"},
-        [](Category category) { return EssentialShortcuts::actions(category); },
-        &EssentialShortcuts::description, &EssentialShortcuts::keyCombos);
+        [](Category category) { return EssentialShortcuts::actions(category); }, &EssentialShortcuts::description,
+        &EssentialShortcuts::keyCombos);
     return catalogue;
 }
 

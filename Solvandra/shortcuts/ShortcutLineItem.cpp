@@ -107,14 +107,16 @@ ShortcutLineItem::ShortcutLineItem(const ViewEnvironment& environment, std::vect
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, trailingInset, 0);
     column->setSpacing(spacing);
-    description_ = new ThemedText(this->environment(), description, ThemedText::Font::caption2, true, &ThemedText::textColor);
+    description_ =
+        new ThemedText(this->environment(), description, ThemedText::Font::caption2, true, &ThemedText::textColor);
     column->addWidget(description_, 0, Qt::AlignLeft);
 
     auto* row = new QHBoxLayout;
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(rowSpacing);
     const auto inactive = [this](const QString& text) {
-        return new ThemedText(this->environment(), text, ThemedText::Font::caption2, false, &ThemedText::inactiveTextColor);
+        return new ThemedText(this->environment(), text, ThemedText::Font::caption2, false,
+                              &ThemedText::inactiveTextColor);
     };
     if (shortcuts_.empty())
         row_.push_back(inactive(noShortcutText));

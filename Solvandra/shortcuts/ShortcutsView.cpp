@@ -63,17 +63,19 @@ const std::vector<Toolbar::Item>& ShortcutsView::tabItems()
 }
 
 ShortcutsView::ShortcutsView(ShortcutViewerStore& store, ToolBoxStore& toolBox, QWidget* parent)
-    : EnvironmentView(ViewEnvironment{&Theme::shared(), store.isActive.get(), true}.keyboardFocus(), parent), store_(store)
+    : EnvironmentView(ViewEnvironment{&Theme::shared(), store.isActive.get(), true}.keyboardFocus(), parent),
+      store_(store)
 {
     auto* titleRow = new QWidget;
     auto* titleLayout = new QHBoxLayout(titleRow);
     titleLayout->setContentsMargins(0, 0, 0, 0);
     titleLayout->setSpacing(6);
-    titleLayout->addWidget(new ThemedText(environment(), title, ThemedText::Font::caption2, false, &ThemedText::textColor), 0,
-                           Qt::AlignVCenter);
+    titleLayout->addWidget(
+        new ThemedText(environment(), title, ThemedText::Font::caption2, false, &ThemedText::textColor), 0,
+        Qt::AlignVCenter);
     exportButton_ = new ImageButton(environment(), "preview-html", [] { openCheatSheet(); });
-    exportButton_->image()->setMinimumWidth(
-        static_cast<int>(Icons::naturalSize("preview-html").width()) + 2 * exportImagePadding);
+    exportButton_->image()->setMinimumWidth(static_cast<int>(Icons::naturalSize("preview-html").width())
+                                            + 2 * exportImagePadding);
     new TooltipModifier(exportButton_, exportTooltip, Theme::shared());
     titleLayout->addWidget(exportButton_, 0, Qt::AlignVCenter);
 
@@ -99,8 +101,8 @@ ShortcutsView::ShortcutsView(ShortcutViewerStore& store, ToolBoxStore& toolBox, 
     columns_->addWidget(scroller_, 1);
     stack->addLayout(columns_, 1);
 
-    container_ = new WindowContentContainer(environment(), titleRow, [&toolBox] { toolBox.isShortcutViewerOpen = false; },
-                                            true, content);
+    container_ = new WindowContentContainer(
+        environment(), titleRow, [&toolBox] { toolBox.isShortcutViewerOpen = false; }, true, content);
     container_->setMinimumSize(minimumWidth, minimumHeight);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -110,7 +112,8 @@ ShortcutsView::ShortcutsView(ShortcutViewerStore& store, ToolBoxStore& toolBox, 
     // Sinks hear of a change before the store holds it: the views follow on the next pass, when the
     // tab and its category are both in place.
     subscriptions_.push_back(store_.objectWillChange.sink([this](const Void&) { nextPassRefresh_.schedule(); }));
-    subscriptions_.push_back(store_.isActive.sink([this](const bool& active) { setEnvironment(environment().windowActive(active)); }));
+    subscriptions_.push_back(
+        store_.isActive.sink([this](const bool& active) { setEnvironment(environment().windowActive(active)); }));
 }
 
 void ShortcutsView::openCheatSheet()

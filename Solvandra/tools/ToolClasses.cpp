@@ -13,8 +13,7 @@ namespace solvandra {
 
 namespace {
 
-template <class Tool>
-ToolClass classOf()
+template <class Tool> ToolClass classOf()
 {
     using Store = typename decltype(std::declval<Tool&>().store)::element_type;
     return ToolClass{[](QUuid id) -> std::unique_ptr<SolvandraTool> { return std::make_unique<Tool>(id); },
@@ -26,12 +25,9 @@ ToolClass classOf()
 const std::map<ToolType, ToolClass>& toolClasses()
 {
     static const std::map<ToolType, ToolClass> table{
-        {ToolType::lens, classOf<LensTool>()},
-        {ToolType::ruler, classOf<RulerTool>()},
-        {ToolType::frame, classOf<FrameTool>()},
-        {ToolType::guide, classOf<GuideTool>()},
-        {ToolType::monocle, classOf<MonocleTool>()},
-        {ToolType::crosshair, classOf<CrosshairTool>()},
+        {ToolType::lens, classOf<LensTool>()},       {ToolType::ruler, classOf<RulerTool>()},
+        {ToolType::frame, classOf<FrameTool>()},     {ToolType::guide, classOf<GuideTool>()},
+        {ToolType::monocle, classOf<MonocleTool>()}, {ToolType::crosshair, classOf<CrosshairTool>()},
     };
     return table;
 }

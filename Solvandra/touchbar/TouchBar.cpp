@@ -26,7 +26,8 @@ TouchBarDelegate* TouchBar::delegate() const { return delegateAlive_.expired() ?
 
 std::shared_ptr<TouchBarItem> TouchBar::item(const QString& identifier)
 {
-    if (identifier == TouchBarItemIdentifier::otherItemsProxy() || identifier == TouchBarItemIdentifier::fixedSpaceLarge())
+    if (identifier == TouchBarItemIdentifier::otherItemsProxy()
+        || identifier == TouchBarItemIdentifier::fixedSpaceLarge())
         return nullptr;
     if (const auto found = items_.find(identifier); found != items_.end())
         return found->second;

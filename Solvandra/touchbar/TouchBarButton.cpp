@@ -42,8 +42,9 @@ void TouchBarButton::tap()
 
 QSize TouchBarButton::sizeHint() const { return touchbar::controlSize(content_, minimumWidth); }
 
-void TouchBarButton::paintEvent(QPaintEvent*) { touchbar::paintControl(*this, content_, fillColor(), colors().text, isEnabled()); }
-
-
+void TouchBarButton::paintEvent(QPaintEvent*)
+{
+    touchbar::paintControl(*this, content_, fillColor(), colors().text, isEnabled());
+}
 
 } // namespace solvandra

@@ -6,7 +6,6 @@
 
 #include <QHBoxLayout>
 
-
 namespace solvandra {
 
 TouchBarItemView::TouchBarItemView(QWidget* parent) : EnvironmentView(barEnvironment(), parent)

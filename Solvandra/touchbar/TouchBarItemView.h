@@ -45,8 +45,7 @@ private:
 };
 
 // A binding read and written through functions, for values that are not a single published property.
-template <class T>
-Binding<T> binding(std::function<T()> get, std::function<void(const T&)> set)
+template <class T> Binding<T> binding(std::function<T()> get, std::function<void(const T&)> set)
 {
     return Binding<T>{std::move(get), std::move(set), {}};
 }
@@ -57,8 +56,7 @@ namespace solvandra {
 
 // A binding over a published property of a store that the binding keeps alive: a toggle's
 // delayed step still reaches it after the bar has gone.
-template <class T, class Owner>
-Binding<T> bindingTo(std::shared_ptr<Owner> owner, Published<T>& published)
+template <class T, class Owner> Binding<T> bindingTo(std::shared_ptr<Owner> owner, Published<T>& published)
 {
     Published<T>* source = &published;
     return Binding<T>{

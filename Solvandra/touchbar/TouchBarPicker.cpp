@@ -91,7 +91,8 @@ void TouchBarPicker::paintEvent(QPaintEvent*)
 
 void TouchBarPicker::mousePressEvent(QMouseEvent* event)
 {
-    pressed_ = event->button() == Qt::LeftButton && environment().isEnabled ? segmentAt(event->position().toPoint()) : -1;
+    pressed_ =
+        event->button() == Qt::LeftButton && environment().isEnabled ? segmentAt(event->position().toPoint()) : -1;
     event->setAccepted(pressed_ >= 0);
 }
 

@@ -30,9 +30,8 @@ protected:
             initStyleOption(&option);
             const QRect groove = style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderGroove, this);
             const int half = knob().width() / 2;
-            setValue(QStyle::sliderValueFromPosition(minimum(), maximum(),
-                                                     int(event->position().x()) - groove.x() - half,
-                                                     groove.width() - 2 * half));
+            setValue(QStyle::sliderValueFromPosition(
+                minimum(), maximum(), int(event->position().x()) - groove.x() - half, groove.width() - 2 * half));
         }
         QSlider::mousePressEvent(event);
     }
@@ -48,8 +47,9 @@ private:
 
 } // namespace
 
-TouchBarSlider::TouchBarSlider(const ViewEnvironment& environment, Binding<double> value, double minimum, double maximum,
-                               int width, const QString& minimumLabel, const QString& maximumLabel, QWidget* parent)
+TouchBarSlider::TouchBarSlider(const ViewEnvironment& environment, Binding<double> value, double minimum,
+                               double maximum, int width, const QString& minimumLabel, const QString& maximumLabel,
+                               QWidget* parent)
     : EnvironmentView(environment, parent), value_(std::move(value)), minimum_(minimum), maximum_(maximum)
 {
     auto* row = new QHBoxLayout(this);

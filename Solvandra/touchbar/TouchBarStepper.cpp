@@ -13,10 +13,10 @@ namespace solvandra {
 TouchBarStepper::TouchBarStepper(const ViewEnvironment& environment, Binding<double> value,
                                  std::function<void()> decrementAction, std::function<void()> incrementAction,
                                  std::function<QString(double)> unitString, QWidget* parent)
-    : EnvironmentView(environment, parent)
-    , value_(std::move(value))
-    , unitString_(std::move(unitString))
-    , nextPassRefresh_(this, [this] { touchbar::refreshTree(this); })
+    : EnvironmentView(environment, parent),
+      value_(std::move(value)),
+      unitString_(std::move(unitString)),
+      nextPassRefresh_(this, [this] { touchbar::refreshTree(this); })
 {
     const ViewEnvironment env = this->environment();
     decrement_ = new TouchBarButton(env, new touchbar::Text("-", 4), std::move(decrementAction));
@@ -30,7 +30,8 @@ TouchBarStepper::TouchBarStepper(const ViewEnvironment& environment, Binding<dou
     texts->setContentsMargins(0, 0, 0, 0);
     texts->setSpacing(0);
     texts->addWidget(new touchbar::Text([this] { return valueText(); }), 0, Qt::AlignHCenter);
-    texts->addWidget(new touchbar::Text([this] { return unitText(); }, 0, touchbar::smallFontSize), 0, Qt::AlignHCenter);
+    texts->addWidget(new touchbar::Text([this] { return unitText(); }, 0, touchbar::smallFontSize), 0,
+                     Qt::AlignHCenter);
 
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);

@@ -68,8 +68,7 @@ QRect TouchBarStrip::placement()
     return {area.left() + (area.width() - width) / 2, area.bottom() + 1 - stripHeight, width, stripHeight};
 }
 
-TouchBarStrip::TouchBarStrip(TouchBarHost& host)
-    : FloatingWindow(toPoints(placement())), host_(host)
+TouchBarStrip::TouchBarStrip(TouchBarHost& host) : FloatingWindow(toPoints(placement())), host_(host)
 {
     setWindowTitle("Touch Bar");
     setFocusPolicy(Qt::NoFocus);
@@ -106,7 +105,8 @@ void TouchBarStrip::followPrimaryScreen()
     // Whichever screen is primary now, along its bottom edge, also when it changes size.
     QObject::disconnect(screenConnection_);
     if (QScreen* screen = QGuiApplication::primaryScreen())
-        screenConnection_ = QObject::connect(screen, &QScreen::geometryChanged, this, [this] { setGeometry(placement()); });
+        screenConnection_ =
+            QObject::connect(screen, &QScreen::geometryChanged, this, [this] { setGeometry(placement()); });
     setGeometry(placement());
 }
 
@@ -143,8 +143,9 @@ void TouchBarStrip::rebuild()
     };
 
     if (PopoverTouchBarItem* popover = host_.popover(); popover && popover->showsCloseButton) {
-        auto* close = new TouchBarButton(content_->environment(), new touchbar::Image("popover-close", QSizeF(16, 16), 8),
-                                         [this] { host_.dismissPopover(); });
+        auto* close =
+            new TouchBarButton(content_->environment(), new touchbar::Image("popover-close", QSizeF(16, 16), 8),
+                               [this] { host_.dismissPopover(); });
         close->setAccessibleName("Close");
         place(close, false);
     }
@@ -163,8 +164,8 @@ void TouchBarStrip::rebuild()
             if (!view && !popover->collapsedRepresentationImage.isEmpty()) {
                 std::weak_ptr<TouchBarItem> weak = entry.item;
                 auto* button = new TouchBarButton(
-                    content_->environment(), new touchbar::Image(popover->collapsedRepresentationImage, QSizeF(22, 22), 10),
-                    [weak] {
+                    content_->environment(),
+                    new touchbar::Image(popover->collapsedRepresentationImage, QSizeF(22, 22), 10), [weak] {
                         if (auto item = std::dynamic_pointer_cast<PopoverTouchBarItem>(weak.lock()))
                             item->showPopover();
                     });
@@ -183,7 +184,8 @@ void TouchBarStrip::rebuild()
     row_->activate();
     update();
     if (qEnvironmentVariable("SOLVANDRA_PRINT_LAYOUT") == "1")
-        QMetaObject::invokeMethod(this, [this] { printLayout(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { printLayout(); }, Qt::QueuedConnection);
 }
 
 std::vector<std::pair<QString, QRect>> TouchBarStrip::controls() const
@@ -211,7 +213,8 @@ std::vector<std::pair<QString, QRect>> TouchBarStrip::controls() const
         if (!widget->accessibleName().isEmpty())
             result.emplace_back(fullName(widget), inWindow);
     }
-    std::stable_sort(result.begin(), result.end(), [](const auto& a, const auto& b) { return a.second.x() < b.second.x(); });
+    std::stable_sort(result.begin(), result.end(),
+                     [](const auto& a, const auto& b) { return a.second.x() < b.second.x(); });
     return result;
 }
 

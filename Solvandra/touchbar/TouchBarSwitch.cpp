@@ -64,6 +64,4 @@ void TouchBarSwitch::paintEvent(QPaintEvent*)
     }
 }
 
-
-
 } // namespace solvandra

@@ -47,8 +47,6 @@ void TouchBarToggle::paintEvent(QPaintEvent*)
     touchbar::paintControl(*this, content_, fillColor(), colors().text, environment().isEnabled);
 }
 
-
-
 void TouchBarToggle::tap()
 {
     if (isOn_.get()) {

@@ -60,7 +60,6 @@ protected:
     }
 };
 
-
 } // namespace
 
 TEST(ConnectedTool, OpeningShowsEveryWindowMakesTheFirstKeyThenRunsDidOpen)
@@ -202,8 +201,7 @@ TEST(ToolClasses, ReleasingAToolWritesOneDeinitLinePerWindow)
 
 namespace solvandra {
 enum class ProbeAction { first, second, third };
-template <>
-struct RawValues<ProbeAction> {
+template <> struct RawValues<ProbeAction> {
     static constexpr std::array<std::pair<ProbeAction, std::string_view>, 3> table{{
         {ProbeAction::first, "first"},
         {ProbeAction::second, "second"},

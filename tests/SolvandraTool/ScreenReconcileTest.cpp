@@ -64,7 +64,8 @@ TEST(ScreenReconcile, APluggedInScreenGetsAGroupAndAWindowShownAsTheToolWants)
         PerScreenTool tool(c.newWindows);
         tool.open();
         tool.windows.front()->makeKeyAndOrderFront();
-        ASSERT_TRUE(test::runUntil([&] { return QGuiApplication::focusWindow() == tool.windows.front()->windowHandle(); }));
+        ASSERT_TRUE(
+            test::runUntil([&] { return QGuiApplication::focusWindow() == tool.windows.front()->windowHandle(); }));
 
         screens.set({built, external});
         tool.screenParametersChanged();

@@ -28,7 +28,9 @@ struct Event {
 // Every tool event the store sends, as it sends it.
 struct EventLog {
     explicit EventLog(ToolBoxStore& store)
-        : subscription(store.toolEvent.sink([this](const ToolEventType& e) { events.push_back({e.kind, e.type, e.id}); }))
+        : subscription(store.toolEvent.sink([this](const ToolEventType& e) {
+              events.push_back({e.kind, e.type, e.id});
+          }))
     {
         events.clear(); // the current value, none
     }
@@ -111,9 +113,8 @@ TEST(ToolBoxStore, ClosingEveryInstanceEmptiesTheListFirstThenSendsOneEventEachO
     });
     test::runOnePass();
     delivered.clear();
-    auto atOnce = store.toolEvent.publisher().sink([&](const ToolEventType&) {
-        sizesSeen.push_back(store.toolMap().at(ToolType::ruler).size());
-    });
+    auto atOnce = store.toolEvent.publisher().sink(
+        [&](const ToolEventType&) { sizesSeen.push_back(store.toolMap().at(ToolType::ruler).size()); });
     sizesSeen.clear();
 
     testing::internal::CaptureStdout();
@@ -124,9 +125,10 @@ TEST(ToolBoxStore, ClosingEveryInstanceEmptiesTheListFirstThenSendsOneEventEachO
     EXPECT_TRUE(delivered.empty());
 
     test::runOnePass();
-    EXPECT_EQ(delivered, (std::vector<Event>{{Kind::closed, ToolType::ruler, ids[0]},
-                                             {Kind::closed, ToolType::ruler, ids[1]},
-                                             {Kind::closed, ToolType::ruler, ids[2]}}));
+    EXPECT_EQ(delivered,
+              (std::vector<Event>{{Kind::closed, ToolType::ruler, ids[0]},
+                                  {Kind::closed, ToolType::ruler, ids[1]},
+                                  {Kind::closed, ToolType::ruler, ids[2]}}));
 }
 
 TEST(ToolBoxStore, ClosingOneIdentityAndClosingWhatIsNotOpen)
@@ -145,7 +147,8 @@ TEST(ToolBoxStore, ClosingOneIdentityAndClosingWhatIsNotOpen)
     const QUuid stranger = QUuid::createUuid();
     store.closeTool(ToolType::lens, stranger); // still announced, the toolbox finds nothing
     EXPECT_EQ(store.toolMap().at(ToolType::lens), (std::vector<QUuid>{ids[1]}));
-    EXPECT_EQ(log.events, (std::vector<Event>{{Kind::closed, ToolType::lens, ids[0]}, {Kind::closed, ToolType::lens, stranger}}));
+    EXPECT_EQ(log.events,
+              (std::vector<Event>{{Kind::closed, ToolType::lens, ids[0]}, {Kind::closed, ToolType::lens, stranger}}));
 
     log.events.clear();
     announcements = 0;
@@ -274,7 +277,8 @@ TEST(ToolBoxStore, ResetAllLeavesAnOpenToolsSettingsAtTheirDefaultsAndRestoresTh
     store.resetAll();
     EXPECT_FALSE(store.isPaletteOpen.get());
     EXPECT_TRUE(store.toolMap().at(ToolType::ruler).empty());
-    ASSERT_TRUE(test::runUntil([&] { return tools.instances.size() == 1 && tools.instances[0]->type() == ToolType::lens; }));
+    ASSERT_TRUE(
+        test::runUntil([&] { return tools.instances.size() == 1 && tools.instances[0]->type() == ToolType::lens; }));
 
     EXPECT_EQ(defaults.object("ruler.length")->toDouble(), 300);
     EXPECT_EQ(defaults.object("toolbox.layout")->toString(), "\"horizontal\"");

@@ -9,8 +9,8 @@ using namespace solvandra;
 
 TEST(ToolType, CasesInOrderAndExactRawValues)
 {
-    const std::vector<ToolType> expected{ToolType::lens, ToolType::ruler, ToolType::frame,
-        ToolType::guide, ToolType::monocle, ToolType::crosshair};
+    const std::vector<ToolType> expected{ToolType::lens,  ToolType::ruler,   ToolType::frame,
+                                         ToolType::guide, ToolType::monocle, ToolType::crosshair};
     EXPECT_EQ(allCases<ToolType>(), expected);
     EXPECT_EQ(rawValue(ToolType::crosshair), "crosshair");
     EXPECT_EQ(fromRawValue<ToolType>("lens"), ToolType::lens);

@@ -265,7 +265,7 @@ TEST_F(AppDelegateTest, eachHelpLinkOpensItsOwnAddress)
 {
     test::FakeWorkspace workspace;
     const std::map<URLType, QString> addresses{
-        {URLType::docs, "https://example.org/docs"},     {URLType::website, "https://example.org"},
+        {URLType::docs, "https://example.org/docs"},    {URLType::website, "https://example.org"},
         {URLType::twitter, "https://twitter.com/solv"}, {URLType::github, "https://github.com/solv/app/issues"},
         {URLType::discord, "https://discord.gg/solv"},
     };

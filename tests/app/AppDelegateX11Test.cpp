@@ -90,10 +90,13 @@ TEST_F(AppDelegateX11, EscapeClosesTheInnermostPopupFirst)
     ASSERT_TRUE(test::runUntil([view] { return view->colorThemePopover() && view->colorThemePopover()->isVisible(); }));
     QMenu* menu = MenuService::shared().mainQMenu();
     ASSERT_TRUE(menu);
-    QMetaObject::invokeMethod(palette(), [this] {
-        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(2, 2), palette()->mapToGlobal(QPoint(2, 2)));
-        QApplication::sendEvent(palette(), &event);
-    }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        palette(),
+        [this] {
+            QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(2, 2), palette()->mapToGlobal(QPoint(2, 2)));
+            QApplication::sendEvent(palette(), &event);
+        },
+        Qt::QueuedConnection);
     ASSERT_TRUE(test::runUntil([menu] { return menu->isVisible(); }));
     escape();
     ASSERT_TRUE(test::runUntil([menu] { return !menu->isVisible(); }));
@@ -119,7 +122,9 @@ TEST_F(AppDelegateX11, TakeScreenshotComposesThePaletteAndItsOpenColourPopoverIn
     QWidget* popover = view->colorThemePopover();
     // Over the palette's tool buttons, so that the order of the two shows.
     popover->move(palette()->geometry().topLeft() + QPoint(palette()->width() / 3, palette()->height() / 4));
-    ASSERT_TRUE(test::runUntil([this, popover] { return x11::stackingOrder({palette()->winId(), popover->winId()})->size() == 2; }));
+    ASSERT_TRUE(test::runUntil([this, popover] {
+        return x11::stackingOrder({palette()->winId(), popover->winId()})->size() == 2;
+    }));
     // The mouse on the palette's screen, clear of both windows: no button shows a hover outline
     // that could come or go between the screenshot and the images compared with it.
     const QPoint clear = palette()->geometry().united(popover->geometry()).bottomRight() + QPoint(40, 40);

@@ -48,7 +48,8 @@ TEST(CommandLine, AnswersHelpAndVersionRunsWithQtsSwitchesAndRefusesTheRest)
         const CommandLine line = CommandLine::parse(each.arguments);
         const std::string shown = each.arguments.join(' ').toStdString();
         EXPECT_EQ(line.action(), each.action) << shown;
-        EXPECT_TRUE(line.error().contains(QString::fromUtf8(each.errorContains))) << shown << ": " << line.error().toStdString();
+        EXPECT_TRUE(line.error().contains(QString::fromUtf8(each.errorContains)))
+            << shown << ": " << line.error().toStdString();
         if (each.action == Action::fail) {
             EXPECT_FALSE(line.error().contains('\n')) << shown;
             EXPECT_TRUE(line.error().contains("--help")) << shown;

@@ -119,7 +119,8 @@ TEST_F(GlobalHotkeysTest, oneHotKeyPerToolWithTheDigitDefaults)
     for (auto type : allCases<ToolType>()) {
         const QString name = "shortcut." + QString::fromStdString(rawValue(type));
         ASSERT_TRUE(service.registrations.count(name)) << name.toStdString();
-        EXPECT_EQ(service.registrations.at(name).combo, KeyCombo(controlOptionCommand, digitKeyCode(type))) << name.toStdString();
+        EXPECT_EQ(service.registrations.at(name).combo, KeyCombo(controlOptionCommand, digitKeyCode(type)))
+            << name.toStdString();
     }
 }
 

@@ -123,34 +123,37 @@ TEST_F(MenuServiceTest, MainMenuHasTheFiveMenusWithTheirItems)
         EXPECT_EQ(main.items[i].submenu->title, titles[i]);
     }
 
-    expectRows(*main.items[0].submenu, {{"About Solvandra", "aboutApp", "", 0, {}},
-                                        {"Preferences", "openPreferences", ",", cmd, {}},
-                                        {"Check for Updates...", "checkForUpdates", "/", cmd, {}},
-                                        separator,
-                                        {"Hide Solvandra", "hide:", "h", cmd, {}},
-                                        {"Quit Solvandra", "terminate:", "q", cmd, {}}});
+    expectRows(*main.items[0].submenu,
+               {{"About Solvandra", "aboutApp", "", 0, {}},
+                {"Preferences", "openPreferences", ",", cmd, {}},
+                {"Check for Updates...", "checkForUpdates", "/", cmd, {}},
+                separator,
+                {"Hide Solvandra", "hide:", "h", cmd, {}},
+                {"Quit Solvandra", "terminate:", "q", cmd, {}}});
     expectRows(*main.items[1].submenu, {{"Copy", "copy:", "c", cmd, {}}});
     expectRows(*main.items[2].submenu,
-               concat(toolRows(cmd), {separator,
-                                      {"Reset Active Tool", "resetTool", "r", optCmd, ToolActionType::resetActiveTool},
-                                      separator,
-                                      {"Cycle Color Theme", "cycleColorTheme", "e", cmd, {}},
-                                      {"Cycle Mode", "cycleMode", "e", optCmd, {}}}));
+               concat(toolRows(cmd),
+                      {separator,
+                       {"Reset Active Tool", "resetTool", "r", optCmd, ToolActionType::resetActiveTool},
+                       separator,
+                       {"Cycle Color Theme", "cycleColorTheme", "e", cmd, {}},
+                       {"Cycle Mode", "cycleMode", "e", optCmd, {}}}));
     expectRows(*main.items[3].submenu,
                {{"Close Window", "closeActiveWindow:", "w", cmd, WindowActionType::close},
                 {"Tool Palette", "toggleToolBox", "t", cmd, WindowActionType::palette},
                 {"Shortcut Viewer", "toggleShortcutViewer", "u", cmd, WindowActionType::shortcutViewer},
                 separator,
                 {"Take Screenshot", "screenshotActiveWindow", "s", cmd, ToolActionType::takeScreenshot}});
-    expectRows(*main.items[4].submenu, {{"Welcome Tour", "launchTour", "", 0, {}},
-                                        separator,
-                                        {"Online Documentation", "launchUrl:", "", 0, URLType::docs},
-                                        separator,
-                                        {"Website", "launchUrl:", "", 0, URLType::website},
-                                        {"Twitter", "launchUrl:", "", 0, URLType::twitter},
-                                        separator,
-                                        {"Chat on Discord", "launchUrl:", "", 0, URLType::discord},
-                                        {"Report Issue on Github", "launchUrl:", "", 0, URLType::github}});
+    expectRows(*main.items[4].submenu,
+               {{"Welcome Tour", "launchTour", "", 0, {}},
+                separator,
+                {"Online Documentation", "launchUrl:", "", 0, URLType::docs},
+                separator,
+                {"Website", "launchUrl:", "", 0, URLType::website},
+                {"Twitter", "launchUrl:", "", 0, URLType::twitter},
+                separator,
+                {"Chat on Discord", "launchUrl:", "", 0, URLType::discord},
+                {"Report Issue on Github", "launchUrl:", "", 0, URLType::github}});
 }
 
 TEST_F(MenuServiceTest, HelpItemsCarryTheirImagesAndLinksWithoutAnAddressAreDisabled)
@@ -304,7 +307,8 @@ TEST_F(MenuServiceTest, RenderedMenuValidatesOnShowAndSkipsDisabledCommands)
     QMenu* windowMenu = main->actions()[3]->menu();
     ASSERT_TRUE(windowMenu);
     const auto actions = windowMenu->actions();
-    const auto close = std::find_if(actions.begin(), actions.end(), [](QAction* a) { return a->text() == "Close Window"; });
+    const auto close =
+        std::find_if(actions.begin(), actions.end(), [](QAction* a) { return a->text() == "Close Window"; });
     ASSERT_NE(close, actions.end());
     EXPECT_FALSE((*close)->isCheckable());
 

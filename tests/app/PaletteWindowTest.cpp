@@ -187,7 +187,8 @@ TEST_F(PaletteWindowTest, TheKeyboardGoesAlongTheButtonsAndPressesThem)
     window->show();
     ASSERT_TRUE(test::focus(window.get()));
     // Every button is a stop, in the order they read; the arrows go along them as well.
-    std::vector<QWidget*> buttons{view()->closeButton(), view()->layoutButton(), view()->colorThemeButton(), view()->modeButton()};
+    std::vector<QWidget*> buttons{view()->closeButton(), view()->layoutButton(), view()->colorThemeButton(),
+                                  view()->modeButton()};
     for (auto type : allCases<ToolType>())
         buttons.push_back(view()->toolButton(type)->container());
     EXPECT_EQ(KeyboardNavigation::tabStops(window.get()), buttons);
@@ -301,7 +302,8 @@ TEST_F(PaletteWindowTest, DraggingTheBackgroundMovesTheWindow)
     const auto send = [&](QEvent::Type type, QPointF offset, Qt::MouseButtons buttons) {
         const QPointF global = window->mapToGlobal(local) + offset;
         QMouseEvent event(type, local + offset, global, Qt::LeftButton, buttons, Qt::NoModifier);
-        QApplication::sendEvent(window->childAt(local.toPoint()) ? window->childAt(local.toPoint()) : window.get(), &event);
+        QApplication::sendEvent(window->childAt(local.toPoint()) ? window->childAt(local.toPoint()) : window.get(),
+                                &event);
     };
     send(QEvent::MouseButtonPress, {0, 0}, Qt::LeftButton);
     send(QEvent::MouseMove, {40, 25}, Qt::LeftButton);

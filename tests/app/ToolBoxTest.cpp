@@ -173,7 +173,8 @@ TEST_F(ToolBoxTest, WindowsFollowTheirFlagsAndClosingAWindowClearsItsFlag)
 TEST_F(ToolBoxTest, TourOpensOnWhatsNewForAnotherVersionAndComesForwardWhenShown)
 {
     const QString running = Bundle::main().info("CFBundleShortVersionString");
-    for (const auto& [stored, tab] : std::vector<std::pair<QString, TourTab>>{{"0.9", TourTab::whatsNew}, {running, TourTab::welcome}}) {
+    for (const auto& [stored, tab] :
+         std::vector<std::pair<QString, TourTab>>{{"0.9", TourTab::whatsNew}, {running, TourTab::welcome}}) {
         ToolBoxStore::Keys::previousVersion().write(stored);
         PreferencesStore::shared().bringToFront = false;
         auto& box = start();

@@ -50,9 +50,14 @@ protected:
     QImage screen(const QRect& area) const
     {
         test::syncWithServer();
-        return QGuiApplication::primaryScreen()->grabWindow(0, area.x(), area.y(), area.width(), area.height()).toImage();
+        return QGuiApplication::primaryScreen()
+            ->grabWindow(0, area.x(), area.y(), area.width(), area.height())
+            .toImage();
     }
-    bool backdropShows(uint32_t rgb) const { return (screen(QRect(corner_, QSize(1, 1))).pixel(0, 0) & 0xffffff) == rgb; }
+    bool backdropShows(uint32_t rgb) const
+    {
+        return (screen(QRect(corner_, QSize(1, 1))).pixel(0, 0) & 0xffffff) == rgb;
+    }
 
     // Whether what lies behind the window shows through its inside (its rounded corners left
     // out): the window as the screen shows it over the magenta backdrop, then over a green one.
@@ -139,8 +144,8 @@ TEST_F(ToolBoxX11, NothingBehindShowsThroughThePaletteTheContentWindowsAndThePop
          [&] { store.isTourOpen = false; }},
         {"preferences", [&] { store.isPreferencesOpen = true; }, [&] { return shown(toolBox->preferencesWindow()); },
          [&] { store.isPreferencesOpen = false; }},
-        {"shortcut viewer", [&] { store.isShortcutViewerOpen = true; }, [&] { return shown(toolBox->shortcutsWindow()); },
-         [&] { store.isShortcutViewerOpen = false; }},
+        {"shortcut viewer", [&] { store.isShortcutViewerOpen = true; },
+         [&] { return shown(toolBox->shortcutsWindow()); }, [&] { store.isShortcutViewerOpen = false; }},
     };
     // The launch opens the palette (there is no tray): closed first, so each case opens its own.
     ASSERT_TRUE(test::runUntil([&] { return shown(toolBox->paletteWindow()); }));

@@ -29,17 +29,20 @@ protected:
         return widget;
     }
 
-    ToolButton* makeButton(ToolType type, int count, std::function<void()> action = [] {})
+    ToolButton* makeButton(
+        ToolType type, int count, std::function<void()> action = [] {})
     {
         const auto inputs = ToolButton::Inputs::forCount(type, count);
-        return new ToolButton(environment, label(), std::move(action), inputs.badge, inputs.active, inputs.highlightBadge);
+        return new ToolButton(environment, label(), std::move(action), inputs.badge, inputs.active,
+                              inputs.highlightBadge);
     }
 
     // The button's badge rectangle in the button's coordinates.
     static QRect badgeFrame(ToolButton* button)
     {
         QWidget* badge = button->badgeView();
-        return QRect(badge->mapTo(button->window(), QPoint(0, 0)) - button->mapTo(button->window(), QPoint(0, 0)), badge->size());
+        return QRect(badge->mapTo(button->window(), QPoint(0, 0)) - button->mapTo(button->window(), QPoint(0, 0)),
+                     badge->size());
     }
 };
 
@@ -54,9 +57,12 @@ TEST_F(ToolButtonTest, PaletteInputsFollowTheCountAndTheToolsLimit)
         bool active, highlight;
     };
     const Case cases[] = {
-        {ToolType::lens, 0, std::nullopt, false, false}, {ToolType::lens, 1, std::nullopt, true, false},
-        {ToolType::lens, 2, 2, true, true},              {ToolType::ruler, 2, 2, true, false},
-        {ToolType::ruler, 4, 4, true, true},             {ToolType::frame, 1, std::nullopt, true, true},
+        {ToolType::lens, 0, std::nullopt, false, false},
+        {ToolType::lens, 1, std::nullopt, true, false},
+        {ToolType::lens, 2, 2, true, true},
+        {ToolType::ruler, 2, 2, true, false},
+        {ToolType::ruler, 4, 4, true, true},
+        {ToolType::frame, 1, std::nullopt, true, true},
         {ToolType::guide, 0, std::nullopt, false, false},
     };
     for (const auto& c : cases) {
@@ -102,7 +108,8 @@ TEST_F(ToolButtonTest, DrawsTheCountBadgeAtTheTopTrailingCorner)
     }
     EXPECT_GT(fill, badge.width() * badge.height() / 3);
     EXPECT_GT(text, 3);
-    EXPECT_TRUE(sameColor(image.pixelColor(origin + QPoint(badge.left() + 2, badge.center().y())), theme.color()->badge));
+    EXPECT_TRUE(
+        sameColor(image.pixelColor(origin + QPoint(badge.left() + 2, badge.center().y())), theme.color()->badge));
 }
 
 TEST_F(ToolButtonTest, HighlightsTheBadgeAtTheLimitAndKeepsItsTextColour)

@@ -30,7 +30,8 @@ protected:
         test::storeQuietStart(true);
         PreferencesStore::shared().bringToFront = false;
         launch();
-        ASSERT_TRUE(test::runUntil([this] { return toolBox->paletteWindow() && test::exposed(*toolBox->paletteWindow()); }));
+        ASSERT_TRUE(
+            test::runUntil([this] { return toolBox->paletteWindow() && test::exposed(*toolBox->paletteWindow()); }));
     }
 
     // Opens a tool and answers its windows once the server shows them.
@@ -92,7 +93,8 @@ TEST_F(WindowPlacesX11, ThePaletteLensFrameAndGuidePanelStandClearOfEachOther)
         for (std::size_t j = i + 1; j < shown.size(); ++j) {
             // A tool's own panels sit against its window; different tools stand apart.
             if (shown[i].tool != shown[j].tool) {
-                EXPECT_FALSE(shown[i].onServer.intersects(shown[j].onServer)) << shown[i].window << " over " << shown[j].window;
+                EXPECT_FALSE(shown[i].onServer.intersects(shown[j].onServer))
+                    << shown[i].window << " over " << shown[j].window;
             }
         }
     }

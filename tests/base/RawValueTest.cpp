@@ -6,8 +6,7 @@
 
 namespace solvandra {
 enum class Sample { first, second };
-template <>
-struct RawValues<Sample> {
+template <> struct RawValues<Sample> {
     static constexpr std::array<std::pair<Sample, std::string_view>, 2> table{{
         {Sample::first, "first"},
         {Sample::second, "secondCase"},

@@ -19,7 +19,8 @@ TEST(RepeatingTimer, TimersOfOneIntervalRunOnOneWakeUpAndEachStopsOnItsOwn)
     // Work a call hands to the run loop runs after the wake-up that made the call.
     Cancellable a = repeatingTimer(0.01, [&] {
         calls.push_back("a");
-        QMetaObject::invokeMethod(QCoreApplication::instance(), [&] { calls.push_back("later"); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(), [&] { calls.push_back("later"); }, Qt::QueuedConnection);
     });
     // Started a few milliseconds after the first: on a clock of its own it would wake apart.
     const double start = Clock::shared().now();
@@ -29,7 +30,8 @@ TEST(RepeatingTimer, TimersOfOneIntervalRunOnOneWakeUpAndEachStopsOnItsOwn)
     calls.clear();
     // Both intervals run; how many times each does by then depends on the machine's load.
     ASSERT_TRUE(test::runUntil([&] {
-        return std::count(calls.begin(), calls.end(), "b") >= 4 && std::count(calls.begin(), calls.end(), "slower") >= 2;
+        return std::count(calls.begin(), calls.end(), "b") >= 4
+            && std::count(calls.begin(), calls.end(), "slower") >= 2;
     }));
     for (std::size_t i = 0; i + 1 < calls.size(); ++i) {
         if (calls[i] == "a") {

@@ -97,12 +97,42 @@ TEST(AttachedWindow, APanelThatWouldLeaveTheScreenFlipsSidesOrMovesAlong)
         {"fits: the formula", AnchorSide::left, {100, 100, 400, 300}, {50, 120}, {-1, 65}, {49, 345}},
         {"top, parent at the top: below", AnchorSide::top, {100, 500, 400, 280}, {400, 40}, {0, 1}, {100, 459}},
         {"bottom, parent at the bottom: above", AnchorSide::bottom, {100, 20, 400, 300}, {400, 40}, {5, 0}, {105, 320}},
-        {"left, parent at the left edge: right", AnchorSide::left, {20, 100, 400, 300}, {66, 300}, {-1, 65}, {421, 165}},
-        {"right, parent at the right edge: left", AnchorSide::right, {1000, 100, 250, 300}, {50, 120}, {2, -3}, {948, 277}},
-        {"top, no room above or below: moved down onto the screen", AnchorSide::top, {100, 0, 400, 800}, {400, 40}, {0, 1}, {100, 760}},
-        {"top, past the right edge: moved left along the parent", AnchorSide::top, {1000, 100, 200, 300}, {430, 76}, {0, 1}, {850, 401}},
-        {"top, in the top right corner: below and moved left", AnchorSide::top, {1000, 500, 200, 300}, {430, 76}, {0, 1}, {850, 423}},
-        {"larger than the screen: its top left corner on it", AnchorSide::top, {100, 100, 400, 300}, {1300, 900}, {0, 1}, {0, -100}},
+        {"left, parent at the left edge: right",
+         AnchorSide::left,
+         {20, 100, 400, 300},
+         {66, 300},
+         {-1, 65},
+         {421, 165}},
+        {"right, parent at the right edge: left",
+         AnchorSide::right,
+         {1000, 100, 250, 300},
+         {50, 120},
+         {2, -3},
+         {948, 277}},
+        {"top, no room above or below: moved down onto the screen",
+         AnchorSide::top,
+         {100, 0, 400, 800},
+         {400, 40},
+         {0, 1},
+         {100, 760}},
+        {"top, past the right edge: moved left along the parent",
+         AnchorSide::top,
+         {1000, 100, 200, 300},
+         {430, 76},
+         {0, 1},
+         {850, 401}},
+        {"top, in the top right corner: below and moved left",
+         AnchorSide::top,
+         {1000, 500, 200, 300},
+         {430, 76},
+         {0, 1},
+         {850, 423}},
+        {"larger than the screen: its top left corner on it",
+         AnchorSide::top,
+         {100, 100, 400, 300},
+         {1300, 900},
+         {0, 1},
+         {0, -100}},
     };
     for (const auto& c : cases) {
         const Rect frame = AttachedWindow::frameBeside(c.side, c.parent, c.panel, c.offset, screen);
@@ -125,7 +155,11 @@ TEST(AttachedWindow, APanelAboveAParentMovedToTheTopOfTheScreenGoesBelowItAndBac
     EXPECT_EQ(panel.frame().origin, (Point{100, 401}));
 
     parent.setFrameOrigin(Point{100, screen.maxY() - 320});
-    EXPECT_TRUE(test::runUntil([&] { return panel.frame().origin == Point{100, screen.maxY() - 361}; }, 2000))
+    EXPECT_TRUE(test::runUntil(
+        [&] {
+            return panel.frame().origin == Point{100, screen.maxY() - 361};
+        },
+        2000))
         << panel.frame().origin.y;
     parent.setFrameOrigin(Point{150, 100});
     EXPECT_TRUE(test::runUntil([&] { return panel.frame().origin == Point{150, 401}; }, 2000));
@@ -161,7 +195,7 @@ TEST(AttachedWindow, DetachingFadesOutAndOnlyThenLeavesTheParent)
     ASSERT_TRUE(fadeEnded(panel, 1.0));
     panel.detach();
     EXPECT_TRUE(panel.isAttached()); // still a child while it fades
-    panel.attach(&other);            // ignored: it still has its parent
+    panel.attach(&other); // ignored: it still has its parent
     EXPECT_EQ(panel.parentWindow(), &parent);
     ASSERT_TRUE(test::runUntil([&] { return !panel.isAttached(); }, 3000));
     EXPECT_FALSE(panel.isVisible());

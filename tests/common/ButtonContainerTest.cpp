@@ -45,29 +45,25 @@ TEST_F(ButtonContainerTest, DrawsTheLookOfEveryState)
     using enum LookCase::Fill;
     const QColor baseColor = QColor::fromRgbF(0.2, 0.4, 0.6);
     const LookCase cases[] = {
-        {true, true, false, false, base, false, 1.0},
-        {true, true, false, true, base, true, 1.0},
-        {true, true, true, false, primary, false, 1.0},
-        {true, true, true, true, primary, true, 1.0},
-        {true, false, false, true, base, false, 0.5},
-        {true, false, true, true, primary, false, 0.5},
-        {false, true, false, true, base, false, 1.0},
-        {false, true, true, true, secondaryControl, false, 1.0},
-        {false, false, false, true, base, false, 0.5},
-        {false, false, true, false, secondaryControl, false, 0.5},
+        {true, true, false, false, base, false, 1.0},   {true, true, false, true, base, true, 1.0},
+        {true, true, true, false, primary, false, 1.0}, {true, true, true, true, primary, true, 1.0},
+        {true, false, false, true, base, false, 0.5},   {true, false, true, true, primary, false, 0.5},
+        {false, true, false, true, base, false, 1.0},   {false, true, true, true, secondaryControl, false, 1.0},
+        {false, false, false, true, base, false, 0.5},  {false, false, true, false, secondaryControl, false, 0.5},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << "active " << c.active << " enabled " << c.enabled << " selected " << c.selected
-                                        << " hovering " << c.hovering);
+        SCOPED_TRACE(testing::Message() << "active " << c.active << " enabled " << c.enabled << " selected "
+                                        << c.selected << " hovering " << c.hovering);
         ViewEnvironment env{&theme, c.active, c.enabled};
-        auto* view = new ButtonContainer(env, content(), [] {}, c.selected, baseColor);
+        auto* view = new ButtonContainer(
+            env, content(), [] {}, c.selected, baseColor);
         test::ViewHost host(view);
         test::hover(view, c.hovering);
         EXPECT_EQ(view->size(), QSize(26, 26));
 
-        const QColor fill = c.fill == primary            ? theme.color()->primary
-                            : c.fill == secondaryControl ? theme.color()->secondaryControl
-                                                         : baseColor;
+        const QColor fill = c.fill == primary ? theme.color()->primary
+            : c.fill == secondaryControl      ? theme.color()->secondaryControl
+                                              : baseColor;
         const QImage image = host.grab();
         auto at = [&](QPoint p) { return image.pixelColor(view->mapTo(host.window(), p)); };
         EXPECT_TRUE(sameColor(at({13, 13}), test::blend(fill, Qt::white, c.opacity)));
@@ -79,7 +75,8 @@ TEST_F(ButtonContainerTest, DrawsTheLookOfEveryState)
 
 TEST_F(ButtonContainerTest, RedrawsWithTheNewThemeColours)
 {
-    auto* view = new ButtonContainer(environment, content(), [] {}, true);
+    auto* view = new ButtonContainer(
+        environment, content(), [] {}, true);
     test::ViewHost host(view);
     theme.setMode(InterfaceMode::dark);
     theme.setColorType(ColorType::blue);
@@ -111,7 +108,8 @@ TEST_F(ButtonContainerTest, RunsTheActionOncePerClickOnlyWhileEnabled)
 TEST_F(ButtonContainerTest, InAKeyboardWindowTabReachesItTheRingShowsAndSpaceOrReturnPressIt)
 {
     int calls = 0;
-    auto* view = new ButtonContainer(environment.keyboardFocus(), content(), [&] { ++calls; }, false, Qt::transparent);
+    auto* view = new ButtonContainer(
+        environment.keyboardFocus(), content(), [&] { ++calls; }, false, Qt::transparent);
     test::ViewHost host(view);
     EXPECT_EQ(view->focusPolicy(), Qt::TabFocus); // a click leaves the focus where it is
     const QImage unfocused = host.grab();
@@ -133,9 +131,10 @@ TEST_F(ButtonContainerTest, InAKeyboardWindowTabReachesItTheRingShowsAndSpaceOrR
         Qt::KeyboardModifiers modifiers;
         int calls;
     } keys[] = {
-        {Qt::Key_Space, Qt::NoModifier, 1},      {Qt::Key_Return, Qt::NoModifier, 2}, {Qt::Key_Enter, Qt::KeypadModifier, 3},
-        {Qt::Key_Space, Qt::ShiftModifier, 4},   {Qt::Key_Space, Qt::ControlModifier, 4},
-        {Qt::Key_Return, Qt::AltModifier, 4},    {Qt::Key_A, Qt::NoModifier, 4},
+        {Qt::Key_Space, Qt::NoModifier, 1},      {Qt::Key_Return, Qt::NoModifier, 2},
+        {Qt::Key_Enter, Qt::KeypadModifier, 3},  {Qt::Key_Space, Qt::ShiftModifier, 4},
+        {Qt::Key_Space, Qt::ControlModifier, 4}, {Qt::Key_Return, Qt::AltModifier, 4},
+        {Qt::Key_A, Qt::NoModifier, 4},
     };
     for (const auto& key : keys) {
         test::pressKey(view, key.key, key.modifiers);
@@ -164,7 +163,8 @@ TEST_F(ButtonContainerTest, InAToolsWindowItTakesNoFocusAndLeavesTheKeysToTheWin
 
 TEST_F(ButtonContainerTest, ADisabledSubtreeStaysDisabledWhenTheWindowBecomesActive)
 {
-    auto* view = new ButtonContainer(environment.windowActive(false), content(), [] {}, true);
+    auto* view = new ButtonContainer(
+        environment.windowActive(false), content(), [] {}, true);
     view->setViewDisabled(true);
     view->setEnvironment(environment.windowActive(true));
     EXPECT_FALSE(view->environment().isEnabled);

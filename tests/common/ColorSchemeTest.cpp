@@ -24,7 +24,7 @@ namespace {
 struct SeenDialog {
     QString type;
     int windowGrey = -1; // the grey level of the dialog's drawn background
-    int textGrey = -1;   // and of its palette's text
+    int textGrey = -1; // and of its palette's text
 };
 
 SeenDialog whileShown(const std::function<void()>& open)
@@ -59,7 +59,10 @@ protected:
 TEST_F(DialogsFollowThemeTest, AlertsFilePanelsAndTheUpdateMessageTakeTheThemesMode)
 {
     const std::pair<const char*, std::function<void()>> dialogs[] = {
-        {"reset confirmation", [] { Alert::shared().runModal({"Reset?", QString(), {"Reset", "Cancel"}, AlertStyle::warning}); }},
+        {"reset confirmation",
+         [] {
+             Alert::shared().runModal({"Reset?", QString(), {"Reset", "Cancel"}, AlertStyle::warning});
+         }},
         {"directory chooser", [] { FilePanels::shared().chooseDirectory({}); }},
         {"update message", [] { SoftwareUpdater::shared().checkForUpdates(); }},
     };

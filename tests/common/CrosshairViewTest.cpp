@@ -11,14 +11,14 @@ using namespace solvandra;
 TEST(CrosshairView, ArmsRunToTheCentrePixelAndATwoPointFrameSurroundsIt)
 {
     const auto r = CrosshairView::rectangles(QSizeF(400, 300), QPointF(200, 150), 8, 1);
-    EXPECT_EQ(r[0], QRectF(0, 150, 196, 1));   // left arm
+    EXPECT_EQ(r[0], QRectF(0, 150, 196, 1)); // left arm
     EXPECT_EQ(r[1], QRectF(204, 150, 196, 1)); // right arm
-    EXPECT_EQ(r[2], QRectF(200, 0, 1, 146));   // top arm
+    EXPECT_EQ(r[2], QRectF(200, 0, 1, 146)); // top arm
     EXPECT_EQ(r[3], QRectF(200, 154, 1, 146)); // bottom arm
-    EXPECT_EQ(r[4], QRectF(195, 145, 11, 2));  // frame top
-    EXPECT_EQ(r[5], QRectF(195, 154, 11, 2));  // frame bottom
-    EXPECT_EQ(r[6], QRectF(195, 145, 2, 11));  // frame left
-    EXPECT_EQ(r[7], QRectF(204, 145, 2, 11));  // frame right
+    EXPECT_EQ(r[4], QRectF(195, 145, 11, 2)); // frame top
+    EXPECT_EQ(r[5], QRectF(195, 154, 11, 2)); // frame bottom
+    EXPECT_EQ(r[6], QRectF(195, 145, 2, 11)); // frame left
+    EXPECT_EQ(r[7], QRectF(204, 145, 2, 11)); // frame right
 
     // Floored only at scale 1, and only on the named axes.
     const auto half = CrosshairView::rectangles(QSizeF(401, 301), QPointF(200.5, 150.5), 8, 1);

@@ -9,8 +9,7 @@
 namespace solvandra {
 // An enumeration with the odd stored spellings kept exactly, as the vision types have.
 enum class Spelling { normal, dueteranopia, dueteranomaly };
-template <>
-struct RawValues<Spelling> {
+template <> struct RawValues<Spelling> {
     static constexpr std::array<std::pair<Spelling, std::string_view>, 3> table{{
         {Spelling::normal, "normal"},
         {Spelling::dueteranopia, "dueteranopia"},

@@ -141,7 +141,10 @@ TEST(FloatingWindow, EachReleaseWritesOneDeinitLineNamingTheMostDerivedClass)
         std::string line;
     };
     const std::vector<Case> cases{
-        {[] { return new FloatingWindow(Rect{0, 0, 10, 10}); }, "deinit: solvandra::FloatingWindow\n"},
+        {[] {
+             return new FloatingWindow(Rect{0, 0, 10, 10});
+         },
+         "deinit: solvandra::FloatingWindow\n"},
         {[&store] { return PaletteWindow::make(store).release(); }, "deinit: solvandra::PaletteWindow\n"},
         {[] { return new SampleToolWindow; }, "deinit: (anonymous namespace)::SampleToolWindow\n"},
     };

@@ -52,10 +52,12 @@ TEST(FloatingWindowX11, HintsComeBackWhenTheWindowIsShownAgain)
     window.orderFront();
     ASSERT_TRUE(test::exposed(window));
     // A window manager withdrawing the window clears them in its own time: they come back after.
-    EXPECT_TRUE(test::runUntil([&] {
-        const auto hints = x11::readWindowHints(window.winId());
-        return hints && hints->above && hints->skipTaskbar && hints->desktop == x11::allDesktops;
-    }, 3000));
+    EXPECT_TRUE(test::runUntil(
+        [&] {
+            const auto hints = x11::readWindowHints(window.winId());
+            return hints && hints->above && hints->skipTaskbar && hints->desktop == x11::allDesktops;
+        },
+        3000));
 }
 
 TEST(FloatingWindowX11, HigherLevelsStayAboveWhenALowerWindowIsRaised)
@@ -352,8 +354,8 @@ TEST(FloatingWindowX11, HintsComeBackWhenTheWindowManagerManagesTheShownWindowAg
     // The manager's answer to the click, when it moves the focus, comes before the order is read.
     // (Under the rig's openbox the click in this test's window leaves the focus where it was.)
     if (test::windowManager() != "none")
-        test::runUntil(
-            [&] { return test::topLevelOf(x11::inputFocusWindow()) == test::topLevelOf(other.window()); }, 3000);
+        test::runUntil([&] { return test::topLevelOf(x11::inputFocusWindow()) == test::topLevelOf(other.window()); },
+                       3000);
     const auto order = test::stackingOrder();
     const auto ours = std::find(order.begin(), order.end(), test::topLevelOf(window.winId()));
     const auto theirs = std::find(order.begin(), order.end(), test::topLevelOf(other.window()));

@@ -13,11 +13,30 @@ using namespace solvandra;
 
 TEST(Icons, EveryNamedImageIsATemplateDrawnInItsTint)
 {
-    const char* names[] = {"status-item",  "lens-tool",      "ruler-tool", "frame-tool",        "guide-tool",
-                           "monocle-tool", "crosshair-tool", "warning",    "layout-horizontal", "layout-vertical",
-                           "light-mode",   "dark-mode",      "appearance", "hotkeys",           "advanced",
-                           "bookmarks",    "chat",           "add-v-guide", "add-h-guide",       "add-cross-guide",
-                           "delete-all-guides", "distribute-horizontally", "distribute-vertically", "toggle-distances"};
+    const char* names[] = {"status-item",
+                           "lens-tool",
+                           "ruler-tool",
+                           "frame-tool",
+                           "guide-tool",
+                           "monocle-tool",
+                           "crosshair-tool",
+                           "warning",
+                           "layout-horizontal",
+                           "layout-vertical",
+                           "light-mode",
+                           "dark-mode",
+                           "appearance",
+                           "hotkeys",
+                           "advanced",
+                           "bookmarks",
+                           "chat",
+                           "add-v-guide",
+                           "add-h-guide",
+                           "add-cross-guide",
+                           "delete-all-guides",
+                           "distribute-horizontally",
+                           "distribute-vertically",
+                           "toggle-distances"};
     const QColor tint(200, 40, 90);
     for (const char* name : names) {
         SCOPED_TRACE(name);
@@ -63,7 +82,8 @@ TEST(Icons, AMissingImageGivesANullImage)
 
 TEST(Icons, TheApplicationIconKeepsItsColoursAtEverySizeAWindowListAsksFor)
 {
-    const QImage image = Icons::image(Icons::applicationIconName, 2, QSizeF(32, 32)).convertToFormat(QImage::Format_ARGB32);
+    const QImage image =
+        Icons::image(Icons::applicationIconName, 2, QSizeF(32, 32)).convertToFormat(QImage::Format_ARGB32);
     ASSERT_FALSE(image.isNull());
     EXPECT_EQ(image.size(), QSize(64, 64));
     // Opaque in the middle, clear in the rounded corner, and more than one colour.
@@ -78,7 +98,8 @@ TEST(Icons, TheApplicationIconKeepsItsColoursAtEverySizeAWindowListAsksFor)
         SCOPED_TRACE(side);
         ASSERT_TRUE(icon.availableSizes().contains(QSize(side, side)));
         const QImage shown = icon.pixmap(QSize(side, side), 1.0).toImage().convertToFormat(QImage::Format_ARGB32);
-        const QImage drawn = Icons::image(Icons::applicationIconName, 1, QSizeF(side, side)).convertToFormat(QImage::Format_ARGB32);
+        const QImage drawn =
+            Icons::image(Icons::applicationIconName, 1, QSizeF(side, side)).convertToFormat(QImage::Format_ARGB32);
         ASSERT_EQ(shown.size(), drawn.size());
         int worst = 0;
         for (int y = 0; y < side; ++y) {

@@ -61,8 +61,8 @@ TEST(KeyboardNavigation, TabGoesThroughTheControlsAsTheyReadNotAsTheyWereMade)
     window.setFocus();
     window.show();
 
-    const QStringList expected{"row1-left", "row1-middle", "row1-right", "row2-left", "row2-right",
-                               "hosted-first", "hosted-second", "last"};
+    const QStringList expected{"row1-left",  "row1-middle",  "row1-right",    "row2-left",
+                               "row2-right", "hosted-first", "hosted-second", "last"};
     EXPECT_EQ(names(KeyboardNavigation::readingOrder(&window)), expected);
 
     // Tab walks it and wraps; Shift+Tab walks back.
@@ -104,11 +104,14 @@ protected:
     ButtonContainer* button(QWidget* parent, const QString& name, QRect geometry, bool selected = false)
     {
         // A press chooses: the pressed choice becomes the current one.
-        auto* made = new ButtonContainer(environment, nullptr, [this, name] {
-            pressed << name;
-            for (ButtonContainer* choice : choices)
-                choice->setSelected(choice->objectName() == name);
-        }, selected);
+        auto* made = new ButtonContainer(
+            environment, nullptr,
+            [this, name] {
+                pressed << name;
+                for (ButtonContainer* choice : choices)
+                    choice->setSelected(choice->objectName() == name);
+            },
+            selected);
         made->setParent(parent);
         made->setObjectName(name);
         made->setGeometry(geometry);

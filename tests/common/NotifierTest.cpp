@@ -3,7 +3,6 @@
 #include "support/FakeClock.h"
 #include "support/TestSettings.h"
 
-
 #include <gtest/gtest.h>
 
 using namespace solvandra;

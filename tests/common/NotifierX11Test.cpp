@@ -72,8 +72,8 @@ TEST(NotifierX11, ACaptureBelowAToolNeverShowsANoticeEvenOneStackedBelowIt)
     ASSERT_TRUE(test::exposed(tool));
     xcb_connection_t* c = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
     const std::uint32_t underTool[] = {static_cast<std::uint32_t>(tool.winId()), XCB_STACK_MODE_BELOW};
-    xcb_configure_window(c, static_cast<xcb_window_t>(notice->winId()), XCB_CONFIG_WINDOW_SIBLING | XCB_CONFIG_WINDOW_STACK_MODE,
-                         underTool);
+    xcb_configure_window(c, static_cast<xcb_window_t>(notice->winId()),
+                         XCB_CONFIG_WINDOW_SIBLING | XCB_CONFIG_WINDOW_STACK_MODE, underTool);
     test::syncWithServer();
 
     const Rect rect(area.x(), area.y(), area.width(), area.height());

@@ -37,7 +37,8 @@ TEST(PreferencesStore, LoadPublishesEachFieldInKeyOrder)
     subscriptions.push_back(store.showInMenubar.sink([&](bool) { order.push_back("menubar"); }));
     subscriptions.push_back(store.showInDock.sink([&](bool) { order.push_back("dock"); }));
     subscriptions.push_back(store.showNotifications.sink([&](bool) { order.push_back("notifications"); }));
-    subscriptions.push_back(store.bringToFront.sink([&](bool value) { order.push_back(value ? "front" : "no front"); }));
+    subscriptions.push_back(
+        store.bringToFront.sink([&](bool value) { order.push_back(value ? "front" : "no front"); }));
     subscriptions.push_back(store.captureDirectoryBookmark.sink([&](const auto&) { order.push_back("directory"); }));
     order.clear();
     store.load();
@@ -76,10 +77,10 @@ TEST(PreferencesStore, UnresolvableBookmarksGiveNoDirectoryAndStayAsTheyWere)
     QFile file(dir.filePath("plain-file"));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     const std::vector<QByteArray> bookmarks{
-        dir.filePath("gone").toUtf8(),      // folder removed
-        file.fileName().toUtf8(),           // not a folder
-        QByteArray("relative/folder"),      // not what a bookmark holds
-        QByteArray("\xff\xfe/tmp", 6),      // not UTF-8
+        dir.filePath("gone").toUtf8(), // folder removed
+        file.fileName().toUtf8(), // not a folder
+        QByteArray("relative/folder"), // not what a bookmark holds
+        QByteArray("\xff\xfe/tmp", 6), // not UTF-8
     };
     PreferencesStore store;
     for (const auto& bookmark : bookmarks) {

@@ -41,7 +41,8 @@ TEST(ThemeCycling, TheColourThemeStepsOnAndItsNoticeShowsTheNewTheme)
         ColorType from, to;
         const char* name;
     };
-    for (const auto& c : {Case{ColorType::pink, ColorType::red, "Red"}, Case{ColorType::red, ColorType::orange, "Orange"}}) {
+    for (const auto& c :
+         {Case{ColorType::pink, ColorType::red, "Red"}, Case{ColorType::red, ColorType::orange, "Orange"}}) {
         theme.setColorType(c.from);
         theme.cycleColorTheme();
         EXPECT_EQ(theme.colorType().get(), c.to);

@@ -98,7 +98,8 @@ TEST_F(ToolTipFixture, HoveringAViewShowsItsTooltipInTheThemedBubbleAndLeavingHi
     const QImage picture = bubble->grab().toImage();
     EXPECT_GT(test::countPixels(picture, colors.background, {}, 6), picture.width() * picture.height() / 2);
     // Above the view by 10 points, in screen points.
-    const Rect anchor = ScreenCoordinates::current().fromQt(QRectF(view.mapToGlobal(QPoint(0, 0)), QSizeF(view.size())));
+    const Rect anchor =
+        ScreenCoordinates::current().fromQt(QRectF(view.mapToGlobal(QPoint(0, 0)), QSizeF(view.size())));
     EXPECT_EQ(ToolTip::window().frame().origin, (Point{anchor.minX(), anchor.maxY() + 10}));
 
     test::hover(&view, false);

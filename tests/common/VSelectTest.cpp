@@ -28,7 +28,10 @@ protected:
                                     [](const QString& text) { return new QLabel(text); });
     }
 
-    static QRect frame(QWidget* list, ButtonContainer* row) { return QRect(row->mapTo(list, QPoint(0, 0)), row->size()); }
+    static QRect frame(QWidget* list, ButtonContainer* row)
+    {
+        return QRect(row->mapTo(list, QPoint(0, 0)), row->size());
+    }
 };
 
 } // namespace

@@ -25,7 +25,8 @@ protected:
     {
         auto* content = new QWidget;
         content->setMinimumSize(100, 80);
-        auto* container = new WindowContentContainer(environment, new QLabel(title), [this] { ++closes; }, useVisualEffect, content);
+        auto* container = new WindowContentContainer(
+            environment, new QLabel(title), [this] { ++closes; }, useVisualEffect, content);
         container->setFixedWidth(400);
         return container;
     }
@@ -35,7 +36,8 @@ protected:
 
 TEST_F(WindowContentContainerTest, CloseButtonLeadsAndTheTitleIsCentredBesideIt)
 {
-    for (const QString& title : {QStringLiteral("Shortcuts"), QStringLiteral("A much longer title for the same window")}) {
+    for (const QString& title :
+         {QStringLiteral("Shortcuts"), QStringLiteral("A much longer title for the same window")}) {
         SCOPED_TRACE(title.toStdString());
         auto* container = makeContainer(title);
         test::ViewHost host(container);

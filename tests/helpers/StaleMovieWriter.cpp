@@ -9,8 +9,8 @@ __attribute__((visibility("default"))) int solvandraMovieWriterInterface()
     return solvandra::MovieWriter::interfaceVersion + 1;
 }
 
-__attribute__((visibility("default"))) solvandra::MovieWriter* solvandraCreateMovieWriter(
-    const char*, const solvandra::MovieSettings*, std::string* error)
+__attribute__((visibility("default"))) solvandra::MovieWriter*
+solvandraCreateMovieWriter(const char*, const solvandra::MovieSettings*, std::string* error)
 {
     *error = "a stale module was called";
     return nullptr;

@@ -170,8 +170,10 @@ TEST_F(HotKeyRecorderTest, aCombinationThatCannotBeTakenKeepsTheHotKeyThatWorksA
         ASSERT_TRUE(service.registrations.contains("shortcut.ruler"));
         EXPECT_EQ(service.registrations.at("shortcut.ruler").combo, previous.keyCombo());
         ASSERT_EQ(alert.shown.size(), 1u);
-        EXPECT_TRUE(alert.shown[0].messageText.contains("can't be used as a hot key")) << alert.shown[0].messageText.toStdString();
-        EXPECT_TRUE(alert.shown[0].informativeText.startsWith(c.reason)) << alert.shown[0].informativeText.toStdString();
+        EXPECT_TRUE(alert.shown[0].messageText.contains("can't be used as a hot key"))
+            << alert.shown[0].messageText.toStdString();
+        EXPECT_TRUE(alert.shown[0].informativeText.startsWith(c.reason))
+            << alert.shown[0].informativeText.toStdString();
     }
 }
 

@@ -78,9 +78,14 @@ TEST_F(HotKeysTest, aClearedShortcutStaysClearedAfterRestart)
 TEST_F(HotKeysTest, anUnreadableStoredValueGivesWayToTheDefault)
 {
     const QString unreadable[] = {
-        "garbage", "{}", "[18, 6400]", R"({"carbonKeyCode": "18", "carbonModifiers": 6400})",
-        R"({"carbonKeyCode": -1, "carbonModifiers": 6400})", R"({"carbonKeyCode": 70000, "carbonModifiers": 6400})",
-        R"({"carbonKeyCode": 18.5, "carbonModifiers": 6400})", R"({"carbonKeyCode": 18)",
+        "garbage",
+        "{}",
+        "[18, 6400]",
+        R"({"carbonKeyCode": "18", "carbonModifiers": 6400})",
+        R"({"carbonKeyCode": -1, "carbonModifiers": 6400})",
+        R"({"carbonKeyCode": 70000, "carbonModifiers": 6400})",
+        R"({"carbonKeyCode": 18.5, "carbonModifiers": 6400})",
+        R"({"carbonKeyCode": 18)",
     };
     for (const auto& text : unreadable) {
         UserDefaults::standard().set(HotKeys::settingsKey("shortcut.frame"), text);

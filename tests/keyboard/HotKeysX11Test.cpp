@@ -160,7 +160,7 @@ TEST_F(HotKeysX11, aCombinationAnotherClientHoldsGivesOneLine)
     x11::XcbConnection other(xcb_connect(nullptr, nullptr));
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(other.get())).data->root;
     xcb_grab_key(other.get(), 0, root, XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_1 | XCB_MOD_MASK_4, input.keycode("AE07"),
-        XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC);
+                 XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC);
     // A round trip: the grab is in place before ours is tried.
     std::free(xcb_get_input_focus_reply(other.get(), xcb_get_input_focus(other.get()), nullptr));
 
@@ -170,7 +170,8 @@ TEST_F(HotKeysX11, aCombinationAnotherClientHoldsGivesOneLine)
     const std::string output = ::testing::internal::GetCapturedStderr();
 
     EXPECT_FALSE(registered);
-    EXPECT_EQ(output, "Hot key Ctrl+Alt+Super+7 (shortcut.lens) is already grabbed by another X client; it stays off.\n");
+    EXPECT_EQ(output,
+              "Hot key Ctrl+Alt+Super+7 (shortcut.lens) is already grabbed by another X client; it stays off.\n");
     // The default combination was given up with the change.
     input.tap(controlOptionCommand, "AE01");
     sentinel();
@@ -211,7 +212,8 @@ TEST_F(HotKeysX11, theHotKeyWorksWhileAnotherLockModifierIsOn)
 {
     const auto lockedMask = [this] {
         const xcb_window_t root = input.root();
-        auto* pointer = xcb_query_pointer_reply(input.connection(), xcb_query_pointer(input.connection(), root), nullptr);
+        auto* pointer =
+            xcb_query_pointer_reply(input.connection(), xcb_query_pointer(input.connection(), root), nullptr);
         const uint16_t mask = pointer ? pointer->mask : 0;
         std::free(pointer);
         return mask;
@@ -248,8 +250,8 @@ TEST_F(HotKeysX11, aServiceDestroyedWithARegrabQueuedLeavesNoGrabBehind)
         }
     } filter;
     const char xkbName[] = "XKEYBOARD";
-    if (auto* xkb = xcb_query_extension_reply(input.connection(), xcb_query_extension(input.connection(), sizeof xkbName - 1, xkbName),
-                                              nullptr)) {
+    if (auto* xkb = xcb_query_extension_reply(
+            input.connection(), xcb_query_extension(input.connection(), sizeof xkbName - 1, xkbName), nullptr)) {
         filter.xkbEvent = xkb->present ? xkb->first_event : 0;
         std::free(xkb);
     }
@@ -270,16 +272,20 @@ TEST_F(HotKeysX11, aServiceDestroyedWithARegrabQueuedLeavesNoGrabBehind)
     ASSERT_EQ(QProcess::execute("setxkbmap", {"us"}), 0);
     ASSERT_TRUE(test::runUntil([&] { return destroyed; }));
     bool later = false; // queued after the re-grab: once it runs, the re-grab's pass is over
-    QMetaObject::invokeMethod(QCoreApplication::instance(), [&] { later = true; }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(), [&] { later = true; }, Qt::QueuedConnection);
     ASSERT_TRUE(test::runUntil([&] { return later; }));
     QCoreApplication::instance()->removeNativeEventFilter(&filter);
 
     // Nothing of ours holds the combination: another client takes it.
     const xcb_window_t root = input.root();
-    auto* error = xcb_request_check(input.connection(), xcb_grab_key_checked(input.connection(), 0, root,
-        XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_1 | XCB_MOD_MASK_4, input.keycode("AE01"), XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
+    auto* error = xcb_request_check(
+        input.connection(),
+        xcb_grab_key_checked(input.connection(), 0, root, XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_1 | XCB_MOD_MASK_4,
+                             input.keycode("AE01"), XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
     EXPECT_EQ(error, nullptr) << "a grab was left behind";
     std::free(error);
-    xcb_ungrab_key(input.connection(), input.keycode("AE01"), root, XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_1 | XCB_MOD_MASK_4);
+    xcb_ungrab_key(input.connection(), input.keycode("AE01"), root,
+                   XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_1 | XCB_MOD_MASK_4);
     xcb_flush(input.connection());
 }

@@ -70,7 +70,8 @@ TEST_F(KeyCombo_, FromKeyEvents)
     EXPECT_NE(flagsOnly, *KeyCombo::fromString("Cmd+Escape"));
 
     // Arrow keys report the numeric-pad flag; it never reaches the combination.
-    EXPECT_EQ(KeyCombo::fromEvent({123, shift | modifier::numericPad, false, false}), *KeyCombo::fromString("Shift+Left"));
+    EXPECT_EQ(KeyCombo::fromEvent({123, shift | modifier::numericPad, false, false}),
+              *KeyCombo::fromString("Shift+Left"));
     EXPECT_EQ(KeyCombo::fromEvent({87, modifier::numericPad, false, true}), *KeyCombo::fromString("Keypad5"));
     EXPECT_TRUE(KeyCombo::fromString("Keypad5")->isKeypadCharacter);
     EXPECT_FALSE(KeyCombo::fromString("5")->isKeypadCharacter);
@@ -97,8 +98,8 @@ TEST_F(KeyCombo_, CheatSheetParts)
 
 TEST_F(KeyCombo_, DescriptionFollowsTheLayout)
 {
-    Keyboard::useLayoutProvider(std::make_shared<test::TableKeyLayout>(
-        std::map<std::uint16_t, QString>{{18, "&"}, {0, "q"}, {12, "a"}}));
+    Keyboard::useLayoutProvider(
+        std::make_shared<test::TableKeyLayout>(std::map<std::uint16_t, QString>{{18, "&"}, {0, "q"}, {12, "a"}}));
     EXPECT_EQ(KeyCombo(cmd, 18).description(), QString::fromUtf8("⌘ &"));
     // On AZERTY the text "A" names the key that shows a (code 12).
     EXPECT_EQ(KeyCombo::fromString("Cmd+A"), KeyCombo(cmd, 12));

@@ -4,10 +4,7 @@ using namespace solvandra;
 using Keyboard_ = test::UsLayoutTest;
 
 namespace {
-std::optional<QString> utf8(const char* text)
-{
-    return QString::fromUtf8(text);
-}
+std::optional<QString> utf8(const char* text) { return QString::fromUtf8(text); }
 } // namespace
 
 TEST_F(Keyboard_, NamesAndLabelsOfKeys)
@@ -86,10 +83,17 @@ TEST_F(Keyboard_, LayoutCharactersKeepOnlyTheFirstUnit)
 TEST_F(Keyboard_, ModifierWords)
 {
     const std::pair<const char*, std::optional<ModifierFlags>> rows[] = {
-        {"cMd", modifier::command}, {"Command", modifier::command}, {"SHIFT", modifier::shift},
-        {"alt", modifier::option}, {"Option", modifier::option}, {"ctrl", modifier::control},
-        {"Control", modifier::control}, {"Caps", modifier::capsLock},
-        {"capslock", modifier::capsLock}, {"Hyper", std::nullopt}, {"", std::nullopt},
+        {"cMd", modifier::command},
+        {"Command", modifier::command},
+        {"SHIFT", modifier::shift},
+        {"alt", modifier::option},
+        {"Option", modifier::option},
+        {"ctrl", modifier::control},
+        {"Control", modifier::control},
+        {"Caps", modifier::capsLock},
+        {"capslock", modifier::capsLock},
+        {"Hyper", std::nullopt},
+        {"", std::nullopt},
         {"Cmd ", std::nullopt},
     };
     for (const auto& [word, flags] : rows)

@@ -13,10 +13,7 @@ namespace solvandra::test {
 // A layout given as a table of key outputs; keys not in it produce nothing.
 class TableKeyLayout final : public KeyLayoutProvider {
 public:
-    explicit TableKeyLayout(std::map<std::uint16_t, QString> outputs)
-        : outputs_(std::move(outputs))
-    {
-    }
+    explicit TableKeyLayout(std::map<std::uint16_t, QString> outputs) : outputs_(std::move(outputs)) {}
     QString keyOutput(std::uint16_t keyCode) const override
     {
         const auto entry = outputs_.find(keyCode);

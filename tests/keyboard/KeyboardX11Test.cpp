@@ -38,10 +38,7 @@ private:
     }
 };
 
-bool setLayout(const QString& layout)
-{
-    return QProcess::execute("setxkbmap", {layout}) == 0;
-}
+bool setLayout(const QString& layout) { return QProcess::execute("setxkbmap", {layout}) == 0; }
 
 class KeyboardX11 : public ::testing::Test {
 protected:

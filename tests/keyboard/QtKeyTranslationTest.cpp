@@ -46,7 +46,8 @@ TEST_F(QtKeyTranslation_, ModifierKeysAloneAreModifierChanges)
     const auto release = keyEventFromQtKey(Qt::Key_Control, Qt::ControlModifier | Qt::ShiftModifier, true);
     ASSERT_TRUE(release);
     EXPECT_EQ(KeyCombo::fromEvent(*release), KeyCombo(modifier::shift, std::nullopt));
-    EXPECT_EQ(KeyCombo::fromEvent(*keyEventFromQtKey(Qt::Key_Meta, Qt::NoModifier, false)).modifiers, modifier::control);
+    EXPECT_EQ(KeyCombo::fromEvent(*keyEventFromQtKey(Qt::Key_Meta, Qt::NoModifier, false)).modifiers,
+              modifier::control);
 }
 
 TEST_F(QtKeyTranslation_, TranslatesQtEventsOffscreen)

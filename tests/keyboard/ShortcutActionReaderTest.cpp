@@ -11,8 +11,7 @@
 
 namespace solvandra {
 enum class ReaderAction { cycleLayout, zoomIn, zoomOut };
-template <>
-struct RawValues<ReaderAction> {
+template <> struct RawValues<ReaderAction> {
     static constexpr std::array<std::pair<ReaderAction, std::string_view>, 3> table{{
         {ReaderAction::cycleLayout, "cycleLayout"},
         {ReaderAction::zoomIn, "zoomIn"},
@@ -47,7 +46,8 @@ protected:
     {
         ::testing::internal::CaptureStdout();
         auto table = ShortcutActionReader::read<ReaderAction>(name);
-        QStringList lines = QString::fromStdString(::testing::internal::GetCapturedStdout()).split('\n', Qt::SkipEmptyParts);
+        QStringList lines =
+            QString::fromStdString(::testing::internal::GetCapturedStdout()).split('\n', Qt::SkipEmptyParts);
         lines.sort();
         return {std::move(table), lines};
     }
@@ -70,13 +70,14 @@ TEST_F(ShortcutActionReader_, ReportsEachBadEntryAndKeepsTheGoodOnes)
         "Keypad5": "zoomOut"
     })");
     const auto [table, lines] = readCapturingOutput("kbdtest-bad.shortcuts");
-    EXPECT_EQ(lines, (QStringList{
-                         "Invalid Shortcut or Action for Cmd + A: zoomIn",
-                         "Invalid Shortcut or Action for Cmd+: cycleLayout",
-                         "Invalid Shortcut or Action for Cmd+Hyper: nothing",
-                         "Invalid Shortcut or Action for Cmd+L: CycleLayout",
-                         "Invalid Shortcut or Action for Shift: cycleLayout",
-                     }));
+    EXPECT_EQ(lines,
+              (QStringList{
+                  "Invalid Shortcut or Action for Cmd + A: zoomIn",
+                  "Invalid Shortcut or Action for Cmd+: cycleLayout",
+                  "Invalid Shortcut or Action for Cmd+Hyper: nothing",
+                  "Invalid Shortcut or Action for Cmd+L: CycleLayout",
+                  "Invalid Shortcut or Action for Shift: cycleLayout",
+              }));
     const ShortcutTable<ReaderAction> expected{
         {KeyCombo(modifier::command | modifier::shift, 37), ReaderAction::cycleLayout},
         {KeyCombo(0, 24), ReaderAction::zoomIn},
@@ -92,7 +93,7 @@ TEST_F(ShortcutActionReader_, UnreadableFilesGiveAnEmptyTableSilently)
     writeResource("kbdtest-broken.shortcuts.json", R"({"Cmd+L": "cycleLayout")");
     writeResource("kbdtest-empty.shortcuts.json", "");
     for (const char* name : {"kbdtest-number.shortcuts", "kbdtest-array.shortcuts", "kbdtest-broken.shortcuts",
-             "kbdtest-empty.shortcuts", "kbdtest-missing.shortcuts"}) {
+                             "kbdtest-empty.shortcuts", "kbdtest-missing.shortcuts"}) {
         SCOPED_TRACE(name);
         const auto [table, lines] = readCapturingOutput(name);
         EXPECT_TRUE(table.empty());
@@ -115,7 +116,7 @@ TEST_F(ShortcutActionReader_, NameWithOrWithoutJsonSuffixAndEqualCombinations)
 TEST_F(ShortcutActionReader_, InvertsIntoEachActionsCombinations)
 {
     writeResource("kbdtest-invert.shortcuts.json",
-        R"({"Cmd+=": "zoomIn", "KeypadPlus": "zoomIn", "Option+Up": "zoomIn", "Cmd+-": "zoomOut"})");
+                  R"({"Cmd+=": "zoomIn", "KeypadPlus": "zoomIn", "Option+Up": "zoomIn", "Cmd+-": "zoomOut"})");
     const auto map = makeActionShortcutsMap(ShortcutActionReader::read<ReaderAction>("kbdtest-invert.shortcuts"));
     EXPECT_EQ(map.count(ReaderAction::cycleLayout), 0u);
     EXPECT_EQ(map.at(ReaderAction::zoomOut), std::vector<KeyCombo>{KeyCombo(modifier::command, 27)});
@@ -126,25 +127,42 @@ TEST_F(ShortcutActionReader_, InvertsIntoEachActionsCombinations)
 }
 
 namespace solvandra {
-enum class EssentialAction { openLens, openRuler, openFrame, openGuide, openMonocle, openCrosshair, closeWindow,
-    resetActiveTool, toggleToolPalette, toggleShortcutViewer, openPreferences, cycleMode, cycleColorTheme };
-template <>
-struct RawValues<EssentialAction> {
+enum class EssentialAction {
+    openLens,
+    openRuler,
+    openFrame,
+    openGuide,
+    openMonocle,
+    openCrosshair,
+    closeWindow,
+    resetActiveTool,
+    toggleToolPalette,
+    toggleShortcutViewer,
+    openPreferences,
+    cycleMode,
+    cycleColorTheme
+};
+template <> struct RawValues<EssentialAction> {
     static constexpr std::array<std::pair<EssentialAction, std::string_view>, 13> table{{
-        {EssentialAction::openLens, "openLens"}, {EssentialAction::openRuler, "openRuler"},
-        {EssentialAction::openFrame, "openFrame"}, {EssentialAction::openGuide, "openGuide"},
-        {EssentialAction::openMonocle, "openMonocle"}, {EssentialAction::openCrosshair, "openCrosshair"},
-        {EssentialAction::closeWindow, "closeWindow"}, {EssentialAction::resetActiveTool, "resetActiveTool"},
+        {EssentialAction::openLens, "openLens"},
+        {EssentialAction::openRuler, "openRuler"},
+        {EssentialAction::openFrame, "openFrame"},
+        {EssentialAction::openGuide, "openGuide"},
+        {EssentialAction::openMonocle, "openMonocle"},
+        {EssentialAction::openCrosshair, "openCrosshair"},
+        {EssentialAction::closeWindow, "closeWindow"},
+        {EssentialAction::resetActiveTool, "resetActiveTool"},
         {EssentialAction::toggleToolPalette, "toggleToolPalette"},
         {EssentialAction::toggleShortcutViewer, "toggleShortcutViewer"},
-        {EssentialAction::openPreferences, "openPreferences"}, {EssentialAction::cycleMode, "cycleMode"},
+        {EssentialAction::openPreferences, "openPreferences"},
+        {EssentialAction::cycleMode, "cycleMode"},
         {EssentialAction::cycleColorTheme, "cycleColorTheme"},
     }};
 };
 enum class ToolboxAction { cycleLayout };
-template <>
-struct RawValues<ToolboxAction> {
-    static constexpr std::array<std::pair<ToolboxAction, std::string_view>, 1> table{{{ToolboxAction::cycleLayout, "cycleLayout"}}};
+template <> struct RawValues<ToolboxAction> {
+    static constexpr std::array<std::pair<ToolboxAction, std::string_view>, 1> table{
+        {{ToolboxAction::cycleLayout, "cycleLayout"}}};
 };
 } // namespace solvandra
 

@@ -12,7 +12,8 @@ TEST(ApplicationActive, PublishesTheCurrentStateFirstThenTheChanges)
 {
     ASSERT_FALSE(ApplicationActive::isActive());
     std::vector<bool> values;
-    Cancellable subscription = ApplicationActive::activePublisher().sink([&](bool active) { values.push_back(active); });
+    Cancellable subscription =
+        ApplicationActive::activePublisher().sink([&](bool active) { values.push_back(active); });
     EXPECT_EQ(values, std::vector<bool>{false});
 
     FloatingWindow window(Rect{0, 0, 100, 100});

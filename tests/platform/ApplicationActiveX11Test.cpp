@@ -13,7 +13,8 @@ TEST(ApplicationActiveX11, FollowsTheKeyboardFocusBetweenApplications)
 {
     test::OtherApplication other(QRect(0, 0, 200, 200));
     std::vector<bool> values;
-    Cancellable subscription = ApplicationActive::activePublisher().sink([&](bool active) { values.push_back(active); });
+    Cancellable subscription =
+        ApplicationActive::activePublisher().sink([&](bool active) { values.push_back(active); });
     ASSERT_EQ(values.size(), 1u);
 
     FloatingWindow window(Rect{100, 100, 200, 200});

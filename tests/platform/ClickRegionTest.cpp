@@ -66,7 +66,7 @@ TEST(ClickRegion, PolygonsAndPathsKeepTheirShapeNotTheirBox)
     const ClickRegion region = ClickRegion().add(ruler).add(lens);
 
     const std::pair<QPointF, bool> points[] = {
-        {{100, 100}, true}, {{10, 10}, false}, {{190, 190}, false}, {{100, 5}, true},
+        {{100, 100}, true}, {{10, 10}, false},  {{190, 190}, false}, {{100, 5}, true},
         {{400, 400}, true}, {{445, 400}, true}, {{360, 360}, false}, {{600, 600}, false},
     };
     for (int scale : {1, 2}) {

@@ -83,8 +83,7 @@ void pressInDialog(int key, const std::function<void()>& open)
 }
 
 // The first shown widget of the kind among the application's windows.
-template <class Widget>
-Widget* shown()
+template <class Widget> Widget* shown()
 {
     for (QWidget* widget : QApplication::topLevelWidgets()) {
         if (auto* found = qobject_cast<Widget*>(widget); found && found->isVisible())
@@ -193,18 +192,21 @@ TEST(FilePanels, TheDesktopSavePanelNamesTheFileWithItsExtensionBeforeAskingToRe
     // The panel asks about the file it will write, not the one typed.
     const auto replaced = saveTyping(dir.path(), {"x.txt"}, {"json"});
     ASSERT_TRUE(replaced.path);
-    EXPECT_EQ(QFileInfo(*replaced.path).canonicalFilePath(), QFileInfo(folder.filePath("x.txt.json")).canonicalFilePath());
+    EXPECT_EQ(QFileInfo(*replaced.path).canonicalFilePath(),
+              QFileInfo(folder.filePath("x.txt.json")).canonicalFilePath());
     EXPECT_TRUE(replaced.asked.contains("x.txt.json")) << replaced.asked.toStdString();
 
     // A name typed with a folder before it lands in that folder.
     const auto inFolder = saveTyping(dir.path(), {"sub/y.txt"}, {"json"});
     ASSERT_TRUE(inFolder.path);
-    EXPECT_EQ(QDir(QFileInfo(*inFolder.path).absolutePath()).canonicalPath(), QDir(folder.filePath("sub")).canonicalPath());
+    EXPECT_EQ(QDir(QFileInfo(*inFolder.path).absolutePath()).canonicalPath(),
+              QDir(folder.filePath("sub")).canonicalPath());
     EXPECT_EQ(QFileInfo(*inFolder.path).fileName(), "y.txt.json");
     EXPECT_TRUE(inFolder.asked.isEmpty());
 
     // A folder's name opens the folder rather than naming a file "sub.json".
     const auto opened = saveTyping(dir.path(), {"sub", "z"}, {"json"});
     ASSERT_TRUE(opened.path);
-    EXPECT_EQ(QFileInfo(*opened.path).absoluteFilePath(), QDir(folder.filePath("sub")).absoluteFilePath("z.json")) << opened.path->toStdString();
+    EXPECT_EQ(QFileInfo(*opened.path).absoluteFilePath(), QDir(folder.filePath("sub")).absoluteFilePath("z.json"))
+        << opened.path->toStdString();
 }

@@ -76,12 +76,14 @@ TEST(DisplayIDX11Test, aMonitorWithoutAnOutputOfItsOwnIsPlacedOnTheOutputThatSho
     const auto area = *x11DisplayArea(*primary);
     const int halfWidth = area.width / 2, halfHeight = area.height / 2;
     // The upper right quarter of the output's picture, and a monitor reaching past its edge.
-    const Monitor quarter("upper-right", QString("%1/150x%2/100+%3+0").arg(halfWidth).arg(halfHeight).arg(area.x + halfWidth),
-                          "none");
-    const Monitor beyond("beyond", QString("%1/150x%2/100+%3+0").arg(halfWidth).arg(halfHeight).arg(area.x + area.width - 10),
-                         "none");
+    const Monitor quarter("upper-right",
+                          QString("%1/150x%2/100+%3+0").arg(halfWidth).arg(halfHeight).arg(area.x + halfWidth), "none");
+    const Monitor beyond(
+        "beyond", QString("%1/150x%2/100+%3+0").arg(halfWidth).arg(halfHeight).arg(area.x + area.width - 10), "none");
     ASSERT_TRUE(quarter.created && beyond.created);
-    const auto screenNamed = [](const QString& name, double scale) { return ScreenInfo{Rect(0, 0, 10, 10), scale, 72, name}; };
+    const auto screenNamed = [](const QString& name, double scale) {
+        return ScreenInfo{Rect(0, 0, 10, 10), scale, 72, name};
+    };
 
     // Points from the picture's lower-left corner: half the width across, the lower half below it.
     EXPECT_EQ(displayPlacement(screenNamed("upper-right", 1)),

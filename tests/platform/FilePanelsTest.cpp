@@ -30,8 +30,10 @@ TEST(FilePanels, SavePanelReturnsAtOnceAndAlwaysCompletesWithThePathOrNothing)
     QWidget window;
     panels.answers = {"/tmp/colors.json", std::nullopt};
     Outcome chosen, cancelled;
-    FilePanels::showSavePanel("colors", {"json"}, &window, [&](std::optional<QString> p) { ++chosen.calls, chosen.path = p; });
-    FilePanels::showSavePanel("snapshot", {"png"}, &window, [&](std::optional<QString> p) { ++cancelled.calls, cancelled.path = p; });
+    FilePanels::showSavePanel("colors", {"json"}, &window,
+                              [&](std::optional<QString> p) { ++chosen.calls, chosen.path = p; });
+    FilePanels::showSavePanel("snapshot", {"png"}, &window,
+                              [&](std::optional<QString> p) { ++cancelled.calls, cancelled.path = p; });
     EXPECT_EQ(chosen.calls, 0); // not yet: the panel shows on the next pass
     EXPECT_TRUE(panels.requests.empty());
     mainqueue::drainOnePass();
@@ -76,7 +78,8 @@ TEST(FilePanels, AWindowClosedBeforeItsPanelShowsGetsNoPanel)
     auto window = std::make_unique<QWidget>();
     Outcome saved;
     int opened = 0;
-    FilePanels::showSavePanel("snapshot", {"png"}, window.get(), [&](std::optional<QString> p) { ++saved.calls, saved.path = p; });
+    FilePanels::showSavePanel("snapshot", {"png"}, window.get(),
+                              [&](std::optional<QString> p) { ++saved.calls, saved.path = p; });
     FilePanels::showDirectoryPanel(window.get(), [&](QString) { ++opened; });
     window.reset();
     mainqueue::drainOnePass();

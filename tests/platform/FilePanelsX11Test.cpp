@@ -89,7 +89,8 @@ protected:
                 other.takeFocus();
             else
                 test::xdotool({"windowactivate", "--sync", QString::number(other.window())});
-            ASSERT_TRUE(test::runUntil([&] { return serverFocusIn(input.connection(), other.window()) && !QGuiApplication::focusWindow(); }));
+            ASSERT_TRUE(test::runUntil(
+                [&] { return serverFocusIn(input.connection(), other.window()) && !QGuiApplication::focusWindow(); }));
         } else {
             owner.activateWindow();
             ASSERT_TRUE(test::runUntil([&] { return QGuiApplication::focusWindow() == owner.windowHandle(); }));

@@ -37,5 +37,6 @@ TEST(HeldModifiersX11, ReadsHeldKeysAndCapsLockFromTheServer)
     EXPECT_TRUE(test::runUntil([&] {
         held = heldModifiers();
         return !held.alt && !held.super && !held.capsLock;
-    })) << "alt " << held.alt << ", super " << held.super << ", caps lock " << held.capsLock;
+    })) << "alt "
+        << held.alt << ", super " << held.super << ", caps lock " << held.capsLock;
 }

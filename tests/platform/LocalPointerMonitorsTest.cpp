@@ -13,7 +13,8 @@ namespace {
 
 void sendMove(QObject* target, Qt::MouseButtons buttons)
 {
-    QMouseEvent move(QEvent::MouseMove, QPointF(5, 5), QPointF(5, 5), QPointF(5, 5), Qt::NoButton, buttons, Qt::NoModifier);
+    QMouseEvent move(QEvent::MouseMove, QPointF(5, 5), QPointF(5, 5), QPointF(5, 5), Qt::NoButton, buttons,
+                     Qt::NoModifier);
     QCoreApplication::sendEvent(target, &move);
 }
 
@@ -36,9 +37,9 @@ TEST(LocalPointerMonitors, MovesAndLeftDragsOverOurWindowsCountOnceAndStillReach
     sendMove(window, Qt::NoButton);
     sendMove(window, Qt::LeftButton);
     sendMove(window, Qt::LeftButton | Qt::RightButton);
-    sendMove(window, Qt::RightButton);  // a right drag
+    sendMove(window, Qt::RightButton); // a right drag
     sendMove(window, Qt::MiddleButton); // a middle drag
-    sendMove(&widget, Qt::NoButton);    // the widget's copy of a window's event
+    sendMove(&widget, Qt::NoButton); // the widget's copy of a window's event
     EXPECT_EQ(first, 3);
     EXPECT_EQ(second, 3);
 

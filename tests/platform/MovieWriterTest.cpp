@@ -13,7 +13,6 @@
 #include <random>
 #include <vector>
 
-
 using namespace solvandra;
 using solvandra::test::FileSizeLimit;
 using solvandra::test::probeMovie;
@@ -175,7 +174,9 @@ TEST_F(MovieWriterTest, qualityPresetsOrderTheFileSizes)
 {
     std::vector<qint64> sizes;
     for (auto quality : {CaptureSessionPreset::high, CaptureSessionPreset::medium, CaptureSessionPreset::low}) {
-        const QString file = path(quality == CaptureSessionPreset::high ? "h.mov" : quality == CaptureSessionPreset::medium ? "m.mov" : "l.mov");
+        const QString file = path(quality == CaptureSessionPreset::high         ? "h.mov"
+                                      : quality == CaptureSessionPreset::medium ? "m.mov"
+                                                                                : "l.mov");
         auto s = settings(160, 120);
         s.quality = quality;
         std::string error;

@@ -35,8 +35,8 @@ TEST(ScreenChangesX11, EveryChangeOfTheMonitorsGivesOneNoticeAfterItsBurst)
     // How many signals Qt sent, to know a change was a burst.
     int signals = 0;
     QObject context;
-    for (auto signal : {&QGuiApplication::screenAdded, &QGuiApplication::screenRemoved,
-                        &QGuiApplication::primaryScreenChanged})
+    for (auto signal :
+         {&QGuiApplication::screenAdded, &QGuiApplication::screenRemoved, &QGuiApplication::primaryScreenChanged})
         QObject::connect(qGuiApp, signal, &context, [&] { ++signals; });
 
     struct Change {

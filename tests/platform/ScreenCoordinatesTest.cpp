@@ -12,11 +12,11 @@ TEST(ScreenCoordinates, PointsAndRectsConvertBothWaysForScreensAnywhere)
         QPointF qt;
     };
     const Case cases[] = {
-        {{0, 0, 1440, 900}, {0, 0}, {0, 900}},             // bottom left of the primary screen
+        {{0, 0, 1440, 900}, {0, 0}, {0, 900}}, // bottom left of the primary screen
         {{0, 0, 1440, 900}, {100, 800}, {100, 100}},
-        {{1920, 0, 1440, 900}, {0, 900}, {1920, 0}},       // primary right of a secondary screen
-        {{0, 1080, 1280, 800}, {-10, 2000}, {-10, -120}},  // primary below another: points above it have y > height
-        {{0, 0, 1440, 900}, {1500, -200}, {1500, 1100}},   // a second screen right of and below the primary
+        {{1920, 0, 1440, 900}, {0, 900}, {1920, 0}}, // primary right of a secondary screen
+        {{0, 1080, 1280, 800}, {-10, 2000}, {-10, -120}}, // primary below another: points above it have y > height
+        {{0, 0, 1440, 900}, {1500, -200}, {1500, 1100}}, // a second screen right of and below the primary
     };
     for (const auto& c : cases) {
         ScreenCoordinates converter(c.primary);

@@ -29,7 +29,8 @@ TEST(Screens, PointsPerInchIsPhysicalResolutionOverScaleOr72WhenUnknown)
         double dpi, ratio, expected;
     };
     const Case cases[] = {
-        {144, 2, 72}, {220, 2, 110}, {96, 1, 96}, {0, 1, 72}, {-5, 1, 72}, {NAN, 1, 72}, {96, 0, 72}, {96, INFINITY, 72},
+        {144, 2, 72}, {220, 2, 110}, {96, 1, 96}, {0, 1, 72},
+        {-5, 1, 72},  {NAN, 1, 72},  {96, 0, 72}, {96, INFINITY, 72},
     };
     for (const auto& c : cases)
         EXPECT_EQ(Screens::pointsPerInch(c.dpi, c.ratio), c.expected) << c.dpi << " / " << c.ratio;

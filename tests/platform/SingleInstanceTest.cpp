@@ -100,7 +100,8 @@ TEST(SingleInstance, ALaterLaunchHandsOverToTheRunningOne)
     SingleInstance later("solvandra-display_7", runtime.path());
     ASSERT_FALSE(later.claim());
     auto handedOver = std::async(std::launch::async, [&later] { return later.handOver(); });
-    ASSERT_TRUE(test::runUntil([&] { return handedOver.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }));
+    ASSERT_TRUE(
+        test::runUntil([&] { return handedOver.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }));
     EXPECT_TRUE(handedOver.get());
     EXPECT_EQ(requests, 1);
 
@@ -236,7 +237,8 @@ TEST(SingleInstance, AClientThatNeverEndsItsLineIsDroppedAndLaterLaunchesStillGe
     SingleInstance later("solvandra-display_5", runtime.path());
     ASSERT_FALSE(later.claim());
     auto handedOver = std::async(std::launch::async, [&later] { return later.handOver(); });
-    ASSERT_TRUE(test::runUntil([&] { return handedOver.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }));
+    ASSERT_TRUE(
+        test::runUntil([&] { return handedOver.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }));
     EXPECT_TRUE(handedOver.get());
     EXPECT_EQ(requests, 2);
 }

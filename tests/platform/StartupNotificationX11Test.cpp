@@ -67,7 +67,8 @@ private:
     }
     void roundTrip()
     {
-        Reply<xcb_get_input_focus_reply_t> r(xcb_get_input_focus_reply(x_->get(), xcb_get_input_focus(x_->get()), nullptr));
+        Reply<xcb_get_input_focus_reply_t> r(
+            xcb_get_input_focus_reply(x_->get(), xcb_get_input_focus(x_->get()), nullptr));
     }
 
     std::shared_ptr<X11Connection> x_;

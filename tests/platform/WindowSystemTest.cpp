@@ -14,11 +14,8 @@ TEST(WindowSystem, TheEnvironmentNamesTheBackEndOrStopsWithOneLine)
         bool error;
     };
     const Case cases[] = {
-        {"", std::nullopt, false},
-        {"x11", PlatformBackend::x11, false},
-        {"null", PlatformBackend::null, false},
-        {"X11", std::nullopt, true},
-        {"fake", std::nullopt, true},
+        {"", std::nullopt, false},   {"x11", PlatformBackend::x11, false}, {"null", PlatformBackend::null, false},
+        {"X11", std::nullopt, true}, {"fake", std::nullopt, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.value);

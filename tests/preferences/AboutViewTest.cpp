@@ -102,8 +102,10 @@ TEST_F(AboutViewTest, EachLinkOpensTheAddressOfItsOwnSettingAndTheAccountShowsIt
 {
     test::FakeWorkspace workspace;
     const std::map<URLType, QString> addresses{
-        {URLType::docs, "https://example.org/docs"}, {URLType::website, "https://example.org"},
-        {URLType::twitter, "https://twitter.com/solvandra"}, {URLType::discord, "https://discord.gg/solv"},
+        {URLType::docs, "https://example.org/docs"},
+        {URLType::website, "https://example.org"},
+        {URLType::twitter, "https://twitter.com/solvandra"},
+        {URLType::discord, "https://discord.gg/solv"},
     };
     WebAddresses::useAddresses([&](URLType type) { return addresses.contains(type) ? addresses.at(type) : QString(); });
     open(PreferencesStore::aboutTab);
@@ -116,10 +118,11 @@ TEST_F(AboutViewTest, EachLinkOpensTheAddressOfItsOwnSettingAndTheAccountShowsIt
         ASSERT_FALSE(workspace.opened.empty());
         opened[link->title()] = workspace.opened.back();
     }
-    EXPECT_EQ(opened, (std::map<QString, QUrl>{{"Website", QUrl("https://example.org")},
-                                               {"@solvandra", QUrl("https://twitter.com/solvandra")},
-                                               {"Online Documentation", QUrl("https://example.org/docs")},
-                                               {"Chat on Discord", QUrl("https://discord.gg/solv")}}));
+    EXPECT_EQ(opened,
+              (std::map<QString, QUrl>{{"Website", QUrl("https://example.org")},
+                                       {"@solvandra", QUrl("https://twitter.com/solvandra")},
+                                       {"Online Documentation", QUrl("https://example.org/docs")},
+                                       {"Chat on Discord", QUrl("https://discord.gg/solv")}}));
     WebAddresses::useAddresses(std::nullopt);
 
     EXPECT_EQ(AboutView::accountLabel(std::nullopt), "Twitter");

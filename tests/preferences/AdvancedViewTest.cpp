@@ -91,7 +91,8 @@ TEST_F(AdvancedViewTest, TheSwitchesWriteTheStoreAndWithoutTheDockIconTheStatusI
 TEST_F(AdvancedViewTest, TheDescriptionsAndTheWarningAreDrawnAtTheModesContrast)
 {
     auto& view = advanced();
-    EXPECT_EQ(view.warningText()->text(), "This will reset " + AppInfo::name() + " and all the tools to their default settings.");
+    EXPECT_EQ(view.warningText()->text(),
+              "This will reset " + AppInfo::name() + " and all the tools to their default settings.");
     EXPECT_EQ(view.warningText()->width(), AdvancedView::warningWidth);
     // Black text at contrast 0.3 in the light mode, white at 0.7 in the dark one.
     const QColor light = QColor::fromRgbF(0.35, 0.35, 0.35);
@@ -117,17 +118,20 @@ TEST_F(AdvancedViewTest, ResetAsksFirstAndAfterConfirmingEverythingButTheHotKeys
     clickReset();
 
     ASSERT_EQ(alert.shown.size(), 1u);
-    EXPECT_EQ(alert.shown[0].messageText, "This will reset " + AppInfo::name() + " and all the tools to their default settings.");
+    EXPECT_EQ(alert.shown[0].messageText,
+              "This will reset " + AppInfo::name() + " and all the tools to their default settings.");
     EXPECT_EQ(alert.shown[0].buttons, (QStringList{"Reset", "Cancel"}));
     EXPECT_EQ(alert.shown[0].window, window()); // it stands above the preferences, not behind them
     EXPECT_EQ(Theme::shared().mode().get(), InterfaceMode::light);
     EXPECT_EQ(Theme::shared().colorType().get(), ColorType::orange);
     EXPECT_FALSE(UserDefaults::standard().contains("preferences.captureDirectory"));
     auto& store = PreferencesStore::shared();
-    EXPECT_TRUE(store.showInMenubar.get() && store.showInDock.get() && store.showNotifications.get() && store.bringToFront.get());
+    EXPECT_TRUE(store.showInMenubar.get() && store.showInDock.get() && store.showNotifications.get()
+                && store.bringToFront.get());
 
     // The toolbox comes back from its defaults on later passes: the Lens and the tour open.
-    ASSERT_TRUE(test::runUntil([&] { return toolBox->instances().at(ToolType::lens).size() == 1 && toolBox->tourWindow(); }));
+    ASSERT_TRUE(
+        test::runUntil([&] { return toolBox->instances().at(ToolType::lens).size() == 1 && toolBox->tourWindow(); }));
     EXPECT_TRUE(toolBox->instances().at(ToolType::ruler).empty());
     EXPECT_TRUE(toolBox->store.isTourOpen.get());
     // The hot keys are the user's and stay; the preferences stay open and show the defaults.

@@ -69,7 +69,8 @@ TEST_F(AppearanceViewTest, TheChosenSwatchIsSelectedAndDrawnLargerAndTheModeReco
     EXPECT_FALSE(view.modeButton(InterfaceMode::light)->isSelected());
     for (auto type : {ColorType::red, ColorType::orange, ColorType::blue}) {
         auto* swatch = view.swatchButton(type);
-        EXPECT_TRUE(sameColor(pixel(swatch, swatch->rect().center()), Theme::darkThemes().at(type).primary)) << rawValue(type);
+        EXPECT_TRUE(sameColor(pixel(swatch, swatch->rect().center()), Theme::darkThemes().at(type).primary))
+            << rawValue(type);
     }
 
     // The same choice again changes nothing.

@@ -42,10 +42,12 @@ TEST_F(HotkeysViewTest, OneRowPerToolWithTheTitlesEndingAtTheSameEdgeAndTheStore
         EXPECT_GT(top, previousTop); // in tool order, top to bottom
         previousTop = top;
         // The defaults, as a Linux keyboard names them; the Frame's was cleared above.
-        static const std::map<ToolType, QString> shown{
-            {ToolType::lens, "Ctrl+Alt+Super+1"},    {ToolType::ruler, "Ctrl+Alt+Super+2"},
-            {ToolType::frame, ""},                   {ToolType::guide, "Ctrl+Alt+Super+4"},
-            {ToolType::monocle, "Ctrl+Alt+Super+5"}, {ToolType::crosshair, "Ctrl+Alt+Super+6"}};
+        static const std::map<ToolType, QString> shown{{ToolType::lens, "Ctrl+Alt+Super+1"},
+                                                       {ToolType::ruler, "Ctrl+Alt+Super+2"},
+                                                       {ToolType::frame, ""},
+                                                       {ToolType::guide, "Ctrl+Alt+Super+4"},
+                                                       {ToolType::monocle, "Ctrl+Alt+Super+5"},
+                                                       {ToolType::crosshair, "Ctrl+Alt+Super+6"}};
         EXPECT_EQ(view->recorder(type)->text(), shown.at(type));
     }
     EXPECT_GE(*view->labelWidth(), widest);

@@ -83,7 +83,8 @@ protected:
 
     void fake(std::uint8_t type, std::uint8_t detail, std::int16_t x = 0, std::int16_t y = 0)
     {
-        xcb_test_fake_input(connection.get(), type, detail, XCB_CURRENT_TIME, type == XCB_MOTION_NOTIFY ? root : XCB_NONE, x, y, 0);
+        xcb_test_fake_input(connection.get(), type, detail, XCB_CURRENT_TIME,
+                            type == XCB_MOTION_NOTIFY ? root : XCB_NONE, x, y, 0);
         xcb_flush(connection.get());
     }
 
@@ -112,8 +113,8 @@ protected:
     // it from a second connection fails exactly then.
     bool isGrabbed(std::uint16_t modifiers, const std::string& key)
     {
-        const auto cookie = xcb_grab_key_checked(connection.get(), 0, root, modifiers, keycode(key), XCB_GRAB_MODE_ASYNC,
-                                                 XCB_GRAB_MODE_ASYNC);
+        const auto cookie = xcb_grab_key_checked(connection.get(), 0, root, modifiers, keycode(key),
+                                                 XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC);
         xcb_generic_error_t* error = xcb_request_check(connection.get(), cookie);
         if (!error) {
             xcb_ungrab_key(connection.get(), keycode(key), root, modifiers);

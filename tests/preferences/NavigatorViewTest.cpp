@@ -21,7 +21,8 @@ TEST(NavigatorView, BackAndNextAreEnabledExceptAtTheEnds)
         bool back;
         bool next;
     };
-    for (const Case& c : {Case{0, false, true}, Case{1, true, true}, Case{5, true, true}, Case{9, true, true}, Case{10, true, false}}) {
+    for (const Case& c :
+         {Case{0, false, true}, Case{1, true, true}, Case{5, true, true}, Case{9, true, true}, Case{10, true, false}}) {
         SCOPED_TRACE(c.index);
         tour.store.index = c.index;
         EXPECT_EQ(navigator->backButton()->environment().isEnabled, c.back);

@@ -56,8 +56,7 @@ protected:
 
     PreferencesWindow* window() const { return dynamic_cast<PreferencesWindow*>(toolBox->preferencesWindow()); }
 
-    template <class View>
-    View* tab() const
+    template <class View> View* tab() const
     {
         return window() ? dynamic_cast<View*>(window()->view()->tabView()) : nullptr;
     }

@@ -76,7 +76,10 @@ TEST_F(PreferencesWindowTest, AboutThenPreferencesGivesOneWindowOnTheFirstTab)
 TEST_F(PreferencesWindowTest, TheCloseDotAndEscapeBothSaveThePreferencesAndClearTheFlag)
 {
     const std::vector<std::pair<const char*, std::function<void(PreferencesWindow&)>>> closers{
-        {"close dot", [](PreferencesWindow& window) { test::click(window.view()->container()->closeButton(), {7, 7}); }},
+        {"close dot",
+         [](PreferencesWindow& window) {
+             test::click(window.view()->container()->closeButton(), {7, 7});
+         }},
         {"Escape",
          [this](PreferencesWindow& window) {
              ASSERT_TRUE(test::focus(&window));

@@ -35,7 +35,8 @@ TEST(StartSlide, EachToolButtonShowsItsToolsSlide)
     for (std::size_t i = 0; i < buttons.size(); ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(buttons[i]->type(), expected[i].first);
-        EXPECT_EQ(title(allCases<TourSlide>()[static_cast<std::size_t>(expected[i].second)]), ToolMetadata::of(expected[i].first).title);
+        EXPECT_EQ(title(allCases<TourSlide>()[static_cast<std::size_t>(expected[i].second)]),
+                  ToolMetadata::of(expected[i].first).title);
         EXPECT_EQ(buttons[i]->findChild<QLabel*>()->text(), ToolMetadata::of(expected[i].first).title);
         tour.store.index = 0;
         test::click(buttons[i]->container(), buttons[i]->container()->rect().center());

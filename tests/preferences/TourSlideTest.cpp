@@ -11,11 +11,16 @@ using namespace solvandra;
 TEST(TourSlide, ElevenSlidesInOrderWithTheirTitles)
 {
     const std::vector<std::pair<std::string, QString>> expected{
-        {"start", "Welcome Start"},   {"palette", "Tool Palette"},
-        {"lens", "Lens"},             {"ruler", "Ruler"},
-        {"frame", "Frame"},           {"guide", "Guide"},
-        {"monocle", "Monocle"},       {"crosshair", "Crosshair"},
-        {"shortcuts", "Shortcuts Viewer"}, {"theme", "Colors themes, Light and Dark modes"},
+        {"start", "Welcome Start"},
+        {"palette", "Tool Palette"},
+        {"lens", "Lens"},
+        {"ruler", "Ruler"},
+        {"frame", "Frame"},
+        {"guide", "Guide"},
+        {"monocle", "Monocle"},
+        {"crosshair", "Crosshair"},
+        {"shortcuts", "Shortcuts Viewer"},
+        {"theme", "Colors themes, Light and Dark modes"},
         {"end", "Welcome End"},
     };
     const auto slides = allCases<TourSlide>();

@@ -15,7 +15,9 @@ namespace {
 // Every value the store publishes for index, with the animation it came with.
 struct IndexWatch {
     explicit IndexWatch(TourStore& store)
-        : subscription(store.index.sink([this](const int& value) { seen.push_back({value, currentAnimation()}); }))
+        : subscription(store.index.sink([this](const int& value) {
+              seen.push_back({value, currentAnimation()});
+          }))
     {
         seen.clear(); // the current value on subscribing
     }

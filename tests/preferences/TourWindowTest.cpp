@@ -191,7 +191,10 @@ TEST_F(TourWindowTest, TheCloseDotEscapeAndAnyCloseClearTheFlagAndANewOpeningSta
 {
     launch();
     const std::vector<std::pair<const char*, std::function<void(TourWindow&)>>> closers{
-        {"close dot", [](TourWindow& tour) { test::click(tour.view()->container()->closeButton(), {7, 7}); }},
+        {"close dot",
+         [](TourWindow& tour) {
+             test::click(tour.view()->container()->closeButton(), {7, 7});
+         }},
         {"Escape",
          [](TourWindow& tour) {
              ASSERT_TRUE(test::focus(&tour));

@@ -56,7 +56,8 @@ TEST(WhatsNew, AnyErrorAnywhereGivesAnEmptyList)
         {"version without items", R"([{"version": "2.2", "items": []}, {"version": "2.1"}])"},
         {"category without items", R"([{"version": "2.1", "items": [{"category": "New"}]}])"},
         {"category without name", R"([{"version": "2.1", "items": [{"items": ["One"]}]}])"},
-        {"a note that is a number", R"([{"version": "2.2", "items": []}, {"version": "2.1", "items": [{"category": "New", "items": ["One", 2]}]}])"},
+        {"a note that is a number",
+         R"([{"version": "2.2", "items": []}, {"version": "2.1", "items": [{"category": "New", "items": ["One", 2]}]}])"},
         {"a version that is a number", R"([{"version": 2.1, "items": []}])"},
         {"items that are an object", R"([{"version": "2.1", "items": {}}])"},
         {"a version that is null", R"([{"version": null, "items": []}])"},
@@ -78,8 +79,9 @@ TEST(WhatsNew, TheBundlesNotesDecodeAndCoverTheRunningVersion)
 {
     const auto versions = WhatsNew::decode(Bundle::main().data("whats-new", "json"));
     ASSERT_FALSE(versions.empty());
-    const bool covered = std::any_of(versions.begin(), versions.end(),
-                                     [](const VersionDetail& v) { return v.version == AppInfo::version() && !v.items.empty(); });
+    const bool covered = std::any_of(versions.begin(), versions.end(), [](const VersionDetail& v) {
+        return v.version == AppInfo::version() && !v.items.empty();
+    });
     EXPECT_TRUE(covered) << "no notes for " << AppInfo::version().toStdString();
 }
 
@@ -90,7 +92,8 @@ TEST(WhatsNew, TheNotesAreReadOnceForTheWholeRun)
     QTemporaryDir other;
     QFile file(other.path() + "/whats-new.json");
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(R"([{"version": "9.9", "items": []}, {"version": "9.8", "items": []}, {"version": "9.7", "items": []}])");
+    file.write(
+        R"([{"version": "9.9", "items": []}, {"version": "9.8", "items": []}, {"version": "9.7", "items": []}])");
     file.close();
     const QStringList directories = Bundle::main().resourceDirectories();
     Bundle::main().useResourceDirectory(other.path());

@@ -36,13 +36,15 @@ TEST(WhatsNewView, OnlyTheRunningVersionExactlyGetsTheStarredHeading)
 {
     test::ScopedBundleInfo running({{"CFBundleName", "Solvandra"}, {"CFBundleShortVersionString", "2.2b"}});
     // The near misses come first, where a looser comparison would take one of them.
-    const WhatsNewView view(environment(), {version("2.2B"), version(" 2.2b"), version("2.2"), version("2.2b "), version("2.2b")});
+    const WhatsNewView view(environment(),
+                            {version("2.2B"), version(" 2.2b"), version("2.2"), version("2.2b "), version("2.2b")});
     EXPECT_EQ(view.headings(), (QStringList{"2.2B", " 2.2b", "2.2", "2.2b ", "🌟 New in 2.2b 🌟"}));
 }
 
 TEST(WhatsNewView, NotesWrapAt550PointsBehindABulletInThePrimaryColour)
 {
-    const QString longNote = QString("A note long enough to need more than one line at five hundred and fifty points. ").repeated(3);
+    const QString longNote =
+        QString("A note long enough to need more than one line at five hundred and fifty points. ").repeated(3);
     auto* view = new WhatsNewView(environment(), {version("9.0", {category("New", {"Short note", longNote})})});
     view->setFixedSize(640, 480);
     test::ViewHost host(view);

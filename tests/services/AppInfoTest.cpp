@@ -29,8 +29,8 @@ TEST(AppInfo, NameVersionAndFullVersionComeFromTheInfoDictionary)
     EXPECT_FALSE(Bundle::main().info("CFBundleVersion").isEmpty());
 
     // Without arguments they read the main bundle.
-    const test::ScopedBundleInfo other({{"CFBundleName", "\tOther\n"}, {"CFBundleShortVersionString", "3.0"},
-                                        {"CFBundleVersion", "7"}});
+    const test::ScopedBundleInfo other(
+        {{"CFBundleName", "\tOther\n"}, {"CFBundleShortVersionString", "3.0"}, {"CFBundleVersion", "7"}});
     EXPECT_EQ(AppInfo::name(), "Other");
     EXPECT_EQ(AppInfo::version(), "3.0");
     EXPECT_EQ(AppInfo::fullVersion(), "3.0.7");

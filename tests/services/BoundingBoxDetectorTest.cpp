@@ -122,7 +122,8 @@ TEST(BoundingBoxDetector, OpenClAgreesWithTheCpuReferenceOnSeededImages)
         const QImage image = test::randomScene(random, width, height);
         for (SensitivityType sensitivity : allCases<SensitivityType>()) {
             const std::uint32_t t = threshold(sensitivity);
-            const std::string where = std::to_string(width) + " x " + std::to_string(height) + " threshold " + std::to_string(t);
+            const std::string where =
+                std::to_string(width) + " x " + std::to_string(height) + " threshold " + std::to_string(t);
             const auto gpu = gpuDetector().runKernels(image, t);
             ASSERT_TRUE(gpu) << where;
             EXPECT_EQ(gpu->rows, EdgeReference::insets(image, EdgeAxis::horizontal, t)) << where;
@@ -142,8 +143,8 @@ TEST(BoundingBoxDetector, BoxFormula)
     const Case cases[] = {
         {{-1, -1, -1, -1}, {10, 20, 30, 40}, {10, 20, 30, 40}}, // content on every side
         {{0, 0, 0, 0}, {10, 20, 30, 40}, {11, 21, 28, 38}},
-        {{5, 3, 4, 4}, {0, 0, 20, 10}, {4, 6, 11, 1}},           // insets past each other: at least 1
-        {{39, 29, 39, 29}, {0, 0, 30, 40}, {30, 40, 1, 1}},     // no content
+        {{5, 3, 4, 4}, {0, 0, 20, 10}, {4, 6, 11, 1}}, // insets past each other: at least 1
+        {{39, 29, 39, 29}, {0, 0, 30, 40}, {30, 40, 1, 1}}, // no content
     };
     for (const Case& c : cases)
         EXPECT_EQ(BoundingBoxDetector::box(c.insets, c.dragged), c.box);
@@ -160,7 +161,7 @@ protected:
     void SetUp() override
     {
         capture.background = light;
-        capture.addWindow(1, Rect(213, 159, 7, 5), QColor(40, 40, 48));      // primary, capture coordinates
+        capture.addWindow(1, Rect(213, 159, 7, 5), QColor(40, 40, 48)); // primary, capture coordinates
         capture.addWindow(2, Rect(1013, 120 + 59, 7, 5), QColor(40, 40, 48)); // second screen
         capture.addWindow(overlay, Rect(0, 0, 1440, 600), QColor(255, 0, 0));
     }
@@ -169,8 +170,8 @@ protected:
 TEST_F(BoundingBoxDetection, IconInADraggedRectangleOnEitherScreen)
 {
     // The primary's overlay: the icon at view point (213, 159), dragged around from (200, 150).
-    const auto primary = BoundingBoxDetector::shared().detectBoundingBox(overlay, Rect(0, 0, 800, 600),
-                                                                         Rect(200.4, 150.6, 39.2, 29), 6);
+    const auto primary =
+        BoundingBoxDetector::shared().detectBoundingBox(overlay, Rect(0, 0, 800, 600), Rect(200.4, 150.6, 39.2, 29), 6);
     ASSERT_TRUE(primary);
     EXPECT_EQ(primary->box, Rect(213, 159, 7, 5));
     EXPECT_EQ(primary->container, Rect(0, 0, 800, 600));
@@ -182,8 +183,8 @@ TEST_F(BoundingBoxDetection, IconInADraggedRectangleOnEitherScreen)
     EXPECT_EQ(capture.requests[0].imageOptions, WindowImageOption::nominalResolution);
 
     // The second screen's overlay starts 120 points below the primary's top.
-    const auto second = BoundingBoxDetector::shared().detectBoundingBox(overlay, Rect(800, 0, 640, 480),
-                                                                        Rect(200, 50, 40, 30), 6);
+    const auto second =
+        BoundingBoxDetector::shared().detectBoundingBox(overlay, Rect(800, 0, 640, 480), Rect(200, 50, 40, 30), 6);
     ASSERT_TRUE(second);
     EXPECT_EQ(second->box, Rect(213, 59, 7, 5));
     EXPECT_EQ(second->container, Rect(0, 0, 640, 480));
@@ -193,5 +194,6 @@ TEST_F(BoundingBoxDetection, IconInADraggedRectangleOnEitherScreen)
 TEST_F(BoundingBoxDetection, NothingCapturedOrNothingDraggedGivesNoBox)
 {
     EXPECT_FALSE(BoundingBoxDetector::shared().detectBoundingBox(99, Rect(0, 0, 800, 600), Rect(10, 10, 40, 30), 6));
-    EXPECT_FALSE(BoundingBoxDetector::shared().detectBoundingBox(overlay, Rect(0, 0, 800, 600), Rect(10, 10, 0, 30), 6));
+    EXPECT_FALSE(
+        BoundingBoxDetector::shared().detectBoundingBox(overlay, Rect(0, 0, 800, 600), Rect(10, 10, 0, 30), 6));
 }

@@ -129,8 +129,8 @@ TEST_F(ColorConversion, ABatchOfPixelsConvertsLikeSinglePixels)
     float out[9];
     convertDevicePixels(pixels, 3, ColorSpaceType::generic, out);
     for (int i = 0; i < 3; ++i) {
-        const Color single = convertDevicePixel(pixels[3 * i], pixels[3 * i + 1], pixels[3 * i + 2],
-                                                ColorSpaceType::generic);
+        const Color single =
+            convertDevicePixel(pixels[3 * i], pixels[3 * i + 1], pixels[3 * i + 2], ColorSpaceType::generic);
         EXPECT_FLOAT_EQ(out[3 * i], float(single.redComponent()));
         EXPECT_FLOAT_EQ(out[3 * i + 2], float(single.blueComponent()));
     }

@@ -115,7 +115,8 @@ QImage referenceApply(const ColorCube& cube, const QImage& image)
             const Step& r = steps[size_t(qRed(pixel))];
             const Step& g = steps[size_t(qGreen(pixel))];
             const Step& b = steps[size_t(qBlue(pixel))];
-            const float* c000 = cube.entries.data() + size_t(r.lower) * 4 + g.lower * greenStride + b.lower * blueStride;
+            const float* c000 =
+                cube.entries.data() + size_t(r.lower) * 4 + g.lower * greenStride + b.lower * blueStride;
             const float* c001 = c000 + blueStride;
             const Lanes x00 = lerp(load(c000), load(c000 + 4), r.fraction);
             const Lanes x10 = lerp(load(c000 + greenStride), load(c000 + greenStride + 4), r.fraction);
@@ -136,7 +137,8 @@ QImage everyColour(int step)
     for (int b = 0; b < levels; ++b)
         for (int g = 0; g < levels; ++g)
             for (int r = 0; r < levels; ++r)
-                image.setPixel(g * levels + r, b, qRgb(std::min(255, r * step), std::min(255, g * step), std::min(255, b * step)));
+                image.setPixel(g * levels + r, b,
+                               qRgb(std::min(255, r * step), std::min(255, g * step), std::min(255, b * step)));
     return image;
 }
 
@@ -158,7 +160,8 @@ TEST(ColorCubeFilter, EverySimulationGivesExactlyTheResultsOfTheReferenceFilter)
         ASSERT_EQ(filtered.size(), expected.size());
         int differing = 0;
         for (int y = 0; y < expected.height(); ++y)
-            differing += std::memcmp(filtered.constScanLine(y), expected.constScanLine(y), size_t(expected.width()) * 4) != 0;
+            differing +=
+                std::memcmp(filtered.constScanLine(y), expected.constScanLine(y), size_t(expected.width()) * 4) != 0;
         EXPECT_EQ(differing, 0) << "rows differing from the reference";
     }
 }

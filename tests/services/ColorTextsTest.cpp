@@ -30,8 +30,8 @@ TEST(ColorTexts, EveryTextOfWorkedColours)
         {Color::calibrated(0, 0, 0), "000000", "rgb(0, 0, 0)", "rgb(0%, 0%, 0%)", "hsl(0, 0%, 0%)",
          "Y: 16, Cb: 128, Cr: 128"},
         // Truncation, never rounding: 127.5 is 7F, 254.745 is FE, 99.9 % is 99 %.
-        {Color::calibrated(0.5, 0.999, 0.5), "7FFE7F", "rgb(127, 254, 127)", "rgb(50%, 99%, 50%)",
-         "hsl(120, 99%, 74%)", "Y: 189, Cb: 90, Cr: 81"},
+        {Color::calibrated(0.5, 0.999, 0.5), "7FFE7F", "rgb(127, 254, 127)", "rgb(50%, 99%, 50%)", "hsl(120, 99%, 74%)",
+         "Y: 189, Cb: 90, Cr: 81"},
         // A grey has hue 0 and saturation 0.
         {rgb255(0x80, 0x80, 0x80), "808080", "rgb(128, 128, 128)", "rgb(50%, 50%, 50%)", "hsl(0, 0%, 50%)",
          "Y: 125, Cb: 128, Cr: 128"},
@@ -69,7 +69,8 @@ TEST(ColorTexts, RoundingNoiseNeverCostsAWholeNumber)
     const Color converted = Color::sRGB(7 / 255.0 - noise, 128 / 255.0 - noise, 161 / 255.0 - noise);
     EXPECT_EQ(hexString(converted).toStdString(), "0780A1");
     EXPECT_EQ(rgbString(converted).toStdString(), "rgb(7, 128, 161)");
-    EXPECT_EQ(yCbCrString(Color::calibrated(1 - noise, 1 - noise, 1 - noise)).toStdString(), "Y: 235, Cb: 128, Cr: 128");
+    EXPECT_EQ(yCbCrString(Color::calibrated(1 - noise, 1 - noise, 1 - noise)).toStdString(),
+              "Y: 235, Cb: 128, Cr: 128");
 }
 
 TEST(ColorTexts, NearestHtmlName)

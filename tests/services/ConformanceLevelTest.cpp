@@ -9,8 +9,8 @@ using Grade = ConformanceLevel::Grade;
 TEST(ConformanceLevel, GradesByInclusiveThresholdsAndCarriesTheRatio)
 {
     const std::tuple<double, Grade, const char*> cases[] = {
-        {21, Grade::aaa, "AAA"},        {7, Grade::aaa, "AAA"},   {6.999, Grade::aa, "AA"},
-        {4.5, Grade::aa, "AA"},         {4.4999, Grade::aaLarge, "AA+"}, {3, Grade::aaLarge, "AA+"},
+        {21, Grade::aaa, "AAA"},       {7, Grade::aaa, "AAA"},          {6.999, Grade::aa, "AA"},
+        {4.5, Grade::aa, "AA"},        {4.4999, Grade::aaLarge, "AA+"}, {3, Grade::aaLarge, "AA+"},
         {2.9999, Grade::fail, "Fail"}, {1, Grade::fail, "Fail"},
     };
     for (const auto& [ratio, grade, name] : cases) {

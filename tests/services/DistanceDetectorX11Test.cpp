@@ -18,7 +18,10 @@ namespace {
 
 class DetectorsX11Test : public ::testing::Test {
 protected:
-    void SetUp() override { ASSERT_TRUE(WindowCapture::shared().isAvailable()) << "no Composite/Render on this display"; }
+    void SetUp() override
+    {
+        ASSERT_TRUE(WindowCapture::shared().isAvailable()) << "no Composite/Render on this display";
+    }
 
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     // The overlay's frame in screen points: the whole primary screen.

@@ -34,9 +34,17 @@ TEST(DistanceInfo, LinesGetCapsOnlyWhenLongerThanACap)
         // 7 wide, 7 high: as long as a cap, so neither line has caps.
         {3, 3, 3, 3, {{Rect(97.5, 50.5, 7, 1)}, {Rect(100.5, 47.5, 1, 7)}}},
         // 8 wide, 7 high: the horizontal line gets its caps, drawn with the vertical line.
-        {3, 4, 3, 3, {{Rect(97.5, 50.5, 8, 1)}, {Rect(100.5, 47.5, 1, 7), Rect(97.5, 47.5, 1, 7), Rect(104.5, 47.5, 1, 7)}}},
+        {3,
+         4,
+         3,
+         3,
+         {{Rect(97.5, 50.5, 8, 1)}, {Rect(100.5, 47.5, 1, 7), Rect(97.5, 47.5, 1, 7), Rect(104.5, 47.5, 1, 7)}}},
         // 1 wide, 20 high: the vertical line's caps are drawn with the horizontal line.
-        {0, 0, 10, 9, {{Rect(100.5, 50.5, 1, 1), Rect(97.5, 40.5, 7, 1), Rect(97.5, 59.5, 7, 1)}, {Rect(100.5, 40.5, 1, 20)}}},
+        {0,
+         0,
+         10,
+         9,
+         {{Rect(100.5, 50.5, 1, 1), Rect(97.5, 40.5, 7, 1), Rect(97.5, 59.5, 7, 1)}, {Rect(100.5, 40.5, 1, 20)}}},
     };
     for (const Case& c : cases) {
         const auto rects = measured({100.7, 50.2}, c.left, c.right, c.up, c.down).lineRects();
@@ -61,6 +69,7 @@ TEST(BoundingBoxInfo, BoxesCompareWithoutTheirContainer)
     const BoundingBoxInfo b{Rect(1, 2, 3, 4), Rect(0, 0, 640, 480)};
     EXPECT_EQ(a, b);
     EXPECT_NE(a, (BoundingBoxInfo{Rect(1, 2, 3, 5), a.container}));
-    std::unordered_set<BoundingBoxInfo> kept{a, b, BoundingBoxInfo{Rect(-0.0, 0, 1, 1), {}}, BoundingBoxInfo{Rect(0, 0, 1, 1), {}}};
+    std::unordered_set<BoundingBoxInfo> kept{a, b, BoundingBoxInfo{Rect(-0.0, 0, 1, 1), {}},
+                                             BoundingBoxInfo{Rect(0, 0, 1, 1), {}}};
     EXPECT_EQ(kept.size(), 2u);
 }

@@ -109,6 +109,7 @@ TEST_F(GpuContextTest, WithoutAPlatformTheDetectorsMeasureOnTheCpu)
     EXPECT_FALSE(distances.isReady());
     std::vector<QRgb> pixels(9, qRgb(10, 10, 10));
     pixels[6] = qRgb(200, 10, 10);
-    EXPECT_EQ(distances.distances(test::strip(pixels, EdgeAxis::horizontal), 2, test::strip(pixels, EdgeAxis::vertical), 8, 6),
+    EXPECT_EQ(distances.distances(test::strip(pixels, EdgeAxis::horizontal), 2, test::strip(pixels, EdgeAxis::vertical),
+                                  8, 6),
               (EdgeDistances{2, 3, 1, 0}));
 }

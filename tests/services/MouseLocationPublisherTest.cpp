@@ -41,7 +41,7 @@ TEST_F(MouseLocationPublisherTest, MotionAnywhereDeliversTheCurrentLocationToEve
     auto second = publisher.sink([&](Point p) { b.push_back(p); });
     EXPECT_TRUE(a.empty()); // nothing at subscription time: locations come with motion
 
-    pointer.move({10, 20});                   // over another application's window
+    pointer.move({10, 20}); // over another application's window
     pointer.move({30, 40}, /*overOwnWindow*/ true);
     EXPECT_EQ(a, (std::vector<Point>{{10, 20}, {30, 40}}));
     EXPECT_EQ(b, a);
@@ -105,8 +105,10 @@ TEST_F(MouseLocationPublisherTest, ASubscriberMayCancelItselfWhileReceiving)
 TEST_F(MouseLocationPublisherTest, WorksWithThePublisherOperators)
 {
     std::vector<double> xs;
-    auto cancellable = publisher.publisher().removeDuplicates().map([](const Point& p) { return p.x; }).sink(
-        [&](const double& x) { xs.push_back(x); });
+    auto cancellable =
+        publisher.publisher().removeDuplicates().map([](const Point& p) { return p.x; }).sink([&](const double& x) {
+            xs.push_back(x);
+        });
     pointer.move({1, 1});
     pointer.move({1, 1});
     pointer.move({2, 1});

@@ -11,7 +11,7 @@ TEST(RGB, ParsesHexTextsAndRefusesEverythingElse)
     EXPECT_EQ(RGB::fromHexString("#336699"), (RGB{51, 102, 153}));
     EXPECT_EQ(RGB::fromHexString("aBcDeF"), (RGB{171, 205, 239}));
     EXPECT_EQ(RGB::fromHexString("##336699"), (RGB{51, 102, 153})); // every "#" goes
-    EXPECT_EQ(RGB::fromHexString("3366#99"), std::nullopt);         // ...but only from a text that starts with one
+    EXPECT_EQ(RGB::fromHexString("3366#99"), std::nullopt); // ...but only from a text that starts with one
     EXPECT_EQ(RGB::fromHexString("#33669"), std::nullopt);
     EXPECT_EQ(RGB::fromHexString("#3366-9"), std::nullopt);
 }

@@ -10,10 +10,10 @@ TEST(RectAnchor, FrameOfEveryAnchorKeepsTheGapToTheTarget)
     const Size box{80, 30};
     const Size gap{4, 6};
     const std::pair<RectAnchor, Rect> cases[] = {
-        {RectAnchor::leftCenter, {16, 95, 80, 30}},   {RectAnchor::topCenter, {85, 64, 80, 30}},
-        {RectAnchor::rightCenter, {154, 95, 80, 30}}, {RectAnchor::bottomCenter, {85, 126, 80, 30}},
-        {RectAnchor::center, {85, 95, 80, 30}},       {RectAnchor::topLeft, {16, 64, 80, 30}},
-        {RectAnchor::topRight, {154, 64, 80, 30}},    {RectAnchor::bottomLeft, {16, 126, 80, 30}},
+        {RectAnchor::leftCenter, {16, 95, 80, 30}},    {RectAnchor::topCenter, {85, 64, 80, 30}},
+        {RectAnchor::rightCenter, {154, 95, 80, 30}},  {RectAnchor::bottomCenter, {85, 126, 80, 30}},
+        {RectAnchor::center, {85, 95, 80, 30}},        {RectAnchor::topLeft, {16, 64, 80, 30}},
+        {RectAnchor::topRight, {154, 64, 80, 30}},     {RectAnchor::bottomLeft, {16, 126, 80, 30}},
         {RectAnchor::bottomRight, {154, 126, 80, 30}},
     };
     for (const auto& [anchor, expected] : cases)

@@ -25,7 +25,10 @@ std::optional<App> running(std::int32_t pid)
     return it == apps.end() ? std::nullopt : std::optional<App>(it->second);
 }
 
-bool granted(std::optional<std::vector<Window>> windows) { return ScreenCapturePermission::isGranted(windows, self, running); }
+bool granted(std::optional<std::vector<Window>> windows)
+{
+    return ScreenCapturePermission::isGranted(windows, self, running);
+}
 
 } // namespace
 
@@ -33,10 +36,10 @@ TEST(ScreenCapturePermission, ANamedWindowOfAnotherApplicationOtherThanTheDockPr
 {
     EXPECT_FALSE(granted(std::nullopt));
     EXPECT_FALSE(granted(std::vector<Window>{}));
-    EXPECT_FALSE(granted(std::vector<Window>{{200, "Dock"}}));                  // the Dock alone
-    EXPECT_FALSE(granted(std::vector<Window>{{self, "Lens"}}));                 // our own
-    EXPECT_FALSE(granted(std::vector<Window>{{300, std::nullopt}}));           // unnamed
-    EXPECT_FALSE(granted(std::vector<Window>{{999, "Gone"}}));                  // not running
+    EXPECT_FALSE(granted(std::vector<Window>{{200, "Dock"}})); // the Dock alone
+    EXPECT_FALSE(granted(std::vector<Window>{{self, "Lens"}})); // our own
+    EXPECT_FALSE(granted(std::vector<Window>{{300, std::nullopt}})); // unnamed
+    EXPECT_FALSE(granted(std::vector<Window>{{999, "Gone"}})); // not running
     EXPECT_FALSE(granted(std::vector<Window>{{std::nullopt, "No owner"}}));
     EXPECT_FALSE(granted(std::vector<Window>{{std::int64_t(1) << 40, "Huge pid"}}));
     EXPECT_TRUE(granted(std::vector<Window>{{300, "Untitled"}}));

@@ -25,8 +25,8 @@ bool serverHas(const char* extension)
     xcb_connection_t* c = xcb_connect(nullptr, nullptr);
     bool present = false;
     if (!xcb_connection_has_error(c)) {
-        auto* reply = xcb_query_extension_reply(c, xcb_query_extension(c, uint16_t(std::strlen(extension)), extension),
-                                                nullptr);
+        auto* reply =
+            xcb_query_extension_reply(c, xcb_query_extension(c, uint16_t(std::strlen(extension)), extension), nullptr);
         present = reply && reply->present;
         std::free(reply);
     }
@@ -61,7 +61,7 @@ TEST(ScreenCapturePermissionX11, NotGrantedOnADisplayWithoutComposite)
     ASSERT_TRUE(server.isReady()) << server.failure().toStdString();
     QProcessEnvironment xcb;
     xcb.insert("QT_QPA_PLATFORM", "xcb");
-    const auto run = server.runChildTest("ScreenCapturePermissionX11.ChildOnADisplayWithoutComposite",
-                                         withoutCompositeChild, xcb);
+    const auto run =
+        server.runChildTest("ScreenCapturePermissionX11.ChildOnADisplayWithoutComposite", withoutCompositeChild, xcb);
     EXPECT_TRUE(run.passed) << run.output.toStdString();
 }

@@ -49,10 +49,8 @@ TEST_F(ScreenServiceTest, LensSizedCapturesUseOddSizesAroundTheCentre)
         Size image;
     };
     const Case cases[] = {
-        {1, {300, 250, 400, 300}, {400, 300}},
-        {2, {400, 325, 201, 151}, {402, 302}},
-        {3, {433, 350, 135, 101}, {405, 303}},
-        {4, {450, 363, 101, 75}, {404, 300}},
+        {1, {300, 250, 400, 300}, {400, 300}}, {2, {400, 325, 201, 151}, {402, 302}},
+        {3, {433, 350, 135, 101}, {405, 303}}, {4, {450, 363, 101, 75}, {404, 300}},
         {5, {460, 370, 81, 61}, {405, 305}},
     };
     for (const auto& c : cases) {
@@ -77,8 +75,9 @@ TEST_F(ScreenServiceTest, CaptureSizeRuleTruncatesAndMakesEvenSizesOddFromZoomTw
         Size out;
     };
     const Case cases[] = {
-        {{400, 300}, 1, {400, 300}}, {{400.9, 299.5}, 1, {400, 299}}, {{134, 100}, 3, {135, 101}},
-        {{75, 75}, 4, {75, 75}},     {{0, 2}, 2, {0, 3}},             {{-4, 6.7}, 8, {-4, 7}},
+        {{400, 300}, 1, {400, 300}}, {{400.9, 299.5}, 1, {400, 299}},
+        {{134, 100}, 3, {135, 101}}, {{75, 75}, 4, {75, 75}},
+        {{0, 2}, 2, {0, 3}},         {{-4, 6.7}, 8, {-4, 7}},
     };
     for (const auto& c : cases) {
         const Rect out = ScreenService::oddCaptureSize(Rect({7, 9}, c.in), c.zoom);
@@ -109,8 +108,9 @@ TEST_F(ScreenServiceTest, ScreenContainingAPointTakesTheTopEdgeInASecondPass)
         const char* screen; // nullptr: none
     };
     const Case cases[] = {
-        {{10, 10}, "primary"}, {{0, 0}, "primary"},  {{10, 900}, "primary"}, // on the top edge: second pass
-        {{10, 901}, nullptr},  {{1440, 10}, "right"}, {{1500, 800}, "right"}, {{2720, 10}, nullptr}, {{-1, 10}, nullptr},
+        {{10, 10}, "primary"}, {{0, 0}, "primary"},   {{10, 900}, "primary"}, // on the top edge: second pass
+        {{10, 901}, nullptr},  {{1440, 10}, "right"}, {{1500, 800}, "right"},
+        {{2720, 10}, nullptr}, {{-1, 10}, nullptr},
     };
     for (const auto& c : cases) {
         const auto found = service.screen(c.point);
@@ -156,8 +156,9 @@ TEST_F(ScreenServiceTest, PixelCentreSnapsToTheFirstDevicePixelOfTheWholePoint)
         Point expected;
     };
     const Case cases[] = {
-        {PixelSnapAxis::x, 1, {10.5, 3.2}},   {PixelSnapAxis::y, 1, {10.7, 3.5}},   {PixelSnapAxis::both, 1, {10.5, 3.5}},
-        {PixelSnapAxis::x, 2, {10.25, 3.2}},  {PixelSnapAxis::y, 2, {10.7, 3.25}},  {PixelSnapAxis::both, 2, {10.25, 3.25}},
+        {PixelSnapAxis::x, 1, {10.5, 3.2}},    {PixelSnapAxis::y, 1, {10.7, 3.5}},
+        {PixelSnapAxis::both, 1, {10.5, 3.5}}, {PixelSnapAxis::x, 2, {10.25, 3.2}},
+        {PixelSnapAxis::y, 2, {10.7, 3.25}},   {PixelSnapAxis::both, 2, {10.25, 3.25}},
     };
     for (const auto& c : cases) {
         const Point p = pixelCenter({10.7, 3.2}, c.axis, c.scale);
@@ -182,14 +183,10 @@ TEST_F(ScreenServiceTest, UnusableRequestsGiveNoImageAndNeverReachTheBackEnd)
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double inf = std::numeric_limits<double>::infinity();
     const CaptureConfig cases[] = {
-        lensRequest({500, 500}, {400, 300}, 0),
-        lensRequest({500, 500}, {400, 300}, -3),
-        lensRequest({500, 500}, {nan, 300}, 2),
-        lensRequest({500, 500}, {400, inf}, 2),
-        lensRequest({nan, 500}, {400, 300}, 2),
-        lensRequest({500, -inf}, {400, 300}, 2),
-        lensRequest({500, 500}, {0, 300}, 2),
-        lensRequest({500, 500}, {-400, 300}, 1),
+        lensRequest({500, 500}, {400, 300}, 0),   lensRequest({500, 500}, {400, 300}, -3),
+        lensRequest({500, 500}, {nan, 300}, 2),   lensRequest({500, 500}, {400, inf}, 2),
+        lensRequest({nan, 500}, {400, 300}, 2),   lensRequest({500, -inf}, {400, 300}, 2),
+        lensRequest({500, 500}, {0, 300}, 2),     lensRequest({500, 500}, {-400, 300}, 1),
         lensRequest({500, 500}, {1e300, 300}, 1),
     };
     for (const auto& config : cases)
@@ -312,7 +309,8 @@ TEST_F(ScreenServiceTest, ALensFrameIsTheImageAndTheCentreColourOfTheTwoSeparate
     }
 
     // Each part on its own where only one of them can be had.
-    const auto pixelOffScreen = service.captureImageAndColor(lensRequest({-3, 500}, {400, 300}, 1), ColorSpaceType::native);
+    const auto pixelOffScreen =
+        service.captureImageAndColor(lensRequest({-3, 500}, {400, 300}, 1), ColorSpaceType::native);
     EXPECT_TRUE(pixelOffScreen.image);
     EXPECT_FALSE(pixelOffScreen.centerColor);
     auto noZoom = lensRequest({500, 500}, {20, 20}, 0);

@@ -104,7 +104,10 @@ QImage ninePixelPattern()
 
 class ScreenServiceX11Test : public ::testing::Test {
 protected:
-    void SetUp() override { ASSERT_TRUE(WindowCapture::shared().isAvailable()) << "no Composite/Render on this display"; }
+    void SetUp() override
+    {
+        ASSERT_TRUE(WindowCapture::shared().isAvailable()) << "no Composite/Render on this display";
+    }
     const int screenHeight = QGuiApplication::primaryScreen()->geometry().height();
 };
 
@@ -242,7 +245,8 @@ TEST_F(ScreenServiceX11Test, ALensFramesImageAndCentreColourAreThoseOfTheirSepar
     PaintedWindow ours(QRect(250, 450, 100, 100), QColor(0, 0, 255));
     ASSERT_TRUE(test::runUntil([&] { return captureBelow(ours.id(), QRect(300, 500, 9, 9)) == pattern; }));
 
-    const Point centres[] = {{304, double(screenHeight - 504)}, {300, double(screenHeight - 500)}, {306.5, double(screenHeight - 502.25)}};
+    const Point centres[] = {
+        {304, double(screenHeight - 504)}, {300, double(screenHeight - 500)}, {306.5, double(screenHeight - 502.25)}};
     for (const Point centre : centres) {
         for (std::int64_t zoom : {1, 2, 3, 4, 16}) {
             SCOPED_TRACE(testing::Message() << centre.x << "," << centre.y << " zoom " << zoom);
@@ -293,7 +297,8 @@ TEST_F(ScreenServiceX11Test, TheDesktopShowsThePublishedWallpaperAndElseUnknownP
         image = captureBelow(ours.id(), area);
         return !image.isNull() && image.pixel(0, 0) == qRgb(0, 0x80, 0x80) && image.pixel(1, 1) == qRgb(0xff, 0x80, 0)
             && image.pixel(2, 3) == qRgb(0, 0x80, 0x80);
-    })) << std::hex << (image.isNull() ? 0 : image.pixel(0, 0));
+    })) << std::hex
+        << (image.isNull() ? 0 : image.pixel(0, 0));
     const auto colour = ScreenService::shared().pixelColor({421, double(screenHeight - 621)}, ours.id());
     ASSERT_TRUE(colour);
     EXPECT_EQ(hexString(*colour), "FF8000");

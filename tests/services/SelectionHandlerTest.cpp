@@ -35,10 +35,8 @@ TEST(SelectionHandler, TheSelectedRectangleHoldsBothCornerCells)
         Point from, to;
         Rect rect;
     } cases[] = {
-        {{5, 5}, {5, 5}, Rect(5, 5, 1, 1)},
-        {{0, 0}, {0, 0}, Rect(0, 0, 1, 1)},
-        {{10, 20}, {13, 24}, Rect(10, 20, 4, 5)},
-        {{13, 24}, {10, 20}, Rect(10, 20, 4, 5)},
+        {{5, 5}, {5, 5}, Rect(5, 5, 1, 1)},           {{0, 0}, {0, 0}, Rect(0, 0, 1, 1)},
+        {{10, 20}, {13, 24}, Rect(10, 20, 4, 5)},     {{13, 24}, {10, 20}, Rect(10, 20, 4, 5)},
         {{2.5, 3.5}, {4, 1}, Rect(2.5, 1, 2.5, 3.5)},
     };
     for (const auto& c : cases)

@@ -116,8 +116,8 @@ TEST(VisionService, TheFilterAgreesWithSingleColoursOnTheGrid)
     const QImage filtered = VisionService::shared().filter(T::dueteranopia)->apply(image);
     for (int x = 0; x < 3; ++x) {
         const QRgb in = image.pixel(x, 0);
-        const Components expected = VisionService::simulate(
-            {qRed(in) / 255.0f, qGreen(in) / 255.0f, qBlue(in) / 255.0f}, T::dueteranopia);
+        const Components expected =
+            VisionService::simulate({qRed(in) / 255.0f, qGreen(in) / 255.0f, qBlue(in) / 255.0f}, T::dueteranopia);
         const QRgb out = filtered.pixel(x, 0);
         EXPECT_EQ(qRed(out), std::lround(expected[0] * 255));
         EXPECT_EQ(qGreen(out), std::lround(expected[1] * 255));

@@ -7,15 +7,9 @@ using namespace solvandra;
 TEST(VisionSimulationType, StoredSpellingsAndDisplayNamesInOrder)
 {
     const std::pair<const char*, const char*> expected[] = {
-        {"normal", "Normal"},
-        {"achromatopsia", "Achromatopsia"},
-        {"achromatomaly", "Achromatomaly"},
-        {"protanopia", "Protanopia"},
-        {"dueteranopia", "Dueteranopia"},
-        {"tritanopia", "Tritanopia"},
-        {"protanomaly", "Protanomaly"},
-        {"dueteranomaly", "Dueteranomaly"},
-        {"tritanomaly", "Tritanomaly"},
+        {"normal", "Normal"},           {"achromatopsia", "Achromatopsia"}, {"achromatomaly", "Achromatomaly"},
+        {"protanopia", "Protanopia"},   {"dueteranopia", "Dueteranopia"},   {"tritanopia", "Tritanopia"},
+        {"protanomaly", "Protanomaly"}, {"dueteranomaly", "Dueteranomaly"}, {"tritanomaly", "Tritanomaly"},
     };
     const auto cases = allCases<VisionSimulationType>();
     ASSERT_EQ(cases.size(), std::size(expected));

@@ -31,10 +31,11 @@ using test::readAll;
 
 struct PageResources : test::PageResources {
     PageResources(bool html = true, bool js = true, bool css = true)
-        : test::PageResources("shortcut-viewer",
-                              "<title>{{appName}}</title><link href=\"{{cssFile}}\"><script src=\"{{dataFile}}\"></script>"
-                              "<script src=\"{{scriptFile}}\"></script>",
-                              "render(window.SHORTCUT_DATA);", html, js, css)
+        : test::PageResources(
+            "shortcut-viewer",
+            "<title>{{appName}}</title><link href=\"{{cssFile}}\"><script src=\"{{dataFile}}\"></script>"
+            "<script src=\"{{scriptFile}}\"></script>",
+            "render(window.SHORTCUT_DATA);", html, js, css)
     {
     }
     HTMLCheatSheet sheet() const { return HTMLCheatSheet(lookup()); }
@@ -57,7 +58,10 @@ protected:
     static QString folder() { return *HTMLCheatSheet::sheetDirectory(); }
     static QString dataPath() { return folder() + "/shortcut-data.js"; }
     static QString pagePath() { return folder() + "/shortcut-viewer.html"; }
-    static QStringList written() { return QDir(folder()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name); }
+    static QStringList written()
+    {
+        return QDir(folder()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+    }
 
     // The data file's value, after checking its exact form.
     static nlohmann::json writtenData()
@@ -69,8 +73,8 @@ protected:
     }
 
     // The records of one action.
-    static nlohmann::json shortcutsOf(const nlohmann::json& sections, const std::string& section, const std::string& category,
-                                      const std::string& action)
+    static nlohmann::json shortcutsOf(const nlohmann::json& sections, const std::string& section,
+                                      const std::string& category, const std::string& action)
     {
         for (const auto& each : sections) {
             if (each["title"] != section)
@@ -106,8 +110,9 @@ TEST_F(HTMLCheatSheetTest, TheExportWritesTheDataAndThePageIntoAPrivateFolderAnd
     ASSERT_EQ(sheet.open(), std::nullopt);
 
     EXPECT_TRUE(folder().startsWith(qEnvironmentVariable("XDG_CACHE_HOME") + "/solvandra/")) << folder().toStdString();
-    EXPECT_EQ(QFileInfo(folder()).permissions() & (QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther
-                                                    | QFile::WriteOther | QFile::ExeOther),
+    EXPECT_EQ(QFileInfo(folder()).permissions()
+                  & (QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther | QFile::WriteOther
+                     | QFile::ExeOther),
               QFile::Permissions());
 
     const auto sections = writtenData();
@@ -115,7 +120,8 @@ TEST_F(HTMLCheatSheetTest, TheExportWritesTheDataAndThePageIntoAPrivateFolderAnd
     std::vector<std::string> titles;
     for (const auto& section : sections)
         titles.push_back(section["title"]);
-    EXPECT_EQ(titles, (std::vector<std::string>{"Essentials", "Lens", "Ruler", "Frame", "Guide", "Monocle", "Crosshair"}));
+    EXPECT_EQ(titles,
+              (std::vector<std::string>{"Essentials", "Lens", "Ruler", "Frame", "Guide", "Monocle", "Crosshair"}));
     EXPECT_EQ(sections[0]["categories"].size(), 4u);
     EXPECT_EQ(sections[0]["categories"][3]["title"], "Global Hotkeys");
     EXPECT_EQ(sections[3]["categories"].size(), 5u);
@@ -126,7 +132,8 @@ TEST_F(HTMLCheatSheetTest, TheExportWritesTheDataAndThePageIntoAPrivateFolderAnd
     EXPECT_TRUE(first["title"].is_string());
     EXPECT_EQ(first["shortcuts"][0].size(), 2u);
     EXPECT_EQ(shortcutsOf(sections, "Lens", "Display Behavior", "Toggle Pixel Grid"),
-              nlohmann::json::parse(R"([{"modifiers":[],"characters":"g"}])")); // the label as the layout shows it, not upper-cased
+              nlohmann::json::parse(
+                  R"([{"modifiers":[],"characters":"g"}])")); // the label as the layout shows it, not upper-cased
 
     const QString page = QString::fromUtf8(readAll(pagePath()));
     EXPECT_TRUE(page.contains("<title>" + AppInfo::name() + "</title>")) << page.toStdString();
@@ -147,7 +154,9 @@ TEST_F(HTMLCheatSheetTest, CombinationsKeepTheirModifierWordsInOrderAndTheKeyLab
     // Command + Shift + Space as the Guide's global hot key, and no hot key for the Lens.
     HotKeys::setShortcut("shortcut.guide", HotKeyShortcut(49, modifier::command | modifier::shift));
     HotKeys::setShortcut("shortcut.lens", std::nullopt);
-    HotKeys::setShortcut("shortcut.ruler", HotKeyShortcut(123, modifier::control | modifier::option | modifier::shift | modifier::command));
+    HotKeys::setShortcut(
+        "shortcut.ruler",
+        HotKeyShortcut(123, modifier::control | modifier::option | modifier::shift | modifier::command));
     PageResources resources;
     HTMLCheatSheet sheet = resources.sheet();
     ASSERT_EQ(sheet.open(), std::nullopt);
@@ -157,7 +166,8 @@ TEST_F(HTMLCheatSheetTest, CombinationsKeepTheirModifierWordsInOrderAndTheKeyLab
               nlohmann::json::parse(R"([{"modifiers":["shift","command"],"characters":"Space"}])"));
     EXPECT_EQ(shortcutsOf(sections, "Essentials", "Global Hotkeys", "Toggle Ruler from any application"),
               nlohmann::json::parse(R"([{"modifiers":["control","option","shift","command"],"characters":"Left"}])"));
-    EXPECT_EQ(shortcutsOf(sections, "Essentials", "Global Hotkeys", "Toggle Lens from any application"), nlohmann::json::array());
+    EXPECT_EQ(shortcutsOf(sections, "Essentials", "Global Hotkeys", "Toggle Lens from any application"),
+              nlohmann::json::array());
     EXPECT_EQ(shortcutsOf(sections, "Essentials", "Tools", "Open Frame"),
               nlohmann::json::parse(R"([{"modifiers":["command"],"characters":"3"}])"));
     // Keys named by a symbol in the shortcut maps' vocabulary carry the word on their key here.

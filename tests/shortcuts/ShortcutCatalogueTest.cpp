@@ -25,8 +25,7 @@ namespace {
 using Texts = std::vector<std::string>;
 
 // Every action identifier of a tool, from its own enumeration.
-template <class Action>
-std::set<std::string> allActionIDs()
+template <class Action> std::set<std::string> allActionIDs()
 {
     std::set<std::string> ids;
     for (const auto& [action, raw] : RawValues<Action>::table)
@@ -37,12 +36,18 @@ std::set<std::string> allActionIDs()
 std::set<std::string> toolActionIDs(ToolType type)
 {
     switch (type) {
-    case ToolType::lens: return allActionIDs<LensStore::ShortcutAction>();
-    case ToolType::ruler: return allActionIDs<RulerStore::ShortcutAction>();
-    case ToolType::frame: return allActionIDs<FrameStore::ShortcutAction>();
-    case ToolType::guide: return allActionIDs<GuideToolStore::ShortcutAction>();
-    case ToolType::monocle: return allActionIDs<MonocleStore::ShortcutAction>();
-    case ToolType::crosshair: return allActionIDs<CrosshairStore::ShortcutAction>();
+    case ToolType::lens:
+        return allActionIDs<LensStore::ShortcutAction>();
+    case ToolType::ruler:
+        return allActionIDs<RulerStore::ShortcutAction>();
+    case ToolType::frame:
+        return allActionIDs<FrameStore::ShortcutAction>();
+    case ToolType::guide:
+        return allActionIDs<GuideToolStore::ShortcutAction>();
+    case ToolType::monocle:
+        return allActionIDs<MonocleStore::ShortcutAction>();
+    case ToolType::crosshair:
+        return allActionIDs<CrosshairStore::ShortcutAction>();
     }
     return {};
 }
@@ -53,21 +58,35 @@ TEST(ShortcutCatalogue, EachToolListsItsCategoriesInOrderWithTheirTitles)
 {
     const std::map<ToolType, std::vector<std::pair<std::string, QString>>> expected{
         {ToolType::lens,
-         {{"colorManagement", "Color Management"}, {"copyingToClipboard", "Copying to Clipboard"}, {"zooming", "Zooming"},
-          {"displayBehavior", "Display Behavior"}, {"pixelMovement", "Pixel Movement"}, {"windowMovement", "Window Movement"},
+         {{"colorManagement", "Color Management"},
+          {"copyingToClipboard", "Copying to Clipboard"},
+          {"zooming", "Zooming"},
+          {"displayBehavior", "Display Behavior"},
+          {"pixelMovement", "Pixel Movement"},
+          {"windowMovement", "Window Movement"},
           {"windowSizing", "Window Sizing"}}},
         {ToolType::ruler,
-         {{"displayBehavior", "Display Behavior"}, {"rotation", "Rotation"}, {"sizing", "Sizing"}, {"movement", "Movement"}}},
+         {{"displayBehavior", "Display Behavior"},
+          {"rotation", "Rotation"},
+          {"sizing", "Sizing"},
+          {"movement", "Movement"}}},
         {ToolType::frame,
-         {{"gridControl", "Grid Control"}, {"displayBehavior", "Display Behavior"}, {"copyingSnapshot", "Copying Snapshot"},
-          {"windowMovement", "Window Movement"}, {"windowSizing", "Window Sizing"}}},
+         {{"gridControl", "Grid Control"},
+          {"displayBehavior", "Display Behavior"},
+          {"copyingSnapshot", "Copying Snapshot"},
+          {"windowMovement", "Window Movement"},
+          {"windowSizing", "Window Sizing"}}},
         {ToolType::guide,
-         {{"guideManagement", "Guide management"}, {"displayBehavior", "Display Behavior"},
+         {{"guideManagement", "Guide management"},
+          {"displayBehavior", "Display Behavior"},
           {"guideMovement", "Selected Guide movement"}}},
         {ToolType::monocle,
-         {{"displayBehavior", "Display Behavior"}, {"shadeManagement", "Shade Management"}, {"mouseMovement", "Mouse Movement"},
+         {{"displayBehavior", "Display Behavior"},
+          {"shadeManagement", "Shade Management"},
+          {"mouseMovement", "Mouse Movement"},
           {"windowMovement", "Window Movement"}}},
-        {ToolType::crosshair, {{"displayBehavior", "Display Behavior"}, {"movement", "Movement"}, {"measurement", "Measurement"}}},
+        {ToolType::crosshair,
+         {{"displayBehavior", "Display Behavior"}, {"movement", "Movement"}, {"measurement", "Measurement"}}},
     };
     for (const auto& [type, categories] : expected) {
         SCOPED_TRACE(rawValue(type));
@@ -163,7 +182,8 @@ TEST(ShortcutCatalogue, TheEssentialsGlobalTogglesShowTheHotKeyStoredNow)
               std::vector<KeyCombo>{KeyCombo(test::controlOptionCommand, test::digitKeyCode(ToolType::ruler))});
 
     HotKeys::setShortcut("shortcut.ruler", HotKeyShortcut(40, modifier::command | modifier::shift)); // K
-    EXPECT_EQ(essentials.keyCombos("globalToggleRuler"), std::vector<KeyCombo>{KeyCombo(modifier::command | modifier::shift, 40)});
+    EXPECT_EQ(essentials.keyCombos("globalToggleRuler"),
+              std::vector<KeyCombo>{KeyCombo(modifier::command | modifier::shift, 40)});
 
     HotKeys::setShortcut("shortcut.ruler", std::nullopt);
     EXPECT_TRUE(essentials.keyCombos("globalToggleRuler").empty());

@@ -52,7 +52,9 @@ TEST(ShortcutLineItem, CombinationsAreJoinedByOrAndNoneSaysSo)
     } cases[] = {
         {"none", {}, {"No shortcut assigned"}},
         {"one", {combo("G")}, {"G"}},
-        {"three", {combo("Cmd+W"), combo("Escape"), combo("Shift+Cmd+Space")}, {"Ctrl W", "OR", "ESC", "OR", "Ctrl Shift SPACE"}},
+        {"three",
+         {combo("Cmd+W"), combo("Escape"), combo("Shift+Cmd+Space")},
+         {"Ctrl W", "OR", "ESC", "OR", "Ctrl Shift SPACE"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -117,7 +119,8 @@ TEST(ShortcutLineItem, CapsAreBadges32PointsHighAndShiftIsWide)
         const QRect area = test::rectIn(cap, host.window()).adjusted(2, 2, -2, -2);
         EXPECT_GT(test::countPixels(image, Theme::shared().color()->badge, area, 8), area.width() * area.height() / 2)
             << cap->text().toStdString();
-        EXPECT_GT(test::countPixels(image, Theme::shared().color()->badgeText, area, 40), 5) << cap->text().toStdString();
+        EXPECT_GT(test::countPixels(image, Theme::shared().color()->badgeText, area, 40), 5)
+            << cap->text().toStdString();
     }
 }
 
@@ -132,7 +135,8 @@ TEST(ShortcutLineItem, EveryCapCentresItsName)
         // The columns of the cap holding the label's pixels, in a band through the middle of the
         // cap clear of its rounded corners.
         const QRect area = test::rectIn(cap, host.window());
-        const QRect band = area.adjusted(Theme::cornerRadius, Theme::cornerRadius, -Theme::cornerRadius, -Theme::cornerRadius);
+        const QRect band =
+            area.adjusted(Theme::cornerRadius, Theme::cornerRadius, -Theme::cornerRadius, -Theme::cornerRadius);
         int left = band.right(), right = band.left();
         for (int x = band.left(); x <= band.right(); ++x) {
             if (test::countPixels(image, ink, QRect(x, band.top(), 1, band.height()), 60) > 0) {

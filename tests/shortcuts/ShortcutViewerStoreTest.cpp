@@ -25,8 +25,16 @@ TEST(ShortcutViewerStore, OpensOnTheActiveToolElseTheFirstOpenToolElseTheEssenti
         std::string category;
     } cases[] = {
         {"a Ruler window is key", ToolType::ruler, {ToolType::ruler}, 2, "displayBehavior"},
-        {"the active tool wins over open ones", ToolType::crosshair, {ToolType::lens, ToolType::crosshair}, 6, "displayBehavior"},
-        {"a Monocle and a Guide open, none active", std::nullopt, {ToolType::monocle, ToolType::guide}, 4, "guideManagement"},
+        {"the active tool wins over open ones",
+         ToolType::crosshair,
+         {ToolType::lens, ToolType::crosshair},
+         6,
+         "displayBehavior"},
+        {"a Monocle and a Guide open, none active",
+         std::nullopt,
+         {ToolType::monocle, ToolType::guide},
+         4,
+         "guideManagement"},
         {"nothing open", std::nullopt, {}, 0, "tools"},
     };
     for (const auto& c : cases) {

@@ -110,8 +110,9 @@ TEST_F(ShortcutsViewTest, ATabShowsItsCategoriesAndACategoryItsActions)
     EXPECT_EQ(store().selectedCategory.get(), "gridControl");
     settle();
     EXPECT_TRUE(view()->toolbar()->button(3)->isSelected());
-    EXPECT_EQ(categoryTitles(),
-              (QStringList{"Grid Control", "Display Behavior", "Copying Snapshot", "Window Movement", "Window Sizing"}));
+    EXPECT_EQ(
+        categoryTitles(),
+        (QStringList{"Grid Control", "Display Behavior", "Copying Snapshot", "Window Movement", "Window Sizing"}));
     EXPECT_EQ(markedCategory(), 0);
     EXPECT_EQ(shownDescriptions(), descriptions(ToolType::frame, "gridControl"));
 
@@ -139,7 +140,8 @@ TEST_F(ShortcutsViewTest, ATabShowsItsCategoriesAndACategoryItsActions)
     const auto actions = *ShortcutCatalogue::of(ToolType::ruler).shortcutActionIDs("displayBehavior");
     ASSERT_EQ(view()->lineItems().size(), actions.size());
     for (std::size_t i = 0; i < actions.size(); ++i)
-        EXPECT_EQ(view()->lineItems()[i]->shortcuts(), ShortcutCatalogue::of(ToolType::ruler).keyCombos(actions[i])) << actions[i];
+        EXPECT_EQ(view()->lineItems()[i]->shortcuts(), ShortcutCatalogue::of(ToolType::ruler).keyCombos(actions[i]))
+            << actions[i];
 }
 
 TEST_F(ShortcutsViewTest, AGlobalToggleWithoutAHotKeySaysNoShortcutIsAssigned)

@@ -57,7 +57,10 @@ TEST_F(ShortcutsWindowTest, TheStoreKnowsWhetherTheWindowIsKeyAndTheControlsFoll
 TEST_F(ShortcutsWindowTest, TheCloseDotAndEscapeCloseTheViewerAndClearItsFlag)
 {
     const std::vector<std::pair<const char*, std::function<void(ShortcutsWindow&)>>> closers{
-        {"close dot", [](ShortcutsWindow& window) { test::click(window.view()->container()->closeButton(), {7, 7}); }},
+        {"close dot",
+         [](ShortcutsWindow& window) {
+             test::click(window.view()->container()->closeButton(), {7, 7});
+         }},
         {"Escape",
          [](ShortcutsWindow& window) {
              ASSERT_TRUE(test::focus(&window));

@@ -134,8 +134,9 @@ TEST_F(ShortcutsWindowX11, TheMenuItemOpensTheViewerATabClickShowsItsCategoriesA
 
     // The Ruler's tab.
     input.click(centreOf(viewer()->view()->toolbar()->button(2)));
-    ASSERT_TRUE(test::runUntil([this] { return categoryTitles() == QStringList{"Display Behavior", "Rotation", "Sizing", "Movement"}; }))
-        << categoryTitles().join(", ").toStdString();
+    ASSERT_TRUE(test::runUntil([this] {
+        return categoryTitles() == QStringList{"Display Behavior", "Rotation", "Sizing", "Movement"};
+    })) << categoryTitles().join(", ").toStdString();
     EXPECT_EQ(viewer()->store().selectedTab.get(), 2);
     EXPECT_TRUE(viewer()->view()->toolbar()->button(2)->isSelected());
     EXPECT_TRUE(viewer()->view()->categoryList()->row(0)->isSelected());

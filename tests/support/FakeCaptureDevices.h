@@ -28,10 +28,10 @@ public:
     std::set<std::uint32_t> displays{1}; // the displays that can be captured
     bool acceptsInput = true;
     bool acceptsOutput = true;
-    std::optional<QString> errorAtStop;   // what the output reports once stopped
-    std::optional<QString> unavailable;   // why the output cannot write (prepare())
+    std::optional<QString> errorAtStop; // what the output reports once stopped
+    std::optional<QString> unavailable; // why the output cannot write (prepare())
     std::optional<RecordingStatistics> statistics; // the frames the output reports, when it counts them
-    int reports = 0;                      // delegate calls made so far
+    int reports = 0; // delegate calls made so far
     int runningSessions = 0;
 
     // The current recording fails now (a disk that filled up), as the output would report it.
@@ -82,7 +82,8 @@ private:
         void setCapturesMouseClicks(bool on) override { fake_.calls << QString("clicks %1").arg(on ? "on" : "off"); }
         void setCropRect(const Rect& r) override
         {
-            fake_.calls << QString("crop %1,%2 %3x%4").arg(r.origin.x).arg(r.origin.y).arg(r.size.width).arg(r.size.height);
+            fake_.calls
+                << QString("crop %1,%2 %3x%4").arg(r.origin.x).arg(r.origin.y).arg(r.size.width).arg(r.size.height);
         }
 
     private:

@@ -76,7 +76,10 @@ public:
     ~FakeFilePanels() override { FilePanels::setShared(nullptr); }
     std::optional<QString> save(const PanelOptions& options) override { return answer("save", options); }
     std::optional<QString> open(const PanelOptions& options) override { return answer("open", options); }
-    std::optional<QString> chooseDirectory(const PanelOptions& options) override { return answer("directory", options); }
+    std::optional<QString> chooseDirectory(const PanelOptions& options) override
+    {
+        return answer("directory", options);
+    }
 
     struct Request {
         QString kind;

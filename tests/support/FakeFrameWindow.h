@@ -44,7 +44,7 @@ public:
     bool isLocked() const override { return locked; }
 
     std::optional<Size> ratio;
-    std::vector<Change> changes;             // every frame set, in order
+    std::vector<Change> changes; // every frame set, in order
     std::optional<ScreenInfo> onScreen = ScreenInfo{Rect(0, 0, 1280, 800), 1, 72, "Fake"};
     std::uint32_t number = 77;
     bool locked = false;

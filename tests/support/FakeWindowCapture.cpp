@@ -53,13 +53,15 @@ bool FakeWindowCapture::changedSince(std::uint64_t stamp, const Rect&, std::uint
     return !tellsChanges || known == stamps_.end() || known->second != state();
 }
 
-QImage FakeWindowCapture::capture(const Rect& rect, std::uint32_t windowId, double scale,
-                                  std::uint32_t windowOptions, std::uint32_t imageOptions)
+QImage FakeWindowCapture::capture(const Rect& rect, std::uint32_t windowId, double scale, std::uint32_t windowOptions,
+                                  std::uint32_t imageOptions)
 {
     requests.push_back({rect, windowId, scale, windowOptions, imageOptions});
     // Which windows take part, as the real back end decides it.
-    auto reference = std::find_if(windows.begin(), windows.end(), [windowId](const Window& w) { return w.id == windowId; });
-    const bool relative = windowOptions & (WindowListOption::onScreenBelowWindow | WindowListOption::onScreenAboveWindow);
+    auto reference =
+        std::find_if(windows.begin(), windows.end(), [windowId](const Window& w) { return w.id == windowId; });
+    const bool relative =
+        windowOptions & (WindowListOption::onScreenBelowWindow | WindowListOption::onScreenAboveWindow);
     if (relative && windowId != 0 && reference == windows.end())
         return {};
     const std::ptrdiff_t referenceIndex = reference - windows.begin();

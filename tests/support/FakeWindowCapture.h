@@ -16,7 +16,7 @@ class FakeWindowCapture final : public WindowCapture {
 public:
     struct Window {
         std::uint32_t id = 0;
-        Rect frame;      // capture coordinates, points (y down from the primary screen's top)
+        Rect frame; // capture coordinates, points (y down from the primary screen's top)
         QImage contents; // drawn scaled into the frame; may have alpha
         bool visible = true;
     };
@@ -51,7 +51,7 @@ public:
     QColor background = Qt::black; // the desktop below every window; transparent: nothing readable there
     bool available = true;
     bool tellsChanges = false;
-    std::vector<Window> windows;   // bottom to top
+    std::vector<Window> windows; // bottom to top
     std::vector<Request> requests;
 
 private:

@@ -80,7 +80,8 @@ MovieInfo probeMovie(const QString& path)
         return info;
     info.codecName = decoder->name;
     std::unique_ptr<AVCodecContext, CodecCloser> codec(avcodec_alloc_context3(decoder));
-    if (avcodec_parameters_to_context(codec.get(), stream->codecpar) < 0 || avcodec_open2(codec.get(), decoder, nullptr) < 0)
+    if (avcodec_parameters_to_context(codec.get(), stream->codecpar) < 0
+        || avcodec_open2(codec.get(), decoder, nullptr) < 0)
         return info;
 
     std::unique_ptr<AVPacket, PacketFree> packet(av_packet_alloc());

@@ -33,7 +33,8 @@ struct PageResources {
     QString name;
     QByteArray html;
 
-    PageResources(QString pageName, QByteArray pageHtml, const QByteArray& script, bool withHtml, bool withJs, bool withCss)
+    PageResources(QString pageName, QByteArray pageHtml, const QByteArray& script, bool withHtml, bool withJs,
+                  bool withCss)
         : name(std::move(pageName)), html(std::move(pageHtml))
     {
         if (withHtml)

@@ -32,10 +32,10 @@ public:
     {
         const xcb_window_t window = xcb_generate_id(c_);
         const uint32_t values[] = {rgb, managed ? 0u : 1u}; // background pixel, override-redirect
-        xcb_create_window(c_, XCB_COPY_FROM_PARENT, window, root_, static_cast<int16_t>(frame.x()), static_cast<int16_t>(frame.y()),
-                          static_cast<uint16_t>(frame.width()), static_cast<uint16_t>(frame.height()), 0,
-                          XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, XCB_CW_BACK_PIXEL | XCB_CW_OVERRIDE_REDIRECT,
-                          values);
+        xcb_create_window(c_, XCB_COPY_FROM_PARENT, window, root_, static_cast<int16_t>(frame.x()),
+                          static_cast<int16_t>(frame.y()), static_cast<uint16_t>(frame.width()),
+                          static_cast<uint16_t>(frame.height()), 0, XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT,
+                          XCB_CW_BACK_PIXEL | XCB_CW_OVERRIDE_REDIRECT, values);
         if (map)
             xcb_map_window(c_, window);
         sync();
@@ -70,8 +70,9 @@ public:
     // What the screen shows, through the socket.
     QRgb rootPixel(int x, int y)
     {
-        auto* image = xcb_get_image_reply(c_, xcb_get_image(c_, XCB_IMAGE_FORMAT_Z_PIXMAP, root_, static_cast<int16_t>(x),
-                                                            static_cast<int16_t>(y), 1, 1, ~0u),
+        auto* image = xcb_get_image_reply(c_,
+                                          xcb_get_image(c_, XCB_IMAGE_FORMAT_Z_PIXMAP, root_, static_cast<int16_t>(x),
+                                                        static_cast<int16_t>(y), 1, 1, ~0u),
                                           nullptr);
         QRgb pixel = 0;
         if (image && xcb_get_image_data_length(image) >= 4)

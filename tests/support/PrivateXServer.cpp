@@ -15,7 +15,8 @@ PrivateXServer::PrivateXServer(const Options& options)
     }
     // The display number comes on standard output; the server's own messages on standard error.
     QStringList arguments{"-displayfd", "1"};
-    arguments << options.arguments << "-nolisten" << "tcp";
+    arguments << options.arguments << "-nolisten"
+              << "tcp";
     if (options.ownIpcNamespace)
         server_.start("unshare", QStringList{"--ipc", xvfb} + arguments);
     else

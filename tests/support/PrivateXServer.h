@@ -14,9 +14,9 @@ namespace solvandra::test {
 class PrivateXServer {
 public:
     struct Options {
-        QStringList arguments;          // Xvfb's, after the display and before -nolisten
-        bool ownIpcNamespace = false;   // run it in an IPC namespace of its own (unshare --ipc)
-        bool compositor = false;        // run a compositing manager (xcompmgr) on it
+        QStringList arguments; // Xvfb's, after the display and before -nolisten
+        bool ownIpcNamespace = false; // run it in an IPC namespace of its own (unshare --ipc)
+        bool compositor = false; // run a compositing manager (xcompmgr) on it
     };
     explicit PrivateXServer(const Options& options);
     ~PrivateXServer();
@@ -25,7 +25,7 @@ public:
 
     bool isReady() const { return !display_.isEmpty(); }
     QString display() const { return display_; } // ":N"
-    QString failure() const { return failure_; }  // why it is not ready
+    QString failure() const { return failure_; } // why it is not ready
 
     // Runs a command against this server (DISPLAY set); true when it exits with 0.
     bool run(const QString& program, const QStringList& arguments) const;

@@ -30,10 +30,10 @@ private:
 class SharedSettings {
 public:
     explicit SharedSettings(bool notificationsOn = true)
-        : notifications_(PreferencesStore::shared().showNotifications.get())
-        , bringToFront_(PreferencesStore::shared().bringToFront.get())
-        , mode_(Theme::shared().mode().get())
-        , color_(Theme::shared().colorType().get())
+        : notifications_(PreferencesStore::shared().showNotifications.get()),
+          bringToFront_(PreferencesStore::shared().bringToFront.get()),
+          mode_(Theme::shared().mode().get()),
+          color_(Theme::shared().colorType().get())
     {
         PreferencesStore::shared().showNotifications = notificationsOn;
     }

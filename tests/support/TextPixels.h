@@ -48,7 +48,8 @@ inline double differenceFromText(const QImage& image, QPointF centre, const QStr
                 continue;
             const QColor a = actual.pixelColor(x, y);
             const QColor r = reference.pixelColor(x, y);
-            sum += (std::abs(a.red() - r.red()) + std::abs(a.green() - r.green()) + std::abs(a.blue() - r.blue())) / 3.0;
+            sum +=
+                (std::abs(a.red() - r.red()) + std::abs(a.green() - r.green()) + std::abs(a.blue() - r.blue())) / 3.0;
             ++count;
         }
     }

@@ -16,13 +16,26 @@ namespace solvandra::test {
 // Every identifier of every bar in the application, the special ones, and a few near misses.
 inline std::vector<QString> everyTouchBarIdentifier()
 {
-    return {"app.toolbar",       "app.toolbar.expanded",     "app.toolbar.theme",
-            "app.toolbar.theme.expanded", "lens.actions",    "lens.actions.colorFormat",
-            "lens.actions.colorFormat.selection", "ruler.actions", "frame.actions",
-            "guide.actions",     "guidePanel.actions",       "monocle.actions",
-            "crosshair.actions", "tour.move",                TouchBarItemIdentifier::otherItemsProxy(),
-            TouchBarItemIdentifier::fixedSpaceLarge(), "",   "unknown",
-            "Ruler.Actions",     "ruler.actions "};
+    return {"app.toolbar",
+            "app.toolbar.expanded",
+            "app.toolbar.theme",
+            "app.toolbar.theme.expanded",
+            "lens.actions",
+            "lens.actions.colorFormat",
+            "lens.actions.colorFormat.selection",
+            "ruler.actions",
+            "frame.actions",
+            "guide.actions",
+            "guidePanel.actions",
+            "monocle.actions",
+            "crosshair.actions",
+            "tour.move",
+            TouchBarItemIdentifier::otherItemsProxy(),
+            TouchBarItemIdentifier::fixedSpaceLarge(),
+            "",
+            "unknown",
+            "Ruler.Actions",
+            "ruler.actions "};
 }
 
 // The provider makes an item, named as asked, for each of its own identifiers and none for any
@@ -44,8 +57,7 @@ inline void expectItemsOnlyFor(TouchBarProvider& provider, const std::vector<QSt
 }
 
 // The root view of a custom item the provider makes.
-template <class View>
-View* itemView(TouchBarProvider& provider, const QString& identifier)
+template <class View> View* itemView(TouchBarProvider& provider, const QString& identifier)
 {
     auto bar = provider.touchBar();
     auto* custom = dynamic_cast<CustomTouchBarItem*>(bar->item(identifier).get());

@@ -23,8 +23,8 @@ bool onTwoMonitors()
 
     // One screen wide enough for both, shown as two RandR monitors side by side, the way Qt sees
     // two displays. -noreset keeps the monitors when the last client leaves.
-    PrivateXServer server({{"-screen", "0", "3840x1200x24", "+extension", "Composite", "+extension", "RANDR", "-noreset"},
-                           false, true});
+    PrivateXServer server(
+        {{"-screen", "0", "3840x1200x24", "+extension", "Composite", "+extension", "RANDR", "-noreset"}, false, true});
     EXPECT_TRUE(server.isReady()) << server.failure().toStdString();
     if (!server.isReady())
         return false;
@@ -44,8 +44,8 @@ bool xrandr(const QStringList& arguments)
     QProcess process;
     process.setProcessChannelMode(QProcess::MergedChannels);
     process.start("xrandr", arguments);
-    const bool ok = process.waitForFinished(10000) && process.exitStatus() == QProcess::NormalExit
-        && process.exitCode() == 0;
+    const bool ok =
+        process.waitForFinished(10000) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
     EXPECT_TRUE(ok) << "xrandr " << arguments.join(' ').toStdString() << ":\n"
                     << QString::fromLocal8Bit(process.readAll()).toStdString();
     return ok;

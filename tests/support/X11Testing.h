@@ -204,7 +204,10 @@ inline bool hasServerFocus(const QWidget& window)
 }
 
 // Where the server has put a window, in Qt's coordinates.
-inline QRect onServer(QWidget& window) { return QRect(window.windowHandle()->mapToGlobal(QPoint(0, 0)), window.size()); }
+inline QRect onServer(QWidget& window)
+{
+    return QRect(window.windowHandle()->mapToGlobal(QPoint(0, 0)), window.size());
+}
 
 // Runs xdotool (keys by their names, pointer moves and clicks) and waits until it is done.
 inline void xdotool(const QStringList& arguments)
@@ -284,14 +287,14 @@ private:
 inline bool takesClicksAt(xcb_connection_t* c, xcb_window_t window, QPoint point)
 {
     std::unique_ptr<xcb_shape_get_rectangles_reply_t, decltype(&std::free)> reply(
-        xcb_shape_get_rectangles_reply(c, xcb_shape_get_rectangles(c, window, XCB_SHAPE_SK_INPUT), nullptr), &std::free);
+        xcb_shape_get_rectangles_reply(c, xcb_shape_get_rectangles(c, window, XCB_SHAPE_SK_INPUT), nullptr),
+        &std::free);
     if (!reply)
         return false;
     const xcb_rectangle_t* rectangles = xcb_shape_get_rectangles_rectangles(reply.get());
     const int count = xcb_shape_get_rectangles_rectangles_length(reply.get());
-    return std::any_of(rectangles, rectangles + count, [&](const xcb_rectangle_t& r) {
-        return QRect(r.x, r.y, r.width, r.height).contains(point);
-    });
+    return std::any_of(rectangles, rectangles + count,
+                       [&](const xcb_rectangle_t& r) { return QRect(r.x, r.y, r.width, r.height).contains(point); });
 }
 
 class XTestInput {

@@ -80,14 +80,15 @@ TEST_F(TouchBarHostTest, WithNoToolKeyTheBarShowsTheToolRowAndTheThemeButton)
 
 TEST_F(TouchBarHostTest, TheApplicationMakesItsFourItemsAndNoOther)
 {
-    test::expectItemsOnlyFor(*delegate, {"app.toolbar", "app.toolbar.expanded", "app.toolbar.theme",
-                                         "app.toolbar.theme.expanded"});
+    test::expectItemsOnlyFor(
+        *delegate, {"app.toolbar", "app.toolbar.expanded", "app.toolbar.theme", "app.toolbar.theme.expanded"});
     // Busy, the theme button goes; the popovers' contents stay whatever busy is.
     toolBox->store.activeTool = ToolType::frame;
     auto bar = delegate->makeTouchBar();
     EXPECT_EQ(delegate->makeItemForIdentifier(*bar, "app.toolbar.theme"), nullptr);
     EXPECT_NE(dynamic_cast<PopoverTouchBarItem*>(delegate->makeItemForIdentifier(*bar, "app.toolbar").get()), nullptr);
-    EXPECT_NE(dynamic_cast<CustomTouchBarItem*>(delegate->makeItemForIdentifier(*bar, "app.toolbar.expanded").get()), nullptr);
+    EXPECT_NE(dynamic_cast<CustomTouchBarItem*>(delegate->makeItemForIdentifier(*bar, "app.toolbar.expanded").get()),
+              nullptr);
     EXPECT_NE(delegate->makeItemForIdentifier(*bar, "app.toolbar.theme.expanded"), nullptr);
     toolBox->store.activeTool = std::nullopt;
 }

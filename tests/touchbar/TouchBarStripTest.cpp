@@ -116,8 +116,9 @@ TEST(TouchBarStrip, ShowsTheComposedItemsAndAPopoverInPlaceOfThem)
     host.setKeyProvider([&key] { return &key; });
     TouchBarStrip strip(host);
     strip.orderFront();
-    ASSERT_TRUE(test::runUntil([&] { return names(strip) == std::vector<QString>{"first", "popover", "last"}; }))
-        << names(strip).size();
+    ASSERT_TRUE(test::runUntil([&] {
+        return names(strip) == std::vector<QString>{"first", "popover", "last"};
+    })) << names(strip).size();
     // The large space keeps the neighbours apart.
     EXPECT_GE(controlRect(strip, "last").left() - controlRect(strip, "popover").right(), TouchBarStrip::largeSpace);
 

@@ -111,8 +111,8 @@ Frame allocatePicture(int width, int height)
     const int size = av_image_get_buffer_size(AV_PIX_FMT_YUV420P, width, height, align);
     if (size <= 0)
         return nullptr;
-    void* pages = ::mmap(nullptr, std::size_t(size), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE,
-                         -1, 0);
+    void* pages =
+        ::mmap(nullptr, std::size_t(size), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
     if (pages == MAP_FAILED)
         return nullptr;
     frame->buf[0] = av_buffer_create(
@@ -136,11 +136,11 @@ struct State {
     int width = 0;
     int height = 0;
     FileHandle file;
-    std::int64_t bytesOnDisk = 0;  // through the write callback
+    std::int64_t bytesOnDisk = 0; // through the write callback
     std::int64_t headerBytes = INT64_MAX; // of them, the movie's header, once it is complete
-    std::int64_t consistentBytes = 0;      // of them, those that end with a whole fragment
-    bool ownsFile = false;                 // the file is ours to remove
-    int ioErrno = 0;               // the first failed write's errno
+    std::int64_t consistentBytes = 0; // of them, those that end with a whole fragment
+    bool ownsFile = false; // the file is ours to remove
+    int ioErrno = 0; // the first failed write's errno
     std::unique_ptr<AVFormatContext, FormatDeleter> format;
     std::unique_ptr<AVIOContext, IoDeleter> io;
     std::unique_ptr<AVCodecContext, CodecDeleter> codec;
@@ -235,8 +235,8 @@ struct State {
     {
         const bool globalHeader = format->oformat->flags & AVFMT_GLOBALHEADER;
         for (const std::string& name : settings.encoders) {
-            const AVCodec* encoder = name.empty() ? avcodec_find_encoder(AV_CODEC_ID_H264)
-                                                  : avcodec_find_encoder_by_name(name.c_str());
+            const AVCodec* encoder =
+                name.empty() ? avcodec_find_encoder(AV_CODEC_ID_H264) : avcodec_find_encoder_by_name(name.c_str());
             if (!encoder)
                 continue;
             std::unique_ptr<AVCodecContext, CodecDeleter> context(avcodec_alloc_context3(encoder));
@@ -276,8 +276,8 @@ struct State {
                 context->global_quality = FF_QP2LAMBDA * scale[index];
             } else {
                 static const double bitsPerPixel[] = {0.15, 0.08, 0.04};
-                context->bit_rate = static_cast<std::int64_t>(bitsPerPixel[index] * width * height
-                                                              * settings.framesPerSecond);
+                context->bit_rate =
+                    static_cast<std::int64_t>(bitsPerPixel[index] * width * height * settings.framesPerSecond);
             }
             std::unique_ptr<AVDictionary, DictionaryDeleter> owned(options);
             AVDictionary* pass = owned.release();
@@ -352,8 +352,9 @@ public:
         // The caller's pixels as a buffer the scaler may reference without copying them; they
         // stay the caller's.
         AVFrame* source = d_->source.get();
-        source->buf[0] = av_buffer_create(const_cast<std::uint8_t*>(pixels), bytesPerLine * d_->height,
-                                          [](void*, std::uint8_t*) {}, nullptr, AV_BUFFER_FLAG_READONLY);
+        source->buf[0] = av_buffer_create(
+            const_cast<std::uint8_t*>(pixels), bytesPerLine * d_->height, [](void*, std::uint8_t*) {}, nullptr,
+            AV_BUFFER_FLAG_READONLY);
         if (!source->buf[0])
             return false;
         source->data[0] = source->buf[0]->data;
@@ -421,9 +422,9 @@ std::unique_ptr<MovieWriter> FFmpegMovieWriter::create(const std::string& path, 
 
     constexpr int bufferSize = 1 << 16;
     auto* buffer = static_cast<unsigned char*>(av_malloc(bufferSize));
-    AVIOContext* io = buffer ? avio_alloc_context(buffer, bufferSize, 1, state.get(), nullptr, &State::writeCallback,
-                                                  &State::seekCallback)
-                             : nullptr;
+    AVIOContext* io = buffer
+        ? avio_alloc_context(buffer, bufferSize, 1, state.get(), nullptr, &State::writeCallback, &State::seekCallback)
+        : nullptr;
     if (!io) {
         av_free(buffer);
         return failWith("Out of memory");
@@ -455,8 +456,7 @@ std::unique_ptr<MovieWriter> FFmpegMovieWriter::create(const std::string& path, 
     state->source.reset(av_frame_alloc());
     if (!picture || !state->packet || !state->source)
         return failWith("Out of memory");
-    state->pictureBytes = static_cast<std::size_t>(
-        av_image_get_buffer_size(AV_PIX_FMT_YUV420P, width, height, 1));
+    state->pictureBytes = static_cast<std::size_t>(av_image_get_buffer_size(AV_PIX_FMT_YUV420P, width, height, 1));
     state->picture = std::make_unique<FFmpegPicture>(std::move(picture));
     state->source->format = AV_PIX_FMT_BGRA;
     state->source->width = width;
@@ -543,8 +543,8 @@ __attribute__((visibility("default"))) int solvandraMovieWriterInterface()
     return solvandra::MovieWriter::interfaceVersion;
 }
 
-__attribute__((visibility("default"))) solvandra::MovieWriter* solvandraCreateMovieWriter(
-    const char* path, const solvandra::MovieSettings* settings, std::string* error)
+__attribute__((visibility("default"))) solvandra::MovieWriter*
+solvandraCreateMovieWriter(const char* path, const solvandra::MovieSettings* settings, std::string* error)
 {
     return solvandra::FFmpegMovieWriter::create(path, *settings, error).release();
 }

@@ -100,7 +100,9 @@ public:
         if (pixelArea.width == 1 && pixelArea.height == 1)
             result.pixel = read.pixel(x, y);
         else // a point of several device pixels, made one as a capture of it alone makes it
-            result.pixel = finished(read.copy(x, y, pixelArea.width, pixelArea.height), pixelRect, scale, singlePixelOptions).pixel(0, 0);
+            result.pixel =
+                finished(read.copy(x, y, pixelArea.width, pixelArea.height), pixelRect, scale, singlePixelOptions)
+                    .pixel(0, 0);
         result.image = finished(read, rect, scale, imageOptions);
         return result;
     }
@@ -134,7 +136,8 @@ private:
         if (image.isNull())
             return image;
         if ((imageOptions & WindowImageOption::nominalResolution) && scale != 1) {
-            const QSize nominal(static_cast<int>(std::lround(rect.width())), static_cast<int>(std::lround(rect.height())));
+            const QSize nominal(static_cast<int>(std::lround(rect.width())),
+                                static_cast<int>(std::lround(rect.height())));
             return image.scaled(nominal, Qt::IgnoreAspectRatio, Qt::FastTransformation);
         }
         image.setDevicePixelRatio(scale);

@@ -87,8 +87,12 @@ public:
         }
         if (!std::isfinite(left) || !std::isfinite(right) || !std::isfinite(top) || !std::isfinite(bottom))
             return {};
-        const auto clampX = [&](double v) { return static_cast<int>(std::clamp(std::lround(v), 0L, long(display_.width))); };
-        const auto clampY = [&](double v) { return static_cast<int>(std::clamp(std::lround(v), 0L, long(display_.height))); };
+        const auto clampX = [&](double v) {
+            return static_cast<int>(std::clamp(std::lround(v), 0L, long(display_.width)));
+        };
+        const auto clampY = [&](double v) {
+            return static_cast<int>(std::clamp(std::lround(v), 0L, long(display_.height)));
+        };
         const int x0 = clampX(left), x1 = clampX(right), y0 = clampY(top), y1 = clampY(bottom);
         return {display_.x + x0, display_.y + y0, (x1 - x0) & ~1, (y1 - y0) & ~1};
     }
@@ -164,12 +168,12 @@ public:
                 nullptr));
             grabbed = bool(reply);
         } else {
-            Reply<xcb_get_image_reply_t> reply(xcb_get_image_reply(
-                c,
-                xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, x_->root(), static_cast<int16_t>(a.x),
-                              static_cast<int16_t>(a.y), static_cast<uint16_t>(a.width),
-                              static_cast<uint16_t>(a.height), ~0u),
-                nullptr));
+            Reply<xcb_get_image_reply_t> reply(
+                xcb_get_image_reply(c,
+                                    xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, x_->root(), static_cast<int16_t>(a.x),
+                                                  static_cast<int16_t>(a.y), static_cast<uint16_t>(a.width),
+                                                  static_cast<uint16_t>(a.height), ~0u),
+                                    nullptr));
             grabbed = reply && static_cast<size_t>(xcb_get_image_data_length(reply.get())) >= bytes;
             if (grabbed)
                 std::memcpy(shot.copy.data(), xcb_get_image_data(reply.get()), bytes);
@@ -312,8 +316,9 @@ public:
     static constexpr std::size_t shotLimit = 8; // one being grabbed, the others waiting
 
     EncodingStages(const std::string& path, const MovieSettings& movie, int bytesPerLine)
-        : path_(path), movie_(movie), bytesPerLine_(bytesPerLine), encoder_([this] { encode(); }),
-          converter_([this] { convertAll(); })
+        : path_(path), movie_(movie), bytesPerLine_(bytesPerLine), encoder_([this] { encode(); }), converter_([this] {
+              convertAll();
+          })
     {
     }
     ~EncodingStages() { close(); }
@@ -503,7 +508,7 @@ private:
     std::size_t pictureLimit_ = 0;
     mutable std::mutex mutex_;
     std::condition_variable wake_;
-    std::deque<Grabbed> shots_;      // grabbed, waiting for conversion
+    std::deque<Grabbed> shots_; // grabbed, waiting for conversion
     std::vector<Shot> spareShots_;
     std::size_t shotsMade_ = 0;
     std::deque<Converted> pictures_; // converted, waiting for the encoder
@@ -625,7 +630,8 @@ private:
         movie.quality = settings_.preset;
         EncodingStages stages(url.toLocalFile().toStdString(), movie, settings_.area.width * 4);
 
-        const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / settings_.framesPerSecond));
+        const auto period =
+            std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / settings_.framesPerSecond));
         const auto start = Clock::now();
         auto next = start;
         // Ticks whose whole period went by during a slow grab, the last ones before the stop too.
@@ -733,9 +739,8 @@ public:
             pipeline->record(url, std::move(delegate));
             return;
         }
-        mainqueue::async([url, delegate] {
-            delegate->didFinishRecording(url, QString("The capture session is not running"));
-        });
+        mainqueue::async(
+            [url, delegate] { delegate->didFinishRecording(url, QString("The capture session is not running")); });
     }
 
     void stopRecording() override

@@ -94,7 +94,8 @@ bool X11Compositor::start()
     if (!formats)
         return false;
     std::unordered_map<xcb_render_pictformat_t, Format> byId;
-    for (auto it = xcb_render_query_pict_formats_formats_iterator(formats.get()); it.rem; xcb_render_pictforminfo_next(&it)) {
+    for (auto it = xcb_render_query_pict_formats_formats_iterator(formats.get()); it.rem;
+         xcb_render_pictforminfo_next(&it)) {
         const xcb_render_pictforminfo_t& f = *it.data;
         if (f.type != XCB_RENDER_PICT_TYPE_DIRECT)
             continue;
@@ -108,7 +109,8 @@ bool X11Compositor::start()
             && f.direct.blue_shift == 0 && f.direct.blue_mask == 0xff)
             argb32_ = f.id;
     }
-    for (auto s = xcb_render_query_pict_formats_screens_iterator(formats.get()); s.rem; xcb_render_pictscreen_next(&s)) {
+    for (auto s = xcb_render_query_pict_formats_screens_iterator(formats.get()); s.rem;
+         xcb_render_pictscreen_next(&s)) {
         for (auto d = xcb_render_pictscreen_depths_iterator(s.data); d.rem; xcb_render_pictdepth_next(&d)) {
             for (auto v = xcb_render_pictdepth_visuals_iterator(d.data); v.rem; xcb_render_pictvisual_next(&v)) {
                 if (auto found = byId.find(v.data->format); found != byId.end())
@@ -372,8 +374,8 @@ bool X11Compositor::composeAndRead(const PixelRect& visible, int referenceIndex,
             const xcb_rectangle_t rectangle{
                 static_cast<int16_t>(bounds.x() - visible.x), static_cast<int16_t>(bounds.y() - visible.y),
                 static_cast<uint16_t>(bounds.width()), static_cast<uint16_t>(bounds.height())};
-            xcb_render_fill_rectangles(c, XCB_RENDER_PICT_OP_SRC, targetPicture_, xcb_render_color_t{0, 0, 0, opaque}, 1,
-                                       &rectangle);
+            xcb_render_fill_rectangles(c, XCB_RENDER_PICT_OP_SRC, targetPicture_, xcb_render_color_t{0, 0, 0, opaque},
+                                       1, &rectangle);
             drawWallpaper({bounds.x(), bounds.y(), bounds.width(), bounds.height()}, visible);
         }
         for (auto it = shown.rbegin(); it != shown.rend(); ++it) {
@@ -399,9 +401,10 @@ bool X11Compositor::composeAndRead(const PixelRect& visible, int referenceIndex,
     const bool composed = source == target_;
     const uint8_t depth = composed ? targetDepth_ : 24;
     if (SharedSegment* segment = shm_.segment(bytes)) {
-        shared = x_->reply(xcb_shm_get_image_reply(
-            c, xcb_shm_get_image(c, source, sourceX, sourceY, width, height, ~0u, XCB_IMAGE_FORMAT_Z_PIXMAP, segment->seg(), 0),
-            nullptr));
+        shared = x_->reply(xcb_shm_get_image_reply(c,
+                                                   xcb_shm_get_image(c, source, sourceX, sourceY, width, height, ~0u,
+                                                                     XCB_IMAGE_FORMAT_Z_PIXMAP, segment->seg(), 0),
+                                                   nullptr));
         if (shared && shared->depth == depth)
             data = segment->data();
         else if (source == target_)
@@ -474,7 +477,8 @@ void X11Compositor::drawWallpaper(const PixelRect& part, const PixelRect& visibl
         if (wallpaper_ != XCB_NONE && format != visualFormats_.end()) {
             wallpaperPicture_ = xcb_generate_id(c);
             const uint32_t repeat = XCB_RENDER_REPEAT_NORMAL;
-            xcb_render_create_picture(c, wallpaperPicture_, wallpaper_, format->second.id, XCB_RENDER_CP_REPEAT, &repeat);
+            xcb_render_create_picture(c, wallpaperPicture_, wallpaper_, format->second.id, XCB_RENDER_CP_REPEAT,
+                                      &repeat);
         }
     }
     if (wallpaperPicture_ == XCB_NONE)
@@ -491,7 +495,8 @@ void X11Compositor::nameContents(TopLevel& window, const Format& format)
     window.pixmap = xcb_generate_id(c);
     naming_.emplace_back(xcb_composite_name_window_pixmap(c, window.id, window.pixmap).sequence, window.id);
     window.picture = xcb_generate_id(c);
-    naming_.emplace_back(xcb_render_create_picture(c, window.picture, window.pixmap, format.id, 0, nullptr).sequence, window.id);
+    naming_.emplace_back(xcb_render_create_picture(c, window.picture, window.pixmap, format.id, 0, nullptr).sequence,
+                         window.id);
 }
 
 } // namespace solvandra::x11

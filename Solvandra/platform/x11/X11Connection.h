@@ -13,8 +13,7 @@ namespace solvandra::x11 {
 struct FreeDeleter {
     void operator()(void* p) const { std::free(p); }
 };
-template <class T>
-using Reply = std::unique_ptr<T, FreeDeleter>;
+template <class T> using Reply = std::unique_ptr<T, FreeDeleter>;
 
 class X11Connection {
 public:
@@ -34,8 +33,7 @@ public:
     bool hasExtension(xcb_extension_t* extension) const;
 
     // Owns a reply that was waited for: every call is one round trip to the server, counted.
-    template <class T>
-    Reply<T> reply(T* reply)
+    template <class T> Reply<T> reply(T* reply)
     {
         ++roundTrips_;
         return Reply<T>(reply);

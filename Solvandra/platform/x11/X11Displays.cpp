@@ -33,8 +33,8 @@ std::optional<X11DisplayArea> areaOf(xcb_connection_t* c, xcb_randr_output_t out
 std::vector<xcb_randr_output_t> outputs(const X11Connection& x)
 {
     xcb_connection_t* c = x.get();
-    Reply<xcb_randr_get_screen_resources_current_reply_t> resources(xcb_randr_get_screen_resources_current_reply(
-        c, xcb_randr_get_screen_resources_current(c, x.root()), nullptr));
+    Reply<xcb_randr_get_screen_resources_current_reply_t> resources(
+        xcb_randr_get_screen_resources_current_reply(c, xcb_randr_get_screen_resources_current(c, x.root()), nullptr));
     if (!resources)
         return {};
     const xcb_randr_output_t* list = xcb_randr_get_screen_resources_current_outputs(resources.get());
@@ -77,7 +77,10 @@ std::optional<NamedMonitor> monitorNamed(X11Connection& x, const QString& screen
         if (monitor.name != atom->atom)
             continue;
         const xcb_randr_output_t* members = xcb_randr_monitor_info_outputs(it.data);
-        return NamedMonitor{monitor.x, monitor.y, monitor.width, monitor.height,
+        return NamedMonitor{monitor.x,
+                            monitor.y,
+                            monitor.width,
+                            monitor.height,
                             {members, members + xcb_randr_monitor_info_outputs_length(it.data)}};
     }
     return std::nullopt;

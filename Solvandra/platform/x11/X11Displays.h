@@ -30,7 +30,7 @@ std::optional<X11DisplayArea> x11DisplayArea(std::uint32_t displayID);
 struct X11DisplayPlacement {
     std::uint32_t displayID = 0;
     X11DisplayArea display; // the output's area
-    X11DisplayArea screen;  // the screen's area, inside the output's
+    X11DisplayArea screen; // the screen's area, inside the output's
 };
 std::optional<X11DisplayPlacement> x11DisplayPlacement(const QString& screenName);
 

@@ -35,7 +35,8 @@ std::optional<xcb_window_t> windowProperty(xcb_connection_t* c, xcb_window_t win
 {
     Reply<xcb_get_property_reply_t> reply(
         xcb_get_property_reply(c, xcb_get_property(c, 0, window, property, XCB_ATOM_WINDOW, 0, 1), nullptr));
-    if (!reply || reply->type != XCB_ATOM_WINDOW || reply->format != 32 || xcb_get_property_value_length(reply.get()) < 4)
+    if (!reply || reply->type != XCB_ATOM_WINDOW || reply->format != 32
+        || xcb_get_property_value_length(reply.get()) < 4)
         return std::nullopt;
     return *static_cast<const xcb_window_t*>(xcb_get_property_value(reply.get()));
 }
@@ -62,7 +63,10 @@ void sendActivation(xcb_connection_t* c, xcb_window_t window, std::uint32_t sour
                    reinterpret_cast<const char*>(&event));
 }
 
-void sync(xcb_connection_t* c) { Reply<xcb_get_input_focus_reply_t>(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr)); }
+void sync(xcb_connection_t* c)
+{
+    Reply<xcb_get_input_focus_reply_t>(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+}
 
 class FocusDropFilter final : public QAbstractNativeEventFilter {
 public:

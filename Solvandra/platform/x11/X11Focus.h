@@ -16,7 +16,7 @@ namespace solvandra::x11 {
 // Where the keyboard focus is outside the application, so that it can be given back.
 struct ForeignFocus {
     WId client = 0; // the managed window that holds it (0 without a window manager)
-    WId focus = 0;  // the window the server gives the keys to
+    WId focus = 0; // the window the server gives the keys to
     explicit operator bool() const { return focus != 0; }
 };
 // Where the focus is now, when it is on another application's window; empty when it is on one of

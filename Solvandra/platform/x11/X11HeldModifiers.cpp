@@ -13,7 +13,8 @@ std::optional<HeldModifiers> queryHeldModifiers()
     if (!connection)
         return std::nullopt;
     xcb_connection_t* c = connection->get();
-    Reply<xcb_query_pointer_reply_t> reply(xcb_query_pointer_reply(c, xcb_query_pointer(c, connection->root()), nullptr));
+    Reply<xcb_query_pointer_reply_t> reply(
+        xcb_query_pointer_reply(c, xcb_query_pointer(c, connection->root()), nullptr));
     if (!reply)
         return std::nullopt;
     // Alt and Super sit on Mod1 and Mod4 in every usual modifier map.

@@ -32,8 +32,7 @@ constexpr std::uint16_t comboMask = XCB_MOD_MASK_SHIFT | XCB_MOD_MASK_CONTROL | 
 struct FreeDeleter {
     void operator()(void* p) const { std::free(p); }
 };
-template <class T>
-using Reply = std::unique_ptr<T, FreeDeleter>;
+template <class T> using Reply = std::unique_ptr<T, FreeDeleter>;
 
 // Ctrl stands for command, Alt (Mod1) for option, Super (Mod4) for control.
 std::uint16_t modifierMask(ModifierFlags flags)
@@ -55,7 +54,7 @@ struct Grab {
     std::function<void()> action;
     std::uint16_t modifiers = 0;
     std::vector<xcb_keycode_t> keycodes; // what is grabbed now
-    std::uint16_t locks = 0;             // with every combination of these lock bits
+    std::uint16_t locks = 0; // with every combination of these lock bits
     std::optional<xcb_keycode_t> pressedKeycode;
 };
 
@@ -97,8 +96,8 @@ struct X11HotKeyService::Impl final : QAbstractNativeEventFilter {
         }
         std::vector<xcb_keycode_t> lockKeys;
         xkb_keymap* map = keymap->keymap.get();
-        for (xkb_keycode_t keycode = xkb_keymap_min_keycode(map); keycode <= xkb_keymap_max_keycode(map) && keycode < 256;
-             ++keycode) {
+        for (xkb_keycode_t keycode = xkb_keymap_min_keycode(map);
+             keycode <= xkb_keymap_max_keycode(map) && keycode < 256; ++keycode) {
             if (const char* name = xkb_keymap_key_get_name(map, keycode)) {
                 if (const auto code = keyCodeForKeyName(name); code && *code < keycodes.size())
                     keycodes[*code].push_back(static_cast<xcb_keycode_t>(keycode));
@@ -189,7 +188,7 @@ struct X11HotKeyService::Impl final : QAbstractNativeEventFilter {
         for (auto keycode : codes) {
             for (auto locks : lockVariants(entry.locks)) {
                 cookies.push_back(xcb_grab_key_checked(connection, 0, root, entry.modifiers | locks, keycode,
-                    XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
+                                                       XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
             }
         }
         entry.keycodes = codes;
@@ -228,7 +227,8 @@ struct X11HotKeyService::Impl final : QAbstractNativeEventFilter {
     // report repeats as presses alone.
     bool isKeyDown(xcb_keycode_t keycode) const
     {
-        Reply<xcb_query_keymap_reply_t> reply(xcb_query_keymap_reply(connection, xcb_query_keymap(connection), nullptr));
+        Reply<xcb_query_keymap_reply_t> reply(
+            xcb_query_keymap_reply(connection, xcb_query_keymap(connection), nullptr));
         return reply && (reply->keys[keycode / 8] & (1u << (keycode % 8)));
     }
 
@@ -349,7 +349,8 @@ X11HotKeyService::X11HotKeyService(std::unique_ptr<Impl> impl) : impl_(std::move
 
 X11HotKeyService::~X11HotKeyService() = default;
 
-bool X11HotKeyService::registerHotKey(const QString& name, const HotKeyCombination& combo, std::function<void()> onKeyUp)
+bool X11HotKeyService::registerHotKey(const QString& name, const HotKeyCombination& combo,
+                                      std::function<void()> onKeyUp)
 {
     unregisterHotKey(name);
     Grab entry{combo, std::move(onKeyUp), modifierMask(combo.modifiers), {}, 0, std::nullopt};

@@ -16,8 +16,7 @@ struct ConnectionDeleter {
 struct ReplyDeleter {
     void operator()(void* reply) const { std::free(reply); }
 };
-template <class T>
-using Reply = std::unique_ptr<T, ReplyDeleter>;
+template <class T> using Reply = std::unique_ptr<T, ReplyDeleter>;
 
 // Profiles are a few kilobytes; a vcgt-laden one stays well under this many 32-bit units.
 constexpr uint32_t maximumLength = 16 * 1024 * 1024 / 4;
@@ -53,8 +52,7 @@ QByteArray readRootIccProfile(int monitor)
 
     Reply<xcb_get_property_reply_t> property(xcb_get_property_reply(
         connection.get(),
-        xcb_get_property(connection.get(), 0, root, atom->atom, XCB_GET_PROPERTY_TYPE_ANY, 0, maximumLength),
-        nullptr));
+        xcb_get_property(connection.get(), 0, root, atom->atom, XCB_GET_PROPERTY_TYPE_ANY, 0, maximumLength), nullptr));
     if (!property || property->format != 8)
         return {};
     const int length = xcb_get_property_value_length(property.get());

@@ -40,10 +40,11 @@ bool X11InputShape::takeClicksIn(WId window, const std::vector<QRect>& deviceRec
     rectangles.reserve(deviceRects.size());
     for (const QRect& r : deviceRects) {
         if (!r.isEmpty())
-            rectangles.push_back({clampPosition(r.x()), clampPosition(r.y()), clampExtent(r.width()), clampExtent(r.height())});
+            rectangles.push_back(
+                {clampPosition(r.x()), clampPosition(r.y()), clampExtent(r.width()), clampExtent(r.height())});
     }
-    xcb_shape_rectangles(c, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_INPUT, XCB_CLIP_ORDERING_UNSORTED, xcb_window_t(window), 0, 0,
-                         uint32_t(rectangles.size()), rectangles.data());
+    xcb_shape_rectangles(c, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_INPUT, XCB_CLIP_ORDERING_UNSORTED, xcb_window_t(window), 0,
+                         0, uint32_t(rectangles.size()), rectangles.data());
     xcb_flush(c);
     return true;
 }
@@ -64,8 +65,8 @@ std::optional<std::vector<QRect>> X11InputShape::currentRects(WId window)
     xcb_connection_t* c = shapingConnection();
     if (!c || !window)
         return std::nullopt;
-    Reply<xcb_shape_get_rectangles_reply_t> reply(
-        xcb_shape_get_rectangles_reply(c, xcb_shape_get_rectangles(c, xcb_window_t(window), XCB_SHAPE_SK_INPUT), nullptr));
+    Reply<xcb_shape_get_rectangles_reply_t> reply(xcb_shape_get_rectangles_reply(
+        c, xcb_shape_get_rectangles(c, xcb_window_t(window), XCB_SHAPE_SK_INPUT), nullptr));
     if (!reply)
         return std::nullopt;
     std::vector<QRect> result;

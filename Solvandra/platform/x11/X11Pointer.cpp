@@ -106,28 +106,30 @@ private:
 
     // Every reply may bring events that xcb read off the socket while it waited: those no longer
     // wake the socket notifier, so they are taken here and handled on the next pass.
-    template <class T>
-    Reply<T> afterReply(T* reply)
+    template <class T> Reply<T> afterReply(T* reply)
     {
         while (xcb_generic_event_t* event = xcb_poll_for_queued_event(x_->get()))
             pending_.emplace_back(event);
         if (!pending_.empty() && !reading_ && !readQueued_) {
             readQueued_ = true;
-            QMetaObject::invokeMethod(notifier_.get(), [this] { readEvents(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                notifier_.get(), [this] { readEvents(); }, Qt::QueuedConnection);
         }
         return Reply<T>(reply);
     }
 
     Reply<xcb_query_pointer_reply_t> queryPointer(xcb_window_t window = XCB_WINDOW_NONE)
     {
-        return afterReply(xcb_query_pointer_reply(x_->get(), xcb_query_pointer(x_->get(), window ? window : x_->root()), nullptr));
+        return afterReply(
+            xcb_query_pointer_reply(x_->get(), xcb_query_pointer(x_->get(), window ? window : x_->root()), nullptr));
     }
 
     void watchMotion(bool on)
     {
         if (on) {
             if (opcode_ < 0 && !std::exchange(pollingNoted_, true))
-                std::cerr << "Solvandra: this X server has no XInput 2.1; following the pointer by polling." << std::endl;
+                std::cerr << "Solvandra: this X server has no XInput 2.1; following the pointer by polling."
+                          << std::endl;
             lastPolled_.reset();
             if (const auto pointer = queryPointer(); pointer && pointer->same_screen)
                 lastPolled_ = std::pair<int, int>{pointer->root_x, pointer->root_y};
@@ -188,7 +190,6 @@ private:
             lastPolled_ = at;
         else if (*lastPolled_ != at)
             motion(pointer.get()); // which keeps the new place
-
     }
 
     // Motion anywhere; the local monitors already see what happens in our own windows.

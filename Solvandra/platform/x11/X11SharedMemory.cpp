@@ -48,9 +48,10 @@ SharedMemory::SharedMemory(std::shared_ptr<X11Connection> x, ShmTransport reques
     if (!version)
         return;
     // Descriptors travel only over a local socket; sending one over TCP would break the connection.
-    const bool passesDescriptors = (version->major_version > 1 || (version->major_version == 1 && version->minor_version >= 2))
-        && x_->isLocal();
-    fdAllowed_ = passesDescriptors && (requested == ShmTransport::automatic || requested == ShmTransport::fileDescriptor);
+    const bool passesDescriptors =
+        (version->major_version > 1 || (version->major_version == 1 && version->minor_version >= 2)) && x_->isLocal();
+    fdAllowed_ =
+        passesDescriptors && (requested == ShmTransport::automatic || requested == ShmTransport::fileDescriptor);
     systemVAllowed_ = requested == ShmTransport::automatic || requested == ShmTransport::systemV;
 }
 

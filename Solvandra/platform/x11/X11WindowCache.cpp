@@ -22,7 +22,8 @@ bool isBefore(std::uint32_t sequence, std::uint32_t other) { return std::int32_t
 X11WindowCache::X11WindowCache(std::shared_ptr<X11Connection> x) : x_(std::move(x))
 {
     xcb_connection_t* c = x_->get();
-    const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_PROPERTY_CHANGE;
+    const uint32_t mask =
+        XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_PROPERTY_CHANGE;
     xcb_change_window_attributes(c, x_->root(), XCB_CW_EVENT_MASK, &mask);
     const char* name = "_XROOTPMAP_ID";
     const auto atom = x_->reply(
@@ -221,8 +222,8 @@ xcb_pixmap_t X11WindowCache::wallpaper()
     xcb_connection_t* c = x_->get();
     wallpaperKnown_ = true;
     wallpaper_ = XCB_NONE;
-    const auto property = x_->reply(xcb_get_property_reply(
-        c, xcb_get_property(c, 0, x_->root(), wallpaperAtom_, XCB_ATOM_PIXMAP, 0, 1), nullptr));
+    const auto property = x_->reply(
+        xcb_get_property_reply(c, xcb_get_property(c, 0, x_->root(), wallpaperAtom_, XCB_ATOM_PIXMAP, 0, 1), nullptr));
     if (property && property->type == XCB_ATOM_PIXMAP && property->format == 32
         && xcb_get_property_value_length(property.get()) >= 4)
         std::memcpy(&wallpaper_, xcb_get_property_value(property.get()), sizeof wallpaper_);

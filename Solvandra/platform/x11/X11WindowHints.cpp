@@ -21,8 +21,7 @@ namespace {
 struct FreeDeleter {
     void operator()(void* p) const { std::free(p); }
 };
-template <class T>
-using Reply = std::unique_ptr<T, FreeDeleter>;
+template <class T> using Reply = std::unique_ptr<T, FreeDeleter>;
 
 xcb_atom_t atom(xcb_connection_t* c, std::string_view name)
 {
@@ -64,8 +63,8 @@ std::vector<xcb_atom_t> wantedStates(const Atoms& atoms, const WindowHints& hint
 std::vector<xcb_atom_t> currentStates(xcb_connection_t* c, xcb_window_t window, const Atoms& atoms)
 {
     std::vector<xcb_atom_t> states;
-    Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
-        c, xcb_get_property(c, 0, window, atoms.state, XCB_ATOM_ATOM, 0, 1024), nullptr));
+    Reply<xcb_get_property_reply_t> reply(
+        xcb_get_property_reply(c, xcb_get_property(c, 0, window, atoms.state, XCB_ATOM_ATOM, 0, 1024), nullptr));
     if (reply && reply->type == XCB_ATOM_ATOM && reply->format == 32) {
         const auto* values = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply.get()));
         states.assign(values, values + xcb_get_property_value_length(reply.get()) / 4);
@@ -159,8 +158,8 @@ std::optional<WindowHints> readWindowHints(WId id)
         xcb_get_property_reply(c, xcb_get_property(c, 0, window, atoms.type, XCB_ATOM_ATOM, 0, 1), nullptr));
     hints.utility = type && type->type == XCB_ATOM_ATOM && xcb_get_property_value_length(type.get()) >= 4
         && *static_cast<const xcb_atom_t*>(xcb_get_property_value(type.get())) == atoms.utility;
-    Reply<xcb_get_property_reply_t> desktop(xcb_get_property_reply(
-        c, xcb_get_property(c, 0, window, atoms.desktop, XCB_ATOM_CARDINAL, 0, 1), nullptr));
+    Reply<xcb_get_property_reply_t> desktop(
+        xcb_get_property_reply(c, xcb_get_property(c, 0, window, atoms.desktop, XCB_ATOM_CARDINAL, 0, 1), nullptr));
     if (desktop && desktop->type == XCB_ATOM_CARDINAL && desktop->format == 32
         && xcb_get_property_value_length(desktop.get()) >= 4)
         hints.desktop = *static_cast<const uint32_t*>(xcb_get_property_value(desktop.get()));

@@ -12,8 +12,7 @@ namespace solvandra {
 // through the pointer's point cell, from edge to edge of the window.
 class ActiveCrosshairModeView final : public CrosshairLayerView {
 public:
-    ActiveCrosshairModeView(const ViewEnvironment& environment, std::shared_ptr<CrosshairStore> store,
-                            QWidget* parent);
+    ActiveCrosshairModeView(const ViewEnvironment& environment, std::shared_ptr<CrosshairStore> store, QWidget* parent);
 
     // The vertical line, then the horizontal one, in the window's points.
     std::array<QRectF, 2> lines() const;

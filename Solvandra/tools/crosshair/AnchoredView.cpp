@@ -51,11 +51,11 @@ void AnchoredView::setPlacement(const Rect& anchor, const Rect& container, const
 void AnchoredView::place()
 {
     const QSize size = sizeHint();
-    const Point center = bestCenter(anchor_, Size{double(size.width()), double(size.height())}, offset_, priorities_,
-                                    container_);
-    const QRect geometry(QPoint(int(std::lround(center.x - size.width() / 2.0)),
-                                int(std::lround(center.y - size.height() / 2.0))),
-                         size);
+    const Point center =
+        bestCenter(anchor_, Size{double(size.width()), double(size.height())}, offset_, priorities_, container_);
+    const QRect geometry(
+        QPoint(int(std::lround(center.x - size.width() / 2.0)), int(std::lround(center.y - size.height() / 2.0))),
+        size);
     if (geometry != this->geometry())
         setGeometry(geometry);
 }
@@ -105,8 +105,7 @@ void AnchoredText::paintEvent(QPaintEvent*)
     CaptionStyle::paintBackground(painter, rect(), background_);
     painter.setFont(fonts().caption2Font);
     painter.setPen(textColor_);
-    painter.drawText(QRectF(rect()).marginsRemoved(CaptionStyle::padding), Qt::AlignCenter | Qt::TextSingleLine,
-                     text_);
+    painter.drawText(QRectF(rect()).marginsRemoved(CaptionStyle::padding), Qt::AlignCenter | Qt::TextSingleLine, text_);
 }
 
 } // namespace solvandra

@@ -22,9 +22,9 @@ constexpr double spacing = 8;
 class SnapshotButton final : public TemplateImageView {
 public:
     SnapshotButton(const ViewEnvironment& environment, std::function<void()> action, QWidget* parent)
-        : TemplateImageView(environment, "camera", [](const ViewEnvironment& env) { return env.theme->color()->icon; },
-                            parent)
-        , action_(std::move(action))
+        : TemplateImageView(
+            environment, "camera", [](const ViewEnvironment& env) { return env.theme->color()->icon; }, parent),
+          action_(std::move(action))
     {
         setAttribute(Qt::WA_TransparentForMouseEvents, false);
         setCursor(Qt::ArrowCursor);
@@ -50,7 +50,7 @@ private:
 const std::vector<RectAnchor>& BoundingBoxInfoView::boxAnchorPriorities()
 {
     static const std::vector<RectAnchor> anchors{
-        RectAnchor::bottomCenter, RectAnchor::topCenter, RectAnchor::center,
+        RectAnchor::bottomCenter, RectAnchor::topCenter,  RectAnchor::center,
         RectAnchor::rightCenter,  RectAnchor::leftCenter, RectAnchor::topLeft,
         RectAnchor::bottomLeft,   RectAnchor::topRight,   RectAnchor::bottomRight,
     };
@@ -67,11 +67,7 @@ QString BoundingBoxInfoView::sizeText(const Rect& box)
 BoundingBoxInfoView::BoundingBoxInfoView(const ViewEnvironment& environment, std::shared_ptr<CrosshairStore> store,
                                          std::shared_ptr<CrosshairGroupStore> owner, const BoundingBoxInfo& info,
                                          QColor BaseColorTheme::*activeColor, QWidget* parent)
-    : AnchoredView(environment, parent)
-    , store_(store)
-    , owner_(owner)
-    , info_(info)
-    , activeColor_(activeColor)
+    : AnchoredView(environment, parent), store_(store), owner_(owner), info_(info), activeColor_(activeColor)
 {
     std::weak_ptr<CrosshairStore> weakStore = store;
     std::weak_ptr<CrosshairGroupStore> weakOwner = owner;
@@ -102,7 +98,8 @@ QSize BoundingBoxInfoView::sizeHint() const
     const QFontMetricsF metrics(fonts().caption2Font);
     const QSize image = camera_->sizeHint();
     const auto& p = CaptionStyle::padding;
-    const double width = p.left() + image.width() + spacing + metrics.horizontalAdvance(sizeText(info_.box)) + p.right();
+    const double width =
+        p.left() + image.width() + spacing + metrics.horizontalAdvance(sizeText(info_.box)) + p.right();
     const double height = p.top() + std::max<double>(image.height(), metrics.height()) + p.bottom();
     return QSize(int(std::ceil(width)), int(std::ceil(height)));
 }

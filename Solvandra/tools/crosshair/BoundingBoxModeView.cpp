@@ -39,9 +39,9 @@ bool drawsAlike(const BoundingBoxInfo& a, const BoundingBoxInfo& b)
 ActiveBoundingBoxModeView::ActiveBoundingBoxModeView(const ViewEnvironment& environment,
                                                      std::shared_ptr<CrosshairStore> store,
                                                      std::shared_ptr<CrosshairGroupStore> group, QWidget* parent)
-    : CrosshairLayerView(environment, std::move(store), parent)
-    , group_(std::move(group))
-    , boxAnimation_(boxAnimationDuration, ViewAnimation::Curve::easeOut, [this] { refresh(); })
+    : CrosshairLayerView(environment, std::move(store), parent),
+      group_(std::move(group)),
+      boxAnimation_(boxAnimationDuration, ViewAnimation::Curve::easeOut, [this] { refresh(); })
 {
     refresh();
 }
@@ -200,7 +200,8 @@ void BoundingBoxModeView::refresh()
     const bool active = store_->isActive.get();
     const bool sameKept = std::equal(kept.begin(), kept.end(), kept_.begin(), kept_.end(),
                                      [](const auto& a, const auto& b) { return drawsAlike(a, b); });
-    const bool samePending = pending.has_value() == pending_.has_value() && (!pending || drawsAlike(*pending, *pending_));
+    const bool samePending =
+        pending.has_value() == pending_.has_value() && (!pending || drawsAlike(*pending, *pending_));
     if (sameKept && samePending && color == drawnColor_ && active == drawnActive_)
         return;
     drawnColor_ = color;

@@ -33,12 +33,11 @@ QString format(const char* pattern, double a, double b)
 } // namespace
 
 CrosshairHelpBox::CrosshairHelpBox(const ViewEnvironment& environment, QWidget* parent)
-    : EnvironmentView(environment, parent)
-    , fade_(ViewAnimation::defaultDuration, ViewAnimation::defaultCurve, [this] {
-        if (!shown_ && !fade_.isRunning())
-            hide();
-        update();
-    })
+    : EnvironmentView(environment, parent), fade_(ViewAnimation::defaultDuration, ViewAnimation::defaultCurve, [this] {
+          if (!shown_ && !fade_.isRunning())
+              hide();
+          update();
+      })
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     hide();

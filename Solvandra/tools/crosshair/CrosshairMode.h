@@ -12,13 +12,12 @@ namespace solvandra {
 
 // What the Crosshair measures. Stored by raw value; the case order is the cycling order.
 enum class CrosshairMode {
-    crosshair,   // nothing: a crosshair through the pointer with its position
-    distance,    // the distances from the pointer to the nearest edges
+    crosshair, // nothing: a crosshair through the pointer with its position
+    distance, // the distances from the pointer to the nearest edges
     boundingBox, // the content bounds of a dragged rectangle
 };
 
-template <>
-struct RawValues<CrosshairMode> {
+template <> struct RawValues<CrosshairMode> {
     static constexpr std::array<std::pair<CrosshairMode, std::string_view>, 3> table{{
         {CrosshairMode::crosshair, "crosshair"},
         {CrosshairMode::distance, "distance"},

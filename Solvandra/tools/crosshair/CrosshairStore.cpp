@@ -25,7 +25,10 @@ namespace {
 
 const QString toolIcon = QStringLiteral("crosshair-tool");
 
-void showNotice(NoticeMessage message) { Notifier::shared().show(3, Notifier::iconNotice(toolIcon, std::move(message))); }
+void showNotice(NoticeMessage message)
+{
+    Notifier::shared().show(3, Notifier::iconNotice(toolIcon, std::move(message)));
+}
 
 } // namespace
 
@@ -200,8 +203,8 @@ void CrosshairStore::detectDistance()
     const auto window = group ? group->window.lock() : nullptr;
     if (!window)
         return;
-    distanceInfo = DistanceDetector::shared().detect(window->windowNumber(), window->frame(), threshold(sensitivity),
-                                                     location);
+    distanceInfo =
+        DistanceDetector::shared().detect(window->windowNumber(), window->frame(), threshold(sensitivity), location);
 }
 
 std::optional<BoundingBoxInfo> CrosshairStore::detectBoundingBox(const Rect& dragged) const
@@ -279,12 +282,18 @@ QString CrosshairStore::description(ShortcutAction action)
     if (moves.contains(action))
         return moves.description(action);
     switch (action) {
-    case A::cycleMode: return "Cycle between modes";
-    case A::cycleSensitivity: return "Cycle sensitivity for distance detection";
-    case A::addMeasurement: return "Keep measurement for current screen";
-    case A::deleteMeasurements: return "Delete measurements for current screen";
-    case A::deleteAllMeasurements: return "Delete measurements for all screens";
-    case A::copyBoundingBoxSnapshot: return "Copy bounding-box snapshot";
+    case A::cycleMode:
+        return "Cycle between modes";
+    case A::cycleSensitivity:
+        return "Cycle sensitivity for distance detection";
+    case A::addMeasurement:
+        return "Keep measurement for current screen";
+    case A::deleteMeasurements:
+        return "Delete measurements for current screen";
+    case A::deleteAllMeasurements:
+        return "Delete measurements for all screens";
+    case A::copyBoundingBoxSnapshot:
+        return "Copy bounding-box snapshot";
     default:
         break;
     }
@@ -312,9 +321,12 @@ void CrosshairStore::handleShortcut(ShortcutAction action)
         sensitivity = next(sensitivity.get());
         showNotice(Notifier::labelledValue("Sensitivity set to", title(sensitivity.get())));
         return;
-    case A::addMeasurement: return addMeasurement();
-    case A::deleteMeasurements: return deleteMeasurements();
-    case A::deleteAllMeasurements: return deleteAllMeasurements();
+    case A::addMeasurement:
+        return addMeasurement();
+    case A::deleteMeasurements:
+        return deleteMeasurements();
+    case A::deleteAllMeasurements:
+        return deleteAllMeasurements();
     case A::copyBoundingBoxSnapshot:
         if (const auto group = activeGroup.get(); group && group->boundingInfo->has_value())
             copyBoundingBoxSnapshot(*group->boundingInfo.get(), *group);

@@ -141,8 +141,7 @@ private:
     std::optional<Cancellable> timerSubscription_;
 };
 
-template <>
-struct RawValues<CrosshairStore::ShortcutAction> {
+template <> struct RawValues<CrosshairStore::ShortcutAction> {
     using A = CrosshairStore::ShortcutAction;
     // The nudge actions' names come from their blocks.
     static constexpr std::array<std::pair<A, std::string_view>, 6> others{{
@@ -156,8 +155,7 @@ struct RawValues<CrosshairStore::ShortcutAction> {
     static constexpr auto table = withNudgeActions(others, CrosshairStore::moves);
 };
 
-template <>
-struct RawValues<CrosshairStore::Category> {
+template <> struct RawValues<CrosshairStore::Category> {
     using C = CrosshairStore::Category;
     static constexpr std::array<std::pair<C, std::string_view>, 3> table{{
         {C::displayBehavior, "displayBehavior"},

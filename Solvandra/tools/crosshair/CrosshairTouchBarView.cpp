@@ -25,8 +25,9 @@ CrosshairTouchBarView::CrosshairTouchBarView(std::shared_ptr<CrosshairStore> sto
     modes_->setAccessibleName("Mode");
 
     CrosshairStore* crosshair = store_.get();
-    keep_ = new TouchBarButton(env, new touchbar::Image("plus", QSizeF(16, 16), 8),
-                               [crosshair] { crosshair->handleShortcut(CrosshairStore::ShortcutAction::addMeasurement); });
+    keep_ = new TouchBarButton(env, new touchbar::Image("plus", QSizeF(16, 16), 8), [crosshair] {
+        crosshair->handleShortcut(CrosshairStore::ShortcutAction::addMeasurement);
+    });
     keep_->setAccessibleName("Keep Measurement");
     delete_ = new TouchBarButton(env, new touchbar::Image("trash", QSizeF(16, 16), 8), [crosshair] {
         crosshair->handleShortcut(CrosshairStore::ShortcutAction::deleteMeasurements);
@@ -54,7 +55,8 @@ void CrosshairTouchBarView::refresh()
     if (group != followedGroup_) {
         followedGroup_ = group;
         groupFollow_ = group ? group->objectWillChange.sink([this](const Void&) {
-            QMetaObject::invokeMethod(this, [this] { refreshNow(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this] { refreshNow(); }, Qt::QueuedConnection);
         })
                              : Cancellable();
     }

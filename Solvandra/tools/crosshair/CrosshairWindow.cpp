@@ -80,17 +80,15 @@ const QString& CrosshairWindow::touchBarItem()
     return identifier;
 }
 
-std::shared_ptr<TouchBar> CrosshairWindow::makeTouchBar()
-{
-    return barOf({touchBarItem()});
-}
+std::shared_ptr<TouchBar> CrosshairWindow::makeTouchBar() { return barOf({touchBarItem()}); }
 
 std::shared_ptr<TouchBarItem> CrosshairWindow::makeItemForIdentifier(TouchBar&, const QString& identifier)
 {
     if (identifier != touchBarItem())
         return nullptr;
     auto store = store_;
-    return std::make_shared<CustomTouchBarItem>(identifier, [store] { return std::make_unique<CrosshairTouchBarView>(store); });
+    return std::make_shared<CustomTouchBarItem>(identifier,
+                                                [store] { return std::make_unique<CrosshairTouchBarView>(store); });
 }
 
 } // namespace solvandra

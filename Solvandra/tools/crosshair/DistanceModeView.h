@@ -20,8 +20,7 @@ QPainterPath linesPath(const DistanceInfo& info);
 // (the pointer's caption reads the size).
 class ActiveDistanceModeView final : public CrosshairLayerView {
 public:
-    ActiveDistanceModeView(const ViewEnvironment& environment, std::shared_ptr<CrosshairStore> store,
-                           QWidget* parent);
+    ActiveDistanceModeView(const ViewEnvironment& environment, std::shared_ptr<CrosshairStore> store, QWidget* parent);
 
     void refresh() override;
 

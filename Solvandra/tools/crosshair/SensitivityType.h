@@ -15,8 +15,7 @@ namespace solvandra {
 // the cycling order.
 enum class SensitivityType { low, medium, high };
 
-template <>
-struct RawValues<SensitivityType> {
+template <> struct RawValues<SensitivityType> {
     static constexpr std::array<std::pair<SensitivityType, std::string_view>, 3> table{{
         {SensitivityType::low, "low"},
         {SensitivityType::medium, "medium"},

@@ -51,19 +51,19 @@ QString wholeText(double value)
 } // namespace
 
 ConfigureRecordingView::ConfigureRecordingView(const ViewEnvironment& environment, FrameStore& store, QWidget* parent)
-    : EnvironmentView(environment, parent)
-    , store_(store)
-    , qualityLabel_(text("Recording Quality"))
-    , quality_(new QComboBox)
-    , frameRateLabel_(text("Frames per Second"))
-    , frameRate_(text(QString()))
-    , minimumLabel_(text(QString::number(lowestFrameRate)))
-    , slider_(new QSlider(Qt::Horizontal))
-    , maximumLabel_(text(QString::number(highestFrameRate)))
-    , captureMouse_(new CheckBox("Capture Mouse"))
-    , captureClicks_(new CheckBox("Capture Mouse Clicks"))
-    , openRecording_(new CheckBox("Open Recording"))
-    , cancel_(new QPushButton("Cancel"))
+    : EnvironmentView(environment, parent),
+      store_(store),
+      qualityLabel_(text("Recording Quality")),
+      quality_(new QComboBox),
+      frameRateLabel_(text("Frames per Second")),
+      frameRate_(text(QString())),
+      minimumLabel_(text(QString::number(lowestFrameRate))),
+      slider_(new QSlider(Qt::Horizontal)),
+      maximumLabel_(text(QString::number(highestFrameRate))),
+      captureMouse_(new CheckBox("Capture Mouse")),
+      captureClicks_(new CheckBox("Capture Mouse Clicks")),
+      openRecording_(new CheckBox("Open Recording")),
+      cancel_(new QPushButton("Cancel"))
 {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(padding, padding, padding, padding);
@@ -109,7 +109,8 @@ ConfigureRecordingView::ConfigureRecordingView(const ViewEnvironment& environmen
 
     auto* applyText = text("Apply");
     applyText->setContentsMargins(8, 3, 8, 3);
-    apply_ = new ButtonContainer(this->environment(), applyText, [this] { apply(); }, false, colors().primary);
+    apply_ = new ButtonContainer(
+        this->environment(), applyText, [this] { apply(); }, false, colors().primary);
     // Cancel reads as a link.
     cancel_->setFlat(true);
     cancel_->setCursor(Qt::PointingHandCursor);
@@ -146,7 +147,8 @@ ConfigureRecordingView::ConfigureRecordingView(const ViewEnvironment& environmen
 
     // The options announce a change before making it: show them on the next pass.
     subscriptions_.push_back(config.objectWillChange.sink([this](const Void&) {
-        QMetaObject::invokeMethod(this, [this] { showConfiguration(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { showConfiguration(); }, Qt::QueuedConnection);
     }));
     showConfiguration();
     environmentDidChange();
@@ -213,8 +215,8 @@ void ConfigureRecordingView::environmentDidChange()
 
 ConfigureRecordingSheet::ConfigureRecordingSheet(const ViewEnvironment& environment, FrameStore& store,
                                                  QWidget* frameWindow)
-    : FrameSheet(store, VisibleDialogType::recordingConfigurator, "Recording Options", frameWindow)
-    , view_(new ConfigureRecordingView(environment, store))
+    : FrameSheet(store, VisibleDialogType::recordingConfigurator, "Recording Options", frameWindow),
+      view_(new ConfigureRecordingView(environment, store))
 {
     host(view_);
 }

@@ -13,8 +13,7 @@ namespace solvandra {
 // The corner where the golden subdivision starts, in clockwise order.
 enum class CornerType { topLeft, topRight, bottomRight, bottomLeft };
 
-template <>
-struct RawValues<CornerType> {
+template <> struct RawValues<CornerType> {
     static constexpr std::array<std::pair<CornerType, std::string_view>, 4> table{{
         {CornerType::topLeft, "topLeft"},
         {CornerType::topRight, "topRight"},

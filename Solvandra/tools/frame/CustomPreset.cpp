@@ -47,7 +47,8 @@ std::optional<std::vector<CustomPreset>> DefaultsCoding<std::vector<CustomPreset
 {
     if (stored.typeId() != QMetaType::QString && stored.typeId() != QMetaType::QStringList)
         return std::nullopt;
-    const QString text = stored.typeId() == QMetaType::QStringList ? stored.toStringList().join(",") : stored.toString();
+    const QString text =
+        stored.typeId() == QMetaType::QStringList ? stored.toStringList().join(",") : stored.toString();
     const json array = json::parse(text.toStdString(), nullptr, false);
     if (!array.is_array())
         return std::nullopt;

@@ -40,8 +40,7 @@ void to_json(nlohmann::json& json, const CustomPreset& preset);
 
 // The stored list, entry by entry: one damaged preset never takes the others with it, and the
 // next save keeps them. The stored form is the JSON text of the array.
-template <>
-struct DefaultsCoding<std::vector<CustomPreset>> {
+template <> struct DefaultsCoding<std::vector<CustomPreset>> {
     static QVariant encode(const std::vector<CustomPreset>& presets);
     static std::optional<std::vector<CustomPreset>> decode(const QVariant& stored);
 };

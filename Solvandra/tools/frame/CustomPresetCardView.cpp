@@ -25,7 +25,8 @@ QWidget* description(const ViewEnvironment& environment, const FramePreset& pres
             layout->addWidget(description(environment, item), 0, Qt::AlignLeft);
         return column;
     }
-    return new ThemedText(environment, preset.title(), ThemedText::Font::caption1, false, ThemedText::inactiveTextColor);
+    return new ThemedText(environment, preset.title(), ThemedText::Font::caption1, false,
+                          ThemedText::inactiveTextColor);
 }
 
 } // namespace
@@ -56,12 +57,15 @@ CustomPresetCardView::CustomPresetCardView(const ViewEnvironment& environment, C
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(button_);
 
-    delete_ = new DeleteButton(environment, [this] {
-        const QUuid id = preset_.id;
-        store_.customPresets.modify([id](std::vector<CustomPreset>& list) {
-            std::erase_if(list, [id](const CustomPreset& each) { return each.id == id; });
-        });
-    }, this);
+    delete_ = new DeleteButton(
+        environment,
+        [this] {
+            const QUuid id = preset_.id;
+            store_.customPresets.modify([id](std::vector<CustomPreset>& list) {
+                std::erase_if(list, [id](const CustomPreset& each) { return each.id == id; });
+            });
+        },
+        this);
     delete_->resize(delete_->sizeHint());
     delete_->hide();
 }

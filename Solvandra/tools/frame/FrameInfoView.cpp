@@ -81,10 +81,10 @@ private:
 
 FrameInfoView::FrameInfoView(const ViewEnvironment& environment, FrameStore& store, QWidget* parent,
                              ScreenRecorder* recorder)
-    : EnvironmentView(environment, parent)
-    , store_(store)
-    , recorder_(recorder ? *recorder : ScreenRecorder::shared())
-    , given_(environment)
+    : EnvironmentView(environment, parent),
+      store_(store),
+      recorder_(recorder ? *recorder : ScreenRecorder::shared()),
+      given_(environment)
 {
     const ViewEnvironment env = this->environment();
     const Theme& theme = *env.theme;

@@ -2,6 +2,9 @@
 
 namespace solvandra {
 
-QString title(FrameMode mode) { return mode == FrameMode::grid ? QStringLiteral("Grid") : QStringLiteral("Golden Grid"); }
+QString title(FrameMode mode)
+{
+    return mode == FrameMode::grid ? QStringLiteral("Grid") : QStringLiteral("Golden Grid");
+}
 
 } // namespace solvandra

@@ -13,8 +13,7 @@ namespace solvandra {
 // What the Frame draws inside its border.
 enum class FrameMode { grid, goldenGrid };
 
-template <>
-struct RawValues<FrameMode> {
+template <> struct RawValues<FrameMode> {
     static constexpr std::array<std::pair<FrameMode, std::string_view>, 2> table{{
         {FrameMode::grid, "grid"},
         {FrameMode::goldenGrid, "goldenGrid"},

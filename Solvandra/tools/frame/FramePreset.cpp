@@ -92,7 +92,8 @@ std::optional<FramePreset::Group> decodeGroup(const json& object, int depth)
     // Not a failed kind but a preset no one made: it is refused whole rather than cut short.
     if (depth >= FramePreset::maxNesting)
         throw json::out_of_range::create(
-            406, "a frame preset nests groups deeper than " + std::to_string(FramePreset::maxNesting) + " levels", &object);
+            406, "a frame preset nests groups deeper than " + std::to_string(FramePreset::maxNesting) + " levels",
+            &object);
     const auto name = group->find("name");
     const auto items = group->find("items");
     if (name == group->end() || !name->is_string() || items == group->end() || !items->is_array())
@@ -129,8 +130,10 @@ json encoded(const FramePreset& preset)
         [](const auto& kind) -> json {
             using Kind = std::decay_t<decltype(kind)>;
             if constexpr (std::is_same_v<Kind, FramePreset::Grid>) {
-                return {{"grid", {{"rows", jsonNumber(kind.rows)}, {"columns", jsonNumber(kind.columns)},
-                                  {"gutter", jsonNumber(kind.gutter)}}}};
+                return {{"grid",
+                         {{"rows", jsonNumber(kind.rows)},
+                          {"columns", jsonNumber(kind.columns)},
+                          {"gutter", jsonNumber(kind.gutter)}}}};
             } else if constexpr (std::is_same_v<Kind, FramePreset::GoldenGrid>) {
                 return {{"goldenGrid", {{"divisions", jsonNumber(kind.divisions)}, {"corner", rawValue(kind.corner)}}}};
             } else if constexpr (std::is_same_v<Kind, FramePreset::Screen>) {
@@ -173,11 +176,9 @@ QString FramePreset::title() const
 const std::vector<FramePreset>& FramePreset::builtInGroups()
 {
     static const std::vector<FramePreset> groups{
-        Group{"Tabular",
-              {Grid{1, 1, 0}, Grid{2, 2, 0}, Grid{3, 3, 0}, Grid{4, 4, 0}, Grid{5, 5, 0}, Grid{1, 12, 20}}},
+        Group{"Tabular", {Grid{1, 1, 0}, Grid{2, 2, 0}, Grid{3, 3, 0}, Grid{4, 4, 0}, Grid{5, 5, 0}, Grid{1, 12, 20}}},
         Group{"Golden Grid", {GoldenGrid{3, CornerType::bottomLeft}, GoldenGrid{5, CornerType::bottomLeft}}},
-        Group{"Screen",
-              {Screen{400, 300}, Screen{640, 480}, Screen{800, 600}, Screen{1280, 720}, Screen{1920, 1080}}},
+        Group{"Screen", {Screen{400, 300}, Screen{640, 480}, Screen{800, 600}, Screen{1280, 720}, Screen{1920, 1080}}},
     };
     return groups;
 }

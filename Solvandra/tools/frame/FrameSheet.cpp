@@ -14,9 +14,9 @@
 namespace solvandra {
 
 FrameSheet::FrameSheet(FrameStore& store, VisibleDialogType dialog, const QString& title, QWidget* frameWindow)
-    : QWidget(frameWindow, Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
-    , store_(store)
-    , dialog_(dialog)
+    : QWidget(frameWindow, Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
+      store_(store),
+      dialog_(dialog)
 {
     setWindowTitle(title);
     // Over a frame window that the window manager does not stack (it passes clicks through), the

@@ -16,8 +16,7 @@ template struct DefaultsCoding<FrameMode>;
 
 namespace {
 
-template <class T>
-DefaultsKey<T> makeKey(const char* name, T defaultValue)
+template <class T> DefaultsKey<T> makeKey(const char* name, T defaultValue)
 {
     return DefaultsKey<T>(QStringLiteral("frame.") + QLatin1String(name), std::move(defaultValue));
 }
@@ -121,20 +120,22 @@ const DefaultsKey<std::vector<CustomPreset>>& FrameStore::Keys::customPresets()
 // MARK: - Life cycle
 
 FrameStore::FrameStore()
-    : rows(readFinite(Keys::rows()), &objectWillChange)
-    , columns(readFinite(Keys::columns()), &objectWillChange)
-    , gutter(readFinite(Keys::gutter()), &objectWillChange)
-    , goldenDivisions(readFinite(Keys::goldenDivisions()), &objectWillChange)
-    , goldenGridCorner(Keys::goldenGridCorner().read(), &objectWillChange)
-    , hasThickBorder(Keys::thickBorder().read(), &objectWillChange)
-    , hasOverlay(Keys::overlay().read(), &objectWillChange)
-    , mode(Keys::mode().read(), &objectWillChange)
-    , frame(initialFrame(readSize()), &objectWillChange)
-    , customPresets(Keys::customPresets().read(), &objectWillChange)
+    : rows(readFinite(Keys::rows()), &objectWillChange),
+      columns(readFinite(Keys::columns()), &objectWillChange),
+      gutter(readFinite(Keys::gutter()), &objectWillChange),
+      goldenDivisions(readFinite(Keys::goldenDivisions()), &objectWillChange),
+      goldenGridCorner(Keys::goldenGridCorner().read(), &objectWillChange),
+      hasThickBorder(Keys::thickBorder().read(), &objectWillChange),
+      hasOverlay(Keys::overlay().read(), &objectWillChange),
+      mode(Keys::mode().read(), &objectWillChange),
+      frame(initialFrame(readSize()), &objectWillChange),
+      customPresets(Keys::customPresets().read(), &objectWillChange)
 {
     // Views bound to the store redraw when the save-preset dialog's state changes.
-    subscriptions_.push_back(createPreset.objectWillChange.sink([this](const Void&) { objectWillChange.send(Void{}); }));
-    subscriptions_.push_back(recordingConfig.objectWillChange.sink([this](const Void&) { objectWillChange.send(Void{}); }));
+    subscriptions_.push_back(
+        createPreset.objectWillChange.sink([this](const Void&) { objectWillChange.send(Void{}); }));
+    subscriptions_.push_back(
+        recordingConfig.objectWillChange.sink([this](const Void&) { objectWillChange.send(Void{}); }));
     // The window follows the mode once the change that caused it has returned; the current mode
     // too, on the next pass.
     subscriptions_.push_back(mode.publisher().receiveOnMain().sink([this](FrameMode value) { modeChanged(value); }));

@@ -33,7 +33,13 @@ class AttachedWindow;
 
 // The one modal dialog the Frame shows, if any. While it is not none the information panel is
 // disabled.
-enum class VisibleDialogType { none, snapshotSaveFile, recordingConfigurator, customPresetName, missingCaptureDirectoryAlert };
+enum class VisibleDialogType {
+    none,
+    snapshotSaveFile,
+    recordingConfigurator,
+    customPresetName,
+    missingCaptureDirectoryAlert
+};
 
 // The state of one Frame: the grid and golden-grid settings, the frame rectangle, the mode, the
 // user's presets and the open dialog, with the operations of its keys, snapshots and presets.
@@ -205,8 +211,7 @@ private:
     std::shared_ptr<int> lifetime_ = std::make_shared<int>(0);
 };
 
-template <>
-struct RawValues<FrameStore::ShortcutAction> {
+template <> struct RawValues<FrameStore::ShortcutAction> {
     using A = FrameStore::ShortcutAction;
     // The nudge actions' names come from their blocks.
     static constexpr std::array<std::pair<A, std::string_view>, 23> others{{
@@ -237,8 +242,7 @@ struct RawValues<FrameStore::ShortcutAction> {
     static constexpr auto table = withNudgeActions(others, FrameStore::moves);
 };
 
-template <>
-struct RawValues<FrameStore::Category> {
+template <> struct RawValues<FrameStore::Category> {
     using C = FrameStore::Category;
     static constexpr std::array<std::pair<C, std::string_view>, 5> table{{
         {C::gridControl, "gridControl"},

@@ -123,8 +123,11 @@ void FrameStore::startRecording(const RecordingConfiguration& config)
         std::cout << "Invalid Display for capture" << std::endl;
         // The press must not look ignored: say why nothing records.
         if (handle)
-            Alert::shared().runModal({"Screen recording failed", noDisplayText(screen, crop.has_value()), {},
-                                      AlertStyle::warning, handle->panelOwner()});
+            Alert::shared().runModal({"Screen recording failed",
+                                      noDisplayText(screen, crop.has_value()),
+                                      {},
+                                      AlertStyle::warning,
+                                      handle->panelOwner()});
         return;
     }
     // The screen may be a part of its display's picture.

@@ -58,10 +58,10 @@ std::optional<QImage> FrameStore::captureImage(bool withGrid) const
     // drawing too (our other windows never show in a capture).
     const std::uint32_t windowId = handle->windowNumber();
     const auto screen = handle->screen();
-    const QImage image = WindowCapture::shared().capture(rect, windowId, screen ? screen->backingScaleFactor : 1,
-                                                         WindowListOption::onScreenBelowWindow
-                                                             | (withGrid ? WindowListOption::includingWindow : 0u),
-                                                         WindowImageOption::bestResolution | WindowImageOption::shouldBeOpaque);
+    const QImage image = WindowCapture::shared().capture(
+        rect, windowId, screen ? screen->backingScaleFactor : 1,
+        WindowListOption::onScreenBelowWindow | (withGrid ? WindowListOption::includingWindow : 0u),
+        WindowImageOption::bestResolution | WindowImageOption::shouldBeOpaque);
     if (image.isNull())
         return std::nullopt;
     return image;

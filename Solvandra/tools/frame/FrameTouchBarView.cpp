@@ -43,7 +43,8 @@ FrameTouchBarView::FrameTouchBarView(std::shared_ptr<FrameStore> store, ScreenRe
         made->setAccessibleName(name);
         return made;
     };
-    columns_ = stepper(store_->columns, Action::decreaseColumnsBy1, Action::increaseColumnsBy1, "col", "cols", "Columns");
+    columns_ =
+        stepper(store_->columns, Action::decreaseColumnsBy1, Action::increaseColumnsBy1, "col", "cols", "Columns");
     rows_ = stepper(store_->rows, Action::decreaseRowsBy1, Action::increaseRowsBy1, "row", "rows", "Rows");
     // In golden-grid mode the columns actions step the divisions.
     divisions_ = stepper(store_->goldenDivisions, Action::decreaseColumnsBy1, Action::increaseColumnsBy1, "division",
@@ -65,14 +66,17 @@ FrameTouchBarView::FrameTouchBarView(std::shared_ptr<FrameStore> store, ScreenRe
 
     ScreenRecorder* rec = &recorder_;
     // The pressed look follows the recorder, whoever starts or stops it.
-    Binding<bool> isRecording{[rec] { return rec->isRecording.get(); }, [](const bool&) {},
-                              [rec](std::function<void(const bool&)> fn) { return rec->isRecording.sink(std::move(fn)); }};
-    auto* recordLabel = touchbar::row({new touchbar::Image([rec] { return QString(rec->isRecording.get() ? "stop-video" : "start-video"); }),
-                                       new touchbar::Text([this] { return recordText(); })},
-                                      6, 16);
+    Binding<bool> isRecording{
+        [rec] { return rec->isRecording.get(); }, [](const bool&) {},
+        [rec](std::function<void(const bool&)> fn) { return rec->isRecording.sink(std::move(fn)); }};
+    auto* recordLabel = touchbar::row(
+        {new touchbar::Image([rec] { return QString(rec->isRecording.get() ? "stop-video" : "start-video"); }),
+         new touchbar::Text([this] { return recordText(); })},
+        6, 16);
     // The same control as the information panel's record button: it stops a recording, or asks
     // for the capture directory, opens the options (Alt alone) or starts one.
-    record_ = new TouchBarToggle(env, std::move(isRecording), [owner] { owner->toggleRecording(); }, recordLabel);
+    record_ = new TouchBarToggle(
+        env, std::move(isRecording), [owner] { owner->toggleRecording(); }, recordLabel);
     record_->setAccessibleName("Record");
 
     auto* row = makeRow(4);

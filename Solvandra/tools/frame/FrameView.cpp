@@ -16,11 +16,13 @@
 namespace solvandra {
 
 FrameView::FrameView(const ViewEnvironment& environment, FrameStore& store, QWidget* parent, ScreenRecorder* recorder)
-    : EnvironmentView(environment, parent)
-    , store_(store)
-    , recorder_(recorder ? *recorder : ScreenRecorder::shared())
-    , grid_(new GridView(store, [this] { return drawingColor(); }, this))
-    , golden_(new GoldenGridView(store, [this] { return drawingColor(); }, this))
+    : EnvironmentView(environment, parent),
+      store_(store),
+      recorder_(recorder ? *recorder : ScreenRecorder::shared()),
+      grid_(new GridView(
+          store, [this] { return drawingColor(); }, this)),
+      golden_(new GoldenGridView(
+          store, [this] { return drawingColor(); }, this))
 {
     // Clicks and drags belong to the window: it moves and resizes the frame.
     setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -51,10 +53,7 @@ void FrameView::activateSheet()
     }
 }
 
-QColor FrameView::drawingColor() const
-{
-    return store_.isActive.get() ? colors().primary : colors().secondaryControl;
-}
+QColor FrameView::drawingColor() const { return store_.isActive.get() ? colors().primary : colors().secondaryControl; }
 
 QColor FrameView::tintColor() const
 {
@@ -100,8 +99,7 @@ void FrameView::scheduleRefresh()
     nextPassRefresh_.schedule();
 }
 
-template <class Sheet>
-void FrameView::presentSheet(QPointer<Sheet>& sheet, bool wanted)
+template <class Sheet> void FrameView::presentSheet(QPointer<Sheet>& sheet, bool wanted)
 {
     if (wanted == !sheet.isNull())
         return;

@@ -52,8 +52,7 @@ private:
     void scheduleRefresh();
     void refresh();
     // Shows or ends a sheet as the store asks; says whether it is shown.
-    template <class Sheet>
-    void presentSheet(QPointer<Sheet>& sheet, bool wanted);
+    template <class Sheet> void presentSheet(QPointer<Sheet>& sheet, bool wanted);
 
     FrameStore& store_;
     ScreenRecorder& recorder_;

@@ -26,14 +26,19 @@ Qt::CursorShape cursorFor(int edges)
     using E = FrameWindow::Edge;
     switch (edges) {
     case E::left:
-    case E::right: return Qt::SizeHorCursor;
+    case E::right:
+        return Qt::SizeHorCursor;
     case E::top:
-    case E::bottom: return Qt::SizeVerCursor;
+    case E::bottom:
+        return Qt::SizeVerCursor;
     case E::left | E::top:
-    case E::right | E::bottom: return Qt::SizeFDiagCursor;
+    case E::right | E::bottom:
+        return Qt::SizeFDiagCursor;
     case E::right | E::top:
-    case E::left | E::bottom: return Qt::SizeBDiagCursor;
-    default: return Qt::ArrowCursor;
+    case E::left | E::bottom:
+        return Qt::SizeBDiagCursor;
+    default:
+        return Qt::ArrowCursor;
     }
 }
 
@@ -60,10 +65,7 @@ FrameWindow::FrameWindow(std::shared_ptr<FrameStore> frameStore, const Rect& fra
     hosting->setFocus();
 }
 
-FrameWindow::~FrameWindow()
-{
-    stopAnimation();
-}
+FrameWindow::~FrameWindow() { stopAnimation(); }
 
 Rect FrameWindow::windowFrame() const { return animationTarget_ ? *animationTarget_ : frame(); }
 
@@ -306,10 +308,7 @@ const QString& FrameWindow::touchBarItem()
     return identifier;
 }
 
-std::shared_ptr<TouchBar> FrameWindow::makeTouchBar()
-{
-    return barOf({touchBarItem()});
-}
+std::shared_ptr<TouchBar> FrameWindow::makeTouchBar() { return barOf({touchBarItem()}); }
 
 std::shared_ptr<TouchBarItem> FrameWindow::makeItemForIdentifier(TouchBar&, const QString& identifier)
 {

@@ -87,7 +87,7 @@ private:
     struct Grab {
         int edges;
         QPoint pressed; // global
-        QRect start;    // geometry when pressed
+        QRect start; // geometry when pressed
     };
     std::optional<Grab> grab_;
     bool locked_ = false;

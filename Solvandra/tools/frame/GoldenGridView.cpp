@@ -17,10 +17,14 @@ using Side = GoldenRect::HeavySide;
 CornerType mirroredVertically(CornerType corner) // across the horizontal centre line
 {
     switch (corner) {
-    case CornerType::topLeft: return CornerType::bottomLeft;
-    case CornerType::bottomLeft: return CornerType::topLeft;
-    case CornerType::topRight: return CornerType::bottomRight;
-    case CornerType::bottomRight: return CornerType::topRight;
+    case CornerType::topLeft:
+        return CornerType::bottomLeft;
+    case CornerType::bottomLeft:
+        return CornerType::topLeft;
+    case CornerType::topRight:
+        return CornerType::bottomRight;
+    case CornerType::bottomRight:
+        return CornerType::topRight;
     }
     return corner;
 }
@@ -28,10 +32,14 @@ CornerType mirroredVertically(CornerType corner) // across the horizontal centre
 CornerType mirroredHorizontally(CornerType corner) // across the vertical centre line
 {
     switch (corner) {
-    case CornerType::topLeft: return CornerType::topRight;
-    case CornerType::topRight: return CornerType::topLeft;
-    case CornerType::bottomRight: return CornerType::bottomLeft;
-    case CornerType::bottomLeft: return CornerType::bottomRight;
+    case CornerType::topLeft:
+        return CornerType::topRight;
+    case CornerType::topRight:
+        return CornerType::topLeft;
+    case CornerType::bottomRight:
+        return CornerType::bottomLeft;
+    case CornerType::bottomLeft:
+        return CornerType::bottomRight;
     }
     return corner;
 }
@@ -53,10 +61,12 @@ std::vector<GoldenRect> GoldenGridView::goldenRects(Size frame, double divisions
         const GoldenRect g(r, corner);
         rects.push_back(g);
         if (g.isHorizontal) {
-            r = Rect(g.heavySide == Side::left ? r.minX() + g.radius : r.minX(), r.minY(), r.width() - g.radius, r.height());
+            r = Rect(g.heavySide == Side::left ? r.minX() + g.radius : r.minX(), r.minY(), r.width() - g.radius,
+                     r.height());
             corner = mirroredVertically(corner);
         } else {
-            r = Rect(r.minX(), g.heavySide == Side::top ? r.minY() + g.radius : r.minY(), r.width(), r.height() - g.radius);
+            r = Rect(r.minX(), g.heavySide == Side::top ? r.minY() + g.radius : r.minY(), r.width(),
+                     r.height() - g.radius);
             corner = mirroredHorizontally(corner);
         }
     }
@@ -80,10 +90,18 @@ QRectF GoldenGridView::dividerRect(const GoldenRect& g, double displayScale)
     const Rect& f = g.frame;
     Point start, end;
     switch (g.heavySide) {
-    case Side::left: start = {f.minX() + g.radius, f.minY()}, end = {f.minX() + g.radius, f.maxY()}; break;
-    case Side::right: start = {f.maxX() - g.radius, f.minY()}, end = {f.maxX() - g.radius, f.maxY()}; break;
-    case Side::top: start = {f.minX(), f.minY() + g.radius}, end = {f.maxX(), f.minY() + g.radius}; break;
-    case Side::bottom: start = {f.minX(), f.maxY() - g.radius}, end = {f.maxX(), f.maxY() - g.radius}; break;
+    case Side::left:
+        start = {f.minX() + g.radius, f.minY()}, end = {f.minX() + g.radius, f.maxY()};
+        break;
+    case Side::right:
+        start = {f.maxX() - g.radius, f.minY()}, end = {f.maxX() - g.radius, f.maxY()};
+        break;
+    case Side::top:
+        start = {f.minX(), f.minY() + g.radius}, end = {f.maxX(), f.minY() + g.radius};
+        break;
+    case Side::bottom:
+        start = {f.minX(), f.maxY() - g.radius}, end = {f.maxX(), f.maxY() - g.radius};
+        break;
     }
     // Only the line's fixed coordinate goes to a pixel centre.
     const bool vertical = g.heavySide == Side::left || g.heavySide == Side::right;

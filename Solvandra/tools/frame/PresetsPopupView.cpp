@@ -27,13 +27,13 @@ constexpr int padding = 12;
 
 PresetsPopupView::PresetsPopupView(const ViewEnvironment& environment, FrameStore& store,
                                    std::function<void()> onCreatePreset, QWidget* parent)
-    : EnvironmentView(environment, parent)
-    , store_(store)
-    , onCreatePreset_(std::move(onCreatePreset))
-    , createButton_(new QPushButton("Create Preset..."))
-    , emptyText_(new ThemedText(environment, "No custom presets", ThemedText::Font::caption1, false,
-                                ThemedText::inactiveTextColor))
-    , cards_(new QScrollArea)
+    : EnvironmentView(environment, parent),
+      store_(store),
+      onCreatePreset_(std::move(onCreatePreset)),
+      createButton_(new QPushButton("Create Preset...")),
+      emptyText_(new ThemedText(environment, "No custom presets", ThemedText::Font::caption1, false,
+                                ThemedText::inactiveTextColor)),
+      cards_(new QScrollArea)
 {
     auto* layout = column(this, 6);
     layout->setContentsMargins(padding, padding, padding, padding);
@@ -41,8 +41,8 @@ PresetsPopupView::PresetsPopupView(const ViewEnvironment& environment, FrameStor
     // The custom presets.
     auto* custom = new QWidget;
     auto* customLayout = column(custom, 0);
-    auto* heading = new ThemedText(environment, "Custom Presets", ThemedText::Font::caption1, true,
-                                   ThemedText::primaryColor);
+    auto* heading =
+        new ThemedText(environment, "Custom Presets", ThemedText::Font::caption1, true, ThemedText::primaryColor);
     customLayout->addWidget(heading);
     customLayout->addSpacing(spacing);
     createButton_->setAutoDefault(false);
@@ -78,7 +78,8 @@ PresetsPopupView::PresetsPopupView(const ViewEnvironment& environment, FrameStor
     // A list arrives before the store holds it; the cards are rebuilt from it on the next pass,
     // as a card's own delete control may be what changed it.
     subscriptions_.push_back(store_.customPresets.sink([this](const std::vector<CustomPreset>& presets) {
-        QMetaObject::invokeMethod(this, [this, presets] { showCards(presets); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, presets] { showCards(presets); }, Qt::QueuedConnection);
     }));
     showCards(store_.customPresets.get());
     environmentDidChange();
@@ -90,8 +91,8 @@ QWidget* PresetsPopupView::presetView(const FramePreset& preset)
     if (const auto* group = std::get_if<FramePreset::Group>(&preset.kind)) {
         auto* view = new QWidget;
         auto* layout = column(view, 0);
-        layout->addWidget(new ThemedText(environment, group->name, ThemedText::Font::caption1, true,
-                                         ThemedText::inactiveTextColor));
+        layout->addWidget(
+            new ThemedText(environment, group->name, ThemedText::Font::caption1, true, ThemedText::inactiveTextColor));
         layout->addSpacing(spacing);
         auto* row = new QWidget;
         auto* rowLayout = new QHBoxLayout(row);

@@ -14,8 +14,7 @@ namespace solvandra {
 // How good a recording looks, against how large its file grows.
 enum class RecordingQuality { high, medium, low };
 
-template <>
-struct RawValues<RecordingQuality> {
+template <> struct RawValues<RecordingQuality> {
     static constexpr std::array<std::pair<RecordingQuality, std::string_view>, 3> table{{
         {RecordingQuality::high, "high"},
         {RecordingQuality::medium, "medium"},

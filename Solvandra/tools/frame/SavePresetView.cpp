@@ -24,12 +24,12 @@ constexpr std::uint16_t periodKeyCode = 47;
 } // namespace
 
 SavePresetView::SavePresetView(const ViewEnvironment& environment, FrameStore& store, QWidget* parent)
-    : EnvironmentView(environment, parent)
-    , store_(store)
-    , question_(new QLabel("Save current configuration as a preset?"))
-    , nameField_(new QLineEdit)
-    , cancelButton_(new QPushButton("Cancel"))
-    , saveButton_(new QPushButton("Save"))
+    : EnvironmentView(environment, parent),
+      store_(store),
+      question_(new QLabel("Save current configuration as a preset?")),
+      nameField_(new QLineEdit),
+      cancelButton_(new QPushButton("Cancel")),
+      saveButton_(new QPushButton("Save"))
 {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(padding, padding, padding, padding);
@@ -61,7 +61,8 @@ SavePresetView::SavePresetView(const ViewEnvironment& environment, FrameStore& s
         if (nameField_->text() != name)
             nameField_->setText(name);
     }));
-    subscriptions_.push_back(store_.createPreset.isNameValid.sink([this](bool valid) { saveButton_->setEnabled(valid); }));
+    subscriptions_.push_back(
+        store_.createPreset.isNameValid.sink([this](bool valid) { saveButton_->setEnabled(valid); }));
     environmentDidChange();
 }
 
@@ -92,8 +93,8 @@ void SavePresetView::environmentDidChange()
 }
 
 SavePresetSheet::SavePresetSheet(const ViewEnvironment& environment, FrameStore& store, QWidget* frameWindow)
-    : FrameSheet(store, VisibleDialogType::customPresetName, "Save Preset", frameWindow)
-    , view_(new SavePresetView(environment, store))
+    : FrameSheet(store, VisibleDialogType::customPresetName, "Save Preset", frameWindow),
+      view_(new SavePresetView(environment, store))
 {
     host(view_);
     view_->nameField()->setFocus();

@@ -23,8 +23,8 @@ ScreenRecorder::Coordinator::Coordinator(ScreenRecorder& parent) : parent(&paren
 
 void ScreenRecorder::Coordinator::didCountFrames(const QUrl& url, const RecordingStatistics& counted)
 {
-    std::cout << "Recorded " << counted.frames << " frames, " << counted.droppedFrames << " dropped: "
-              << url.toLocalFile().toStdString() << std::endl;
+    std::cout << "Recorded " << counted.frames << " frames, " << counted.droppedFrames
+              << " dropped: " << url.toLocalFile().toStdString() << std::endl;
     statistics = counted;
     if (!alive.expired())
         parent->lastStatistics_ = counted;
@@ -36,11 +36,13 @@ void ScreenRecorder::Coordinator::didFinishRecording(const QUrl& url, const std:
         // A movie with gaps says so: the machine could not keep up with the frame rate.
         if (statistics && statistics->droppedFrames > 0) {
             const auto ticks = statistics->frames + statistics->droppedFrames;
-            Notifier::shared().show(3, Notifier::iconNotice("frame-tool",
-                                                            Notifier::labelledValue("Recording saved",
-                                                                                    QString("%1 of %2 frames dropped")
-                                                                                        .arg(statistics->droppedFrames)
-                                                                                        .arg(ticks))));
+            Notifier::shared().show(
+                3,
+                Notifier::iconNotice(
+                    "frame-tool",
+                    Notifier::labelledValue(
+                        "Recording saved",
+                        QString("%1 of %2 frames dropped").arg(statistics->droppedFrames).arg(ticks))));
         }
         // Opened only once the movie is whole, and only when there is one to open.
         if (openWhenWritten && QFileInfo(url.toLocalFile()).isFile())

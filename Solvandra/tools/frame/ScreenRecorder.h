@@ -25,13 +25,13 @@ public:
 
     struct Configuration {
         std::uint32_t displayID = 0; // the display to capture (see displayID(const ScreenInfo&))
-        Rect frame;                  // the crop: points, in the display's own coordinates, origin lower left
-        QUrl url;                    // where the movie goes (see recordingFileURL)
+        Rect frame; // the crop: points, in the display's own coordinates, origin lower left
+        QUrl url; // where the movie goes (see recordingFileURL)
         CaptureSessionPreset quality = CaptureSessionPreset::high;
-        int framesPerSecond = 15;    // the highest frame rate
+        int framesPerSecond = 15; // the highest frame rate
         bool captureMouse = true;
         bool captureMouseClicks = true;
-        bool openRecording = true;   // open the movie with its default application once it is written
+        bool openRecording = true; // open the movie with its default application once it is written
     };
 
     using Completion = std::function<void(std::optional<Error>)>;
@@ -46,9 +46,9 @@ public:
 
     private:
         friend class ScreenRecorder;
-        ScreenRecorder* parent;           // not owned; checked through alive before use
+        ScreenRecorder* parent; // not owned; checked through alive before use
         std::weak_ptr<const bool> alive;
-        bool openWhenWritten = false;     // stopped normally with openRecording set
+        bool openWhenWritten = false; // stopped normally with openRecording set
         std::optional<RecordingStatistics> statistics;
         std::optional<QString> folderProblem; // why the recordings folder could not be made
     };

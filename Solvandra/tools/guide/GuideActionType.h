@@ -24,8 +24,7 @@ enum class GuideActionType {
     distributeVertically,
 };
 
-template <>
-struct RawValues<GuideActionType> {
+template <> struct RawValues<GuideActionType> {
     static constexpr std::array<std::pair<GuideActionType, std::string_view>, 6> table{{
         {GuideActionType::addVerticalGuide, "addVerticalGuide"},
         {GuideActionType::addHorizontalGuide, "addHorizontalGuide"},

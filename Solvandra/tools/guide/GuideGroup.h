@@ -23,8 +23,7 @@ struct GuideGroup {
 
 // "guide.groups" is written as the compact JSON array and read with decodeGuideGroups(); a text
 // that is no JSON array reads as nothing stored.
-template <>
-struct DefaultsCoding<std::vector<GuideGroup>> {
+template <> struct DefaultsCoding<std::vector<GuideGroup>> {
     static QVariant encode(const std::vector<GuideGroup>& groups);
     static std::optional<std::vector<GuideGroup>> decode(const QVariant& stored);
 };

@@ -14,8 +14,7 @@
 namespace solvandra {
 
 GuideGroupStore::GuideGroupStore(int screenId, std::weak_ptr<GuideToolStore> parentStore)
-    : screenId(screenId)
-    , parentStore_(std::move(parentStore))
+    : screenId(screenId), parentStore_(std::move(parentStore))
 {
 }
 
@@ -24,8 +23,8 @@ GuideGroupStore::~GuideGroupStore() { printDeinit(typeid(*this)); }
 const std::shared_ptr<GuideGroupStore>& GuideGroupStore::placeholder()
 {
     // Never freed: tool stores that outlive others may still hold it at exit.
-    static const auto* group = new std::shared_ptr<GuideGroupStore>(
-        std::make_shared<GuideGroupStore>(ScreenRegistry::placeholderNumber));
+    static const auto* group =
+        new std::shared_ptr<GuideGroupStore>(std::make_shared<GuideGroupStore>(ScreenRegistry::placeholderNumber));
     return *group;
 }
 
@@ -40,8 +39,8 @@ void GuideGroupStore::guidesChanged()
     if (auto parent = parentStore_.lock())
         parent->objectWillChange.send(Void{});
     const auto count = [this](GuideType type) {
-        return static_cast<int>(std::count_if(guides().begin(), guides().end(),
-                                              [type](const auto& guide) { return guide->type == type; }));
+        return static_cast<int>(
+            std::count_if(guides().begin(), guides().end(), [type](const auto& guide) { return guide->type == type; }));
     };
     horizontalGuideCount = count(GuideType::horizontal);
     verticalGuideCount = count(GuideType::vertical);
@@ -172,8 +171,8 @@ void GuideGroupStore::toggleSelectAll(GuideType type)
     }
     if (ofType.empty())
         return;
-    const bool allSelected
-        = std::all_of(ofType.begin(), ofType.end(), [](const auto& guide) { return guide->isSelected.get(); });
+    const bool allSelected =
+        std::all_of(ofType.begin(), ofType.end(), [](const auto& guide) { return guide->isSelected.get(); });
     for (const auto& each : ofType)
         each->isSelected = !allSelected;
 }

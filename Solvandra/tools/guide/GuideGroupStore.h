@@ -64,8 +64,7 @@ public:
     // Every change of the list (assigning, emptying, adding or removing in place) tells the tool
     // store and leaves both counts and both gap lists describing the new list.
     void setGuides(GuideList guides);
-    template <class F>
-    void modifyGuides(F&& change)
+    template <class F> void modifyGuides(F&& change)
     {
         GuideList copy = guides();
         change(copy);

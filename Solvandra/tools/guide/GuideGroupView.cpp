@@ -17,9 +17,7 @@ namespace solvandra {
 
 GuideGroupView::GuideGroupView(const ViewEnvironment& environment, std::shared_ptr<GuideGroupStore> group,
                                std::shared_ptr<GuideToolStore> toolStore, QWidget* parent)
-    : EnvironmentView(environment, parent)
-    , group_(std::move(group))
-    , toolStore_(std::move(toolStore))
+    : EnvironmentView(environment, parent), group_(std::move(group)), toolStore_(std::move(toolStore))
 {
     setAttribute(Qt::WA_TranslucentBackground);
     // Announcements come before the change: the view draws on a later pass, from the new state.

@@ -14,9 +14,7 @@ namespace solvandra {
 
 GuideGroupWindow::GuideGroupWindow(std::shared_ptr<GuideGroupStore> store, std::shared_ptr<GuideToolStore> toolStore,
                                    const Rect& frame)
-    : FloatingWindow(frame)
-    , store_(std::move(store))
-    , toolStore_(std::move(toolStore))
+    : FloatingWindow(frame), store_(std::move(store)), toolStore_(std::move(toolStore))
 {
     // Also for the windows of screens plugged in later, which the tool's opening does not name.
     setWindowTitle("Guide");
@@ -63,17 +61,15 @@ const QString& GuideGroupWindow::touchBarItem()
     return identifier;
 }
 
-std::shared_ptr<TouchBar> GuideGroupWindow::makeTouchBar()
-{
-    return barOf({touchBarItem()});
-}
+std::shared_ptr<TouchBar> GuideGroupWindow::makeTouchBar() { return barOf({touchBarItem()}); }
 
 std::shared_ptr<TouchBarItem> GuideGroupWindow::makeItemForIdentifier(TouchBar&, const QString& identifier)
 {
     if (identifier != touchBarItem())
         return nullptr;
     auto store = toolStore_;
-    return std::make_shared<CustomTouchBarItem>(identifier, [store] { return std::make_unique<GuideToolTouchBarView>(store); });
+    return std::make_shared<CustomTouchBarItem>(identifier,
+                                                [store] { return std::make_unique<GuideToolTouchBarView>(store); });
 }
 
 } // namespace solvandra

@@ -76,8 +76,7 @@ void GuideCountsView::paintEvent(QPaintEvent*)
 
 GuidePanelView::GuidePanelView(const ViewEnvironment& environment, std::shared_ptr<GuideToolStore> store,
                                QWidget* parent)
-    : EnvironmentView(environment.windowActive(store->isActive.get()), parent)
-    , store_(std::move(store))
+    : EnvironmentView(environment.windowActive(store->isActive.get()), parent), store_(std::move(store))
 {
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(16, 6, 8, 6);
@@ -96,7 +95,9 @@ GuidePanelView::GuidePanelView(const ViewEnvironment& environment, std::shared_p
 
     Binding<bool> showDistances{
         [this] { return store_->activeGroup.get()->showDistances(); },
-        [this](const bool& show) { withAnimation(Animation::standard(), [&] { store_->activeGroup.get()->setShowDistances(show); }); },
+        [this](const bool& show) {
+            withAnimation(Animation::standard(), [&] { store_->activeGroup.get()->setShowDistances(show); });
+        },
         {},
     };
     distances_ = new ImageToggleButton(env, std::move(showDistances), "toggle-distances", this);

@@ -20,7 +20,8 @@ class ImageToggleButton;
 // colour while the guide tool is active.
 class GuideCountsView : public EnvironmentView {
 public:
-    GuideCountsView(const ViewEnvironment& environment, std::shared_ptr<GuideGroupStore> group, QWidget* parent = nullptr);
+    GuideCountsView(const ViewEnvironment& environment, std::shared_ptr<GuideGroupStore> group,
+                    QWidget* parent = nullptr);
 
     const std::shared_ptr<GuideGroupStore>& group() const { return group_; }
     void setGroup(std::shared_ptr<GuideGroupStore> group);
@@ -43,7 +44,8 @@ private:
 // all on the tool store's active group; the accent shows while the guide tool is active.
 class GuidePanelView : public EnvironmentView {
 public:
-    GuidePanelView(const ViewEnvironment& environment, std::shared_ptr<GuideToolStore> store, QWidget* parent = nullptr);
+    GuidePanelView(const ViewEnvironment& environment, std::shared_ptr<GuideToolStore> store,
+                   QWidget* parent = nullptr);
     ~GuidePanelView() override;
 
     GuideCountsView* countsView() const { return counts_; }

@@ -39,8 +39,7 @@ std::optional<ScreenInfo> screenOf(const Rect& frame)
 } // namespace
 
 GuidePanelWindow::GuidePanelWindow(std::shared_ptr<GuideToolStore> store)
-    : FloatingWindow(Rect{0, 0, 0, 0})
-    , store_(std::move(store))
+    : FloatingWindow(Rect{0, 0, 0, 0}), store_(std::move(store))
 {
     setStyleMask(styleMask() & ~WindowStyleMask::resizable);
     setMovableByWindowBackground(true);
@@ -100,17 +99,15 @@ const QString& GuidePanelWindow::touchBarItem()
     return identifier;
 }
 
-std::shared_ptr<TouchBar> GuidePanelWindow::makeTouchBar()
-{
-    return barOf({touchBarItem()});
-}
+std::shared_ptr<TouchBar> GuidePanelWindow::makeTouchBar() { return barOf({touchBarItem()}); }
 
 std::shared_ptr<TouchBarItem> GuidePanelWindow::makeItemForIdentifier(TouchBar&, const QString& identifier)
 {
     if (identifier != touchBarItem())
         return nullptr;
     auto store = store_;
-    return std::make_shared<CustomTouchBarItem>(identifier, [store] { return std::make_unique<GuideToolTouchBarView>(store); });
+    return std::make_shared<CustomTouchBarItem>(identifier,
+                                                [store] { return std::make_unique<GuideToolTouchBarView>(store); });
 }
 
 } // namespace solvandra

@@ -17,7 +17,8 @@ QPolygonF GuideShape::handle() const
     const double o = guideOffset;
     const double h = size.height;
     if (type == GuideType::vertical)
-        return QPolygonF({{o - 5, h}, {o - 5, h - 10}, {o, h - 20}, {o + 1, h - 20}, {o + 5, h - 10}, {o + 5, h}, {o - 5, h}});
+        return QPolygonF(
+            {{o - 5, h}, {o - 5, h - 10}, {o, h - 20}, {o + 1, h - 20}, {o + 5, h - 10}, {o + 5, h}, {o - 5, h}});
     return QPolygonF({{0, o - 5}, {10, o - 5}, {20, o}, {20, o + 1}, {10, o + 5}, {0, o + 5}, {0, o - 5}});
 }
 

@@ -9,9 +9,7 @@
 namespace solvandra {
 
 GuideStore::GuideStore(GuideType type, GuideGroupStore& group, double offset)
-    : type(type)
-    , group_(group.weak_from_this())
-    , offset_(clamp(offset), &objectWillChange)
+    : type(type), group_(group.weak_from_this()), offset_(clamp(offset), &objectWillChange)
 {
 }
 

@@ -10,7 +10,6 @@
 #include "tools/guide/GuideGroupWindow.h"
 #include "tools/guide/GuidePanelWindow.h"
 
-
 namespace solvandra {
 
 GuideTool::~GuideTool() { printDeinit(typeid(*this)); }
@@ -59,9 +58,8 @@ void GuideTool::didOpen()
 void GuideTool::setupSubscriptions()
 {
     std::vector<Cancellable> subscriptions;
-    subscriptions.push_back(ScreenChanges::shared().screenParametersChanged().sink([this](const Void&) {
-        screenParametersChanged();
-    }));
+    subscriptions.push_back(
+        ScreenChanges::shared().screenParametersChanged().sink([this](const Void&) { screenParametersChanged(); }));
     // The current state at once, then every change.
     std::weak_ptr<GuideToolStore> weakStore = store;
     subscriptions.push_back(ApplicationActive::activePublisher().sink([weakStore](const bool& active) {
@@ -75,7 +73,9 @@ void GuideTool::screenParametersChanged()
 {
     PerScreenGroups<GuideGroupStore> lent;
     lent.groups = [this] { return store->groups.get(); };
-    lent.setGroups = [this](std::vector<std::shared_ptr<GuideGroupStore>> groups) { store->groups = std::move(groups); };
+    lent.setGroups = [this](std::vector<std::shared_ptr<GuideGroupStore>> groups) {
+        store->groups = std::move(groups);
+    };
     lent.addGroup = [this](const ScreenInfo& screen, int number) -> std::shared_ptr<FloatingWindow> {
         return addGroup(screen, number);
     };

@@ -29,7 +29,8 @@ namespace {
 // gave it, or what it replaces. Screens are matched by size alone, so a screen moved elsewhere
 // keeps its guides.
 template <class OnMatch>
-void matchBySize(const std::vector<std::shared_ptr<GuideGroupStore>>& live, std::list<GuideGroup>& stored, OnMatch onMatch)
+void matchBySize(const std::vector<std::shared_ptr<GuideGroupStore>>& live, std::list<GuideGroup>& stored,
+                 OnMatch onMatch)
 {
     for (const auto& group : live) {
         if (stored.empty())
@@ -92,7 +93,8 @@ void GuideToolStore::activateGroup(const ScreenInfo& screen)
 {
     const int number = ScreenRegistry::screenNumber(screen);
     const auto& list = groups.get();
-    const auto found = std::find_if(list.begin(), list.end(), [&](const auto& group) { return group->screenId == number; });
+    const auto found =
+        std::find_if(list.begin(), list.end(), [&](const auto& group) { return group->screenId == number; });
     if (found != list.end())
         activeGroup = *found;
 }
@@ -111,7 +113,8 @@ void GuideToolStore::handleShortcut(ShortcutAction action)
         return;
     const int number = ScreenRegistry::screenNumber(*screen);
     const auto& list = groups.get();
-    const auto found = std::find_if(list.begin(), list.end(), [&](const auto& group) { return group->screenId == number; });
+    const auto found =
+        std::find_if(list.begin(), list.end(), [&](const auto& group) { return group->screenId == number; });
     if (found == list.end())
         return;
     // Held on to: an action may change the list of groups it came from.
@@ -128,20 +131,40 @@ void GuideToolStore::handleShortcut(ShortcutAction action)
     }
     using A = ShortcutAction;
     switch (action) {
-    case A::addHorizontalGuide: group->addGuide(GuideType::horizontal); return;
-    case A::addVerticalGuide: group->addGuide(GuideType::vertical); return;
+    case A::addHorizontalGuide:
+        group->addGuide(GuideType::horizontal);
+        return;
+    case A::addVerticalGuide:
+        group->addGuide(GuideType::vertical);
+        return;
     case A::addCrossGuides:
         group->addGuide(GuideType::vertical);
         group->addGuide(GuideType::horizontal);
         return;
-    case A::removeSelectedGuides: withAnimation(Animation::standard(), [&] { group->removeSelected(); }); return;
-    case A::removeAllGuides: withAnimation(Animation::standard(), [&] { group->setGuides({}); }); return;
-    case A::distributeHorizontalGuides: withAnimation(Animation::standard(), [&] { group->distribute(GuideType::horizontal); }); return;
-    case A::distributeVerticalGuides: withAnimation(Animation::standard(), [&] { group->distribute(GuideType::vertical); }); return;
-    case A::toggleLockGuides: withAnimation(Animation::standard(), [&] { group->toggleLock(); }); return;
-    case A::toggleSelectAllHorizontalGuides: withAnimation(Animation::standard(), [&] { group->toggleSelectAll(GuideType::horizontal); }); return;
-    case A::toggleSelectAllVerticalGuides: withAnimation(Animation::standard(), [&] { group->toggleSelectAll(GuideType::vertical); }); return;
-    case A::toggleShowDistances: withAnimation(Animation::standard(), [&] { group->setShowDistances(!group->showDistances()); }); return;
+    case A::removeSelectedGuides:
+        withAnimation(Animation::standard(), [&] { group->removeSelected(); });
+        return;
+    case A::removeAllGuides:
+        withAnimation(Animation::standard(), [&] { group->setGuides({}); });
+        return;
+    case A::distributeHorizontalGuides:
+        withAnimation(Animation::standard(), [&] { group->distribute(GuideType::horizontal); });
+        return;
+    case A::distributeVerticalGuides:
+        withAnimation(Animation::standard(), [&] { group->distribute(GuideType::vertical); });
+        return;
+    case A::toggleLockGuides:
+        withAnimation(Animation::standard(), [&] { group->toggleLock(); });
+        return;
+    case A::toggleSelectAllHorizontalGuides:
+        withAnimation(Animation::standard(), [&] { group->toggleSelectAll(GuideType::horizontal); });
+        return;
+    case A::toggleSelectAllVerticalGuides:
+        withAnimation(Animation::standard(), [&] { group->toggleSelectAll(GuideType::vertical); });
+        return;
+    case A::toggleShowDistances:
+        withAnimation(Animation::standard(), [&] { group->setShowDistances(!group->showDistances()); });
+        return;
     default:
         return;
     }
@@ -153,17 +176,28 @@ QString GuideToolStore::description(ShortcutAction action)
     if (moves.contains(action))
         return moves.description(action);
     switch (action) {
-    case A::addHorizontalGuide: return "Add horizontal guide";
-    case A::addVerticalGuide: return "Add vertical guide";
-    case A::addCrossGuides: return "Add cross guides";
-    case A::removeSelectedGuides: return "Remove selected guides";
-    case A::removeAllGuides: return "Remove all guides";
-    case A::distributeHorizontalGuides: return "Distribute horizontal guides";
-    case A::distributeVerticalGuides: return "Distribute vertical guides";
-    case A::toggleLockGuides: return "Toggle lock guides";
-    case A::toggleSelectAllHorizontalGuides: return "Toggle select all horizontal guides";
-    case A::toggleSelectAllVerticalGuides: return "Toggle select all vertical guides";
-    case A::toggleShowDistances: return "Toggle show distances";
+    case A::addHorizontalGuide:
+        return "Add horizontal guide";
+    case A::addVerticalGuide:
+        return "Add vertical guide";
+    case A::addCrossGuides:
+        return "Add cross guides";
+    case A::removeSelectedGuides:
+        return "Remove selected guides";
+    case A::removeAllGuides:
+        return "Remove all guides";
+    case A::distributeHorizontalGuides:
+        return "Distribute horizontal guides";
+    case A::distributeVerticalGuides:
+        return "Distribute vertical guides";
+    case A::toggleLockGuides:
+        return "Toggle lock guides";
+    case A::toggleSelectAllHorizontalGuides:
+        return "Toggle select all horizontal guides";
+    case A::toggleSelectAllVerticalGuides:
+        return "Toggle select all vertical guides";
+    case A::toggleShowDistances:
+        return "Toggle show distances";
     default:
         break;
     }
@@ -175,8 +209,8 @@ std::vector<GuideToolStore::ShortcutAction> GuideToolStore::actions(Category cat
     using A = GuideToolStore::ShortcutAction;
     switch (category) {
     case GuideToolStore::Category::guideManagement:
-        return {A::addVerticalGuide,         A::addHorizontalGuide,       A::addCrossGuides,
-                A::removeSelectedGuides,     A::removeAllGuides,          A::distributeVerticalGuides,
+        return {A::addVerticalGuide,          A::addHorizontalGuide, A::addCrossGuides,
+                A::removeSelectedGuides,      A::removeAllGuides,    A::distributeVerticalGuides,
                 A::distributeHorizontalGuides};
     case GuideToolStore::Category::displayBehavior:
         return {A::toggleShowDistances, A::toggleLockGuides, A::toggleSelectAllVerticalGuides,

@@ -97,8 +97,7 @@ public:
     static std::vector<ShortcutAction> actions(Category category);
 };
 
-template <>
-struct RawValues<GuideToolStore::ShortcutAction> {
+template <> struct RawValues<GuideToolStore::ShortcutAction> {
     using A = GuideToolStore::ShortcutAction;
     // The nudge actions' names come from their blocks.
     static constexpr std::array<std::pair<A, std::string_view>, 11> others{{
@@ -117,8 +116,7 @@ struct RawValues<GuideToolStore::ShortcutAction> {
     static constexpr auto table = withNudgeActions(others, GuideToolStore::moves);
 };
 
-template <>
-struct RawValues<GuideToolStore::Category> {
+template <> struct RawValues<GuideToolStore::Category> {
     using C = GuideToolStore::Category;
     static constexpr std::array<std::pair<C, std::string_view>, 3> table{{
         {C::guideManagement, "guideManagement"},

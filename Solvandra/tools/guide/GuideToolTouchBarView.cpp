@@ -48,7 +48,8 @@ void GuideToolTouchBarView::refresh()
         return;
     followedGroup_ = group;
     groupFollow_ = group ? group->objectWillChange.sink([this](const Void&) {
-        QMetaObject::invokeMethod(this, [this] { refreshNow(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { refreshNow(); }, Qt::QueuedConnection);
     })
                          : Cancellable();
 }

@@ -5,8 +5,10 @@ namespace solvandra {
 QString displayName(GuideType type)
 {
     switch (type) {
-    case GuideType::vertical: return QStringLiteral("Vertical");
-    case GuideType::horizontal: return QStringLiteral("Horizontal");
+    case GuideType::vertical:
+        return QStringLiteral("Vertical");
+    case GuideType::horizontal:
+        return QStringLiteral("Horizontal");
     }
     return {};
 }

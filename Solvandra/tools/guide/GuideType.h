@@ -14,8 +14,7 @@ namespace solvandra {
 // screen's window, a horizontal one at a y measured down from the window's top edge.
 enum class GuideType { vertical, horizontal };
 
-template <>
-struct RawValues<GuideType> {
+template <> struct RawValues<GuideType> {
     static constexpr std::array<std::pair<GuideType, std::string_view>, 2> table{{
         {GuideType::vertical, "vertical"},
         {GuideType::horizontal, "horizontal"},

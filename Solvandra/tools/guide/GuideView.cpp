@@ -71,11 +71,11 @@ void paintCapsuleLabel(QPainter& painter, const QString& text, const QFont& font
 
 GuideView::GuideView(std::shared_ptr<GuideStore> guide, std::shared_ptr<GuideGroupStore> group,
                      std::shared_ptr<const GuideToolStore> toolStore, std::function<void()> changed)
-    : guide_(std::move(guide))
-    , group_(std::move(group))
-    , toolStore_(std::move(toolStore))
-    , changed_(std::move(changed))
-    , displayedOffset_(guide_->offset(), [this] { changed_(); })
+    : guide_(std::move(guide)),
+      group_(std::move(group)),
+      toolStore_(std::move(toolStore)),
+      changed_(std::move(changed)),
+      displayedOffset_(guide_->offset(), [this] { changed_(); })
 {
     subscriptions_.push_back(guide_->objectWillChange.sink([this](const Void&) { changed_(); }));
     subscriptions_.push_back(guide_->offsetPublisher().sink([this](const double& offset) { offsetChanged(offset); }));

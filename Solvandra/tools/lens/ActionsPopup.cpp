@@ -21,7 +21,8 @@ namespace solvandra {
 
 // MARK: - Popover
 
-ActionsPopup::ActionsPopup(const ViewEnvironment& environment, std::shared_ptr<LensStore> store, std::function<void()> onHide)
+ActionsPopup::ActionsPopup(const ViewEnvironment& environment, std::shared_ptr<LensStore> store,
+                           std::function<void()> onHide)
     : EnvironmentView(environment), store_(std::move(store)), onHide_(std::move(onHide))
 {
     setWindowFlags(Qt::Popup | Qt::FramelessWindowHint);
@@ -142,15 +143,16 @@ void ColorActionsPopupButton::toggle()
         return;
     }
     QPointer<ColorActionsPopupButton> self(this);
-    auto* popover = new ActionsPopup(ViewEnvironment{environment().theme, environment().isWindowActive, true}, store_, [self] {
-        if (!self)
-            return;
-        // Closed by a press outside it that landed on this button: that press only closes it.
-        const bool pressedHere = (QGuiApplication::mouseButtons() & Qt::LeftButton)
-            && self->rect().contains(self->mapFromGlobal(QCursor::pos()));
-        self->ignoreNextClick_ = pressedHere;
-        self->popover_ = nullptr;
-    });
+    auto* popover =
+        new ActionsPopup(ViewEnvironment{environment().theme, environment().isWindowActive, true}, store_, [self] {
+            if (!self)
+                return;
+            // Closed by a press outside it that landed on this button: that press only closes it.
+            const bool pressedHere = (QGuiApplication::mouseButtons() & Qt::LeftButton)
+                && self->rect().contains(self->mapFromGlobal(QCursor::pos()));
+            self->ignoreNextClick_ = pressedHere;
+            self->popover_ = nullptr;
+        });
     popover_ = popover;
     popover->place(QRect(mapToGlobal(QPoint(0, 0)), size()));
     popover->show();

@@ -24,7 +24,8 @@ public:
     static constexpr int contentPadding = 12;
     static constexpr int slotCount = 5;
     static inline const QString autoPaletteTitle = QStringLiteral("Auto Palette...");
-    static inline const QString autoPaletteTooltip = QStringLiteral("Extract colors from a selected area on the screen");
+    static inline const QString autoPaletteTooltip =
+        QStringLiteral("Extract colors from a selected area on the screen");
 
     ActionsPopup(const ViewEnvironment& environment, std::shared_ptr<LensStore> store, std::function<void()> onHide);
 
@@ -61,7 +62,8 @@ public:
     static constexpr int dotSide = 3;
     static constexpr int dotSpacing = 3;
 
-    ColorActionsPopupButton(const ViewEnvironment& environment, std::shared_ptr<LensStore> store, QWidget* parent = nullptr);
+    ColorActionsPopupButton(const ViewEnvironment& environment, std::shared_ptr<LensStore> store,
+                            QWidget* parent = nullptr);
     ~ColorActionsPopupButton() override;
 
     bool isShowing() const { return popover_ != nullptr; }

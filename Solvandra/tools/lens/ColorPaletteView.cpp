@@ -67,7 +67,8 @@ void CurrentColorView::paintEvent(QPaintEvent*)
 
 // MARK: - Colour list
 
-PaletteColorList::PaletteColorList(const ViewEnvironment& environment, std::shared_ptr<LensStore> store, QWidget* parent)
+PaletteColorList::PaletteColorList(const ViewEnvironment& environment, std::shared_ptr<LensStore> store,
+                                   QWidget* parent)
     : EnvironmentView(environment, parent), store_(std::move(store))
 {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
@@ -179,7 +180,8 @@ void PaletteColorList::paintEvent(QPaintEvent* event)
     QPainter painter(this);
     const QRect dirty = event->rect().intersected(rect());
     const long long first = (static_cast<long long>(offset_) + std::max(0, dirty.top())) / rowHeight;
-    const long long last = std::min<long long>(rowCount() - 1, (static_cast<long long>(offset_) + dirty.bottom()) / rowHeight);
+    const long long last =
+        std::min<long long>(rowCount() - 1, (static_cast<long long>(offset_) + dirty.bottom()) / rowHeight);
     for (long long i = first; i <= last; ++i) {
         const int index = static_cast<int>(i);
         QRectF area = rowRect(index);
@@ -286,13 +288,13 @@ void ColorPaletteView::refresh()
     if (store.isActive.get() != environment().isWindowActive)
         setEnvironment(environment().windowActive(store.isActive.get()));
     currentColor_->setColors(store.isColorKnown().get() ? std::optional<Color>(store.color().get()) : std::nullopt,
-                        store.hasContrastChecker.get() ? std::optional<Color>(store.backgroundColor.get()) : std::nullopt,
-                        store.isAutoPaletteInProgress.get());
+                             store.hasContrastChecker.get() ? std::optional<Color>(store.backgroundColor.get())
+                                                            : std::nullopt,
+                             store.isAutoPaletteInProgress.get());
     const auto& list = store.palettes.get();
     const int selected = store.selectedPalette.get();
-    colorList_->showPalette(selected >= 0 && selected < static_cast<int>(list.size())
-                                ? list[static_cast<std::size_t>(selected)]
-                                : nullptr);
+    colorList_->showPalette(
+        selected >= 0 && selected < static_cast<int>(list.size()) ? list[static_cast<std::size_t>(selected)] : nullptr);
 }
 
 void ColorPaletteView::environmentDidChange()

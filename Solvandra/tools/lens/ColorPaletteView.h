@@ -10,7 +10,6 @@
 #include <optional>
 #include <vector>
 
-
 namespace solvandra {
 
 class BarSpinner;
@@ -124,9 +123,9 @@ private:
     // A capture of an unchanged screen changes nothing shown: no refresh, no redraw.
     RepeatWatch captureRepeats_;
     NextPassRefresh nextPassRefresh_{this, [this] {
-        if (!captureRepeats_.onlyRepeats())
-            refresh();
-    }};
+                                         if (!captureRepeats_.onlyRepeats())
+                                             refresh();
+                                     }};
     Cancellable storeSubscription_;
 };
 

@@ -4,8 +4,7 @@
 
 namespace solvandra {
 
-InfoWindow::InfoWindow(std::shared_ptr<LensStore> store)
-    : LensPanelWindow(std::move(store), "Color Information")
+InfoWindow::InfoWindow(std::shared_ptr<LensStore> store) : LensPanelWindow(std::move(store), "Color Information")
 {
     infoView_ = new LensInfoView(this->store(), this);
     host(infoView_);

@@ -53,36 +53,64 @@ QString LensStore::description(Action action)
     if (centerMoves.contains(action))
         return centerMoves.description(action);
     switch (action) {
-    case Action::togglePixelGrid: return "Toggle Pixel Grid";
-    case Action::toggleCrosshairs: return "Toggle Crosshairs";
-    case Action::toggleFrozenFrame: return "Toggle Frozen Frame";
-    case Action::toggleTrackMouse: return "Toggle Mouse Lock";
-    case Action::togglePixelSelection: return "Toggle Pixel Selection";
-    case Action::toggleRetinaPixels: return "Toggle Retina Pixels";
-    case Action::cycleOverlay: return "Cycle Overlay";
-    case Action::cycleColorFormat: return "Cycle Color Format";
-    case Action::cycleVisionSimulation: return "Cycle Vision Simulation";
-    case Action::cycleColorSpace: return "Cycle Color Space";
-    case Action::addColor: return "Add Color";
-    case Action::setBackgroundColor: return "Set Background Color";
-    case Action::toggleContrastChecker: return "Toggle Contrast checker";
-    case Action::removeSelectedColors: return "Remove Selected Colors";
-    case Action::autoPalette: return "Auto Palette";
-    case Action::copyColorToClipboard: return "Copy Color to Clipboard";
+    case Action::togglePixelGrid:
+        return "Toggle Pixel Grid";
+    case Action::toggleCrosshairs:
+        return "Toggle Crosshairs";
+    case Action::toggleFrozenFrame:
+        return "Toggle Frozen Frame";
+    case Action::toggleTrackMouse:
+        return "Toggle Mouse Lock";
+    case Action::togglePixelSelection:
+        return "Toggle Pixel Selection";
+    case Action::toggleRetinaPixels:
+        return "Toggle Retina Pixels";
+    case Action::cycleOverlay:
+        return "Cycle Overlay";
+    case Action::cycleColorFormat:
+        return "Cycle Color Format";
+    case Action::cycleVisionSimulation:
+        return "Cycle Vision Simulation";
+    case Action::cycleColorSpace:
+        return "Cycle Color Space";
+    case Action::addColor:
+        return "Add Color";
+    case Action::setBackgroundColor:
+        return "Set Background Color";
+    case Action::toggleContrastChecker:
+        return "Toggle Contrast checker";
+    case Action::removeSelectedColors:
+        return "Remove Selected Colors";
+    case Action::autoPalette:
+        return "Auto Palette";
+    case Action::copyColorToClipboard:
+        return "Copy Color to Clipboard";
     case Action::copySnapshotToClipboard:
         return "Copy Snapshot to Clipboard";
-    case Action::increaseWindowWidthBy1: return "Increase window width by 1px";
-    case Action::increaseWindowWidthBy10: return "Increase window width by 10px";
-    case Action::increaseWindowHeightBy1: return "Increase window height by 1px";
-    case Action::increaseWindowHeightBy10: return "Increase window height by 10px";
-    case Action::decreaseWindowWidthBy1: return "Decrease window width by 1px";
-    case Action::decreaseWindowWidthBy10: return "Decrease window width by 10px";
-    case Action::decreaseWindowHeightBy1: return "Decrease window height by 1px";
-    case Action::decreaseWindowHeightBy10: return "Decrease window height by 10px";
-    case Action::increaseZoomBy1: return "Increase window zoom by 1";
-    case Action::increaseZoomBy10: return "Increase window zoom by 10";
-    case Action::decreaseZoomBy1: return "Decrease window zoom by 1";
-    case Action::decreaseZoomBy10: return "Decrease window zoom by 10";
+    case Action::increaseWindowWidthBy1:
+        return "Increase window width by 1px";
+    case Action::increaseWindowWidthBy10:
+        return "Increase window width by 10px";
+    case Action::increaseWindowHeightBy1:
+        return "Increase window height by 1px";
+    case Action::increaseWindowHeightBy10:
+        return "Increase window height by 10px";
+    case Action::decreaseWindowWidthBy1:
+        return "Decrease window width by 1px";
+    case Action::decreaseWindowWidthBy10:
+        return "Decrease window width by 10px";
+    case Action::decreaseWindowHeightBy1:
+        return "Decrease window height by 1px";
+    case Action::decreaseWindowHeightBy10:
+        return "Decrease window height by 10px";
+    case Action::increaseZoomBy1:
+        return "Increase window zoom by 1";
+    case Action::increaseZoomBy10:
+        return "Increase window zoom by 10";
+    case Action::decreaseZoomBy1:
+        return "Decrease window zoom by 1";
+    case Action::decreaseZoomBy10:
+        return "Decrease window zoom by 10";
     default:
         break;
     }
@@ -92,13 +120,20 @@ QString LensStore::description(Action action)
 QString LensStore::title(Category category)
 {
     switch (category) {
-    case Category::colorManagement: return "Color Management";
-    case Category::copyingToClipboard: return "Copying to Clipboard";
-    case Category::zooming: return "Zooming";
-    case Category::displayBehavior: return "Display Behavior";
-    case Category::pixelMovement: return "Pixel Movement";
-    case Category::windowMovement: return "Window Movement";
-    case Category::windowSizing: return "Window Sizing";
+    case Category::colorManagement:
+        return "Color Management";
+    case Category::copyingToClipboard:
+        return "Copying to Clipboard";
+    case Category::zooming:
+        return "Zooming";
+    case Category::displayBehavior:
+        return "Display Behavior";
+    case Category::pixelMovement:
+        return "Pixel Movement";
+    case Category::windowMovement:
+        return "Window Movement";
+    case Category::windowSizing:
+        return "Window Sizing";
     }
     return {};
 }
@@ -107,31 +142,38 @@ std::vector<Action> LensStore::actions(Category category)
 {
     switch (category) {
     case Category::colorManagement:
-        return {Action::addColor, Action::setBackgroundColor, Action::toggleContrastChecker,
-                Action::removeSelectedColors, Action::autoPalette, Action::cycleVisionSimulation,
-                Action::cycleColorFormat, Action::cycleColorSpace};
+        return {Action::addColor,
+                Action::setBackgroundColor,
+                Action::toggleContrastChecker,
+                Action::removeSelectedColors,
+                Action::autoPalette,
+                Action::cycleVisionSimulation,
+                Action::cycleColorFormat,
+                Action::cycleColorSpace};
     case Category::copyingToClipboard:
         return {Action::copyColorToClipboard, Action::copySnapshotToClipboard};
     case Category::zooming:
         return {Action::increaseZoomBy1, Action::increaseZoomBy10, Action::decreaseZoomBy1, Action::decreaseZoomBy10};
     case Category::displayBehavior:
         return {Action::toggleTrackMouse, Action::togglePixelSelection, Action::togglePixelGrid,
-                Action::toggleCrosshairs, Action::toggleFrozenFrame, Action::toggleRetinaPixels, Action::cycleOverlay};
+                Action::toggleCrosshairs, Action::toggleFrozenFrame,    Action::toggleRetinaPixels,
+                Action::cycleOverlay};
     case Category::pixelMovement:
         return centerMoves.actions();
     case Category::windowMovement:
         return windowMoves.actions();
     case Category::windowSizing:
-        return {Action::increaseWindowWidthBy1, Action::increaseWindowWidthBy10, Action::increaseWindowHeightBy1,
-                Action::increaseWindowHeightBy10, Action::decreaseWindowWidthBy1, Action::decreaseWindowWidthBy10,
-                Action::decreaseWindowHeightBy1, Action::decreaseWindowHeightBy10};
+        return {Action::increaseWindowWidthBy1,   Action::increaseWindowWidthBy10, Action::increaseWindowHeightBy1,
+                Action::increaseWindowHeightBy10, Action::decreaseWindowWidthBy1,  Action::decreaseWindowWidthBy10,
+                Action::decreaseWindowHeightBy1,  Action::decreaseWindowHeightBy10};
     }
     return {};
 }
 
 NoticeContent LensStore::colorCopiedNotice(const Color& color, const QString& text)
 {
-    return Notifier::iconNotice("lens-tool", swatchMessage(color, text, "Color copied to Clipboard", SwatchOutline::control));
+    return Notifier::iconNotice("lens-tool",
+                                swatchMessage(color, text, "Color copied to Clipboard", SwatchOutline::control));
 }
 
 bool LensStore::checkColorKnown() const
@@ -248,19 +290,43 @@ void LensStore::handleShortcut(Action action)
     }
 
     // The lens window's size, its bottom-left corner staying.
-    case Action::increaseWindowWidthBy1: resizeWindowBy(1, 0); break;
-    case Action::increaseWindowWidthBy10: resizeWindowBy(10, 0); break;
-    case Action::increaseWindowHeightBy1: resizeWindowBy(0, 1); break;
-    case Action::increaseWindowHeightBy10: resizeWindowBy(0, 10); break;
-    case Action::decreaseWindowWidthBy1: resizeWindowBy(-1, 0); break;
-    case Action::decreaseWindowWidthBy10: resizeWindowBy(-10, 0); break;
-    case Action::decreaseWindowHeightBy1: resizeWindowBy(0, -1); break;
-    case Action::decreaseWindowHeightBy10: resizeWindowBy(0, -10); break;
+    case Action::increaseWindowWidthBy1:
+        resizeWindowBy(1, 0);
+        break;
+    case Action::increaseWindowWidthBy10:
+        resizeWindowBy(10, 0);
+        break;
+    case Action::increaseWindowHeightBy1:
+        resizeWindowBy(0, 1);
+        break;
+    case Action::increaseWindowHeightBy10:
+        resizeWindowBy(0, 10);
+        break;
+    case Action::decreaseWindowWidthBy1:
+        resizeWindowBy(-1, 0);
+        break;
+    case Action::decreaseWindowWidthBy10:
+        resizeWindowBy(-10, 0);
+        break;
+    case Action::decreaseWindowHeightBy1:
+        resizeWindowBy(0, -1);
+        break;
+    case Action::decreaseWindowHeightBy10:
+        resizeWindowBy(0, -10);
+        break;
 
-    case Action::increaseZoomBy1: stepZoom(1); break;
-    case Action::increaseZoomBy10: stepZoom(10); break;
-    case Action::decreaseZoomBy1: stepZoom(-1); break;
-    case Action::decreaseZoomBy10: stepZoom(-10); break;
+    case Action::increaseZoomBy1:
+        stepZoom(1);
+        break;
+    case Action::increaseZoomBy10:
+        stepZoom(10);
+        break;
+    case Action::decreaseZoomBy1:
+        stepZoom(-1);
+        break;
+    case Action::decreaseZoomBy10:
+        stepZoom(-10);
+        break;
     default:
         break;
     }

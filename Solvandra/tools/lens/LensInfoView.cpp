@@ -82,8 +82,7 @@ QHBoxLayout* rowLayout(QWidget* row)
     return layout;
 }
 
-template <class E>
-int indexOf(E value)
+template <class E> int indexOf(E value)
 {
     const auto cases = allCases<E>();
     for (std::size_t i = 0; i < cases.size(); ++i) {
@@ -96,8 +95,7 @@ int indexOf(E value)
 } // namespace
 
 LensInfoView::LensInfoView(std::shared_ptr<LensStore> store, QWidget* parent)
-    : EnvironmentView(ViewEnvironment{&Theme::shared(), store->isActive.get(), true}, parent)
-    , store_(std::move(store))
+    : EnvironmentView(ViewEnvironment{&Theme::shared(), store->isActive.get(), true}, parent), store_(std::move(store))
 {
     const ViewEnvironment environment = this->environment();
     auto* stack = new QVBoxLayout(this);
@@ -191,7 +189,8 @@ std::optional<QString> LensInfoView::locationText(Point relative)
 
 QString LensInfoView::sizeText(Size size)
 {
-    return QString::number(static_cast<long long>(size.width)) + " X " + QString::number(static_cast<long long>(size.height));
+    return QString::number(static_cast<long long>(size.width)) + " X "
+        + QString::number(static_cast<long long>(size.height));
 }
 
 QString LensInfoView::zoomText(double zoom) { return QString::number(static_cast<long long>(zoom)) + "X"; }
@@ -218,7 +217,8 @@ void LensInfoView::refresh()
     const auto formats = allCases<ColorFormatType>();
     for (std::size_t i = 0; i < formats.size(); ++i) {
         // An unknown colour has no text: a dash in every format.
-        const QString text = store.isColorKnown().get() ? string(formats[i], store.color().get()) : QStringLiteral("\u2014");
+        const QString text =
+            store.isColorKnown().get() ? string(formats[i], store.color().get()) : QStringLiteral("\u2014");
         if (formatPicker_->itemText(int(i)) != text)
             formatPicker_->setItemText(int(i), text);
     }

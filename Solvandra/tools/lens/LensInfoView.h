@@ -84,9 +84,9 @@ private:
     // A capture of an unchanged screen changes nothing shown: no refresh, no redraw.
     RepeatWatch captureRepeats_;
     NextPassRefresh nextPassRefresh_{this, [this] {
-        if (!captureRepeats_.onlyRepeats())
-            refresh();
-    }};
+                                         if (!captureRepeats_.onlyRepeats())
+                                             refresh();
+                                     }};
     bool updatingPickers_ = false;
     std::vector<Cancellable> subscriptions_;
 };

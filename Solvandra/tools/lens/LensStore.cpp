@@ -362,9 +362,9 @@ void LensStore::captureAt(Point center, double zoomValue)
         color_ = picked;
         return;
     }
-    const auto seen = VisionService::simulate({float(picked.redComponent()), float(picked.greenComponent()),
-                                               float(picked.blueComponent())},
-                                              visionType.get());
+    const auto seen = VisionService::simulate(
+        {float(picked.redComponent()), float(picked.greenComponent()), float(picked.blueComponent())},
+        visionType.get());
     color_ = Color::sRGB(seen[0], seen[1], seen[2], 1);
 }
 

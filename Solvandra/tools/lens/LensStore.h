@@ -307,8 +307,7 @@ private:
     std::shared_ptr<bool> lifetime_ = std::make_shared<bool>(true);
 };
 
-template <>
-struct RawValues<LensStore::ShortcutAction> {
+template <> struct RawValues<LensStore::ShortcutAction> {
     using A = LensStore::ShortcutAction;
     // The nudge actions' names come from their blocks.
     static constexpr std::array<std::pair<A, std::string_view>, 29> others{{
@@ -345,8 +344,7 @@ struct RawValues<LensStore::ShortcutAction> {
     static constexpr auto table = withNudgeActions(others, LensStore::windowMoves, LensStore::centerMoves);
 };
 
-template <>
-struct RawValues<LensStore::Category> {
+template <> struct RawValues<LensStore::Category> {
     using C = LensStore::Category;
     static constexpr std::array<std::pair<C, std::string_view>, 7> table{{
         {C::colorManagement, "colorManagement"},

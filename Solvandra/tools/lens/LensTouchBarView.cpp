@@ -21,9 +21,12 @@ LensTouchBarView::LensTouchBarView(std::shared_ptr<LensStore> store, QWidget* pa
     touchbar::addFlexibleSpace(row, 32);
 
     const std::vector<std::pair<QString, Published<bool>*>> flags{
-        {"mouse", &store_->trackMouse},          {"crosshair", &store_->hasCrosshair},
-        {"grid", &store_->hasPixelGrid},         {"frozen", &store_->isFrozen},
-        {"pixel-selection", &store_->isSelectingPixels}, {"contrast-checking", &store_->hasContrastChecker},
+        {"mouse", &store_->trackMouse},
+        {"crosshair", &store_->hasCrosshair},
+        {"grid", &store_->hasPixelGrid},
+        {"frozen", &store_->isFrozen},
+        {"pixel-selection", &store_->isSelectingPixels},
+        {"contrast-checking", &store_->hasContrastChecker},
     };
     for (const auto& [image, flag] : flags) {
         auto* toggle = new TouchBarToggle(env, bindingTo(store_, *flag), nullptr, new touchbar::Image(image, {}, 8));

@@ -14,7 +14,8 @@ namespace solvandra {
 
 // MARK: - Badge
 
-SelectionBadge::SelectionBadge(const ViewEnvironment& environment, QWidget* parent) : EnvironmentView(environment, parent)
+SelectionBadge::SelectionBadge(const ViewEnvironment& environment, QWidget* parent)
+    : EnvironmentView(environment, parent)
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
 }
@@ -41,10 +42,7 @@ QColor SelectionBadge::fillColor() const
     return environment().isWindowActive ? colors().primary : colors().secondaryControl;
 }
 
-QColor SelectionBadge::textColor() const
-{
-    return environment().isWindowActive ? colors().text : colors().controlText;
-}
+QColor SelectionBadge::textColor() const { return environment().isWindowActive ? colors().text : colors().controlText; }
 
 QSize SelectionBadge::sizeHint() const
 {
@@ -64,8 +62,7 @@ void SelectionBadge::paintEvent(QPaintEvent*)
 // MARK: - Lens view
 
 LensView::LensView(std::shared_ptr<LensStore> store, QWidget* parent)
-    : EnvironmentView(ViewEnvironment{&Theme::shared(), store->isActive.get(), true}, parent)
-    , store_(std::move(store))
+    : EnvironmentView(ViewEnvironment{&Theme::shared(), store->isActive.get(), true}, parent), store_(std::move(store))
 {
     setMinimumSize(int(LensStore::minimumViewSize), int(LensStore::minimumViewSize));
     const ViewEnvironment environment = this->environment();
@@ -130,7 +127,9 @@ void LensView::refresh()
     if (store.isSelectingPixels.get() && !selection_) {
         selection_ = new SelectionRectangle(
             environment(), [this](Point start, Point current) { onSelectionMade(start, current); },
-            [this](HandleType handle, Point location, const Rect& original) { onSelectionResized(handle, location, original); },
+            [this](HandleType handle, Point location, const Rect& original) {
+                onSelectionResized(handle, location, original);
+            },
             [this](Size translation, const Rect& original) { onSelectionMoved(translation, original); }, this);
         selection_->setGeometry(rect());
         selection_->stackUnder(grid_);

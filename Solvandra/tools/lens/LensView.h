@@ -89,9 +89,9 @@ private:
     // A capture of an unchanged screen changes nothing shown: no refresh, no redraw.
     RepeatWatch captureRepeats_;
     NextPassRefresh nextPassRefresh_{this, [this] {
-        if (!captureRepeats_.onlyRepeats())
-            refresh();
-    }};
+                                         if (!captureRepeats_.onlyRepeats())
+                                             refresh();
+                                     }};
     std::vector<Cancellable> subscriptions_;
 };
 

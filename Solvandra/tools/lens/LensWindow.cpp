@@ -163,18 +163,20 @@ std::shared_ptr<TouchBarItem> LensWindow::makeItemForIdentifier(TouchBar&, const
 {
     auto store = store_;
     if (identifier == TouchBarItems::actions())
-        return std::make_shared<CustomTouchBarItem>(identifier, [store] { return std::make_unique<LensTouchBarView>(store); });
+        return std::make_shared<CustomTouchBarItem>(identifier,
+                                                    [store] { return std::make_unique<LensTouchBarView>(store); });
     if (identifier == TouchBarItems::colorFormat()) {
         auto item = std::make_shared<PopoverTouchBarItem>(identifier);
         item->popoverTouchBar = barOf({TouchBarItems::colorFormatSelection()});
         item->showsCloseButton = true;
-        item->setCollapsedRepresentation(
-            [store, open = PopoverTouchBarItem::opener(item)] { return std::make_unique<ColorButtonView>(store, open); });
+        item->setCollapsedRepresentation([store, open = PopoverTouchBarItem::opener(item)] {
+            return std::make_unique<ColorButtonView>(store, open);
+        });
         return item;
     }
     if (identifier == TouchBarItems::colorFormatSelection())
-        return std::make_shared<CustomTouchBarItem>(identifier,
-                                                    [store] { return std::make_unique<ColorFormatSelectionView>(store); });
+        return std::make_shared<CustomTouchBarItem>(
+            identifier, [store] { return std::make_unique<ColorFormatSelectionView>(store); });
     return nullptr;
 }
 

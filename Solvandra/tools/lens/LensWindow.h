@@ -46,8 +46,8 @@ public:
 
     // The identifiers of the lens window's bar items.
     struct TouchBarItems {
-        static const QString& actions();              // zoom slider and the six switches
-        static const QString& colorFormat();          // the colour group, a popover
+        static const QString& actions(); // zoom slider and the six switches
+        static const QString& colorFormat(); // the colour group, a popover
         static const QString& colorFormatSelection(); // the format picker inside it
     };
     // The zoom and switches, a large space, then the colour group.

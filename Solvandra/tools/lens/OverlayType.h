@@ -12,8 +12,7 @@ namespace solvandra {
 // window, or both. The raw values are stored in "lens.overlayType".
 enum class OverlayType { none, info, color, all };
 
-template <>
-struct RawValues<OverlayType> {
+template <> struct RawValues<OverlayType> {
     static constexpr std::array<std::pair<OverlayType, std::string_view>, 4> table{{
         {OverlayType::none, "none"},
         {OverlayType::info, "info"},

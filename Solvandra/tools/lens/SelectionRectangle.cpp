@@ -13,8 +13,8 @@ namespace solvandra {
 
 namespace {
 
-constexpr HandleType allHandles[] = {HandleType::topLeft,    HandleType::topCenter,    HandleType::topRight,
-                                     HandleType::centerLeft, HandleType::centerRight,  HandleType::bottomLeft,
+constexpr HandleType allHandles[] = {HandleType::topLeft,      HandleType::topCenter,   HandleType::topRight,
+                                     HandleType::centerLeft,   HandleType::centerRight, HandleType::bottomLeft,
                                      HandleType::bottomCenter, HandleType::bottomRight};
 
 QRectF handleSquare(HandleType handle, const Rect& rect)
@@ -32,10 +32,10 @@ Point pointOf(const QMouseEvent* event) { return {event->position().x(), event->
 
 SelectionRectangle::SelectionRectangle(const ViewEnvironment& environment, OnSelected onSelected, OnResized onResized,
                                        OnMoved onMoved, QWidget* parent)
-    : EnvironmentView(environment, parent)
-    , onSelected_(std::move(onSelected))
-    , onResized_(std::move(onResized))
-    , onMoved_(std::move(onMoved))
+    : EnvironmentView(environment, parent),
+      onSelected_(std::move(onSelected)),
+      onResized_(std::move(onResized)),
+      onMoved_(std::move(onMoved))
 {
 }
 
@@ -55,14 +55,22 @@ QColor SelectionRectangle::selectionColor() const
 Point SelectionRectangle::handlePoint(HandleType handle, const Rect& r)
 {
     switch (handle) {
-    case HandleType::topLeft: return {r.minX(), r.minY()};
-    case HandleType::topCenter: return {r.midX(), r.minY()};
-    case HandleType::topRight: return {r.maxX(), r.minY()};
-    case HandleType::centerLeft: return {r.minX(), r.midY()};
-    case HandleType::centerRight: return {r.maxX(), r.midY()};
-    case HandleType::bottomLeft: return {r.minX(), r.maxY()};
-    case HandleType::bottomCenter: return {r.midX(), r.maxY()};
-    case HandleType::bottomRight: return {r.maxX(), r.maxY()};
+    case HandleType::topLeft:
+        return {r.minX(), r.minY()};
+    case HandleType::topCenter:
+        return {r.midX(), r.minY()};
+    case HandleType::topRight:
+        return {r.maxX(), r.minY()};
+    case HandleType::centerLeft:
+        return {r.minX(), r.midY()};
+    case HandleType::centerRight:
+        return {r.maxX(), r.midY()};
+    case HandleType::bottomLeft:
+        return {r.minX(), r.maxY()};
+    case HandleType::bottomCenter:
+        return {r.midX(), r.maxY()};
+    case HandleType::bottomRight:
+        return {r.maxX(), r.maxY()};
     }
     return {};
 }
@@ -79,18 +87,27 @@ std::optional<HandleType> SelectionRectangle::handle(Point at) const
     return std::nullopt;
 }
 
-std::pair<Point, Point> SelectionRectangle::resizedCorners(HandleType handle, Point p, const Rect& original, double side)
+std::pair<Point, Point> SelectionRectangle::resizedCorners(HandleType handle, Point p, const Rect& original,
+                                                           double side)
 {
     const Rect r = original.insetBy(side / 2, side / 2);
     switch (handle) {
-    case HandleType::topLeft: return {p, {r.maxX(), r.maxY()}};
-    case HandleType::topCenter: return {{r.minX(), p.y}, {r.maxX(), r.maxY()}};
-    case HandleType::topRight: return {{r.minX(), p.y}, {p.x, r.maxY()}};
-    case HandleType::centerLeft: return {{p.x, r.minY()}, {r.maxX(), r.maxY()}};
-    case HandleType::centerRight: return {{r.minX(), r.minY()}, {p.x, r.maxY()}};
-    case HandleType::bottomLeft: return {{p.x, r.minY()}, {r.maxX(), p.y}};
-    case HandleType::bottomCenter: return {{r.minX(), r.minY()}, {r.maxX(), p.y}};
-    case HandleType::bottomRight: return {{r.minX(), r.minY()}, p};
+    case HandleType::topLeft:
+        return {p, {r.maxX(), r.maxY()}};
+    case HandleType::topCenter:
+        return {{r.minX(), p.y}, {r.maxX(), r.maxY()}};
+    case HandleType::topRight:
+        return {{r.minX(), p.y}, {p.x, r.maxY()}};
+    case HandleType::centerLeft:
+        return {{p.x, r.minY()}, {r.maxX(), r.maxY()}};
+    case HandleType::centerRight:
+        return {{r.minX(), r.minY()}, {p.x, r.maxY()}};
+    case HandleType::bottomLeft:
+        return {{p.x, r.minY()}, {r.maxX(), p.y}};
+    case HandleType::bottomCenter:
+        return {{r.minX(), r.minY()}, {r.maxX(), p.y}};
+    case HandleType::bottomRight:
+        return {{r.minX(), r.minY()}, p};
     }
     return {};
 }

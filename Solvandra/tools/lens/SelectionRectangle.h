@@ -43,7 +43,8 @@ public:
 
     // The two corners a resize sets, from the rectangle at the start of the drag (its corner
     // pixels' centres, inset by half a pixel of `side`) and the pointer.
-    static std::pair<Point, Point> resizedCorners(HandleType handle, Point pointer, const Rect& originalRect, double side);
+    static std::pair<Point, Point> resizedCorners(HandleType handle, Point pointer, const Rect& originalRect,
+                                                  double side);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -134,7 +134,8 @@ void SwatchBarView::placeButtonRow()
     const QSize size = row_->sizeHint();
     const int y = inner.top() + (inner.height() - size.height()) / 2;
     // Over the strip at its trailing end, or centred in an empty slot.
-    const int x = built_ && built_->exists ? inner.right() + 1 - size.width() : inner.left() + (inner.width() - size.width()) / 2;
+    const int x =
+        built_ && built_->exists ? inner.right() + 1 - size.width() : inner.left() + (inner.width() - size.width()) / 2;
     row_->setGeometry(QRect(QPoint(x, y), size));
 }
 
@@ -209,7 +210,8 @@ void SwatchBarView::paintEvent(QPaintEvent*)
             // Stripes narrower than a point: each column shows the stripe at its middle, so a long
             // palette costs one rectangle per column rather than one per colour.
             for (std::size_t x = 0; x < columns; ++x) {
-                const auto i = std::min(list.size() - 1, std::size_t((double(x) + 0.5) * double(list.size()) / double(columns)));
+                const auto i =
+                    std::min(list.size() - 1, std::size_t((double(x) + 0.5) * double(list.size()) / double(columns)));
                 painter.fillRect(QRect(inner.left() + int(x), inner.top(), 1, inner.height()), list[i].qColor());
             }
         } else {

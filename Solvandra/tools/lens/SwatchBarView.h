@@ -39,8 +39,8 @@ public:
     static inline const QString importText = QStringLiteral("Import JSON");
     static inline const QString previewFailedText = QStringLiteral("Failed to generate the HTML page of Colors");
 
-    SwatchBarView(const ViewEnvironment& environment, std::shared_ptr<LensStore> store, int paletteIndex, bool canDelete,
-                  QWidget* parent = nullptr);
+    SwatchBarView(const ViewEnvironment& environment, std::shared_ptr<LensStore> store, int paletteIndex,
+                  bool canDelete, QWidget* parent = nullptr);
 
     int paletteIndex() const { return index_; }
     bool canDelete() const { return canDelete_; }
@@ -98,9 +98,9 @@ private:
     // A capture of an unchanged screen changes nothing shown: no refresh, no redraw.
     RepeatWatch captureRepeats_;
     NextPassRefresh nextPassRefresh_{this, [this] {
-        if (!captureRepeats_.onlyRepeats())
-            refresh();
-    }};
+                                         if (!captureRepeats_.onlyRepeats())
+                                             refresh();
+                                     }};
     std::optional<State> built_;
     QWidget* row_ = nullptr;
     std::vector<std::pair<QString, ImageButton*>> buttons_;

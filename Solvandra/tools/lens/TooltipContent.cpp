@@ -106,7 +106,8 @@ TooltipContent::TooltipContent(const ViewEnvironment& environment, const LensSto
         contrastRow->setSpacing(defaultSpacing);
         const Color background = store.backgroundColor.get();
         const ConformanceLevel level = contrast(color, background);
-        contrastRow->addWidget(new ContrastPreview(environment, background.qColor(), color.qColor()), 0, Qt::AlignVCenter);
+        contrastRow->addWidget(new ContrastPreview(environment, background.qColor(), color.qColor()), 0,
+                               Qt::AlignVCenter);
         levelLabel_ = label(level.description());
         ratioLabel_ = label("(" + QString::asprintf("%.2f", level.value()) + ")");
         contrastRow->addWidget(levelLabel_, 0, Qt::AlignVCenter);

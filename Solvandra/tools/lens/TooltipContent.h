@@ -17,7 +17,8 @@ class LensStore;
 class TooltipContent : public EnvironmentView {
 public:
     // Reads the store once, here: the tooltip keeps no hold on the Lens.
-    TooltipContent(const ViewEnvironment& environment, const LensStore& store, const Color& color, QWidget* parent = nullptr);
+    TooltipContent(const ViewEnvironment& environment, const LensStore& store, const Color& color,
+                   QWidget* parent = nullptr);
 
     const Color& color() const { return color_; }
     // The format lines, in order; the contrast row's level and ratio (none while the checker is off).

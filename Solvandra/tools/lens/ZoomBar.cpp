@@ -18,12 +18,14 @@ ZoomBar::ZoomBar(const ViewEnvironment& environment, std::shared_ptr<LensStore> 
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(6);
-    minus_ = new ImageButton(this->environment(), "minus", [this] { zoomOutAction(); }, Qt::transparent, true);
+    minus_ = new ImageButton(
+        this->environment(), "minus", [this] { zoomOutAction(); }, Qt::transparent, true);
     slider_ = new QSlider(Qt::Horizontal);
     slider_->setFixedWidth(sliderWidth);
     slider_->setRange(sliderSteps, int(LensStore::maximumZoom) * sliderSteps);
     slider_->setFocusPolicy(Qt::NoFocus);
-    plus_ = new ImageButton(this->environment(), "plus", [this] { zoomInAction(); }, Qt::transparent, true);
+    plus_ = new ImageButton(
+        this->environment(), "plus", [this] { zoomInAction(); }, Qt::transparent, true);
     row->addWidget(minus_, 0, Qt::AlignVCenter);
     row->addWidget(slider_, 0, Qt::AlignVCenter);
     row->addWidget(plus_, 0, Qt::AlignVCenter);

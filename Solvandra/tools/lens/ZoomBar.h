@@ -48,9 +48,9 @@ private:
     // A capture of an unchanged screen changes nothing shown: no refresh, no redraw.
     RepeatWatch captureRepeats_;
     NextPassRefresh nextPassRefresh_{this, [this] {
-        if (!captureRepeats_.onlyRepeats())
-            refresh();
-    }};
+                                         if (!captureRepeats_.onlyRepeats())
+                                             refresh();
+                                     }};
     std::vector<Cancellable> subscriptions_;
 };
 

@@ -31,17 +31,28 @@ QString MonocleStore::description(ShortcutAction action)
         return windowMoves.description(action);
     using A = ShortcutAction;
     switch (action) {
-    case A::increaseZoom: return "Increase zoom";
-    case A::decreaseZoom: return "Decrease zoom";
-    case A::increaseSize: return "Increase size";
-    case A::decreaseSize: return "Decrease size";
-    case A::increaseShade: return "Increase shade";
-    case A::decreaseShade: return "Decrease shade";
-    case A::toggleShade: return "Toggle shade";
-    case A::toggleInfo: return "Toggle info";
-    case A::togglePinning: return "Toggle pinning";
-    case A::cycleShape: return "Cycle between shapes";
-    case A::copyColor: return "Copy color to Clipboard";
+    case A::increaseZoom:
+        return "Increase zoom";
+    case A::decreaseZoom:
+        return "Decrease zoom";
+    case A::increaseSize:
+        return "Increase size";
+    case A::decreaseSize:
+        return "Decrease size";
+    case A::increaseShade:
+        return "Increase shade";
+    case A::decreaseShade:
+        return "Decrease shade";
+    case A::toggleShade:
+        return "Toggle shade";
+    case A::toggleInfo:
+        return "Toggle info";
+    case A::togglePinning:
+        return "Toggle pinning";
+    case A::cycleShape:
+        return "Cycle between shapes";
+    case A::copyColor:
+        return "Copy color to Clipboard";
     default:
         break;
     }
@@ -71,8 +82,7 @@ const ShortcutsHelper<MonocleStore::ShortcutAction>& MonocleStore::shortcuts()
     return helper;
 }
 
-template <class F>
-void MonocleStore::animated(double speed, F&& change)
+template <class F> void MonocleStore::animated(double speed, F&& change)
 {
     // Nested only by mistake; the outer animation's speed comes back either way.
     const auto outer = std::exchange(animationSpeed_, speed);
@@ -124,7 +134,8 @@ void MonocleStore::handleShortcut(ShortcutAction action)
         break;
     case A::copyColor: {
         if (!isColorKnown_.get()) {
-            Notifier::shared().show(3, Notifier::iconNotice("monocle-tool", QStringLiteral("No color can be read here")));
+            Notifier::shared().show(3,
+                                    Notifier::iconNotice("monocle-tool", QStringLiteral("No color can be read here")));
             break;
         }
         const QString text = "#" + hexString(color_.get());

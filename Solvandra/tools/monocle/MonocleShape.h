@@ -16,8 +16,7 @@ namespace solvandra {
 // The outline of the Monocle. Stored by raw value; the case order is the cycling order.
 enum class MonocleShape { square, circle, rectangle };
 
-template <>
-struct RawValues<MonocleShape> {
+template <> struct RawValues<MonocleShape> {
     static constexpr std::array<std::pair<MonocleShape, std::string_view>, 3> table{{
         {MonocleShape::square, "square"},
         {MonocleShape::circle, "circle"},

@@ -212,7 +212,8 @@ void MonocleStore::followScreen(Point to)
 
 void MonocleStore::pinningChanged(bool pinned)
 {
-    Notifier::shared().show(3, Notifier::iconNotice("monocle-tool", Notifier::labelledValue("Pinning is", pinned ? "ON" : "OFF")));
+    Notifier::shared().show(
+        3, Notifier::iconNotice("monocle-tool", Notifier::labelledValue("Pinning is", pinned ? "ON" : "OFF")));
 }
 
 void MonocleStore::capture()

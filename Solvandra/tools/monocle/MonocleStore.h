@@ -170,8 +170,7 @@ private:
     void followScreen(Point to);
     void pinningChanged(bool pinned);
     // Runs change as part of the spring animation at the given speed.
-    template <class F>
-    void animated(double speed, F&& change);
+    template <class F> void animated(double speed, F&& change);
     void moveMouse(double dx, double dy);
     void moveWindow(double dx, double dy);
 
@@ -190,8 +189,7 @@ private:
     Cancellable pinningHook_;
 };
 
-template <>
-struct RawValues<MonocleStore::ShortcutAction> {
+template <> struct RawValues<MonocleStore::ShortcutAction> {
     using A = MonocleStore::ShortcutAction;
     // The nudge actions' names come from their blocks.
     static constexpr std::array<std::pair<A, std::string_view>, 11> others{{
@@ -210,8 +208,7 @@ struct RawValues<MonocleStore::ShortcutAction> {
     static constexpr auto table = withNudgeActions(others, MonocleStore::mouseMoves, MonocleStore::windowMoves);
 };
 
-template <>
-struct RawValues<MonocleStore::Category> {
+template <> struct RawValues<MonocleStore::Category> {
     using C = MonocleStore::Category;
     static constexpr std::array<std::pair<C, std::string_view>, 4> table{{
         {C::displayBehavior, "displayBehavior"},

@@ -30,9 +30,8 @@ void MonocleTool::didOpen()
 {
     // A screen that changes size or goes away takes the window's frame with it: follow the
     // location again against the screens as they are now.
-    screenSubscription_ = ScreenChanges::shared().screenParametersChanged().sink([this](const Void&) {
-        store->location = store->location.get();
-    });
+    screenSubscription_ = ScreenChanges::shared().screenParametersChanged().sink(
+        [this](const Void&) { store->location = store->location.get(); });
 }
 
 void MonocleTool::close()

@@ -41,8 +41,10 @@ MonocleView::MonocleView(const ViewEnvironment& environment, std::shared_ptr<Mon
     store_->watchCaptures(captureRepeats_);
     subscriptions_.push_back(store_->hasShade.sink([this](const bool&) { shadeSpeed_ = store_->animationSpeed(); }));
     subscriptions_.push_back(store_->shade.sink([this](const double&) { shadeSpeed_ = store_->animationSpeed(); }));
-    subscriptions_.push_back(store_->isInfoVisible.sink([this](const bool&) { infoSpeed_ = store_->animationSpeed(); }));
-    subscriptions_.push_back(store_->shape.sink([this](const MonocleShape&) { shapeSpeed_ = store_->animationSpeed(); }));
+    subscriptions_.push_back(
+        store_->isInfoVisible.sink([this](const bool&) { infoSpeed_ = store_->animationSpeed(); }));
+    subscriptions_.push_back(
+        store_->shape.sink([this](const MonocleShape&) { shapeSpeed_ = store_->animationSpeed(); }));
     refresh();
 }
 

@@ -40,17 +40,15 @@ const QString& MonocleWindow::touchBarItem()
     return identifier;
 }
 
-std::shared_ptr<TouchBar> MonocleWindow::makeTouchBar()
-{
-    return barOf({touchBarItem()});
-}
+std::shared_ptr<TouchBar> MonocleWindow::makeTouchBar() { return barOf({touchBarItem()}); }
 
 std::shared_ptr<TouchBarItem> MonocleWindow::makeItemForIdentifier(TouchBar&, const QString& identifier)
 {
     if (identifier != touchBarItem())
         return nullptr;
     auto store = store_;
-    return std::make_shared<CustomTouchBarItem>(identifier, [store] { return std::make_unique<MonocleTouchBarView>(store); });
+    return std::make_shared<CustomTouchBarItem>(identifier,
+                                                [store] { return std::make_unique<MonocleTouchBarView>(store); });
 }
 
 void MonocleWindow::keyPressEvent(QKeyEvent* event)

@@ -55,10 +55,10 @@ private:
     Key key_;
     bool rendered_ = false;
     int renders_ = 0;
-    QImage mask_;    // the shape's coverage, frame-sized
+    QImage mask_; // the shape's coverage, frame-sized
     QImage outline_; // the stroke, outlineMargin_ larger than the frame on every side
     double outlineMargin_ = 0;
-    QImage layer_;   // the content of one paint, cut by the mask
+    QImage layer_; // the content of one paint, cut by the mask
 };
 
 } // namespace solvandra

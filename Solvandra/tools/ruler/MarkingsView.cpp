@@ -117,7 +117,8 @@ void MarkingsView::paint(QPainter& painter, const RulerStore& store, const BaseC
         painter.translate(box->center());
         if (store.isUpsideDown())
             painter.rotate(180);
-        painter.drawText(QRectF(QPointF(-box->width() / 2, -box->height() / 2), box->size()), Qt::AlignCenter, label.text);
+        painter.drawText(QRectF(QPointF(-box->width() / 2, -box->height() / 2), box->size()), Qt::AlignCenter,
+                         label.text);
         painter.restore();
     }
 

@@ -59,9 +59,9 @@ RulerInfoView::Layout RulerInfoView::layout(const RulerStore& store, const FontT
     double lineWidth = 0;
     double lineHeight = dotDiameter;
     for (const Piece& piece : pieces) {
-        const QSizeF size = piece.isDot ? QSizeF(dotDiameter + 2 * dotPadding, dotDiameter)
-                                        : QSizeF(QFontMetricsF(piece.font).horizontalAdvance(piece.text),
-                                                 QFontMetricsF(piece.font).height());
+        const QSizeF size = piece.isDot
+            ? QSizeF(dotDiameter + 2 * dotPadding, dotDiameter)
+            : QSizeF(QFontMetricsF(piece.font).horizontalAdvance(piece.text), QFontMetricsF(piece.font).height());
         sizes.push_back(size);
         lineWidth += size.width();
         lineHeight = std::max(lineHeight, size.height());
@@ -79,8 +79,8 @@ RulerInfoView::Layout RulerInfoView::layout(const RulerStore& store, const FontT
         if (pieces[i].isDot)
             result.dot = QRectF(x + dotPadding, middle - dotDiameter / 2, dotDiameter, dotDiameter);
         else
-            result.texts.push_back({pieces[i].text, pieces[i].font,
-                                    QRectF(x, middle - size.height() / 2, size.width(), size.height())});
+            result.texts.push_back(
+                {pieces[i].text, pieces[i].font, QRectF(x, middle - size.height() / 2, size.width(), size.height())});
         x += size.width();
     }
     result.icon = QRectF(x + spacing, middle - icon.height() / 2, icon.width(), icon.height());
@@ -110,7 +110,8 @@ QRectF RulerInfoView::iconRect(const Layout& layout, bool upsideDown)
     const QRectF badge = badgeRect(layout);
     QRectF icon = layout.icon;
     if (upsideDown)
-        icon = QRectF(layout.size.width() - icon.right(), layout.size.height() - icon.bottom(), icon.width(), icon.height());
+        icon = QRectF(layout.size.width() - icon.right(), layout.size.height() - icon.bottom(), icon.width(),
+                      icon.height());
     return icon.translated(badge.topLeft());
 }
 

@@ -23,9 +23,9 @@ class RulerInfoView {
 public:
     static constexpr double horizontalPadding = 8;
     static constexpr double verticalPadding = 2;
-    static constexpr double spacing = 8;      // between the value line and the icon
+    static constexpr double spacing = 8; // between the value line and the icon
     static constexpr double dotDiameter = 8;
-    static constexpr double dotPadding = 8;   // either side of the dot
+    static constexpr double dotPadding = 8; // either side of the dot
     // Where the badge's bottom-leading corner sits from the box's bottom-leading corner.
     static constexpr double offsetAlong = 18;
     static constexpr double offsetUp = 4;
@@ -40,7 +40,7 @@ public:
     };
 
     struct Layout {
-        QSizeF size;             // the whole badge
+        QSizeF size; // the whole badge
         std::vector<Text> texts; // in reading order
         QRectF dot;
         QRectF icon;

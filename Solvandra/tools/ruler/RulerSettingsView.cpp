@@ -61,8 +61,7 @@ QLabel* boldLabel(const QString& text)
 
 RulerSettingsView::RulerSettingsView(const ViewEnvironment& environment, std::shared_ptr<RulerStore> store,
                                      QWidget* parent)
-    : EnvironmentView(environment, parent)
-    , store_(std::move(store))
+    : EnvironmentView(environment, parent), store_(std::move(store))
 {
     setFont(fonts().caption2Font);
     auto* stack = new QVBoxLayout(this);
@@ -117,9 +116,8 @@ RulerSettingsView::RulerSettingsView(const ViewEnvironment& environment, std::sh
     angleSlider_ = new QSlider(Qt::Horizontal);
     angleSlider_->setRange(0, 360 * sliderStepsPerDegree);
     angleSlider_->setMinimumWidth(160);
-    connect(angleSlider_, &QSlider::valueChanged, this, [this](int value) {
-        store_->angle = 360 - double(value) / sliderStepsPerDegree;
-    });
+    connect(angleSlider_, &QSlider::valueChanged, this,
+            [this](int value) { store_->angle = 360 - double(value) / sliderStepsPerDegree; });
     sliderRow->addWidget(sliderMinimum_);
     sliderRow->addWidget(angleSlider_, 1);
     sliderRow->addWidget(sliderMaximum_);
@@ -236,10 +234,10 @@ void RulerSettingsView::applyColorScheme()
     // The unit picker reads as one segmented control: the chosen segment in the primary colour.
     const QColor border = dark ? QColor(110, 110, 110) : QColor(170, 170, 170);
     for (QAbstractButton* button : unitButtons_) {
-        button->setStyleSheet(QString("QPushButton { background: %1; color: %2; border: 1px solid %3; padding: 3px 12px; }"
-                                      "QPushButton:checked { background: %4; color: white; }")
-                                  .arg(palette.color(QPalette::Button).name(), colors.text.name(), border.name(),
-                                       colors.primary.name()));
+        button->setStyleSheet(
+            QString("QPushButton { background: %1; color: %2; border: 1px solid %3; padding: 3px 12px; }"
+                    "QPushButton:checked { background: %4; color: white; }")
+                .arg(palette.color(QPalette::Button).name(), colors.text.name(), border.name(), colors.primary.name()));
     }
     for (QLabel* label : {lengthLabel_, angleLabel_}) {
         QFont bold = fonts().caption2Font;

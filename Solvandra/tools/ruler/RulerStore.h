@@ -86,9 +86,9 @@ public:
     };
 
     static constexpr double handleHeight = 20; // the caliper-jaw row above the body
-    static constexpr double bodyHeight = 60;   // handles and markings
-    static constexpr double endInset = 14;     // width of each end handle
-    static constexpr double snapAngle = 5;     // degrees of every snapped turn
+    static constexpr double bodyHeight = 60; // handles and markings
+    static constexpr double endInset = 14; // width of each end handle
+    static constexpr double snapAngle = 5; // degrees of every snapped turn
     // Lengths and positions beyond this many points are no ruler a screen can show: stored ones
     // read as the defaults, and no resize goes past it.
     static constexpr double maximumExtent = 100000;
@@ -170,8 +170,7 @@ double normalise(double angle);
 // The whole number nearest to x, halves away from zero.
 double nearest(double x);
 
-template <>
-struct RawValues<RulerStore::ShortcutAction> {
+template <> struct RawValues<RulerStore::ShortcutAction> {
     using A = RulerStore::ShortcutAction;
     // The nudge actions' names come from their blocks.
     static constexpr std::array<std::pair<A, std::string_view>, 17> others{{
@@ -196,8 +195,7 @@ struct RawValues<RulerStore::ShortcutAction> {
     static constexpr auto table = withNudgeActions(others, RulerStore::moves);
 };
 
-template <>
-struct RawValues<RulerStore::Category> {
+template <> struct RawValues<RulerStore::Category> {
     using C = RulerStore::Category;
     static constexpr std::array<std::pair<C, std::string_view>, 4> table{{
         {C::displayBehavior, "displayBehavior"},

@@ -38,8 +38,9 @@ RulerTouchBarView::RulerTouchBarView(std::shared_ptr<RulerStore> store, QWidget*
     slider_->setAccessibleName("Angle");
     row->addWidget(slider_, 0, Qt::AlignVCenter);
 
-    radians_ = new TouchBarSwitch(env, bindingTo(owner, owner->showInRadians), new touchbar::Text(QString::fromUtf8("360°")),
-                                  new touchbar::Text(QString::fromUtf8("2π")));
+    radians_ =
+        new TouchBarSwitch(env, bindingTo(owner, owner->showInRadians), new touchbar::Text(QString::fromUtf8("360°")),
+                           new touchbar::Text(QString::fromUtf8("2π")));
     radians_->setAccessibleName("Radians");
     row->addWidget(radians_, 0, Qt::AlignVCenter);
     touchbar::addFlexibleSpace(row, 32);

@@ -109,12 +109,16 @@ private:
 } // namespace
 
 RulerView::RulerView(const ViewEnvironment& environment, std::shared_ptr<RulerStore> store, QWidget* parent)
-    : EnvironmentView(environment, parent)
-    , store_(std::move(store))
-    , locationX_(new AnimatedValue(store_->location->x, [this] { scheduleRefresh(); }, this))
-    , locationY_(new AnimatedValue(store_->location->y, [this] { scheduleRefresh(); }, this))
-    , angle_(new AnimatedValue(store_->angle, [this] { scheduleRefresh(); }, this))
-    , jawOpacity_(new AnimatedValue(store_->hasCalipers ? 1 : 0, [this] { update(); }, this))
+    : EnvironmentView(environment, parent),
+      store_(std::move(store)),
+      locationX_(new AnimatedValue(
+          store_->location->x, [this] { scheduleRefresh(); }, this)),
+      locationY_(new AnimatedValue(
+          store_->location->y, [this] { scheduleRefresh(); }, this)),
+      angle_(new AnimatedValue(
+          store_->angle, [this] { scheduleRefresh(); }, this)),
+      jawOpacity_(new AnimatedValue(
+          store_->hasCalipers ? 1 : 0, [this] { update(); }, this))
 {
     modifierFlags = heldModifierFlags;
     setMouseTracking(true);
@@ -129,9 +133,8 @@ RulerView::RulerView(const ViewEnvironment& environment, std::shared_ptr<RulerSt
         locationY_->setTarget(location.y, animation);
     }));
     subscriptions_.push_back(s.angle.sink([this](double angle) { angle_->setTarget(angle, currentAnimation()); }));
-    subscriptions_.push_back(s.hasCalipers.sink([this](bool shown) {
-        jawOpacity_->setTarget(shown ? 1 : 0, Animation::easeOut(0.25));
-    }));
+    subscriptions_.push_back(
+        s.hasCalipers.sink([this](bool shown) { jawOpacity_->setTarget(shown ? 1 : 0, Animation::easeOut(0.25)); }));
     const auto refreshOnChange = [this](auto& published) {
         subscriptions_.push_back(published.publisher().sink([this](const auto&) { scheduleRefresh(); }));
     };
@@ -221,7 +224,8 @@ void RulerView::dragChanged(QPointF location, QPointF translation, ModifierFlags
         return;
     case DragOperation::rotation: {
         const Point anchor = s.rotationAnchor();
-        const double pointerAngle = std::atan2(location.y() - anchor.y, location.x() - anchor.x) * 180 / std::numbers::pi;
+        const double pointerAngle =
+            std::atan2(location.y() - anchor.y, location.x() - anchor.x) * 180 / std::numbers::pi;
         if (!hasDragStarted_) {
             dragStartAngle_ = pointerAngle - s.angle;
             hasDragStarted_ = true;

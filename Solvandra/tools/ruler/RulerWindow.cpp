@@ -40,9 +40,7 @@ Rect RulerWindow::initialFrame()
     return screens.empty() ? Rect{} : screens.front().frame;
 }
 
-RulerWindow::RulerWindow(std::shared_ptr<RulerStore> store)
-    : FloatingWindow(initialFrame())
-    , store_(std::move(store))
+RulerWindow::RulerWindow(std::shared_ptr<RulerStore> store) : FloatingWindow(initialFrame()), store_(std::move(store))
 {
     setWindowTitle("Ruler");
     screenName_ = screenNameWithFrame(frame());
@@ -62,15 +60,19 @@ RulerWindow::RulerWindow(std::shared_ptr<RulerStore> store)
     // A ruler that moves, turns or resizes under a still pointer reads the pointer again, on the
     // next pass, when the store holds the new geometry.
     const auto reread = [this](const auto&) {
-        QMetaObject::invokeMethod(this, [this] {
-            if (acceptsMouseMovedEvents_)
-                mouseMoved(PointerSource::shared().mouseLocation());
-        }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (acceptsMouseMovedEvents_)
+                    mouseMoved(PointerSource::shared().mouseLocation());
+            },
+            Qt::QueuedConnection);
     };
     subscriptions_.push_back(store_->location.publisher().sink(reread));
     subscriptions_.push_back(store_->length.publisher().sink(reread));
     subscriptions_.push_back(store_->angle.publisher().sink(reread));
-    subscriptions_.push_back(ScreenChanges::shared().screenParametersChanged().sink([this](const Void&) { followScreens(); }));
+    subscriptions_.push_back(
+        ScreenChanges::shared().screenParametersChanged().sink([this](const Void&) { followScreens(); }));
 }
 
 RulerWindow::~RulerWindow()
@@ -143,17 +145,15 @@ const QString& RulerWindow::touchBarItem()
     return identifier;
 }
 
-std::shared_ptr<TouchBar> RulerWindow::makeTouchBar()
-{
-    return barOf({touchBarItem()});
-}
+std::shared_ptr<TouchBar> RulerWindow::makeTouchBar() { return barOf({touchBarItem()}); }
 
 std::shared_ptr<TouchBarItem> RulerWindow::makeItemForIdentifier(TouchBar&, const QString& identifier)
 {
     if (identifier != touchBarItem())
         return nullptr;
     auto store = store_;
-    return std::make_shared<CustomTouchBarItem>(identifier, [store] { return std::make_unique<RulerTouchBarView>(store); });
+    return std::make_shared<CustomTouchBarItem>(identifier,
+                                                [store] { return std::make_unique<RulerTouchBarView>(store); });
 }
 
 } // namespace solvandra

@@ -7,10 +7,14 @@ namespace solvandra {
 QString abbreviation(UnitType unit)
 {
     switch (unit) {
-    case UnitType::pixel: return QStringLiteral("px");
-    case UnitType::inch: return QStringLiteral("in");
-    case UnitType::cm: return QStringLiteral("cm");
-    case UnitType::mm: return QStringLiteral("mm");
+    case UnitType::pixel:
+        return QStringLiteral("px");
+    case UnitType::inch:
+        return QStringLiteral("in");
+    case UnitType::cm:
+        return QStringLiteral("cm");
+    case UnitType::mm:
+        return QStringLiteral("mm");
     }
     return {};
 }
@@ -18,10 +22,14 @@ QString abbreviation(UnitType unit)
 QString displayName(UnitType unit)
 {
     switch (unit) {
-    case UnitType::pixel: return QStringLiteral("Pixels");
-    case UnitType::inch: return QStringLiteral("Inches");
-    case UnitType::cm: return QStringLiteral("Centimeters");
-    case UnitType::mm: return QStringLiteral("Millimeters");
+    case UnitType::pixel:
+        return QStringLiteral("Pixels");
+    case UnitType::inch:
+        return QStringLiteral("Inches");
+    case UnitType::cm:
+        return QStringLiteral("Centimeters");
+    case UnitType::mm:
+        return QStringLiteral("Millimeters");
     }
     return {};
 }
@@ -34,10 +42,14 @@ Tick tick(UnitType unit, double pointsPerInch)
     const double c = u / 2.54;
     const double m = u / 25.4;
     switch (unit) {
-    case UnitType::pixel: return {{5, 2}, TickRenderInfo{10, 5}, {50, 10}, 1};
-    case UnitType::inch: return {{u / 8, 3}, TickRenderInfo{u / 2, 6}, {u, 10}, u};
-    case UnitType::cm: return {{c / 4, 3}, TickRenderInfo{c / 2, 6}, {c, 10}, c};
-    case UnitType::mm: return {{2 * m, 3}, TickRenderInfo{10 * m, 6}, {20 * m, 10}, m};
+    case UnitType::pixel:
+        return {{5, 2}, TickRenderInfo{10, 5}, {50, 10}, 1};
+    case UnitType::inch:
+        return {{u / 8, 3}, TickRenderInfo{u / 2, 6}, {u, 10}, u};
+    case UnitType::cm:
+        return {{c / 4, 3}, TickRenderInfo{c / 2, 6}, {c, 10}, c};
+    case UnitType::mm:
+        return {{2 * m, 3}, TickRenderInfo{10 * m, 6}, {20 * m, 10}, m};
     }
     return {};
 }

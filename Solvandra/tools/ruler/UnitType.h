@@ -16,8 +16,7 @@ namespace solvandra {
 // backing scale; the physical units go through the points per inch of the screen under the mouse.
 enum class UnitType { pixel, inch, cm, mm };
 
-template <>
-struct RawValues<UnitType> {
+template <> struct RawValues<UnitType> {
     static constexpr std::array<std::pair<UnitType, std::string_view>, 4> table{{
         {UnitType::pixel, "pixel"},
         {UnitType::inch, "inch"},

@@ -241,7 +241,8 @@ TEST_F(X11CaptureSessionTest, badDisplaysAndFoldersEndInTheirAlertWithNothingLef
         EXPECT_FALSE(QFileInfo::exists(url.toLocalFile()));
         EXPECT_TRUE(workspace.opened.empty());
     }
-    QFile::setPermissions(dir.filePath("locked"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QFile::setPermissions(dir.filePath("locked"),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 
 TEST_F(X11CaptureSessionTest, aDiskThatFillsEndsTheRecordingWithTheSaveAlertAndKeepsWhatPlays)
@@ -256,7 +257,8 @@ TEST_F(X11CaptureSessionTest, aDiskThatFillsEndsTheRecordingWithTheSaveAlertAndK
                    [this](std::optional<ScreenRecorder::Error> error) { completions.push_back(error); });
     ASSERT_TRUE(test::runUntil([&] { return !alert.shown.empty(); }, 15000));
     EXPECT_TRUE(alert.shown[0].informativeText.startsWith("Failed to save recording in the output file"));
-    EXPECT_EQ(completions, (std::vector<std::optional<ScreenRecorder::Error>>{ScreenRecorder::Error::failedToSaveOutputFile}));
+    EXPECT_EQ(completions,
+              (std::vector<std::optional<ScreenRecorder::Error>>{ScreenRecorder::Error::failedToSaveOutputFile}));
     EXPECT_FALSE(recorder.isRecording);
     EXPECT_FALSE(recorder.isClockRunning());
     EXPECT_TRUE(workspace.opened.empty());

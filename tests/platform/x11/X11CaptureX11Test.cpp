@@ -37,14 +37,16 @@ TEST(X11CaptureX11, ChildCapturesAcrossTheLeftEdgeOfAPrimaryScreenAtTwiceTheScal
 
     // 40 x 20 points from 10 points left of the primary: its top-left corner lies in the gap,
     // its centre on the primary, whose origin and scale apply.
-    const QImage image = WindowCapture::shared().capture(Rect(-10, 60, 40, 20), 0, 2, 0, WindowImageOption::bestResolution);
+    const QImage image =
+        WindowCapture::shared().capture(Rect(-10, 60, 40, 20), 0, 2, 0, WindowImageOption::bestResolution);
     ASSERT_EQ(image.size(), QSize(80, 40));
     for (int y = 0; y < 40; ++y) {
         for (int x = 0; x < 80; ++x)
             ASSERT_EQ(image.pixel(x, y) & 0xffffffu, x < 20 ? 0x0000ffu : 0xff0000u) << x << "," << y;
     }
     // A rectangle that starts on the other screen, its centre in the gap and nearest the primary.
-    const QImage wide = WindowCapture::shared().capture(Rect(-400, 60, 560, 10), 0, 2, 0, WindowImageOption::nominalResolution);
+    const QImage wide =
+        WindowCapture::shared().capture(Rect(-400, 60, 560, 10), 0, 2, 0, WindowImageOption::nominalResolution);
     ASSERT_EQ(wide.size(), QSize(560, 10));
     EXPECT_EQ(wide.pixel(540, 5) & 0xffffffu, 0x00ff00u);
     EXPECT_EQ(wide.pixel(450, 5) & 0xffffffu, 0xff0000u);
@@ -70,7 +72,8 @@ TEST(X11CaptureX11, RectanglesStartingLeftOfAScreenNotAtZeroReadThatScreensPixel
 {
     if (qEnvironmentVariableIsSet(childFlag))
         GTEST_SKIP();
-    test::PrivateXServer server({{"-screen", "0", "3000x1200x24", "+extension", "Composite", "+extension", "RANDR", "-noreset"}});
+    test::PrivateXServer server(
+        {{"-screen", "0", "3000x1200x24", "+extension", "Composite", "+extension", "RANDR", "-noreset"}});
     if (!server.isReady())
         GTEST_SKIP() << server.failure().toStdString();
     // The primary at x = 1200, 200 pixels right of the other screen's edge.
@@ -79,7 +82,7 @@ TEST(X11CaptureX11, RectanglesStartingLeftOfAScreenNotAtZeroReadThatScreensPixel
     QProcessEnvironment environment;
     environment.insert("QT_QPA_PLATFORM", "xcb");
     environment.insert("QT_SCALE_FACTOR", "2");
-    const auto child = server.runChildTest("X11CaptureX11.ChildCapturesAcrossTheLeftEdgeOfAPrimaryScreenAtTwiceTheScale",
-                                           childFlag, environment);
+    const auto child = server.runChildTest(
+        "X11CaptureX11.ChildCapturesAcrossTheLeftEdgeOfAPrimaryScreenAtTwiceTheScale", childFlag, environment);
     EXPECT_TRUE(child.passed) << child.output.toStdString();
 }

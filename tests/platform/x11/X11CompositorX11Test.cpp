@@ -117,7 +117,7 @@ TEST(X11CompositorX11, OverlappingWindowsComposeAsTheyAreStacked)
     const auto desktop = uniformColour(compositor->read(area, 0, 0));
     ASSERT_TRUE(desktop) << "something else is on the test screen";
     const std::pair<QRect, uint32_t> windows[] = {
-        {{40, 440, 120, 90}, red},     {{100, 480, 150, 60}, green}, {{200, 500, 140, 140}, blue},
+        {{40, 440, 120, 90}, red},       {{100, 480, 150, 60}, green},   {{200, 500, 140, 140}, blue},
         {{130, 470, 40, 130}, 0xffff00}, {{90, 590, 200, 50}, 0x00ffff},
     };
     std::vector<xcb_window_t> made;
@@ -256,7 +256,8 @@ TEST(X11CompositorX11, AReadIsOneRoundTripWhateverTheNumberOfWindows)
     for (int i = 0; i < 100; ++i)
         others.push_back(client.create({(i % 20) * 30, 600 + (i / 20) * 30, 25, 25}, green));
     EXPECT_EQ(roundTripsOfTenReads(), 10u) << "with 100 more windows elsewhere";
-    EXPECT_EQ(compositor->read({180, 130, 10, 10}, ours, WindowListOption::onScreenBelowWindow).pixel(5, 5) & 0xffffffu, red);
+    EXPECT_EQ(compositor->read({180, 130, 10, 10}, ours, WindowListOption::onScreenBelowWindow).pixel(5, 5) & 0xffffffu,
+              red);
     for (xcb_window_t window : others)
         xcb_destroy_window(client.get(), window);
     client.destroy(ours);
@@ -311,7 +312,8 @@ TEST(X11CompositorX11, ReadsComeBackRightWhenTheServerIsInAnotherIpcNamespace)
         QProcessEnvironment environment;
         environment.insert("SOLVANDRA_SHM_TRANSPORT", transport);
         environment.insert("QT_QPA_PLATFORM", "offscreen");
-        const auto child = server.runChildTest("X11CompositorX11.ChildReadsAWindowOfKnownColour", childFlag, environment, true);
+        const auto child =
+            server.runChildTest("X11CompositorX11.ChildReadsAWindowOfKnownColour", childFlag, environment, true);
         if (child.output.contains("unshare: "))
             GTEST_SKIP() << "no IPC namespaces here: " << child.output.toStdString();
         EXPECT_TRUE(child.passed) << child.output.toStdString();
@@ -371,10 +373,13 @@ TEST(X11CompositorX11, ASystemVSegmentDoesNotOutliveAKilledReader)
     };
     std::optional<std::pair<long, bool>> segment;
     const bool appeared = test::runUntil([&] { return (segment = segmentOf(child.processId())).has_value(); }, 10000);
-    const bool marked = appeared && test::runUntil([&] {
-        segment = segmentOf(child.processId());
-        return segment && segment->second;
-    }, 2000);
+    const bool marked = appeared
+        && test::runUntil(
+                            [&] {
+                                segment = segmentOf(child.processId());
+                                return segment && segment->second;
+                            },
+                            2000);
     ::kill(pid_t(child.processId()), SIGKILL);
     child.waitForFinished(5000);
     xcb_ungrab_server(holder.get());
@@ -384,7 +389,12 @@ TEST(X11CompositorX11, ASystemVSegmentDoesNotOutliveAKilledReader)
     const auto stillThere = [id = segment->first] {
         QFile table("/proc/sysvipc/shm");
         return table.open(QIODevice::ReadOnly)
-            && QString::fromLatin1(table.readAll()).split('\n').filter(QRegularExpression("^\\s*\\d+\\s+" + QString::number(id) + "\\s")).size() > 0;
+            && QString::fromLatin1(table.readAll())
+                   .split('\n')
+                   .filter(QRegularExpression("^\\s*\\d+\\s+" + QString::number(id) + "\\s"))
+                   .size()
+            > 0;
     };
-    EXPECT_TRUE(test::runUntil([&] { return !stillThere(); }, 5000)) << "segment " << segment->first << " was left behind";
+    EXPECT_TRUE(test::runUntil([&] { return !stillThere(); }, 5000))
+        << "segment " << segment->first << " was left behind";
 }

@@ -104,7 +104,8 @@ TEST_F(X11InputShape, TheRegionFollowsTheContentWhenItMovesAndRepaints)
     EXPECT_EQ(clickOverlayAt({520, 310}), Receiver::below);
 
     content->move(500, 300); // a move repaints; nothing else tells the window
-    test::runUntil([&] { return x11::X11InputShape::currentRects(overlay.winId()) == std::vector<QRect>{content->geometry()}; });
+    test::runUntil(
+        [&] { return x11::X11InputShape::currentRects(overlay.winId()) == std::vector<QRect>{content->geometry()}; });
     EXPECT_EQ(clickOverlayAt({520, 310}), Receiver::overlay);
     EXPECT_EQ(clickOverlayAt({120, 110}), Receiver::below);
 }

@@ -126,8 +126,10 @@ TEST(X11PointerX11, APointerWarpedByAnotherProgramIsFollowedToo)
     for (const QPoint& place : places) {
         xcb_warp_pointer(c, XCB_WINDOW_NONE, pointer.root(), 0, 0, 0, 0, int16_t(place.x()), int16_t(place.y()));
         pointer.sync();
-        EXPECT_TRUE(test::runUntil([&] { return !global.empty() && global.back() == screenPoint(place.x(), place.y()); }))
-            << place.x() << "," << place.y();
+        EXPECT_TRUE(test::runUntil([&] {
+            return !global.empty() && global.back() == screenPoint(place.x(), place.y());
+        })) << place.x()
+            << "," << place.y();
     }
     // A device's motion after the warps: its raw event and the next look see the same place once.
     // A second motion is the sentinel: a repeat of the first would come before it.
@@ -135,7 +137,8 @@ TEST(X11PointerX11, APointerWarpedByAnotherProgramIsFollowedToo)
     ASSERT_TRUE(test::runUntil([&] { return global.back() == screenPoint(300, 300); }));
     pointer.moveTo({320, 310});
     ASSERT_TRUE(test::runUntil([&] { return global.back() == screenPoint(320, 310); }));
-    EXPECT_EQ(global, (std::vector<Point>{screenPoint(200, 150), screenPoint(420, 380), screenPoint(60, 500),
-                                          screenPoint(300, 300), screenPoint(320, 310)}));
+    EXPECT_EQ(global,
+              (std::vector<Point>{screenPoint(200, 150), screenPoint(420, 380), screenPoint(60, 500),
+                                  screenPoint(300, 300), screenPoint(320, 310)}));
     source->removeMonitor(token);
 }

@@ -34,11 +34,11 @@ bool moves(const std::vector<uint32_t>& mask)
 
 TEST(X11RawMotion, OnlyMotionOfThePointersOwnAxesMovesIt)
 {
-    EXPECT_TRUE(moves({0b01}));    // x
-    EXPECT_TRUE(moves({0b10}));    // y
+    EXPECT_TRUE(moves({0b01})); // x
+    EXPECT_TRUE(moves({0b10})); // y
     EXPECT_TRUE(moves({0b1111})); // both, while scrolling
     EXPECT_FALSE(moves({0b0100})); // vertical smooth scrolling
     EXPECT_FALSE(moves({0b1000})); // horizontal smooth scrolling
     EXPECT_FALSE(moves({0, 0b1})); // a valuator far beyond the axes
-    EXPECT_FALSE(moves({}));       // no valuator at all
+    EXPECT_FALSE(moves({})); // no valuator at all
 }

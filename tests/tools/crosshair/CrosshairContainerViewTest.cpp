@@ -326,7 +326,8 @@ TEST_F(CrosshairViewsTest, EachBoxsCameraCopiesThatBoxBelowItsOwnScreensWindow)
     EXPECT_EQ(above->geometry().bottom() + 1, 456);
     const QImage image = view(1)->grab().toImage();
     const QRect caption = above->geometry();
-    EXPECT_GT(test::countPixels(image, above->background(), QRect(0, 0, 640, 460), 3), caption.width() * caption.height() / 2);
+    EXPECT_GT(test::countPixels(image, above->background(), QRect(0, 0, 640, 460), 3),
+              caption.width() * caption.height() / 2);
     // The size text ends at the caption's right padding.
     const QFont font = view(1)->fonts().caption2Font;
     const double textWidth = QFontMetricsF(font).horizontalAdvance("120 x 20");
@@ -362,8 +363,8 @@ TEST_F(CrosshairViewsTest, OutlinesFollowTheToolsActivityAndOnlyThePendingCaptio
     EXPECT_EQ(kept->captions()[1]->background(), colors().secondaryControl);
 
     // Another mode of the theme: everything takes its colours.
-    const InterfaceMode other = Theme::shared().mode().get() == InterfaceMode::light ? InterfaceMode::dark
-                                                                                     : InterfaceMode::light;
+    const InterfaceMode other =
+        Theme::shared().mode().get() == InterfaceMode::light ? InterfaceMode::dark : InterfaceMode::light;
     const QColor before = colors().secondaryControl;
     Theme::shared().setMode(other);
     ASSERT_NE(colors().secondaryControl, before);

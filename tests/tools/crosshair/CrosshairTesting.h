@@ -83,7 +83,8 @@ protected:
     ScopedSettings settings;
     FakeClock clock;
     FakePointerSource pointer;
-    FakeScreens screens{{FakeScreens::screen(leftFrame, 1, 72, "LEFT"), FakeScreens::screen(rightFrame, 1, 72, "RIGHT")}};
+    FakeScreens screens{
+        {FakeScreens::screen(leftFrame, 1, 72, "LEFT"), FakeScreens::screen(rightFrame, 1, 72, "RIGHT")}};
     FakeWindowCapture capture;
     SharedSettings notices;
     std::unique_ptr<CrosshairTool> tool;

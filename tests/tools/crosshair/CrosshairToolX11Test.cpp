@@ -101,7 +101,7 @@ TEST(CrosshairToolX11, TheDistanceOverADrawnRectangleIsTheRectanglesSize)
         const auto& info = crosshair.store().distanceInfo.get();
         return info && info->pivot == Point{350, 210} && info->sizeText() == "121 x 33 px";
     })) << (crosshair.store().distanceInfo.get() ? crosshair.store().distanceInfo.get()->sizeText().toStdString()
-                                                   : std::string("no measurement"));
+                                                 : std::string("no measurement"));
     const auto& info = *crosshair.store().distanceInfo.get();
     EXPECT_EQ((std::array{info.left, info.right, info.up, info.down}), (std::array{50, 70, 10, 22}));
 }

@@ -30,7 +30,8 @@ protected:
     ConfigureRecordingViewTest()
     {
         store.visibleDialog = VisibleDialogType::recordingConfigurator;
-        sheet = std::make_unique<ConfigureRecordingSheet>(ViewEnvironment{&Theme::shared(), false, true}, store, &owner);
+        sheet =
+            std::make_unique<ConfigureRecordingSheet>(ViewEnvironment{&Theme::shared(), false, true}, store, &owner);
         sheet->show();
     }
 
@@ -67,7 +68,8 @@ TEST_F(ConfigureRecordingViewTest, ShowsTheOptionsInTheirOrderWithTheDefaults)
     EXPECT_EQ(view()->captureMouseToggle()->text(), "Capture Mouse");
     EXPECT_EQ(view()->captureClicksToggle()->text(), "Capture Mouse Clicks");
     EXPECT_EQ(view()->openRecordingToggle()->text(), "Open Recording");
-    for (QCheckBox* toggle : {view()->captureMouseToggle(), view()->captureClicksToggle(), view()->openRecordingToggle()})
+    for (QCheckBox* toggle :
+         {view()->captureMouseToggle(), view()->captureClicksToggle(), view()->openRecordingToggle()})
         EXPECT_TRUE(toggle->isChecked()) << toggle->text().toStdString();
     EXPECT_EQ(view()->cancelButton()->text(), "Cancel");
     // The whole dialog in the theme's caption-2 font.
@@ -101,8 +103,8 @@ TEST_F(ConfigureRecordingViewTest, TheSliderGivesOnlyFiveToThirtyInStepsOfFive)
     slider->resize(300, slider->height());
     std::set<double> dragged;
     for (int x = 0; x < slider->width(); x += 7) {
-        QMouseEvent press(QEvent::MouseButtonPress, QPointF(x, slider->height() / 2.0), slider->mapToGlobal(QPointF(x, 0)),
-                          Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(x, slider->height() / 2.0),
+                          slider->mapToGlobal(QPointF(x, 0)), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(slider, &press);
         QMouseEvent release(QEvent::MouseButtonRelease, QPointF(x, slider->height() / 2.0),
                             slider->mapToGlobal(QPointF(x, 0)), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);

@@ -19,7 +19,7 @@ TEST(CreatePresetStore, ANameIsValidWhenSomethingIsLeftWithoutSpacesAndTabsAtIts
         {QString::fromUtf8("\u00a0\u2003 \t"), false, ""}, // no-break and em spaces are space separators
         {" a ", true, "a"},
         {"  my preset\t", true, "my preset"},
-        {"a\n", true, "a\n"},  // line breaks stay
+        {"a\n", true, "a\n"}, // line breaks stay
         {"\n", true, "\n"},
         {"\t two  words ", true, "two  words"},
     };

@@ -12,7 +12,8 @@ using nlohmann::json;
 
 namespace {
 
-const char* const valid = R"({"name": "Wide", "mode": "goldenGrid", "value": {"screen": {"width": 800, "height": 600}}})";
+const char* const valid =
+    R"({"name": "Wide", "mode": "goldenGrid", "value": {"screen": {"width": 800, "height": 600}}})";
 
 } // namespace
 
@@ -32,7 +33,9 @@ TEST(CustomPreset, DecodesNameModeAndValueWithAFreshIdAndIgnoresOtherMembers)
     EXPECT_NE(second.id.toString(), QString("{6d0a4b4c-0000-0000-0000-000000000000}"));
 
     // The stored form carries no id.
-    EXPECT_EQ(json(first), json::parse(R"({"name": "Wide", "mode": "goldenGrid", "value": {"screen": {"width": 800, "height": 600}}})"));
+    EXPECT_EQ(
+        json(first),
+        json::parse(R"({"name": "Wide", "mode": "goldenGrid", "value": {"screen": {"width": 800, "height": 600}}})"));
 }
 
 TEST(CustomPreset, AMissingOrMalformedMemberFailsThePreset)
@@ -57,8 +60,11 @@ TEST(CustomPreset, OneDamagedStoredEntryCostsOnlyItselfAndTheNextSaveKeepsTheOth
 {
     test::ScopedSettings settings;
     const auto& key = FrameStore::Keys::customPresets();
-    UserDefaults::standard().set(key.name(), QString::fromStdString(std::string("[") + valid + R"(, {"name": "no mode", "value": {}}, )"
-                                                                  + R"({"name": "Grid", "mode": "grid", "value": {"grid": {"rows": 2, "columns": 2, "gutter": 0}}}])"));
+    UserDefaults::standard().set(
+        key.name(),
+        QString::fromStdString(
+            std::string("[") + valid + R"(, {"name": "no mode", "value": {}}, )"
+            + R"({"name": "Grid", "mode": "grid", "value": {"grid": {"rows": 2, "columns": 2, "gutter": 0}}}])"));
     const auto presets = key.read();
     ASSERT_EQ(presets.size(), 2u);
     EXPECT_EQ(presets[0].name, "Wide");
@@ -109,8 +115,9 @@ TEST(CustomPreset, APresetNestedDeeperThanAnyRealOneIsSkippedAndLoggedAndTheOthe
     const auto& key = FrameStore::Keys::customPresets();
     // 40,000 levels is a damaged or hostile file: reading it must neither recurse that deep nor
     // cost the presets beside it. One level over the limit is refused the same way.
-    const std::string stored = "[" + nestedPreset("deepest", 40000) + ", " + nestedPreset("kept", FramePreset::maxNesting)
-        + ", " + nestedPreset("over", FramePreset::maxNesting + 1) + ", " + valid + "]";
+    const std::string stored = "[" + nestedPreset("deepest", 40000) + ", "
+        + nestedPreset("kept", FramePreset::maxNesting) + ", " + nestedPreset("over", FramePreset::maxNesting + 1)
+        + ", " + valid + "]";
     UserDefaults::standard().set(key.name(), QString::fromStdString(stored));
 
     testing::internal::CaptureStdout();

@@ -143,7 +143,8 @@ TEST_F(FrameInfoViewTest, OptionSavesAFileAndShiftIncludesTheGrid)
         const int writes = pasteboard.writes;
         view.takeSnapshot(c.flags);
         EXPECT_EQ(capture.requests.back().windowId, 77u) << c.flags;
-        EXPECT_EQ(bool(capture.requests.back().windowOptions & WindowListOption::includingWindow), c.withFrame) << c.flags;
+        EXPECT_EQ(bool(capture.requests.back().windowOptions & WindowListOption::includingWindow), c.withFrame)
+            << c.flags;
         EXPECT_EQ(pasteboard.writes, writes + (c.toFile ? 0 : 1)) << c.flags;
         EXPECT_EQ(store.visibleDialog.get(), c.toFile ? VisibleDialogType::snapshotSaveFile : VisibleDialogType::none);
         store.visibleDialog = VisibleDialogType::none;
@@ -219,7 +220,8 @@ TEST_F(FrameInfoViewTest, TheRecordButtonStartsAndStopsARecordingOfTheFrame)
     test::FakeWorkspace workspace;
     QTemporaryDir captures;
     const auto bookmark = PreferencesStore::shared().captureDirectoryBookmark.get();
-    PreferencesStore::shared().captureDirectoryBookmark = PreferencesStore::makeBookmark(QUrl::fromLocalFile(captures.path()));
+    PreferencesStore::shared().captureDirectoryBookmark =
+        PreferencesStore::makeBookmark(QUrl::fromLocalFile(captures.path()));
     useDisplayIDLookup([](const ScreenInfo&) { return std::optional<std::uint32_t>(1); });
     store.modifierFlags = [] { return ModifierFlags(0); };
 

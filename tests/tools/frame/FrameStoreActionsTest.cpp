@@ -93,7 +93,8 @@ TEST_F(FrameStoreActionsTest, TogglesAndCyclesChangeTheirValueAndOnlyTheModeTell
     EXPECT_EQ(frameStore.goldenGridCorner.get(), CornerType::topRight);
     EXPECT_EQ(Notifier::shared().shownCount(), shown);
 
-    for (const auto& [mode, title] : {std::pair{FrameMode::goldenGrid, "Golden Grid"}, std::pair{FrameMode::grid, "Grid"}}) {
+    for (const auto& [mode, title] :
+         {std::pair{FrameMode::goldenGrid, "Golden Grid"}, std::pair{FrameMode::grid, "Grid"}}) {
         frameStore.handleShortcut(A::cycleMode);
         EXPECT_EQ(frameStore.mode.get(), mode);
         const auto& notice = Notifier::shared().lastNotice();
@@ -113,9 +114,9 @@ TEST_F(FrameStoreActionsTest, MovesShiftTheWindowWithoutResizingIt)
         A action;
         Point origin;
     } cases[] = {
-        {A::moveLeftBy1, {99, 100}},  {A::moveLeftBy10, {89, 100}},  {A::moveRightBy1, {90, 100}},
-        {A::moveRightBy10, {100, 100}}, {A::moveUpBy1, {100, 101}},   {A::moveUpBy10, {100, 111}},
-        {A::moveDownBy1, {100, 110}}, {A::moveDownBy10, {100, 100}},
+        {A::moveLeftBy1, {99, 100}},    {A::moveLeftBy10, {89, 100}},  {A::moveRightBy1, {90, 100}},
+        {A::moveRightBy10, {100, 100}}, {A::moveUpBy1, {100, 101}},    {A::moveUpBy10, {100, 111}},
+        {A::moveDownBy1, {100, 110}},   {A::moveDownBy10, {100, 100}},
     };
     for (const auto& c : cases) {
         frameStore.handleShortcut(c.action);
@@ -142,11 +143,23 @@ TEST_F(FrameStoreActionsTest, TheKeyboardResizeStopsAtTheMinimumAndKeepsTheGolde
         {"grid taller", FrameMode::grid, std::nullopt, Rect(5, 6, 400, 300), A::increaseHeightBy1, {400, 301}},
         {"grid narrow", FrameMode::grid, std::nullopt, Rect(5, 6, 70, 300), A::decreaseWidthBy10, {64, 300}},
         {"grid low", FrameMode::grid, std::nullopt, Rect(5, 6, 70, 65), A::decreaseHeightBy1, {70, 64}},
-        {"golden narrower", FrameMode::goldenGrid, Size{golden, 1}, Rect(5, 6, 74, 45.73), A::decreaseWidthBy10,
+        {"golden narrower",
+         FrameMode::goldenGrid,
+         Size{golden, 1},
+         Rect(5, 6, 74, 45.73),
+         A::decreaseWidthBy10,
          {64, 64 / golden}},
-        {"golden taller", FrameMode::goldenGrid, Size{golden, 1}, Rect(5, 6, 485.41, 300), A::increaseHeightBy10,
+        {"golden taller",
+         FrameMode::goldenGrid,
+         Size{golden, 1},
+         Rect(5, 6, 485.41, 300),
+         A::increaseHeightBy10,
          {310 * golden, 310}},
-        {"golden vertical wider", FrameMode::goldenGrid, Size{1, golden}, Rect(5, 6, 300, 485.41), A::increaseWidthBy1,
+        {"golden vertical wider",
+         FrameMode::goldenGrid,
+         Size{1, golden},
+         Rect(5, 6, 300, 485.41),
+         A::increaseWidthBy1,
          {301, 301 * golden}},
     };
     for (const auto& c : cases) {
@@ -188,7 +201,8 @@ TEST_F(FrameStoreActionsTest, FlipSwapsTheSidesAtTheSameOriginAndKeepsAGoldenFra
 TEST_F(FrameStoreActionsTest, WindowActionsDoNothingWithoutTheWindow)
 {
     frameStore.window.reset();
-    for (A action : {A::flipFrame, A::moveLeftBy1, A::increaseWidthBy10, A::copySnapshotToClipboard, A::saveSnapshotToFile})
+    for (A action :
+         {A::flipFrame, A::moveLeftBy1, A::increaseWidthBy10, A::copySnapshotToClipboard, A::saveSnapshotToFile})
         frameStore.handleShortcut(action);
     EXPECT_TRUE(window->changes.empty());
     EXPECT_EQ(frameStore.visibleDialog.get(), VisibleDialogType::none);
@@ -200,8 +214,10 @@ TEST_F(FrameStoreActionsTest, ThirtyOneActionsInFiveCategoriesWithTheirTexts)
     ASSERT_EQ(all.size(), 31u);
     std::multiset<A> listed;
     const std::vector<std::pair<FrameStore::Category, std::size_t>> categories = {
-        {FrameStore::Category::gridControl, 7}, {FrameStore::Category::displayBehavior, 4},
-        {FrameStore::Category::copyingSnapshot, 4}, {FrameStore::Category::windowMovement, 8},
+        {FrameStore::Category::gridControl, 7},
+        {FrameStore::Category::displayBehavior, 4},
+        {FrameStore::Category::copyingSnapshot, 4},
+        {FrameStore::Category::windowMovement, 8},
         {FrameStore::Category::windowSizing, 8}};
     EXPECT_EQ(allCases<FrameStore::Category>().size(), categories.size());
     for (const auto& [category, count] : categories) {

@@ -36,7 +36,8 @@ protected:
         frameStore->window = window;
         frameStore->modifierFlags = [this] { return held; };
         useDisplayIDLookup([](const ScreenInfo&) { return std::optional<std::uint32_t>(1); });
-        PreferencesStore::shared().captureDirectoryBookmark = PreferencesStore::makeBookmark(QUrl::fromLocalFile(captures.path()));
+        PreferencesStore::shared().captureDirectoryBookmark =
+            PreferencesStore::makeBookmark(QUrl::fromLocalFile(captures.path()));
     }
     ~FrameStoreRecordingTest() override
     {
@@ -49,7 +50,10 @@ protected:
     }
 
     static ScreenRecorder& recorder() { return ScreenRecorder::shared(); }
-    int startedRecordings() const { return static_cast<int>(devices.calls.filter(QRegularExpression("^record ")).size()); }
+    int startedRecordings() const
+    {
+        return static_cast<int>(devices.calls.filter(QRegularExpression("^record ")).size());
+    }
     QString recordingsFolder() const { return QDir(captures.path()).filePath(AppInfo::name() + " Recordings"); }
 
     // What the last start asked of the recorder.
@@ -223,8 +227,10 @@ TEST_F(FrameStoreRecordingTest, WithoutADisplayOrAnAreaOnItsScreenNothingStartsA
     } cases[] = {
         {"window on no screen", std::nullopt, true, Rect(100, 100, 400, 300),
          "The Frame lies on no screen, so there is nothing to record." + elsewhere},
-        {"screen without a display", test::FakeScreens::screen(onScreen, 1, 72, "RIGHT"), false, Rect(100, 100, 400, 300),
-         "No display output shows all of the screen \"RIGHT\" that the Frame is on, so the Frame cannot record there." + elsewhere},
+        {"screen without a display", test::FakeScreens::screen(onScreen, 1, 72, "RIGHT"), false,
+         Rect(100, 100, 400, 300),
+         "No display output shows all of the screen \"RIGHT\" that the Frame is on, so the Frame cannot record there."
+             + elsewhere},
         {"frame wholly off its screen", test::FakeScreens::screen(onScreen), true, Rect(1400, 900, 400, 300),
          "The Frame lies on no screen, so there is nothing to record." + elsewhere},
     };
@@ -232,9 +238,8 @@ TEST_F(FrameStoreRecordingTest, WithoutADisplayOrAnAreaOnItsScreenNothingStartsA
         window->onScreen = c.screen;
         window->setWindowFrame(c.frame, false);
         const bool hasDisplay = c.hasDisplay;
-        useDisplayIDLookup([hasDisplay](const ScreenInfo&) {
-            return hasDisplay ? std::optional<std::uint32_t>(1) : std::nullopt;
-        });
+        useDisplayIDLookup(
+            [hasDisplay](const ScreenInfo&) { return hasDisplay ? std::optional<std::uint32_t>(1) : std::nullopt; });
         alert.shown.clear();
         testing::internal::CaptureStdout();
         frameStore->toggleRecording();
@@ -257,7 +262,8 @@ TEST_F(FrameStoreRecordingTest, AScreenThatIsAPartOfItsDisplayRecordsItsOwnAreaO
                  test::FakeScreens::screen(Rect(1920, 120, 1920, 1080), 1, 72, "RIGHT")});
     window->onScreen = test::FakeScreens::screen(Rect(1920, 120, 1920, 1080), 1, 72, "RIGHT");
     useDisplayPlacementLookup([](const ScreenInfo& screen) {
-        return screen.name == "RIGHT" ? std::optional<DisplayPlacement>(DisplayPlacement{7, {1920, 120}}) : std::nullopt;
+        return screen.name == "RIGHT" ? std::optional<DisplayPlacement>(DisplayPlacement{7, {1920, 120}})
+                                      : std::nullopt;
     });
     devices.displays.insert(7);
     window->setWindowFrame(Rect(2000, 300, 400, 300), false);
@@ -280,7 +286,8 @@ TEST_F(FrameStoreRecordingTest, AFramePartlyOffItsScreenRecordsOnlyThePartOnIt)
     frameStore->toggleRecording();
 
     // On a second screen to the right, relative to that screen's corner.
-    screens.set({test::FakeScreens::screen(Rect(0, 0, 1280, 800)), test::FakeScreens::screen(Rect(1280, 0, 1920, 1080))});
+    screens.set(
+        {test::FakeScreens::screen(Rect(0, 0, 1280, 800)), test::FakeScreens::screen(Rect(1280, 0, 1920, 1080))});
     window->onScreen = test::FakeScreens::screen(Rect(1280, 0, 1920, 1080));
     window->setWindowFrame(Rect(3000, 900, 400, 300), false);
     frameStore->toggleRecording();
@@ -306,7 +313,8 @@ TEST_F(FrameStoreRecordingTest, WithoutACaptureDirectoryTheAlertAndTheChooserCom
     ASSERT_TRUE(test::runUntil([&] { return recorder().isRecording.get(); }));
     ASSERT_EQ(panels.requests.size(), 1u);
     EXPECT_EQ(panels.requests[0].kind, "directory");
-    EXPECT_EQ(PreferencesStore::shared().captureDirectory(), QUrl::fromLocalFile(QFileInfo(chosen.path()).canonicalFilePath()));
+    EXPECT_EQ(PreferencesStore::shared().captureDirectory(),
+              QUrl::fromLocalFile(QFileInfo(chosen.path()).canonicalFilePath()));
     EXPECT_EQ(frameStore->visibleDialog.get(), VisibleDialogType::none);
     expectDefaults("after choosing");
     EXPECT_TRUE(started().url.toLocalFile().startsWith(QFileInfo(chosen.path()).canonicalFilePath() + "/"));
@@ -334,7 +342,8 @@ TEST_F(FrameStoreRecordingTest, CancellingTheChooserStartsNothingAndAltAtTheChoi
     panels.answers.push_back(chosen.path());
     frameStore->toggleRecording();
     held = modifier::option; // held as the folder is chosen
-    ASSERT_TRUE(test::runUntil([&] { return frameStore->visibleDialog.get() == VisibleDialogType::recordingConfigurator; }));
+    ASSERT_TRUE(
+        test::runUntil([&] { return frameStore->visibleDialog.get() == VisibleDialogType::recordingConfigurator; }));
     EXPECT_FALSE(recorder().isRecording);
     EXPECT_TRUE(PreferencesStore::shared().captureDirectory().has_value());
 }

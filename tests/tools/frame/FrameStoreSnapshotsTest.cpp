@@ -45,7 +45,10 @@ protected:
     }
 
     // Runs the queued save panel.
-    void finishPanel() { test::runUntil([&] { return panels.requests.size() > requestsBefore && !pending(); }, 2000); }
+    void finishPanel()
+    {
+        test::runUntil([&] { return panels.requests.size() > requestsBefore && !pending(); }, 2000);
+    }
     bool pending() const { return frameStore->visibleDialog.get() == VisibleDialogType::snapshotSaveFile; }
 
     test::ScopedSettings settings;
@@ -90,7 +93,8 @@ TEST_F(FrameStoreSnapshotsTest, WithoutTheGridOnlyWhatLiesBelowTheFrameWindowWit
     const auto all = frameStore->captureImage(true);
     ASSERT_TRUE(all);
     EXPECT_EQ(capture.requests.back().windowId, 77u);
-    EXPECT_EQ(capture.requests.back().windowOptions, WindowListOption::onScreenBelowWindow | WindowListOption::includingWindow);
+    EXPECT_EQ(capture.requests.back().windowOptions,
+              WindowListOption::onScreenBelowWindow | WindowListOption::includingWindow);
     EXPECT_TRUE(uniform(*all, Qt::blue));
 
     capture.removeWindow(77);

@@ -84,9 +84,10 @@ TEST_F(FrameStoreTest, FirstLaunchHasTheDefaultsAndSavesThemInTheirStoredForms)
     EXPECT_EQ(rawStored("frame.customPresets"), "[]");
     QStringList keys = storedKeys();
     keys.sort();
-    EXPECT_EQ(keys, (QStringList{"frame.columns", "frame.customPresets", "frame.goldenDivisions", "frame.goldenGridCorner",
-                                 "frame.gutter", "frame.mode", "frame.overlay", "frame.rows", "frame.size",
-                                 "frame.thickBorder"}));
+    EXPECT_EQ(
+        keys,
+        (QStringList{"frame.columns", "frame.customPresets", "frame.goldenDivisions", "frame.goldenGridCorner",
+                     "frame.gutter", "frame.mode", "frame.overlay", "frame.rows", "frame.size", "frame.thickBorder"}));
 }
 
 TEST_F(FrameStoreTest, TheOriginIsNeverStoredAndEveryFrameStartsBesideTheMainScreensOrigin)
@@ -98,7 +99,8 @@ TEST_F(FrameStoreTest, TheOriginIsNeverStoredAndEveryFrameStartsBesideTheMainScr
         frameStore.mode = FrameMode::goldenGrid;
         frameStore.save();
     }
-    screens.set({test::FakeScreens::screen(Rect(30, 40, 1000, 700)), test::FakeScreens::screen(Rect(1030, 40, 500, 500))});
+    screens.set(
+        {test::FakeScreens::screen(Rect(30, 40, 1000, 700)), test::FakeScreens::screen(Rect(1030, 40, 500, 500))});
     FrameStore next;
     EXPECT_EQ(next.frame.get(), Rect(130, 140, 512, 256));
     EXPECT_EQ(next.rows.get(), 3);
@@ -128,7 +130,8 @@ TEST_F(FrameStoreTest, StoredValuesThatCannotServeReadAsTheirDefaults)
     EXPECT_EQ(frameStore.frame->size, (Size{400, 300}));
 
     // A window far larger than the 1280 x 800 screen would take gigabytes of memory.
-    for (const char* size : {"[1e999,300]", "[400,-2]", "[100000,300]", "[\"a\",2]", "7", "[32000,32000]", "[400,1700]"}) {
+    for (const char* size :
+         {"[1e999,300]", "[400,-2]", "[100000,300]", "[\"a\",2]", "7", "[32000,32000]", "[400,1700]"}) {
         store("frame.size", size);
         EXPECT_EQ(FrameStore().frame->size, (Size{400, 300})) << size;
     }

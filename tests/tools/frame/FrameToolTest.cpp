@@ -124,7 +124,8 @@ TEST_F(FrameToolTest, ClosingTheFrameWhileRecordingEndsTheRecordingNormallyAndSa
     test::FakeWorkspace workspace;
     QTemporaryDir captures;
     const auto bookmark = PreferencesStore::shared().captureDirectoryBookmark.get();
-    PreferencesStore::shared().captureDirectoryBookmark = PreferencesStore::makeBookmark(QUrl::fromLocalFile(captures.path()));
+    PreferencesStore::shared().captureDirectoryBookmark =
+        PreferencesStore::makeBookmark(QUrl::fromLocalFile(captures.path()));
     useDisplayIDLookup([](const ScreenInfo&) { return std::optional<std::uint32_t>(1); });
 
     auto tool = openTool();

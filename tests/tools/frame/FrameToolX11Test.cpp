@@ -176,7 +176,8 @@ class CaptureDirectory {
 public:
     CaptureDirectory() : before_(PreferencesStore::shared().captureDirectoryBookmark.get())
     {
-        PreferencesStore::shared().captureDirectoryBookmark = PreferencesStore::makeBookmark(QUrl::fromLocalFile(dir_.path()));
+        PreferencesStore::shared().captureDirectoryBookmark =
+            PreferencesStore::makeBookmark(QUrl::fromLocalFile(dir_.path()));
     }
     ~CaptureDirectory()
     {
@@ -213,7 +214,8 @@ TEST_F(FrameToolX11Test, TheRecordButtonRecordsTheFramedAreaIntoAMovieThatPlaysA
 
     test::RecordingClock clock;
     input.click(button);
-    ASSERT_TRUE(test::runUntil([] { return ScreenRecorder::shared().isRecording.get(); })) << "the press started nothing";
+    ASSERT_TRUE(test::runUntil([] { return ScreenRecorder::shared().isRecording.get(); }))
+        << "the press started nothing";
     ASSERT_TRUE(clock.waitForFile(ScreenRecorder::shared().config()->url.toLocalFile())) << "no movie file";
     EXPECT_TRUE(frame->isLocked());
     // The panel shows the recorder's state on its next pass.
@@ -278,7 +280,8 @@ TEST_F(FrameToolX11Test, OnAMonitorWithoutAnOutputOfItsOwnTheRecordButtonRecords
     }));
 
     tool->store->toggleRecording();
-    ASSERT_TRUE(ScreenRecorder::shared().isRecording.get()) << (alert.shown.empty() ? "" : alert.shown[0].informativeText.toStdString());
+    ASSERT_TRUE(ScreenRecorder::shared().isRecording.get())
+        << (alert.shown.empty() ? "" : alert.shown[0].informativeText.toStdString());
     QElapsedTimer recording;
     recording.start();
     test::runUntil([&] { return recording.elapsed() >= 1000; }, 3000);

@@ -132,7 +132,8 @@ protected:
     {
         store->modifierFlags = [this] { return held; };
         useDisplayIDLookup([](const ScreenInfo&) { return std::optional<std::uint32_t>(1); });
-        PreferencesStore::shared().captureDirectoryBookmark = PreferencesStore::makeBookmark(QUrl::fromLocalFile(captures.path()));
+        PreferencesStore::shared().captureDirectoryBookmark =
+            PreferencesStore::makeBookmark(QUrl::fromLocalFile(captures.path()));
     }
     ~FrameTouchBarRecordingTest() override
     {
@@ -225,7 +226,8 @@ TEST_F(FrameTouchBarRecordingTest, WithoutACaptureDirectoryItAsksForOneThenRecor
     ASSERT_TRUE(test::runUntil([&] { return ScreenRecorder::shared().isRecording.get(); }));
     EXPECT_EQ(panels.requests[1].kind, "directory");
     EXPECT_TRUE(view->recordToggle()->isOn());
-    EXPECT_TRUE(QFileInfo(ScreenRecorder::shared().config()->url.toLocalFile()).absolutePath().startsWith(captures.path()));
+    EXPECT_TRUE(
+        QFileInfo(ScreenRecorder::shared().config()->url.toLocalFile()).absolutePath().startsWith(captures.path()));
     EXPECT_EQ(PreferencesStore::shared().captureDirectory(), QUrl::fromLocalFile(captures.path()));
 }
 

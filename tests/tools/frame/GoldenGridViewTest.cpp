@@ -33,7 +33,8 @@ int arcPixels(const QImage& image, const std::vector<GoldenRect>& rects)
                 continue;
             bool onDivider = false;
             for (const GoldenRect& g : rects)
-                onDivider = onDivider || GoldenGridView::dividerRect(g, 1).adjusted(-2, -2, 2, 2).contains(QPointF(x + 0.5, y + 0.5));
+                onDivider = onDivider
+                    || GoldenGridView::dividerRect(g, 1).adjusted(-2, -2, 2, 2).contains(QPointF(x + 0.5, y + 0.5));
             count += onDivider ? 0 : 1;
         }
     }
@@ -74,7 +75,8 @@ TEST(GoldenGridView, EachStartingCornerDrawsTheSpiralOfTheTopLeftMirroredIntoIt)
     FrameStore store;
     store.goldenDivisions = 4;
     store.frame = Rect(0, 0, 485, 300);
-    GoldenGridView view(store, [] { return QColor(20, 120, 220); }, nullptr);
+    GoldenGridView view(
+        store, [] { return QColor(20, 120, 220); }, nullptr);
     view.resize(485, 300);
     const auto drawnFrom = [&](CornerType corner) {
         store.goldenGridCorner = corner;
@@ -85,7 +87,9 @@ TEST(GoldenGridView, EachStartingCornerDrawsTheSpiralOfTheTopLeftMirroredIntoIt)
     const struct {
         CornerType corner;
         bool acrossTheWidth, acrossTheHeight;
-    } cases[] = {{CornerType::topRight, true, false}, {CornerType::bottomLeft, false, true}, {CornerType::bottomRight, true, true}};
+    } cases[] = {{CornerType::topRight, true, false},
+                 {CornerType::bottomLeft, false, true},
+                 {CornerType::bottomRight, true, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(rawValue(c.corner));
         const QImage expected = topLeft.mirrored(c.acrossTheWidth, c.acrossTheHeight);
@@ -163,7 +167,8 @@ TEST(GoldenGridView, GoldenFramesShowOpaqueDividersAndArcsOthersFaintDividersOnl
     test::FakeScreens screens{{test::FakeScreens::screen(Rect(0, 0, 1280, 800))}};
     FrameStore store;
     store.goldenDivisions = 3;
-    GoldenGridView view(store, [] { return QColor(20, 120, 220); }, nullptr);
+    GoldenGridView view(
+        store, [] { return QColor(20, 120, 220); }, nullptr);
 
     store.frame = Rect(0, 0, 485, 300);
     view.resize(485, 300);
@@ -177,6 +182,7 @@ TEST(GoldenGridView, GoldenFramesShowOpaqueDividersAndArcsOthersFaintDividersOnl
     view.resize(640, 300);
     const QImage plain = render(view);
     const auto plainRects = GoldenGridView::goldenRects({640, 300}, 3, CornerType::topLeft);
-    EXPECT_NEAR(qAlpha(plain.pixel(int(std::lround(GoldenGridView::dividerRect(plainRects[0], 1).left())), 150)), 64, 2);
+    EXPECT_NEAR(qAlpha(plain.pixel(int(std::lround(GoldenGridView::dividerRect(plainRects[0], 1).left())), 150)), 64,
+                2);
     EXPECT_EQ(arcPixels(plain, plainRects), 0);
 }

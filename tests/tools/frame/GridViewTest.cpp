@@ -71,8 +71,8 @@ TEST(GridView, CountsAreWholeNeverNegativeAndNeverMoreThanThePointsOfTheFrame)
         double count;
         double limit;
         int lines;
-    } cases[] = {{3, 300, 3}, {2.9, 300, 2}, {0.5, 300, 0}, {0, 300, 0},  {-4, 300, 0},      {nan, 300, 0},
-                 {infinity, 300, 300}, {1e12, 300, 300}, {1e12, 300.7, 300}, {5, 0, 0}, {5, nan, 0}};
+    } cases[] = {{3, 300, 3},          {2.9, 300, 2},    {0.5, 300, 0},      {0, 300, 0}, {-4, 300, 0}, {nan, 300, 0},
+                 {infinity, 300, 300}, {1e12, 300, 300}, {1e12, 300.7, 300}, {5, 0, 0},   {5, nan, 0}};
     for (const auto& c : cases)
         EXPECT_EQ(GridView::lineCount(c.count, c.limit), c.lines) << c.count << " in " << c.limit;
 
@@ -91,8 +91,8 @@ TEST(GridView, MoreLinesThanPointsStillCoverTheWholeFrame)
         double last;
         double step;
     } cases[] = {
-        {600, 399, 1},          // capped to one line per point, not 400 lines 2/3 point apart
-        {400, 399, 1},          // exactly one per point
+        {600, 399, 1}, // capped to one line per point, not 400 lines 2/3 point apart
+        {400, 399, 1}, // exactly one per point
         {1e12, 399, 1},
         {infinity, 399, 1},
         {399.5, 398 * 400 / 399.5, 400 / 399.5}, // room for every whole line: the count's own spacing

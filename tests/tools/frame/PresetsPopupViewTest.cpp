@@ -78,9 +78,9 @@ TEST_F(PresetsPopupViewTest, TheBuiltInPresetsAreButtonsThatApplyAndLeaveThePopu
     for (PresetButton* button : popup->presetButtons())
         titles << static_cast<ThemedText*>(button->label())->text();
     const QString bottomLeft(QChar(0x25E3));
-    EXPECT_EQ(titles, (QStringList{"1 x 1", "2 x 2", "3 x 3", "4 x 4", "5 x 5", "1 x 12 [20]", "3 at " + bottomLeft,
-                                   "5 at " + bottomLeft, "400 x 300", "640 x 480", "800 x 600", "1280 x 720",
-                                   "1920 x 1080"}));
+    EXPECT_EQ(titles,
+              (QStringList{"1 x 1", "2 x 2", "3 x 3", "4 x 4", "5 x 5", "1 x 12 [20]", "3 at " + bottomLeft,
+                           "5 at " + bottomLeft, "400 x 300", "640 x 480", "800 x 600", "1280 x 720", "1920 x 1080"}));
 
     test::click(popup->presetButtons()[6], QPoint(5, 5));
     EXPECT_EQ(store.mode.get(), FrameMode::goldenGrid);
@@ -94,16 +94,18 @@ TEST_F(PresetsPopupViewTest, TheBuiltInPresetsAreButtonsThatApplyAndLeaveThePopu
 TEST_F(PresetsPopupViewTest, CardsShowTheNewestFirstApplyOnClickAndDeleteOnlyTheirOwnPreset)
 {
     // The newest preset was saved under the middle one's name: names do not tell presets apart.
-    store.customPresets = {saved("Middle", FrameMode::goldenGrid, {640, 480}, FramePreset::GoldenGrid{3, CornerType::topRight}),
-                           saved("Middle", FrameMode::grid, {800, 600}, FramePreset::Grid{2, 3, 0}),
-                           saved("Oldest", FrameMode::grid, {400, 300}, FramePreset::Grid{1, 1, 20})};
+    store.customPresets = {
+        saved("Middle", FrameMode::goldenGrid, {640, 480}, FramePreset::GoldenGrid{3, CornerType::topRight}),
+        saved("Middle", FrameMode::grid, {800, 600}, FramePreset::Grid{2, 3, 0}),
+        saved("Oldest", FrameMode::grid, {400, 300}, FramePreset::Grid{1, 1, 20})};
     const QUuid newest = store.customPresets->at(0).id;
     auto popup = makePopup();
     EXPECT_FALSE(popup->emptyText()->isVisible());
     EXPECT_TRUE(popup->cardsView()->isVisible());
     EXPECT_EQ(cardNames(*popup), (QStringList{"Middle", "Middle", "Oldest"}));
     EXPECT_EQ(popup->cards()[0]->preset().id, newest) << "the newest first";
-    EXPECT_EQ(CustomPresetCardView::descriptionLines(popup->cards()[1]->preset().value), (QStringList{"800 x 600", "2 x 3"}));
+    EXPECT_EQ(CustomPresetCardView::descriptionLines(popup->cards()[1]->preset().value),
+              (QStringList{"800 x 600", "2 x 3"}));
 
     // A click on a card applies its size, then its grid and mode.
     test::click(popup->cards()[1]->button(), QPoint(5, 5));

@@ -27,11 +27,11 @@ const QDateTime startTime(QDate(2025, 1, 2), QTime(3, 4, 5));
 
 class ScreenRecorderTest : public ::testing::Test {
 protected:
-    ScreenRecorderTest()
-        : recorder([this] { return now; })
+    ScreenRecorderTest() : recorder([this] { return now; })
     {
         recording = recorder.isRecording.sink([this](bool value) { recordingValues.push_back(value); });
-        elapsed = recorder.elapsedRecordingTime.sink([this](const std::optional<QString>& text) { elapsedValues.push_back(text); });
+        elapsed = recorder.elapsedRecordingTime.sink(
+            [this](const std::optional<QString>& text) { elapsedValues.push_back(text); });
     }
 
     QUrl movieURL() const { return *ScreenRecorder::recordingFileURL(QUrl::fromLocalFile(dir.path()), now); }
@@ -57,7 +57,10 @@ protected:
     }
 
     // Lets the output's pending report arrive.
-    void awaitReports(int count) { ASSERT_TRUE(test::runUntil([&] { return devices.reports >= count; })); }
+    void awaitReports(int count)
+    {
+        ASSERT_TRUE(test::runUntil([&] { return devices.reports >= count; }));
+    }
 
     QTemporaryDir dir;
     QDateTime now = startTime;
@@ -87,9 +90,10 @@ TEST_F(ScreenRecorderTest, startConfiguresTheSessionAndRecordsIntoANewRecordings
 
     EXPECT_TRUE(recorder.isRecording);
     EXPECT_TRUE(recorder.isClockRunning());
-    EXPECT_EQ(devices.calls, QStringList({"session", "begin", "preset medium", "input 1", "frame duration 1/20",
-                                          "cursor off", "clicks on", "crop 10,20 300x200", "add input", "add output",
-                                          "commit", "start running", "record " + path}));
+    EXPECT_EQ(
+        devices.calls,
+        QStringList({"session", "begin", "preset medium", "input 1", "frame duration 1/20", "cursor off", "clicks on",
+                     "crop 10,20 300x200", "add input", "add output", "commit", "start running", "record " + path}));
     EXPECT_TRUE(QFile::exists(path)); // the folder was made for it
     EXPECT_EQ(recorder.config()->url, config.url);
     EXPECT_TRUE(alert.shown.empty());
@@ -125,7 +129,8 @@ TEST_F(ScreenRecorderTest, everySetUpFailureShowsItsAlertAndLeavesTheRecorderIdl
         QString text;
     };
     const std::vector<Case> cases = {
-        {"a display that cannot be captured", 99, true, true, Error::failedToCreateCaptureInput, "Failed to capture screen"},
+        {"a display that cannot be captured", 99, true, true, Error::failedToCreateCaptureInput,
+         "Failed to capture screen"},
         {"an input the session refuses", 1, false, true, Error::failedToCreateCaptureInput, "Failed to capture screen"},
         {"an output the session refuses", 1, true, false, Error::failedToCreateCaptureOutput,
          "Failed to create the output file"},
@@ -385,8 +390,8 @@ TEST_F(ScreenRecorderTest, theClockPublishesTheElapsedTimeEverySecondUntilTheEnd
 TEST(ScreenRecorderElapsedText, minutesAndSecondsAbbreviatedWithoutZeroUnits)
 {
     const std::vector<std::pair<double, QString>> cases = {
-        {0, "0s"}, {5, "5s"}, {4.97, "5s"}, {4.5, "4s"}, {59.9, "59s"}, {60, "1m"},
-        {65, "1m 5s"}, {3600, "60m"}, {3725, "62m 5s"}, {-3, "0s"},
+        {0, "0s"},  {5, "5s"},     {4.97, "5s"},  {4.5, "4s"},      {59.9, "59s"},
+        {60, "1m"}, {65, "1m 5s"}, {3600, "60m"}, {3725, "62m 5s"}, {-3, "0s"},
     };
     for (const auto& [seconds, text] : cases)
         EXPECT_EQ(ScreenRecorder::elapsedText(seconds), text) << seconds;

@@ -33,8 +33,9 @@ TEST(GuideActionType, DeletingNeedsAGuideAndDistributingTwoOfItsKind)
 
     GuideGroups::append(*group, GuideType::vertical, {100, 200});
     GuideGroups::append(*group, GuideType::horizontal, {300});
-    EXPECT_EQ(enabledFor(*group), (std::vector{A::addVerticalGuide, A::addHorizontalGuide, A::addCrossGuides,
-                                               A::deleteGuides, A::distributeHorizontally}));
+    EXPECT_EQ(enabledFor(*group),
+              (std::vector{A::addVerticalGuide, A::addHorizontalGuide, A::addCrossGuides, A::deleteGuides,
+                           A::distributeHorizontally}));
 
     group->guides()[0]->isLocked = true;
     GuideGroups::append(*group, GuideType::horizontal, {400});

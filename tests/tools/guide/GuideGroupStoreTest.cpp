@@ -43,8 +43,14 @@ TEST_F(GuideGroupOperations, OffsetsAreClampedToWholePointsInsideTheWindow)
     const auto horizontal = std::make_shared<GuideStore>(GuideType::horizontal, *group, 0);
     const std::vector<std::tuple<double, double, double>> cases = {
         // written, vertical guide, horizontal guide
-        {2000, 1439, 899}, {-5, 0, 0}, {12.7, 12, 12}, {1439.9, 1439, 899}, {899.5, 899, 899}, {-0.5, 0, 0},
-        {std::numeric_limits<double>::infinity(), 1439, 899}, {std::numeric_limits<double>::quiet_NaN(), 0, 0},
+        {2000, 1439, 899},
+        {-5, 0, 0},
+        {12.7, 12, 12},
+        {1439.9, 1439, 899},
+        {899.5, 899, 899},
+        {-0.5, 0, 0},
+        {std::numeric_limits<double>::infinity(), 1439, 899},
+        {std::numeric_limits<double>::quiet_NaN(), 0, 0},
     };
     for (const auto& [written, x, y] : cases) {
         SCOPED_TRACE(written);
@@ -108,9 +114,8 @@ TEST_F(GuideGroupOperations, ShowingDistancesRecomputesTheGapsFirst)
     group->appendGuide(GuideType::vertical, 300);
     const QUuid before = group->verticalGaps.get()[0].id;
     bool gapsWereNewWhenShown = false;
-    const auto subscription = group->showDistancesPublisher().sink([&](const bool& shown) {
-        gapsWereNewWhenShown = shown && group->verticalGaps.get()[0].id != before;
-    });
+    const auto subscription = group->showDistancesPublisher().sink(
+        [&](const bool& shown) { gapsWereNewWhenShown = shown && group->verticalGaps.get()[0].id != before; });
     group->setShowDistances(true);
     EXPECT_TRUE(gapsWereNewWhenShown);
     EXPECT_EQ(spans(group->verticalGaps.get()), (std::vector<std::pair<double, double>>{{0, 300}, {300, 1439}}));
@@ -121,15 +126,20 @@ TEST_F(GuideGroupOperations, APressSelectsByItsModifiers)
     GuideGroups::append(*group, GuideType::vertical, {100, 200});
     GuideGroups::append(*group, GuideType::horizontal, {300});
     const auto& guides = group->guides();
-    const std::vector<std::tuple<const char*, std::vector<bool>, std::size_t, ModifierFlags, std::vector<bool>>> cases = {
-        {"plain press", {true, false, true}, 1, 0, {false, true, false}},
-        {"shift adds", {true, false, false}, 1, modifier::shift, {true, true, false}},
-        {"shift keeps a selected guide", {true, false, false}, 0, modifier::shift, {true, false, false}},
-        {"command toggles off", {true, true, false}, 0, modifier::command, {false, true, false}},
-        {"command toggles on", {false, false, true}, 0, modifier::command, {true, false, true}},
-        {"command wins over shift", {true, false, false}, 0, modifier::command | modifier::shift, {false, false, false}},
-        {"option is a plain press", {true, false, true}, 2, modifier::option, {false, false, true}},
-    };
+    const std::vector<std::tuple<const char*, std::vector<bool>, std::size_t, ModifierFlags, std::vector<bool>>> cases =
+        {
+            {"plain press", {true, false, true}, 1, 0, {false, true, false}},
+            {"shift adds", {true, false, false}, 1, modifier::shift, {true, true, false}},
+            {"shift keeps a selected guide", {true, false, false}, 0, modifier::shift, {true, false, false}},
+            {"command toggles off", {true, true, false}, 0, modifier::command, {false, true, false}},
+            {"command toggles on", {false, false, true}, 0, modifier::command, {true, false, true}},
+            {"command wins over shift",
+             {true, false, false},
+             0,
+             modifier::command | modifier::shift,
+             {false, false, false}},
+            {"option is a plain press", {true, false, true}, 2, modifier::option, {false, false, true}},
+        };
     for (const auto& [name, before, pressed, modifiers, after] : cases) {
         SCOPED_TRACE(name);
         for (std::size_t i = 0; i < guides.size(); ++i)
@@ -171,8 +181,8 @@ TEST_F(GuideGroupOperations, SnappingPrefersTheEdgeBeforeThePointerWithinTenPoin
 {
     DistanceInfo measurement;
     measurement.pivot = {500, 300};
-    const std::vector<std::tuple<int, int, double>> vertical = {{10, 40, 489}, {11, 4, 505}, {0, 0, 499},
-                                                                {11, 11, 777}, {3, 3, 496}};
+    const std::vector<std::tuple<int, int, double>> vertical = {
+        {10, 40, 489}, {11, 4, 505}, {0, 0, 499}, {11, 11, 777}, {3, 3, 496}};
     for (const auto& [left, right, expected] : vertical) {
         measurement.left = left;
         measurement.right = right;

@@ -13,20 +13,21 @@ namespace {
 
 std::vector<GuideGroup> decode(const std::string& text) { return json::parse(text).get<std::vector<GuideGroup>>(); }
 
-const char* const validGroup
-    = R"({"frame": [[0, 0], [1440, 900]], "showDistances": true,
+const char* const validGroup = R"({"frame": [[0, 0], [1440, 900]], "showDistances": true,
          "guides": [{"type": "vertical", "offset": 300, "selected": true, "locked": false}]})";
 
 } // namespace
 
 TEST(GuideGroup, EncodesEveryMemberCompactlyWithWholeNumbersWithoutFractions)
 {
-    const GuideGroup group{Rect(0, 0, 1440, 900),
-                           {Guide{GuideType::vertical, 300, true, false}, Guide{GuideType::horizontal, 120.5, false, true}},
-                           true};
-    EXPECT_EQ(json(std::vector{group}).dump(),
-              R"([{"frame":[[0,0],[1440,900]],"guides":[{"locked":false,"offset":300,"selected":true,"type":"vertical"},)"
-              R"({"locked":true,"offset":120.5,"selected":false,"type":"horizontal"}],"showDistances":true}])");
+    const GuideGroup group{
+        Rect(0, 0, 1440, 900),
+        {Guide{GuideType::vertical, 300, true, false}, Guide{GuideType::horizontal, 120.5, false, true}},
+        true};
+    EXPECT_EQ(
+        json(std::vector{group}).dump(),
+        R"([{"frame":[[0,0],[1440,900]],"guides":[{"locked":false,"offset":300,"selected":true,"type":"vertical"},)"
+        R"({"locked":true,"offset":120.5,"selected":false,"type":"horizontal"}],"showDistances":true}])");
     EXPECT_EQ(decode(json(std::vector{group}).dump()), std::vector{group});
 }
 
@@ -86,8 +87,7 @@ TEST(GuideGroup, TheStrictCodingRefusesAnyMissingOrMalformedMember)
 
 TEST(GuideGroup, TheStoredListSkipsEachEntryThatDoesNotReadAndKeepsTheRest)
 {
-    const std::string goodGuides
-        = R"({"type": "horizontal", "offset": 10, "selected": false, "locked": true})";
+    const std::string goodGuides = R"({"type": "horizontal", "offset": 10, "selected": false, "locked": true})";
     for (const auto& [name, guide] : badGuides) {
         SCOPED_TRACE(name);
         testing::internal::CaptureStdout();
@@ -103,8 +103,9 @@ TEST(GuideGroup, TheStoredListSkipsEachEntryThatDoesNotReadAndKeepsTheRest)
         ASSERT_EQ(groups.size(), 2u);
         EXPECT_EQ(groups[0].guides.size(), 1u);
         // The group keeps its other guides, in order, and its own members.
-        EXPECT_EQ(groups[1].guides, (std::vector{Guide{GuideType::horizontal, 10, false, true},
-                                                 Guide{GuideType::vertical, 20, true, false}}));
+        EXPECT_EQ(
+            groups[1].guides,
+            (std::vector{Guide{GuideType::horizontal, 10, false, true}, Guide{GuideType::vertical, 20, true, false}}));
         EXPECT_EQ(groups[1].frame, Rect(0, 0, 800, 600));
         EXPECT_TRUE(groups[1].showDistances);
         EXPECT_NE(out.find("Skipped a malformed guide: "), std::string::npos) << out;
@@ -112,7 +113,8 @@ TEST(GuideGroup, TheStoredListSkipsEachEntryThatDoesNotReadAndKeepsTheRest)
     for (const auto& [name, group] : badGroups) {
         SCOPED_TRACE(name);
         testing::internal::CaptureStdout();
-        const auto groups = decodeGuideGroups(json::parse(std::string("[") + validGroup + ", " + group + ", " + otherGroup + "]"));
+        const auto groups =
+            decodeGuideGroups(json::parse(std::string("[") + validGroup + ", " + group + ", " + otherGroup + "]"));
         const std::string out = testing::internal::GetCapturedStdout();
         ASSERT_EQ(groups.size(), 2u);
         EXPECT_EQ(groups[0].frame, Rect(0, 0, 1440, 900));

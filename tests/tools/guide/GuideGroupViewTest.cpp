@@ -81,13 +81,15 @@ TEST(GuideGroupView, GapsLieInARowAboveTheBottomAndAColumnBesideTheLeftEdge)
     GuideGroups fixture;
     const auto group = fixture.add(Rect(0, 0, 1440, 900));
     group->appendGuide(GuideType::vertical, 300);
-    expectGaps(group->verticalGaps.get(), GuideType::vertical,
-               {{QRectF(0, 850, 300, 1), QPointF(150, 850), "300"}, {QRectF(300, 850, 1139, 1), QPointF(869.5, 850), "1139"}});
+    expectGaps(
+        group->verticalGaps.get(), GuideType::vertical,
+        {{QRectF(0, 850, 300, 1), QPointF(150, 850), "300"}, {QRectF(300, 850, 1139, 1), QPointF(869.5, 850), "1139"}});
 
     group->setGuides({});
     group->appendGuide(GuideType::horizontal, 120);
-    expectGaps(group->horizontalGaps.get(), GuideType::horizontal,
-               {{QRectF(100, 0, 1, 120), QPointF(100, 60), "120"}, {QRectF(100, 120, 1, 779), QPointF(100, 509.5), "779"}});
+    expectGaps(
+        group->horizontalGaps.get(), GuideType::horizontal,
+        {{QRectF(100, 0, 1, 120), QPointF(100, 60), "120"}, {QRectF(100, 120, 1, 779), QPointF(100, 509.5), "779"}});
 
     const Geometry empty = GuideGroupView::gapGeometry({300, 300, {}}, GuideType::vertical, 900);
     EXPECT_EQ(empty.line.width(), 0);
@@ -111,7 +113,8 @@ TEST_F(GuideGroupViewTest, DrawsBandsLinesHandlesAndGapsInTheirColours)
     EXPECT_TRUE(test::sameColor(image.pixelColor(300, 50), colors.control)) << "a locked line";
     EXPECT_TRUE(test::sameColor(image.pixelColor(97, 295), colors.primary)) << "the handle";
     EXPECT_TRUE(test::sameColor(image.pixelColor(3, 52), colors.control)) << "the locked guide's handle";
-    EXPECT_EQ(test::countPixels(image, colors.secondaryControl, QRect(0, 240, 400, 20), 3), 0) << "no gaps while hidden";
+    EXPECT_EQ(test::countPixels(image, colors.secondaryControl, QRect(0, 240, 400, 20), 3), 0)
+        << "no gaps while hidden";
 
     group->setShowDistances(true);
     image = render();

@@ -74,8 +74,9 @@ TEST_F(GuidePanel, CountsAndButtonsFollowTheActiveGroup)
     store.activeGroup = group;
     settle();
     EXPECT_EQ(window->view()->countsView()->group(), group);
-    EXPECT_EQ(enabledButtons(), (std::vector{A::addVerticalGuide, A::addHorizontalGuide, A::addCrossGuides,
-                                             A::deleteGuides, A::distributeHorizontally}));
+    EXPECT_EQ(enabledButtons(),
+              (std::vector{A::addVerticalGuide, A::addHorizontalGuide, A::addCrossGuides, A::deleteGuides,
+                           A::distributeHorizontally}));
 
     // A change of the group's guides reaches the panel through the tool store.
     group->appendGuide(GuideType::horizontal, 400);

@@ -9,7 +9,8 @@ TEST(GuideShape, AVerticalGuideHasItsLineBandAndHandleAtTheBottomEdge)
     const Size window{1440, 900};
     const GuideShape shape{300, GuideType::vertical, window, true};
     EXPECT_EQ(shape.lineRect(), QRectF(300, 0, 1, 900));
-    EXPECT_EQ(shape.handle(), QPolygonF({{295, 900}, {295, 890}, {300, 880}, {301, 880}, {305, 890}, {305, 900}, {295, 900}}));
+    EXPECT_EQ(shape.handle(),
+              QPolygonF({{295, 900}, {295, 890}, {300, 880}, {301, 880}, {305, 890}, {305, 900}, {295, 900}}));
     EXPECT_EQ(GuideSelectionShape({300, GuideType::vertical, window}).rect(), QRectF(295, 0, 10, 900));
 
     const QPainterPath path = shape.path();

@@ -67,6 +67,9 @@ inline nlohmann::json storedGroups()
     return nlohmann::json::parse(stored->toString().toStdString());
 }
 
-inline void storeGroupsText(const std::string& json) { UserDefaults::standard().set("guide.groups", QString::fromStdString(json)); }
+inline void storeGroupsText(const std::string& json)
+{
+    UserDefaults::standard().set("guide.groups", QString::fromStdString(json));
+}
 
 } // namespace solvandra::test

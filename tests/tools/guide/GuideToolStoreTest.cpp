@@ -50,15 +50,17 @@ TEST(GuideToolStore, SavesTheLiveGroupsAsOneCompactJsonTextAndRestoresThem)
     before.toolStore->save();
     const auto stored = UserDefaults::standard().object("guide.groups");
     ASSERT_TRUE(stored);
-    EXPECT_EQ(stored->toString().toStdString(),
-              R"([{"frame":[[0,0],[1440,900]],"guides":[{"locked":false,"offset":300,"selected":true,"type":"vertical"},)"
-              R"({"locked":true,"offset":120,"selected":false,"type":"horizontal"}],"showDistances":true}])");
+    EXPECT_EQ(
+        stored->toString().toStdString(),
+        R"([{"frame":[[0,0],[1440,900]],"guides":[{"locked":false,"offset":300,"selected":true,"type":"vertical"},)"
+        R"({"locked":true,"offset":120,"selected":false,"type":"horizontal"}],"showDistances":true}])");
 
     GuideGroups after;
     const auto again = after.add(Rect(0, 0, 1440, 900));
     after.toolStore->restore();
-    EXPECT_EQ(guidesOf(*again), (std::vector{Guide{GuideType::vertical, 300, true, false},
-                                             Guide{GuideType::horizontal, 120, false, true}}));
+    EXPECT_EQ(
+        guidesOf(*again),
+        (std::vector{Guide{GuideType::vertical, 300, true, false}, Guide{GuideType::horizontal, 120, false, true}}));
     EXPECT_TRUE(again->showDistances());
     EXPECT_EQ(again->verticalGuideCount.get(), 1);
     EXPECT_EQ(again->horizontalGuideCount.get(), 1);
@@ -162,7 +164,8 @@ TEST(GuideToolStore, AStoredTextThatIsNoListOfGroupsRestoresNothing)
         EXPECT_TRUE(group->guides().empty());
         // The next save replaces the text.
         fixture.toolStore->save();
-        EXPECT_EQ(test::storedGroups(), nlohmann::json::parse(R"([{"frame": [[0, 0], [1440, 900]], "guides": [], "showDistances": false}])"));
+        EXPECT_EQ(test::storedGroups(),
+                  nlohmann::json::parse(R"([{"frame": [[0, 0], [1440, 900]], "guides": [], "showDistances": false}])"));
     }
 }
 
@@ -176,15 +179,17 @@ TEST(GuideToolStore, ADamagedGuideOrGroupCostsOnlyItselfAndTheNextSaveKeepsTheRe
             {"type": "oblique", "offset": 500, "selected": false, "locked": false},
             {"type": "horizontal", "offset": 600, "selected": true, "locked": true}]},
         {"frame": [], "guides": [], "showDistances": false},
-        )" + storedGroup(1920, 1080, 20, 1440) + "]");
+        )" + storedGroup(1920, 1080, 20, 1440)
+                          + "]");
     GuideGroups fixture;
     const auto first = fixture.add(Rect(0, 0, 1440, 900));
     const auto second = fixture.add(Rect(1440, 0, 1920, 1080), 2);
     testing::internal::CaptureStdout();
     fixture.toolStore->restore();
     const std::string out = testing::internal::GetCapturedStdout();
-    EXPECT_EQ(guidesOf(*first), (std::vector{Guide{GuideType::vertical, 300, false, false},
-                                             Guide{GuideType::horizontal, 600, true, true}}));
+    EXPECT_EQ(
+        guidesOf(*first),
+        (std::vector{Guide{GuideType::vertical, 300, false, false}, Guide{GuideType::horizontal, 600, true, true}}));
     EXPECT_TRUE(first->showDistances());
     EXPECT_EQ(GuideGroups::offsets(*second, GuideType::vertical), std::vector<double>{20});
     EXPECT_NE(out.find("Skipped a malformed guide: "), std::string::npos) << out;
@@ -304,14 +309,10 @@ TEST_F(GuideShortcuts, MovesShiftTheSelectedGuidesOfTheirAxisLockedOnesToo)
     groups[0]->guides()[1]->isLocked = true;
 
     const std::vector<std::tuple<Action, std::vector<double>, std::vector<double>>> steps = {
-        {Action::moveLeftBy10, {0, 290, 600}, {200}},
-        {Action::moveRightBy1, {1, 291, 600}, {200}},
-        {Action::moveRightBy10, {11, 301, 600}, {200}},
-        {Action::moveLeftBy1, {10, 300, 600}, {200}},
-        {Action::moveUpBy1, {10, 300, 600}, {199}},
-        {Action::moveUpBy10, {10, 300, 600}, {189}},
-        {Action::moveDownBy10, {10, 300, 600}, {199}},
-        {Action::moveDownBy1, {10, 300, 600}, {200}},
+        {Action::moveLeftBy10, {0, 290, 600}, {200}},   {Action::moveRightBy1, {1, 291, 600}, {200}},
+        {Action::moveRightBy10, {11, 301, 600}, {200}}, {Action::moveLeftBy1, {10, 300, 600}, {200}},
+        {Action::moveUpBy1, {10, 300, 600}, {199}},     {Action::moveUpBy10, {10, 300, 600}, {189}},
+        {Action::moveDownBy10, {10, 300, 600}, {199}},  {Action::moveDownBy1, {10, 300, 600}, {200}},
     };
     for (const auto& [action, vertical, horizontal] : steps) {
         SCOPED_TRACE(rawValue(action));

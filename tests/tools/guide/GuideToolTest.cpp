@@ -134,7 +134,8 @@ TEST_F(GuideToolOffscreen, ClosingSavesTheGuidesAndStopsFollowingTheScreens)
 
     // A screen goes away: the closed tool hears nothing of it.
     int notices = 0;
-    const Cancellable sentinel = ScreenChanges::shared().screenParametersChanged().sink([&](const Void&) { ++notices; });
+    const Cancellable sentinel =
+        ScreenChanges::shared().screenParametersChanged().sink([&](const Void&) { ++notices; });
     screens.set({Screens::list().front()});
     ScreenChanges::shared().screensDidChange();
     ASSERT_TRUE(test::runUntil([&] { return notices == 1; }));

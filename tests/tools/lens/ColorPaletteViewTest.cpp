@@ -51,16 +51,19 @@ struct Panel {
     void clickRow(int index, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
         const QPointF at = list()->rowRect(index).center();
-        QMouseEvent press(QEvent::MouseButtonPress, at, list()->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, modifiers);
+        QMouseEvent press(QEvent::MouseButtonPress, at, list()->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                          modifiers);
         QApplication::sendEvent(list(), &press);
-        QMouseEvent release(QEvent::MouseButtonRelease, at, list()->mapToGlobal(at), Qt::LeftButton, Qt::NoButton, modifiers);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, list()->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                            modifiers);
         QApplication::sendEvent(list(), &release);
     }
     // The colour drawn in the middle of a row, as the panel shows it.
     QColor rowPixel(int index) const { return host->pixel(list()->mapTo(view, list()->rowRect(index).center())); }
     void movePointer(QPoint inList) const
     {
-        QMouseEvent move(QEvent::MouseMove, inList, list()->mapToGlobal(inList), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QMouseEvent move(QEvent::MouseMove, inList, list()->mapToGlobal(inList), Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
         QApplication::sendEvent(list(), &move);
     }
     // The colour of the shown tooltip's content; nothing without one.
@@ -192,7 +195,7 @@ TEST(ColorPaletteView, TheSwatchShowsTheColourAloneOrOverTheContrastBackground)
     panel.store->hasContrastChecker = true;
     panel.view->refresh();
     EXPECT_TRUE(test::sameColor(at(4, 4), Qt::yellow)); // the 16-point band at the top and left
-    EXPECT_TRUE(unknownPattern(40, 40));                // the colour in the bottom-right corner
+    EXPECT_TRUE(unknownPattern(40, 40)); // the colour in the bottom-right corner
     EXPECT_TRUE(test::sameColor(at(4, 60), Qt::yellow));
 }
 

@@ -40,7 +40,9 @@ TEST(ImageView, AFreedViewSaysSo)
 {
     std::ostringstream out;
     auto* old = std::cout.rdbuf(out.rdbuf());
-    { ImageView view; }
+    {
+        ImageView view;
+    }
     std::cout.rdbuf(old);
     EXPECT_EQ(out.str(), "deinit: solvandra::ImageView\n");
 }

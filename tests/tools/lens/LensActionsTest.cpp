@@ -150,8 +150,8 @@ TEST(LensActions, ZoomStepsStayWithinOneTo64AndKeepFractions)
         double to;
     };
     const Case cases[] = {
-        {1.5, Action::decreaseZoomBy1, 1},   {1.5, Action::increaseZoomBy1, 2.5}, {60, Action::increaseZoomBy10, 64},
-        {64, Action::increaseZoomBy10, 64},  {1, Action::decreaseZoomBy1, 1},     {12, Action::decreaseZoomBy10, 2},
+        {1.5, Action::decreaseZoomBy1, 1},  {1.5, Action::increaseZoomBy1, 2.5}, {60, Action::increaseZoomBy10, 64},
+        {64, Action::increaseZoomBy10, 64}, {1, Action::decreaseZoomBy1, 1},     {12, Action::decreaseZoomBy10, 2},
         {3, Action::decreaseZoomBy10, 1},
     };
     for (const auto& c : cases) {
@@ -336,7 +336,8 @@ TEST(LensActions, ColoursGoToTheFrontOfTheSelectedPaletteOnceAndSelectedOnesGo)
     ASSERT_TRUE(duplicate);
     EXPECT_EQ(duplicate->text, "#0A141E is already in your palette");
 
-    palette->colors = std::vector<Color>{Color::calibrated(1, 0, 0), Color::calibrated(0, 1, 0), Color::calibrated(0, 0, 1)};
+    palette->colors =
+        std::vector<Color>{Color::calibrated(1, 0, 0), Color::calibrated(0, 1, 0), Color::calibrated(0, 0, 1)};
     palette->selectedColors = std::vector<Color>{Color::calibrated(0, 1, 0)};
     store.handleShortcut(Action::removeSelectedColors);
     EXPECT_EQ(palette->colors.get(), (std::vector<Color>{Color::calibrated(1, 0, 0), Color::calibrated(0, 0, 1)}));

@@ -164,8 +164,9 @@ TEST(LensStore, UnreadablePalettesGiveTheDefaultPaletteAndBadColoursAreLeftOut)
         EXPECT_EQ(store.palettes->front()->name.get(), "Default");
         EXPECT_EQ(store.selectedPalette.get(), 0);
     }
-    storeRaw("lens.palettes",
-             R"([{"name":"Mine","colors":["#112233","blue","#44556677","#GG0000","#FFF","FF7F00","#AABBCC"]},{"name":"","colors":[]}])");
+    storeRaw(
+        "lens.palettes",
+        R"([{"name":"Mine","colors":["#112233","blue","#44556677","#GG0000","#FFF","FF7F00","#AABBCC"]},{"name":"","colors":[]}])");
     storeRaw("lens.selectedPalette", "1");
     LensStore store;
     ASSERT_EQ(store.palettes->size(), 2u);
@@ -193,7 +194,8 @@ TEST(LensStore, AtCreationTheCentreIsTheMouseAndTheContrastIsGradedForBlack)
 TEST(LensStore, APointOnNoScreenHasNoRelativeLocationAndASecondScreenCountsFromItsTopLeft)
 {
     test::LensDesk desk;
-    desk.screens.set({test::FakeScreens::screen(Rect(0, 0, 1280, 800)), test::FakeScreens::screen(Rect(1280, 200, 1024, 768))});
+    desk.screens.set(
+        {test::FakeScreens::screen(Rect(0, 0, 1280, 800)), test::FakeScreens::screen(Rect(1280, 200, 1024, 768))});
     LensStore store;
     store.setLocation({5000, 5000});
     EXPECT_EQ(store.relativeLocation().get(), ScreenService::noLocation);
@@ -286,7 +288,8 @@ TEST(LensStore, AVisionSimulationChangesTheColourButNotTheImage)
     store.window = window;
     store.visionType = VisionSimulationType::protanopia;
     store.capture();
-    const auto expected = VisionService::simulate({200 / 255.f, 40 / 255.f, 40 / 255.f}, VisionSimulationType::protanopia);
+    const auto expected =
+        VisionService::simulate({200 / 255.f, 40 / 255.f, 40 / 255.f}, VisionSimulationType::protanopia);
     EXPECT_EQ(store.color().get(), Color::sRGB(expected[0], expected[1], expected[2], 1));
     ASSERT_TRUE(store.image()->has_value());
     EXPECT_EQ(store.image()->value().captured().pixel(3, 3), qRgb(200, 40, 40));
@@ -295,7 +298,8 @@ TEST(LensStore, AVisionSimulationChangesTheColourButNotTheImage)
     const auto snapshot = store.snapshotImage();
     ASSERT_TRUE(snapshot);
     EXPECT_EQ(snapshot->size(), QSize(400, 300));
-    const QImage filtered = VisionService::shared().filter(VisionSimulationType::protanopia)->apply(store.image()->value().captured());
+    const QImage filtered =
+        VisionService::shared().filter(VisionSimulationType::protanopia)->apply(store.image()->value().captured());
     EXPECT_EQ(snapshot->pixel(10, 10), filtered.pixel(10, 10));
     EXPECT_NE(snapshot->pixel(10, 10), qRgb(200, 40, 40));
 }
@@ -456,7 +460,9 @@ TEST(LensStore, ADroppedStoreSaysSo)
     test::LensDesk desk;
     std::ostringstream captured;
     auto* old = std::cout.rdbuf(captured.rdbuf());
-    { LensStore store; }
+    {
+        LensStore store;
+    }
     std::cout.rdbuf(old);
     EXPECT_EQ(captured.str(), "deinit: solvandra::LensStore\n");
 }
@@ -640,7 +646,8 @@ TEST(LensStore, ImportAppendsANewPaletteOrShowsThatTheFileCouldNotBeLoaded)
     store.importPalette(write("two.json", R"({"colors":[{"r":1,"g":0,"b":0},{"r":0,"g":0,"b":1}]})"));
     store.importPalette(write("empty.json", R"({"colors":[]})"));
     EXPECT_EQ(names(store), (std::vector<QString>{"Default", "New Palette from JSON", "New Palette from JSON"}));
-    EXPECT_EQ(store.palettes->at(1)->colors.get(), (std::vector<Color>{Color::calibrated(1, 0, 0), Color::calibrated(0, 0, 1)}));
+    EXPECT_EQ(store.palettes->at(1)->colors.get(),
+              (std::vector<Color>{Color::calibrated(1, 0, 0), Color::calibrated(0, 0, 1)}));
     EXPECT_TRUE(store.palettes->at(2)->colors->empty());
     EXPECT_EQ(store.selectedPalette.get(), 0);
 
@@ -671,5 +678,6 @@ TEST(LensStore, ImportAppendsANewPaletteOrShowsThatTheFileCouldNotBeLoaded)
     EXPECT_EQ(imported.front(), Color::calibrated(0, 0, 0));
     EXPECT_EQ(imported.back(), Color::calibrated(0.999, 0, 0.099));
     EXPECT_EQ(Notifier::shared().shownCount(), shown + 3);
-    EXPECT_EQ(std::get<QString>(Notifier::shared().lastNotice()->content.message), "Imported the first 100000 of 100005 colors");
+    EXPECT_EQ(std::get<QString>(Notifier::shared().lastNotice()->content.message),
+              "Imported the first 100000 of 100005 colors");
 }

@@ -132,7 +132,8 @@ TEST(LensTool, TheWheelZoomsInWholeStepsWithinOneTo64)
         int delta;
         double to;
     };
-    const Case cases[] = {{3, 120, 4}, {3, 40, 3}, {3, -1000, 1}, {60, 10000, 64}, {3.4, 10, 3}, {2.5, 0, 3}, {3, -100, 3}};
+    const Case cases[] = {{3, 120, 4},  {3, 40, 3},  {3, -1000, 1}, {60, 10000, 64},
+                          {3.4, 10, 3}, {2.5, 0, 3}, {3, -100, 3}};
     for (const auto& c : cases) {
         lens.store().zoom = c.from;
         wheel(over, c.delta);
@@ -151,7 +152,8 @@ TEST(LensTool, AKeyBoundInTheShortcutFileActsInEachOfTheThreeWindowsAndOtherKeys
     lens.tool.open();
     auto& store = lens.store();
     bool grid = store.hasPixelGrid.get();
-    for (QWidget* window : std::initializer_list<QWidget*>{lens.tool.mainWindow(), lens.tool.infoWindow(), lens.tool.paletteWindow()}) {
+    for (QWidget* window :
+         std::initializer_list<QWidget*>{lens.tool.mainWindow(), lens.tool.infoWindow(), lens.tool.paletteWindow()}) {
         sendKey(window, Qt::Key_G, "g");
         grid = !grid;
         EXPECT_EQ(store.hasPixelGrid.get(), grid) << window->windowTitle().toStdString();
@@ -162,7 +164,8 @@ TEST(LensTool, AKeyBoundInTheShortcutFileActsInEachOfTheThreeWindowsAndOtherKeys
 
     const int notices = Notifier::shared().shownCount();
     const auto before = store.zoom.get();
-    for (QWidget* window : std::initializer_list<QWidget*>{lens.tool.mainWindow(), lens.tool.infoWindow(), lens.tool.paletteWindow()})
+    for (QWidget* window :
+         std::initializer_list<QWidget*>{lens.tool.mainWindow(), lens.tool.infoWindow(), lens.tool.paletteWindow()})
         sendKey(window, Qt::Key_Q, "q");
     EXPECT_EQ(store.hasPixelGrid.get(), grid);
     EXPECT_EQ(store.zoom.get(), before);

@@ -92,12 +92,14 @@ TEST_F(LensToolX11Test, TheLensShowsTheColourBelowItsWindowInThePanelNeverItsOwn
     // The pointer over the middle of the lens window itself: what lies below it is the blue window.
     const QRect frame = qtFrame(lens);
     pointer.moveTo(frame.center());
-    ASSERT_TRUE(test::runUntil([&] { return store.relativeLocation().get() == Point{double(frame.center().x()), double(frame.center().y())}; }))
-        << "the lens did not follow the pointer";
+    ASSERT_TRUE(test::runUntil([&] {
+        return store.relativeLocation().get() == Point{double(frame.center().x()), double(frame.center().y())};
+    })) << "the lens did not follow the pointer";
     ASSERT_TRUE(test::runUntil([&] { return hexString(store.color().get()) == "3366CC"; }))
         << "colour " << hexString(store.color().get()).toStdString();
     QComboBox* format = tool.infoWindow()->infoView()->formatPicker();
-    ASSERT_TRUE(test::runUntil([&] { return format->currentText() == "#3366CC"; })) << format->currentText().toStdString();
+    ASSERT_TRUE(test::runUntil([&] { return format->currentText() == "#3366CC"; }))
+        << format->currentText().toStdString();
 
     // On screen, the lens shows the blue of the window below it (away from the grid and the outline).
     const QPoint inLens = frame.topLeft() + QPoint(231, 181);
@@ -105,9 +107,8 @@ TEST_F(LensToolX11Test, TheLensShowsTheColourBelowItsWindowInThePanelNeverItsOwn
 
     // Over the information panel (above the lens window) the colour is still what lies below.
     pointer.moveTo(qtFrame(tool.infoWindow()).center());
-    ASSERT_TRUE(test::runUntil([&] {
-        return store.relativeLocation().get().y < frame.top() && hexString(store.color().get()) == "3366CC";
-    }));
+    ASSERT_TRUE(test::runUntil(
+        [&] { return store.relativeLocation().get().y < frame.top() && hexString(store.color().get()) == "3366CC"; }));
     tool.close();
 }
 
@@ -172,10 +173,12 @@ TEST_F(LensToolX11Test, OverTheBareDesktopTheColourIsUnknownAndNotCopied)
     QComboBox* format = tool.infoWindow()->infoView()->formatPicker();
     // First a known colour, so the change to none is seen.
     pointer.moveTo(QPoint(150, 150));
-    ASSERT_TRUE(test::runUntil([&] { return store.isColorKnown().get() && hexString(store.color().get()) == "CC2211"; }));
+    ASSERT_TRUE(
+        test::runUntil([&] { return store.isColorKnown().get() && hexString(store.color().get()) == "CC2211"; }));
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     pointer.moveTo(QPoint(screen.width() - 40, screen.height() - 40));
-    ASSERT_TRUE(test::runUntil([&] { return !store.isColorKnown().get(); })) << hexString(store.color().get()).toStdString();
+    ASSERT_TRUE(test::runUntil([&] { return !store.isColorKnown().get(); }))
+        << hexString(store.color().get()).toStdString();
     EXPECT_TRUE(test::runUntil([&] { return format->currentText() == QStringLiteral("\u2014"); }))
         << format->currentText().toStdString();
     QGuiApplication::clipboard()->setText("before");

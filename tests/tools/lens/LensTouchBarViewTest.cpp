@@ -45,8 +45,9 @@ struct OpenLens {
 TEST(LensTouchBarView, TheLensWindowMakesItsThreeItemsAndNoOther)
 {
     OpenLens lens;
-    EXPECT_EQ(lens.window().touchBar()->defaultItemIdentifiers,
-              (std::vector<QString>{"lens.actions", TouchBarItemIdentifier::fixedSpaceLarge(), "lens.actions.colorFormat"}));
+    EXPECT_EQ(
+        lens.window().touchBar()->defaultItemIdentifiers,
+        (std::vector<QString>{"lens.actions", TouchBarItemIdentifier::fixedSpaceLarge(), "lens.actions.colorFormat"}));
     test::expectItemsOnlyFor(lens.window(),
                              {"lens.actions", "lens.actions.colorFormat", "lens.actions.colorFormat.selection"});
 
@@ -55,7 +56,8 @@ TEST(LensTouchBarView, TheLensWindowMakesItsThreeItemsAndNoOther)
     ASSERT_NE(group, nullptr);
     EXPECT_TRUE(group->showsCloseButton);
     ASSERT_NE(group->popoverTouchBar, nullptr);
-    EXPECT_EQ(group->popoverTouchBar->defaultItemIdentifiers, std::vector<QString>{"lens.actions.colorFormat.selection"});
+    EXPECT_EQ(group->popoverTouchBar->defaultItemIdentifiers,
+              std::vector<QString>{"lens.actions.colorFormat.selection"});
     EXPECT_EQ(group->popoverTouchBar->delegate(), &lens.window());
 
     // The format button opens the popover through the item while it lives.
@@ -85,7 +87,8 @@ TEST(LensTouchBarView, TheSliderAndSwitchesWriteTheStoreQuietly)
     std::vector<QString> images;
     for (const auto& [image, toggle] : view->toggles())
         images.push_back(image);
-    EXPECT_EQ(images, (std::vector<QString>{"mouse", "crosshair", "grid", "frozen", "pixel-selection", "contrast-checking"}));
+    EXPECT_EQ(images,
+              (std::vector<QString>{"mouse", "crosshair", "grid", "frozen", "pixel-selection", "contrast-checking"}));
     const bool grid = store.hasPixelGrid.get();
     view->toggle("grid")->tap(); // on: off at once
     EXPECT_EQ(store.hasPixelGrid.get(), !grid);

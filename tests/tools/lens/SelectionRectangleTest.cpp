@@ -40,7 +40,9 @@ struct SelectingLens {
     bool finite() const
     {
         const auto& s = store->selection().get();
-        return !s || (std::isfinite(s->from.x) && std::isfinite(s->from.y) && std::isfinite(s->to.x) && std::isfinite(s->to.y));
+        return !s
+            || (std::isfinite(s->from.x) && std::isfinite(s->from.y) && std::isfinite(s->to.x)
+                && std::isfinite(s->to.y));
     }
 
     test::LensDesk desk;

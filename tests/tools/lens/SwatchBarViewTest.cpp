@@ -81,9 +81,11 @@ TEST(SwatchBarView, PaletteButtonsShowWhileHoveringAndNeedColours)
     Bars bars;
     auto full = bars.bar(0, false);
     auto empty = bars.bar(1);
-    EXPECT_EQ(full->buttonTexts(), (std::vector<QString>{SwatchBarView::clearText, SwatchBarView::previewText, SwatchBarView::exportText}));
-    EXPECT_EQ(empty->buttonTexts(), (std::vector<QString>{SwatchBarView::clearText, SwatchBarView::deleteText,
-                                                          SwatchBarView::previewText, SwatchBarView::exportText}));
+    EXPECT_EQ(full->buttonTexts(),
+              (std::vector<QString>{SwatchBarView::clearText, SwatchBarView::previewText, SwatchBarView::exportText}));
+    EXPECT_EQ(empty->buttonTexts(),
+              (std::vector<QString>{SwatchBarView::clearText, SwatchBarView::deleteText, SwatchBarView::previewText,
+                                    SwatchBarView::exportText}));
     EXPECT_FALSE(full->buttonRow()->isVisibleTo(full.get()));
     test::hover(full.get(), true);
     EXPECT_TRUE(full->buttonRow()->isVisibleTo(full.get()));
@@ -128,7 +130,8 @@ TEST(SwatchBarView, TheStripShowsEachColourInOrderSharingTheWidth)
     const QRect inner = bar->rect().marginsRemoved(SwatchBarView::padding);
     EXPECT_TRUE(test::sameColor(host.pixel({inner.left() + inner.width() / 4, inner.center().y()}), Qt::red));
     EXPECT_TRUE(test::sameColor(host.pixel({inner.left() + 3 * inner.width() / 4, inner.center().y()}), Qt::blue));
-    EXPECT_TRUE(test::sameColor(host.pixel({inner.left(), inner.center().y()}), Theme::shared().color()->icon)); // border
+    EXPECT_TRUE(
+        test::sameColor(host.pixel({inner.left(), inner.center().y()}), Theme::shared().color()->icon)); // border
 }
 
 TEST(SwatchBarView, AFailedPreviewWarnsForFiveSeconds)

@@ -48,8 +48,9 @@ TEST(ToggleBar, SevenSwitchesInOrderWithTheirTooltips)
         images.push_back(entry.image);
         tooltips.push_back(entry.tooltip);
     }
-    EXPECT_EQ(images, (std::vector<QString>{"mouse", "crosshair", "grid", "frozen", "retina-mode", "pixel-selection",
-                                            "contrast-checking"}));
+    EXPECT_EQ(images,
+              (std::vector<QString>{"mouse", "crosshair", "grid", "frozen", "retina-mode", "pixel-selection",
+                                    "contrast-checking"}));
     EXPECT_EQ(tooltips[0].size(), 11);
     EXPECT_EQ(tooltips[1], "Center Crosshair");
     EXPECT_EQ(tooltips[4], "Show as Retina pixels");
@@ -124,7 +125,8 @@ TEST(ToggleBar, ItsShadowLooksAsQtsDropShadowAndIsBlurredOnceForASize)
         for (int y = 0; y < cached.height(); ++y) {
             for (int x = 0; x < cached.width(); ++x) {
                 ASSERT_TRUE(test::sameColor(cached.pixelColor(x, y), reference.pixelColor(x, y), 3)) << x << ", " << y;
-                darkened += !toggles.bar->geometry().contains(x, y) && reference.pixelColor(x, y) != test::ViewHost::background;
+                darkened +=
+                    !toggles.bar->geometry().contains(x, y) && reference.pixelColor(x, y) != test::ViewHost::background;
             }
         }
         EXPECT_GT(darkened, 50) << "the shadow shows around the bar";

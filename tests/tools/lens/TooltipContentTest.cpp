@@ -31,8 +31,9 @@ TEST(TooltipContent, ListsFiveFormatsWhateverTheLensShowsAndTheContrastOnlyWithT
     const ViewEnvironment environment{&Theme::shared(), true, true};
     const Color color = Color::calibrated(0.2, 0.4, 0.6);
     TooltipContent plain(environment, *store, color);
-    EXPECT_EQ(texts(plain), (std::vector<QString>{"#336699", string(ColorFormatType::htmlColor, color), "rgb(51, 102, 153)",
-                                                  "rgb(20%, 40%, 60%)", "hsl(210, 50%, 40%)"}));
+    EXPECT_EQ(texts(plain),
+              (std::vector<QString>{"#336699", string(ColorFormatType::htmlColor, color), "rgb(51, 102, 153)",
+                                    "rgb(20%, 40%, 60%)", "hsl(210, 50%, 40%)"}));
     EXPECT_FALSE(plain.levelLabel());
 
     store->hasContrastChecker = true;
@@ -45,5 +46,7 @@ TEST(TooltipContent, ListsFiveFormatsWhateverTheLensShowsAndTheContrastOnlyWithT
 
     TooltipContent light(environment, *store, Color::calibrated(0.9, 0.9, 0.9));
     EXPECT_EQ(light.levelLabel()->text(), "Fail");
-    EXPECT_EQ(light.ratioLabel()->text(), QString("(%1)").arg(contrastRatio(Color::calibrated(0.9, 0.9, 0.9), Color::calibrated(1, 1, 1)), 0, 'f', 2));
+    EXPECT_EQ(
+        light.ratioLabel()->text(),
+        QString("(%1)").arg(contrastRatio(Color::calibrated(0.9, 0.9, 0.9), Color::calibrated(1, 1, 1)), 0, 'f', 2));
 }

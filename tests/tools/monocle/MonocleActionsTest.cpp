@@ -30,9 +30,10 @@ TEST(MonocleActions, EveryActionHasItsTextAndIsListedInExactlyOneCategoryInTheVi
         EXPECT_FALSE(MonocleStore::description(action).isEmpty()) << rawValue(action);
     }
     EXPECT_EQ(listed.size(), 27u);
-    EXPECT_EQ(MonocleStore::actions(Category::displayBehavior),
-              (std::vector<Action>{Action::increaseZoom, Action::decreaseZoom, Action::increaseSize, Action::decreaseSize,
-                                   Action::cycleShape, Action::toggleInfo, Action::copyColor, Action::togglePinning}));
+    EXPECT_EQ(
+        MonocleStore::actions(Category::displayBehavior),
+        (std::vector<Action>{Action::increaseZoom, Action::decreaseZoom, Action::increaseSize, Action::decreaseSize,
+                             Action::cycleShape, Action::toggleInfo, Action::copyColor, Action::togglePinning}));
     EXPECT_EQ(MonocleStore::actions(Category::shadeManagement),
               (std::vector<Action>{Action::toggleShade, Action::increaseShade, Action::decreaseShade}));
     EXPECT_EQ(MonocleStore::description(Action::moveMouseUpBy10), "Move mouse up by 10px");
@@ -115,7 +116,8 @@ TEST(MonocleActions, ShadeInfoAndShapeChangeAsPartOfTheSpringAnimationTheRestDoe
     std::vector<std::pair<std::string, std::optional<double>>> seen;
     std::vector<Cancellable> watching;
     const auto watch = [&](auto& property, std::string name) {
-        watching.push_back(property.publisher().sink([&, name](const auto&) { seen.emplace_back(name, store.animationSpeed()); }));
+        watching.push_back(
+            property.publisher().sink([&, name](const auto&) { seen.emplace_back(name, store.animationSpeed()); }));
     };
     watch(store.shade, "shade");
     watch(store.hasShade, "hasShade");
@@ -188,11 +190,11 @@ TEST(MonocleActions, MovesGoUpOnTheScreenAndNeverLeaveEveryScreen)
         Point expected;
     };
     const Case mouseCases[] = {
-        {Action::moveMouseLeftBy10, {5, 300}, {5, 300}},     // beyond the leftmost screen's edge
-        {Action::moveMouseLeftBy10, {10, 300}, {0, 300}},    // onto the edge itself
-        {Action::moveMouseUpBy1, {100, 300}, {100, 301}},    // up is up on the screen
-        {Action::moveMouseUpBy10, {100, 595}, {100, 595}},   // beyond MAIN's top edge (605)
-        {Action::moveMouseUpBy10, {100, 590}, {100, 600}},   // onto it: the top edge counts
+        {Action::moveMouseLeftBy10, {5, 300}, {5, 300}}, // beyond the leftmost screen's edge
+        {Action::moveMouseLeftBy10, {10, 300}, {0, 300}}, // onto the edge itself
+        {Action::moveMouseUpBy1, {100, 300}, {100, 301}}, // up is up on the screen
+        {Action::moveMouseUpBy10, {100, 595}, {100, 595}}, // beyond MAIN's top edge (605)
+        {Action::moveMouseUpBy10, {100, 590}, {100, 600}}, // onto it: the top edge counts
         {Action::moveMouseDownBy10, {100, 5}, {100, 5}},
         {Action::moveMouseRightBy10, {795, 500}, {795, 500}}, // SIDE is only 480 high
         {Action::moveMouseRightBy10, {795, 400}, {805, 400}}, // across to SIDE
@@ -202,13 +204,12 @@ TEST(MonocleActions, MovesGoUpOnTheScreenAndNeverLeaveEveryScreen)
     for (const auto& c : mouseCases) {
         store.mouseLocation = c.from;
         store.handleShortcut(c.action);
-        EXPECT_EQ(store.mouseLocation.get(), c.expected) << rawValue(c.action) << " from " << c.from.x << "," << c.from.y;
+        EXPECT_EQ(store.mouseLocation.get(), c.expected)
+            << rawValue(c.action) << " from " << c.from.x << "," << c.from.y;
     }
     const Case windowCases[] = {
-        {Action::moveWindowLeftBy10, {5, 300}, {5, 300}},
-        {Action::moveWindowLeftBy1, {5, 300}, {4, 300}},
-        {Action::moveWindowUpBy10, {100, 300}, {100, 310}},
-        {Action::moveWindowDownBy10, {100, 300}, {100, 290}},
+        {Action::moveWindowLeftBy10, {5, 300}, {5, 300}},      {Action::moveWindowLeftBy1, {5, 300}, {4, 300}},
+        {Action::moveWindowUpBy10, {100, 300}, {100, 310}},    {Action::moveWindowDownBy10, {100, 300}, {100, 290}},
         {Action::moveWindowRightBy10, {100, 300}, {110, 300}},
     };
     for (const auto& c : windowCases) {

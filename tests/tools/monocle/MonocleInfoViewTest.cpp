@@ -65,8 +65,8 @@ TEST(MonocleInfoView, TheBadgeSitsCentredOnTheMagnifiersTopEdgeAndShowsTheColour
     // The swatch is drawn in the colour, and the badge on the theme's background.
     const QRect onScreen(badge->mapTo(monocle.window(), QPoint(0, 0)), badge->size());
     EXPECT_GE(test::countPixels(shot, QColor(0xFF, 0x80, 0x00), onScreen, 2), 24 * 24);
-    EXPECT_TRUE(test::sameColor(shot.pixelColor(onScreen.topRight() + QPoint(-1, onScreen.height() / 2)),
-                                colors().background));
+    EXPECT_TRUE(
+        test::sameColor(shot.pixelColor(onScreen.topRight() + QPoint(-1, onScreen.height() / 2)), colors().background));
 }
 
 TEST(MonocleInfoView, ThePinButtonEndsTheBadgeOnlyWhilePinnedAndUnpinsWithoutMoving)

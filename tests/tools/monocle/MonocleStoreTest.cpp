@@ -315,6 +315,8 @@ TEST(MonocleStore, ADroppedStoreSaysSo)
 {
     MonocleDesk desk;
     ::testing::internal::CaptureStdout();
-    { MonocleStore store; }
+    {
+        MonocleStore store;
+    }
     EXPECT_NE(::testing::internal::GetCapturedStdout().find("deinit: solvandra::MonocleStore"), std::string::npos);
 }

@@ -134,7 +134,8 @@ TEST(MonocleTool, WhenItsScreenChangesTheWindowTakesTheScreensNewFrame)
     test::OpenMonocle monocle(desk);
     ASSERT_EQ(monocle.window()->frame(), MonocleDesk::sideFrame);
     const Rect wider(800, 0, 1024, 768);
-    desk.screens.set({test::FakeScreens::screen(MonocleDesk::mainFrame, 1, 72, "MAIN"), test::FakeScreens::screen(wider, 1, 72, "SIDE")});
+    desk.screens.set({test::FakeScreens::screen(MonocleDesk::mainFrame, 1, 72, "MAIN"),
+                      test::FakeScreens::screen(wider, 1, 72, "SIDE")});
     ScreenChanges::shared().screensDidChange();
     EXPECT_TRUE(test::runUntil([&] { return monocle.window()->frame() == wider; }));
 }

@@ -29,7 +29,10 @@ QColor onScreen(QPoint at) { return test::screenPixel(at); }
 
 class MonocleToolX11Test : public ::testing::Test {
 protected:
-    void SetUp() override { ASSERT_TRUE(WindowCapture::shared().isAvailable()) << "no Composite/Render on this display"; }
+    void SetUp() override
+    {
+        ASSERT_TRUE(WindowCapture::shared().isAvailable()) << "no Composite/Render on this display";
+    }
 
     test::ScopedSettings settings;
     test::SharedSettings notices{false};
@@ -59,8 +62,9 @@ TEST_F(MonocleToolX11Test, OverAWindowOfKnownColourItShowsThatColourMagnifiedAnd
 
     // Magnified eight times: 35 points right of the pointer the Monocle shows the block, where
     // the page itself is white.
-    ASSERT_TRUE(test::runUntil([&] { return onScreen({604 + 35, 404}) == teal; }))
-        << onScreen({604 + 35, 404}).name().toStdString();
+    ASSERT_TRUE(test::runUntil([&] {
+        return onScreen({604 + 35, 404}) == teal;
+    })) << onScreen({604 + 35, 404}).name().toStdString();
     EXPECT_TRUE(test::runUntil([&] { return onScreen({604 + 100, 404 + 60}) == QColor(Qt::white); }));
 
     // C, pressed on the keyboard, copies the colour's hex text to the desktop's clipboard.

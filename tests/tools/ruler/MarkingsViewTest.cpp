@@ -53,8 +53,10 @@ TEST(MarkingsView, LabelsEveryLargeTickButTheZero)
     EXPECT_EQ(labels[1].centre, QPointF(50, 21));
     // Shorter than one large gap: only the zero and the first large tick, past the end.
     EXPECT_EQ(texts(MarkingsView::labels(pixels, 30, 11)), (std::vector<QString>{"", "50"}));
-    EXPECT_EQ(texts(MarkingsView::labels(tick(UnitType::mm, 72), 120, 11)), (std::vector<QString>{"", "20", "40", "60"}));
-    EXPECT_EQ(texts(MarkingsView::labels(tick(UnitType::inch, 72), 150, 11)), (std::vector<QString>{"", "1", "2", "3"}));
+    EXPECT_EQ(texts(MarkingsView::labels(tick(UnitType::mm, 72), 120, 11)),
+              (std::vector<QString>{"", "20", "40", "60"}));
+    EXPECT_EQ(texts(MarkingsView::labels(tick(UnitType::inch, 72), 150, 11)),
+              (std::vector<QString>{"", "1", "2", "3"}));
 }
 
 TEST(MarkingsView, OnlyTheVisiblePartOfALongRulerIsMade)

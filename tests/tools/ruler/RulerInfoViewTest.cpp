@@ -18,7 +18,10 @@ struct Env {
     test::FakePointerSource pointer;
 };
 
-QString line(const RulerStore& store) { return RulerInfoView::valueLine(RulerInfoView::layout(store, Theme::shared().font())); }
+QString line(const RulerStore& store)
+{
+    return RulerInfoView::valueLine(RulerInfoView::layout(store, Theme::shared().font()));
+}
 
 } // namespace
 

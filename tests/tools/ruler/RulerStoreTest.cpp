@@ -128,11 +128,11 @@ TEST(RulerStore, DisplayAngleAndAngleText)
         const char* text;
         bool upsideDown;
     };
-    for (const Case& c : {Case{0.05, false, 0, "0.0", false}, Case{359.95, false, 0.05, "0.1", false},
-                          Case{90, false, 270, "270.0", false}, Case{270, false, 90, "90.0", false},
-                          Case{270, true, 90, "1.57", false}, Case{180, true, 180, "3.14", true},
-                          Case{360, false, 0, "0.0", false}, Case{-90, false, 90, "90.0", false},
-                          Case{135, false, 225, "225.0", true}}) {
+    for (const Case& c :
+         {Case{0.05, false, 0, "0.0", false}, Case{359.95, false, 0.05, "0.1", false},
+          Case{90, false, 270, "270.0", false}, Case{270, false, 90, "90.0", false}, Case{270, true, 90, "1.57", false},
+          Case{180, true, 180, "3.14", true}, Case{360, false, 0, "0.0", false}, Case{-90, false, 90, "90.0", false},
+          Case{135, false, 225, "225.0", true}}) {
         SCOPED_TRACE(c.angle);
         store.angle = c.angle;
         store.showInRadians = c.radians;
@@ -151,9 +151,9 @@ TEST(RulerStore, SetAngleNormalisesAndSnapsHalvesAwayFromZero)
         bool snap;
         double stored;
     };
-    for (const Case& c : {Case{7.4, true, 5}, Case{7.5, true, 10}, Case{-7.5, true, 350}, Case{-10, false, 350},
-                          Case{360, false, 0}, Case{720.25, false, 0.25}, Case{-0.0, false, 0}, Case{358, true, 0},
-                          Case{-1e-14, false, 0}}) {
+    for (const Case& c :
+         {Case{7.4, true, 5}, Case{7.5, true, 10}, Case{-7.5, true, 350}, Case{-10, false, 350}, Case{360, false, 0},
+          Case{720.25, false, 0.25}, Case{-0.0, false, 0}, Case{358, true, 0}, Case{-1e-14, false, 0}}) {
         SCOPED_TRACE(c.value);
         store.setAngle(c.value, c.snap);
         EXPECT_NEAR(store.angle.get(), c.stored, 1e-9);
@@ -203,7 +203,13 @@ TEST(RulerStore, ResizingFromEitherEnd)
              // In inches at 72 points per inch a small tick is 9 points: 300 + 1 goes to 297.
              Case{1, true, true, UnitType::inch, 0, 297, {398.5, 300}},
              Case{notANumber, true, false, UnitType::pixel, 0, 0, {250, 300}},
-             Case{infinity, true, false, UnitType::pixel, 0, RulerStore::maximumExtent, {400 + (RulerStore::maximumExtent - 300) / 2, 300}},
+             Case{infinity,
+                  true,
+                  false,
+                  UnitType::pixel,
+                  0,
+                  RulerStore::maximumExtent,
+                  {400 + (RulerStore::maximumExtent - 300) / 2, 300}},
          }) {
         SCOPED_TRACE(testing::Message() << c.delta << (c.trailing ? " trailing" : " leading") << " at " << c.angle);
         store.length = 300;
@@ -378,14 +384,23 @@ TEST(RulerStoreActions, AngleSteps)
         double to;
     };
     for (const Case& c : {
-             Case{A::increaseAngleBy1, 10.5, 10}, Case{A::increaseAngleBy1, 10, 9}, Case{A::increaseAngleBy1, 0, 359},
-             Case{A::decreaseAngleBy1, 359.5, 0}, Case{A::decreaseAngleBy1, 0, 1},
-             Case{A::decreaseAngleBySnapAngle, 12.5, 20}, Case{A::decreaseAngleBySnapAngle, 13, 20},
-             Case{A::decreaseAngleBySnapAngle, 0, 5}, Case{A::increaseAngleBySnapAngle, 0, 355},
-             Case{A::rotateCWToRightAngle, 0, 90}, Case{A::rotateCWToRightAngle, 40, 90},
-             Case{A::rotateCWToRightAngle, 85, 180}, Case{A::rotateCWToRightAngle, 300, 360},
-             Case{A::rotateCWToRightAngle, 360, 90}, Case{A::rotateCCWToRightAngle, 0, -90},
-             Case{A::rotateCCWToRightAngle, 90, 0}, Case{A::rotateCCWToRightAngle, 95, 90},
+             Case{A::increaseAngleBy1, 10.5, 10},
+             Case{A::increaseAngleBy1, 10, 9},
+             Case{A::increaseAngleBy1, 0, 359},
+             Case{A::decreaseAngleBy1, 359.5, 0},
+             Case{A::decreaseAngleBy1, 0, 1},
+             Case{A::decreaseAngleBySnapAngle, 12.5, 20},
+             Case{A::decreaseAngleBySnapAngle, 13, 20},
+             Case{A::decreaseAngleBySnapAngle, 0, 5},
+             Case{A::increaseAngleBySnapAngle, 0, 355},
+             Case{A::rotateCWToRightAngle, 0, 90},
+             Case{A::rotateCWToRightAngle, 40, 90},
+             Case{A::rotateCWToRightAngle, 85, 180},
+             Case{A::rotateCWToRightAngle, 300, 360},
+             Case{A::rotateCWToRightAngle, 360, 90},
+             Case{A::rotateCCWToRightAngle, 0, -90},
+             Case{A::rotateCCWToRightAngle, 90, 0},
+             Case{A::rotateCCWToRightAngle, 95, 90},
              Case{A::rotateCCWToRightAngle, -90, 180},
          }) {
         SCOPED_TRACE(testing::Message() << rawValue(c.action) << " from " << c.from);
@@ -400,7 +415,8 @@ TEST(RulerStoreActions, RightAngleTurnsAreAnimatedTheShortWay)
     Env env;
     RulerStore store;
     std::vector<std::pair<double, bool>> seen;
-    auto watch = store.angle.publisher().sink([&](double angle) { seen.emplace_back(angle, currentAnimation().has_value()); });
+    auto watch =
+        store.angle.publisher().sink([&](double angle) { seen.emplace_back(angle, currentAnimation().has_value()); });
     seen.clear();
     store.angle = 300;
     store.handleShortcut(RulerStore::ShortcutAction::rotateCWToRightAngle);
@@ -420,15 +436,23 @@ TEST(RulerStoreActions, WidthAndMoveActions)
         Point location;
     };
     for (const Case& c : {
-             Case{A::increaseWidthBy1, 301, {400.5, 300}}, Case{A::increaseWidthBy10, 310, {405, 300}},
-             Case{A::decreaseWidthBy1, 299, {399.5, 300}}, Case{A::decreaseWidthBy10, 290, {395, 300}},
+             Case{A::increaseWidthBy1, 301, {400.5, 300}},
+             Case{A::increaseWidthBy10, 310, {405, 300}},
+             Case{A::decreaseWidthBy1, 299, {399.5, 300}},
+             Case{A::decreaseWidthBy10, 290, {395, 300}},
              // From the front the zero tick moves and the far end stays.
-             Case{A::increaseFrontWidthBy1, 301, {399.5, 300}}, Case{A::increaseFrontWidthBy10, 310, {395, 300}},
-             Case{A::decreaseFrontWidthBy1, 299, {400.5, 300}}, Case{A::decreaseFrontWidthBy10, 290, {405, 300}},
-             Case{A::moveUpBy1, 300, {400, 299}}, Case{A::moveUpBy10, 300, {400, 290}},
-             Case{A::moveDownBy1, 300, {400, 301}}, Case{A::moveDownBy10, 300, {400, 310}},
-             Case{A::moveLeftBy1, 300, {399, 300}}, Case{A::moveLeftBy10, 300, {390, 300}},
-             Case{A::moveRightBy1, 300, {401, 300}}, Case{A::moveRightBy10, 300, {410, 300}},
+             Case{A::increaseFrontWidthBy1, 301, {399.5, 300}},
+             Case{A::increaseFrontWidthBy10, 310, {395, 300}},
+             Case{A::decreaseFrontWidthBy1, 299, {400.5, 300}},
+             Case{A::decreaseFrontWidthBy10, 290, {405, 300}},
+             Case{A::moveUpBy1, 300, {400, 299}},
+             Case{A::moveUpBy10, 300, {400, 290}},
+             Case{A::moveDownBy1, 300, {400, 301}},
+             Case{A::moveDownBy10, 300, {400, 310}},
+             Case{A::moveLeftBy1, 300, {399, 300}},
+             Case{A::moveLeftBy10, 300, {390, 300}},
+             Case{A::moveRightBy1, 300, {401, 300}},
+             Case{A::moveRightBy10, 300, {410, 300}},
          }) {
         SCOPED_TRACE(rawValue(c.action));
         store.length = 300;

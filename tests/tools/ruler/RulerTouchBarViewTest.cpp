@@ -27,8 +27,8 @@ TEST(RulerTouchBarView, TheSliderReadsTheAngleCounterClockwise)
         double shown;
     };
     const Case cases[] = {
-        {0, 0},     {90, 270},    {180, 180}, {270, 90},   {360, 0},    {-0.0, 0},
-        {1, 359},   {359, 1},     {45.5, 314.5}, {0.25, 359.75}, {-90, 90}, {-360, 0},
+        {0, 0},   {90, 270}, {180, 180},    {270, 90},      {360, 0},  {-0.0, 0},
+        {1, 359}, {359, 1},  {45.5, 314.5}, {0.25, 359.75}, {-90, 90}, {-360, 0},
     };
     for (const auto& c : cases) {
         const double shown = RulerTouchBarView::sliderValue(c.angle);

@@ -283,7 +283,8 @@ TEST(RulerView, DrawsHandlesJawsAndMarkingsInTheThemeColours)
     // Grips: secondaryControl while inactive, primary while active. Each grip is a point wide and
     // centred on a pixel edge, so at this scale it covers half of two pixels.
     const QPointF grip(6, 50);
-    EXPECT_TRUE(test::sameColor(colourAt(grip.x(), grip.y()), test::blend(colors.secondaryControl, colors.control, 0.5), 12));
+    EXPECT_TRUE(
+        test::sameColor(colourAt(grip.x(), grip.y()), test::blend(colors.secondaryControl, colors.control, 0.5), 12));
     f.store->isActive = true;
     f.settle();
     EXPECT_TRUE(test::sameColor(colourAt(grip.x(), grip.y()), test::blend(colors.primary, colors.control, 0.5), 12));
@@ -322,8 +323,10 @@ TEST(RulerView, TurnedPastAQuarterItsLabelsAndBadgeStillReadFromLeftToRight)
         f.store->angle = turn.angle;
         f.settle();
         const QImage image = f.view->grab().toImage();
-        const QPointF labelCentre = f.inBox(RulerStore::endInset + label.centre.x(), RulerStore::handleHeight + label.centre.y());
-        EXPECT_TRUE(test::readsTurned(image, labelCentre, label.text, labelFont, colors.text, colors.background, turn.reading));
+        const QPointF labelCentre =
+            f.inBox(RulerStore::endInset + label.centre.x(), RulerStore::handleHeight + label.centre.y());
+        EXPECT_TRUE(
+            test::readsTurned(image, labelCentre, label.text, labelFont, colors.text, colors.background, turn.reading));
 
         // The badge reads as a whole: turned about its middle, its first text keeps its place
         // in the line.
@@ -334,7 +337,8 @@ TEST(RulerView, TurnedPastAQuarterItsLabelsAndBadgeStillReadFromLeftToRight)
         const QPointF badgeMiddle = f.inBox(badgeRect.center().x(), badgeRect.center().y());
         const QPointF fromMiddle = length.rect.center() - QPointF(badge.size.width() / 2, badge.size.height() / 2);
         const QPointF lengthCentre = badgeMiddle + QTransform().rotate(turn.reading).map(fromMiddle);
-        EXPECT_TRUE(test::readsTurned(image, lengthCentre, length.text, length.font, badgeInk, colors.primary, turn.reading));
+        EXPECT_TRUE(
+            test::readsTurned(image, lengthCentre, length.text, length.font, badgeInk, colors.primary, turn.reading));
     }
 }
 
@@ -364,13 +368,18 @@ TEST(RulerView, ASpringBackIsDrawnOverTimeWhileTheStoreHoldsTheNewPlace)
     Fixture f;
     withAnimation(Animation::spring(0.55, 0.825), [&] { f.store->location = Point{100, 100}; });
     EXPECT_EQ(f.store->location.get(), (Point{100, 100}));
-    EXPECT_NE(f.view->boxTransform().map(QPointF(0, 0)), RulerView::boxTransform({100, 100}, 0, 300).map(QPointF(0, 0)));
-    EXPECT_TRUE(test::runUntil([&] {
-        return f.view->boxTransform().map(QPointF(0, 0)) == RulerView::boxTransform({100, 100}, 0, 300).map(QPointF(0, 0));
-    }, 3000));
+    EXPECT_NE(f.view->boxTransform().map(QPointF(0, 0)),
+              RulerView::boxTransform({100, 100}, 0, 300).map(QPointF(0, 0)));
+    EXPECT_TRUE(test::runUntil(
+        [&] {
+            return f.view->boxTransform().map(QPointF(0, 0))
+                == RulerView::boxTransform({100, 100}, 0, 300).map(QPointF(0, 0));
+        },
+        3000));
     // Unanimated changes are drawn at once.
     f.store->location = Point{200, 200};
-    EXPECT_EQ(f.view->boxTransform().map(QPointF(0, 0)), RulerView::boxTransform({200, 200}, 0, 300).map(QPointF(0, 0)));
+    EXPECT_EQ(f.view->boxTransform().map(QPointF(0, 0)),
+              RulerView::boxTransform({200, 200}, 0, 300).map(QPointF(0, 0)));
 }
 
 TEST(RulerView, HoveringAHandleShowsTheResizeCursorAndTheIconItsTooltip)

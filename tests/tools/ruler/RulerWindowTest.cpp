@@ -26,7 +26,8 @@ struct Env {
     test::SharedSettings notices{false};
     // The offscreen platform's one screen, as the window system places windows on it, and a
     // second one to its right.
-    test::FakeScreens screens{{test::FakeScreens::screen({0, 0, 800, 600}), test::FakeScreens::screen({800, 0, 1024, 768})}};
+    test::FakeScreens screens{
+        {test::FakeScreens::screen({0, 0, 800, 600}), test::FakeScreens::screen({800, 0, 1024, 768})}};
     test::FakePointerSource pointer;
 };
 
@@ -85,7 +86,8 @@ TEST(RulerWindow, PointerMotionFeedsTheReadoutOnlyAlongAnAxis)
     env.pointer.move({250 + 45.5, 100});
     EXPECT_EQ(store->pointerOffset.get(), 46);
     EXPECT_EQ(RulerInfoView::valueLine(window.view()->badgeLayout()).left(2), "30") << "before the next pass";
-    ASSERT_TRUE(test::runUntil([&] { return RulerInfoView::valueLine(window.view()->badgeLayout()).startsWith("46px / "); }));
+    ASSERT_TRUE(
+        test::runUntil([&] { return RulerInfoView::valueLine(window.view()->badgeLayout()).startsWith("46px / "); }));
 
     // A ruler that moves under the still pointer reads it again.
     store->location = Point{410, 300};

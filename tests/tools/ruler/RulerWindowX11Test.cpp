@@ -71,7 +71,8 @@ TEST_F(RulerWindowX11, AClickOutsideTheRulerReachesTheWindowBelow)
     const QPoint wasOnRuler = onScreen(250, 40);
     store->angle = 90;
     ASSERT_TRUE(test::runUntil([&] {
-        return !test::takesClicksAt(input.connection(), xcb_window_t(window->winId()), window->mapFromGlobal(wasOnRuler));
+        return !test::takesClicksAt(input.connection(), xcb_window_t(window->winId()),
+                                    window->mapFromGlobal(wasOnRuler));
     })) << "the server still has the unturned shape";
     input.click(wasOnRuler);
     EXPECT_TRUE(test::runUntil([&] { return below.presses == 3; }, 3000));
@@ -87,7 +88,11 @@ TEST_F(RulerWindowX11, ADragOnTheRulerMovesIt)
         test::syncWithServer();
     }
     input.release(1);
-    EXPECT_TRUE(test::runUntil([&] { return store->location.get() == Point{460, 340}; }, 3000))
+    EXPECT_TRUE(test::runUntil(
+        [&] {
+            return store->location.get() == Point{460, 340};
+        },
+        3000))
         << store->location->x << ", " << store->location->y;
     EXPECT_EQ(below.presses, 0);
 }
@@ -97,7 +102,8 @@ TEST_F(RulerWindowX11, TheBadgeShowsTheLength)
     store->isActive = true;
     // The pointer beside the ruler where, once it is 480 points long, it lies 400 points along
     // its axis from the zero tick: past the end of the ruler as it is now.
-    const QPointF grown = RulerView::boxTransform(store->location, store->angle, 480).map(QPointF(RulerStore::endInset + 400, -30));
+    const QPointF grown =
+        RulerView::boxTransform(store->location, store->angle, 480).map(QPointF(RulerStore::endInset + 400, -30));
     input.moveTo(window->view()->mapToGlobal(grown).toPoint());
     const auto line = [&] { return RulerInfoView::valueLine(window->view()->badgeLayout()); };
     ASSERT_TRUE(test::runUntil([&] { return line().startsWith("300px"); })) << line().toStdString();
@@ -108,7 +114,8 @@ TEST_F(RulerWindowX11, TheBadgeShowsTheLength)
 
     // Drawn in the primary colour, with text on it.
     const QImage image = window->view()->grab().toImage();
-    const QRectF badge = window->view()->boxTransform().mapRect(RulerInfoView::badgeRect(window->view()->badgeLayout()));
+    const QRectF badge =
+        window->view()->boxTransform().mapRect(RulerInfoView::badgeRect(window->view()->badgeLayout()));
     const auto& colors = Theme::shared().color().get();
     EXPECT_GT(test::countPixels(image, colors.primary, badge.toRect()), 200);
     EXPECT_GT(test::countPixels(image, QColor(0, 0, 0), badge.toRect(), 80), 20);

@@ -33,8 +33,8 @@ TEST(UnitType, TickTablesAt72PointsPerInch)
 
 TEST(UnitType, FollowsTheScreenUnderTheMouse)
 {
-    test::FakeScreens screens{{test::FakeScreens::screen({0, 0, 800, 600}, 1, 72),
-                               test::FakeScreens::screen({800, 0, 800, 600}, 2, 110)}};
+    test::FakeScreens screens{
+        {test::FakeScreens::screen({0, 0, 800, 600}, 1, 72), test::FakeScreens::screen({800, 0, 800, 600}, 2, 110)}};
     test::FakePointerSource pointer;
     pointer.location = {100, 100};
     EXPECT_EQ(tick(UnitType::inch).large.gap, 72);

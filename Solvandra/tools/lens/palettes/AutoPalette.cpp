@@ -48,7 +48,8 @@ void AutoPalette::start(std::optional<ColorSpaceType> colorSpace, std::function<
         return;
     }
     window_.reset(AutoPaletteWindow::make(
-        screen->frame, [colorSpace, onStart = std::move(onStart), onComplete = std::move(onComplete)](std::optional<Rect> area) {
+        screen->frame,
+        [colorSpace, onStart = std::move(onStart), onComplete = std::move(onComplete)](std::optional<Rect> area) {
             AutoPalette::shared().handleSelection(area, colorSpace, onStart, onComplete);
         }));
     window_->makeKeyAndOrderFront();
@@ -90,9 +91,10 @@ void AutoPalette::handleSelection(std::optional<Rect> area, std::optional<ColorS
     const Point q = ScreenService::shared().quartzPoint(area->origin);
     const Rect captureRect(q.x, q.y - area->height(), area->width(), area->height());
     const auto screen = ScreenService::shared().screen(Point{area->midX(), area->midY()});
-    const QImage image = WindowCapture::shared().capture(
-        captureRect, window_->windowNumber(), screen ? screen->backingScaleFactor : 1.0,
-        WindowListOption::onScreenBelowWindow, WindowImageOption::nominalResolution | WindowImageOption::shouldBeOpaque);
+    const QImage image =
+        WindowCapture::shared().capture(captureRect, window_->windowNumber(), screen ? screen->backingScaleFactor : 1.0,
+                                        WindowListOption::onScreenBelowWindow,
+                                        WindowImageOption::nominalResolution | WindowImageOption::shouldBeOpaque);
     close();
     if (image.isNull()) {
         isActive = false;
@@ -115,8 +117,8 @@ QSize AutoPalette::targetSize(QSize captured)
     const double h = captured.height();
     if (!(w > 0) || !(h > 0))
         return {0, 0};
-    const double scale = w > h ? std::min(double(maximumLandscapeWidth), w) / w
-                               : std::min(double(maximumPortraitHeight), h) / h;
+    const double scale =
+        w > h ? std::min(double(maximumLandscapeWidth), w) / w : std::min(double(maximumPortraitHeight), h) / h;
     // At least one pixel: a long thin strip still has colours.
     return {std::max(1, int(std::lround(w * scale))), std::max(1, int(std::lround(h * scale)))};
 }

@@ -88,7 +88,10 @@ void AutoPaletteView::mouseReleaseEvent(QMouseEvent* event)
 
 // MARK: - Window
 
-AutoPaletteWindow::AutoPaletteWindow(const Rect& frame) : FloatingWindow(frame), onSelection_([](std::optional<Rect>) {}) {}
+AutoPaletteWindow::AutoPaletteWindow(const Rect& frame)
+    : FloatingWindow(frame), onSelection_([](std::optional<Rect>) {})
+{
+}
 
 AutoPaletteWindow::~AutoPaletteWindow() = default;
 
@@ -105,12 +108,13 @@ AutoPaletteWindow* AutoPaletteWindow::make(const Rect& frame, OnSelection onSele
     auto* layout = new QVBoxLayout(window);
     layout->setContentsMargins(0, 0, 0, 0);
     QPointer<AutoPaletteWindow> weak(window);
-    window->view_ = new AutoPaletteView(ViewEnvironment{&Theme::shared(), true, true}, AutoPalette::shared(),
-                                        [weak] {
-                                            if (weak)
-                                                weak->finishSelection();
-                                        },
-                                        window);
+    window->view_ = new AutoPaletteView(
+        ViewEnvironment{&Theme::shared(), true, true}, AutoPalette::shared(),
+        [weak] {
+            if (weak)
+                weak->finishSelection();
+        },
+        window);
     layout->addWidget(window->view_);
 
     window->setCursor(Qt::CrossCursor);

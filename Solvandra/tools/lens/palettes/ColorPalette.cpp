@@ -10,10 +10,10 @@
 namespace solvandra {
 
 ColorPalette::ColorPalette(QString name)
-    : name(std::move(name), &objectWillChange)
-    , colors({}, &objectWillChange)
-    , selectedColors({}, &objectWillChange)
-    , id_(QUuid::createUuid())
+    : name(std::move(name), &objectWillChange),
+      colors({}, &objectWillChange),
+      selectedColors({}, &objectWillChange),
+      id_(QUuid::createUuid())
 {
 }
 
@@ -49,8 +49,10 @@ void ColorPalette::add(const Color& color)
     const auto& list = colors.get();
     if (std::find(list.begin(), list.end(), color) != list.end()) {
         const QString hex = "#" + hexString(color);
-        Notifier::shared().show(3, Notifier::iconNotice("lens-tool", swatchMessage(color, hex, "is already in your palette",
-                                                                                    SwatchOutline::gridLine)));
+        Notifier::shared().show(
+            3,
+            Notifier::iconNotice("lens-tool",
+                                 swatchMessage(color, hex, "is already in your palette", SwatchOutline::gridLine)));
         return;
     }
     colors.modify([&color](std::vector<Color>& list) { list.insert(list.begin(), color); });

@@ -17,9 +17,12 @@ using Side = MedianCutQuantizer::Side;
 int shift(Side side)
 {
     switch (side) {
-    case Side::red: return 16;
-    case Side::green: return 8;
-    case Side::blue: return 0;
+    case Side::red:
+        return 16;
+    case Side::green:
+        return 8;
+    case Side::blue:
+        return 0;
     }
     return 16;
 }
@@ -72,14 +75,15 @@ std::size_t cutIndex(const Histogram& histogram, std::size_t count)
     for (std::size_t v = 0; v < 256; ++v)
         total += v * histogram[v];
     std::uint64_t before = 0; // sum of the values before this bucket
-    std::size_t index = 0;    // sorted position of this bucket's first pixel
+    std::size_t index = 0; // sorted position of this bucket's first pixel
     for (std::size_t v = 0; v < 256; ++v) {
         const std::uint64_t n = histogram[v];
         if (n == 0)
             continue;
         // The first t of this bucket's pixels (t ≥ 1) reach it when 2 × (before + t·v) ≥ total.
         const std::uint64_t needed = 2 * before >= total ? 0 : total - 2 * before;
-        const std::uint64_t t = v == 0 ? (needed == 0 ? 1 : n + 1) : std::max<std::uint64_t>(1, (needed + 2 * v - 1) / (2 * v));
+        const std::uint64_t t =
+            v == 0 ? (needed == 0 ? 1 : n + 1) : std::max<std::uint64_t>(1, (needed + 2 * v - 1) / (2 * v));
         if (t <= n)
             return index + std::size_t(t - 1);
         before += n * v;
@@ -217,10 +221,7 @@ std::size_t MedianCutQuantizer::medianIndex(const Box& box, Side side)
     return cutIndex(histogram, box.colors.size());
 }
 
-RGB MedianCutQuantizer::representativeColor(const Box& box)
-{
-    return representative(box.colors).rgb();
-}
+RGB MedianCutQuantizer::representativeColor(const Box& box) { return representative(box.colors).rgb(); }
 
 std::vector<RGB> MedianCutQuantizer::representativeColors(std::vector<Pixel> all)
 {

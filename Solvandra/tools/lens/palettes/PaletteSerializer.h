@@ -100,8 +100,7 @@ private:
     std::unique_ptr<Worker> worker_; // after page_: its thread ends before the page goes
 };
 
-template <>
-struct RawValues<PaletteSerializer::Error> {
+template <> struct RawValues<PaletteSerializer::Error> {
     using E = PaletteSerializer::Error;
     static constexpr std::array<std::pair<E, std::string_view>, 5> table{{
         {E::emptyColors, "emptyColors"},

@@ -109,8 +109,8 @@ TEST(AutoPalette, CapturesShrinkToAtMost200AcrossOr150Down)
         QSize captured;
         QSize shrunk;
     } cases[] = {
-        {{1000, 500}, {200, 100}}, {{400, 600}, {100, 150}}, {{300, 300}, {150, 150}},
-        {{120, 80}, {120, 80}},    {{201, 1}, {200, 1}},     {{1000, 2}, {200, 1}}, // never below one pixel
+        {{1000, 500}, {200, 100}},  {{400, 600}, {100, 150}}, {{300, 300}, {150, 150}},
+        {{120, 80}, {120, 80}},     {{201, 1}, {200, 1}},     {{1000, 2}, {200, 1}}, // never below one pixel
         {{1920, 1080}, {200, 113}},
     };
     for (const auto& c : cases)
@@ -225,12 +225,14 @@ TEST(AutoPalette, AStartWhileOneRunsIsIgnoredAndTheRunningOneKeepsItsHandlers)
     desk.start();
     AutoPaletteWindow* window = desk.controller.window();
     int otherCalls = 0;
-    desk.controller.start(std::nullopt, [&] { ++otherCalls; }, [&](AutoPalette::Colors) { ++otherCalls; });
+    desk.controller.start(
+        std::nullopt, [&] { ++otherCalls; }, [&](AutoPalette::Colors) { ++otherCalls; });
     EXPECT_EQ(desk.controller.window(), window);
     desk.registerSelectionWindow();
     desk.drag({10, 10}, {{50, 50}});
     // While the colours are worked out, a start is ignored too.
-    desk.controller.start(std::nullopt, [&] { ++otherCalls; }, [&](AutoPalette::Colors) { ++otherCalls; });
+    desk.controller.start(
+        std::nullopt, [&] { ++otherCalls; }, [&](AutoPalette::Colors) { ++otherCalls; });
     EXPECT_FALSE(desk.controller.window());
     ASSERT_TRUE(test::runUntil([&] { return desk.delivered.has_value(); }));
     EXPECT_EQ(desk.events.size(), 2u);
@@ -289,7 +291,8 @@ TEST(AutoPalette, SpaceTappedBeforeADragLeavesTheSelectionUnstarted)
 TEST(AutoPalette, TheWindowFollowsThePointerToAnotherScreen)
 {
     Desk desk;
-    desk.screens.set({test::FakeScreens::screen(Rect(0, 0, 1440, 900)), test::FakeScreens::screen(Rect(1440, 0, 1280, 1024))});
+    desk.screens.set(
+        {test::FakeScreens::screen(Rect(0, 0, 1440, 900)), test::FakeScreens::screen(Rect(1440, 0, 1280, 1024))});
     desk.start();
     desk.drag({10, 10}, {{60, 60}}, false);
     desk.pointer.move({2000, 500});
@@ -332,13 +335,15 @@ TEST(AutoPalette, TheViewVeilsTheScreenAndDrawsTheSelection)
     view->render(&shot, QPoint(), QRegion(), QWidget::DrawChildren);
     const QColor primary = Theme::shared().color()->primary;
     const auto near = [](QColor a, QColor b) {
-        return std::abs(a.red() - b.red()) <= 3 && std::abs(a.green() - b.green()) <= 3 && std::abs(a.blue() - b.blue()) <= 3;
+        return std::abs(a.red() - b.red()) <= 3 && std::abs(a.green() - b.green()) <= 3
+            && std::abs(a.blue() - b.blue()) <= 3;
     };
     EXPECT_TRUE(near(shot.pixelColor(10, 10), QColor(26, 26, 26))) << shot.pixelColor(10, 10).name().toStdString();
     EXPECT_TRUE(near(shot.pixelColor(100, 120), primary)) << shot.pixelColor(100, 120).name().toStdString();
     const QColor inside = shot.pixelColor(150, 120);
-    EXPECT_TRUE(near(inside, QColor::fromRgbF(primary.redF() * 0.25f + 0.1f * 0.75f, primary.greenF() * 0.25f + 0.1f * 0.75f,
-                                              primary.blueF() * 0.25f + 0.1f * 0.75f)))
+    EXPECT_TRUE(near(inside,
+                     QColor::fromRgbF(primary.redF() * 0.25f + 0.1f * 0.75f, primary.greenF() * 0.25f + 0.1f * 0.75f,
+                                      primary.blueF() * 0.25f + 0.1f * 0.75f)))
         << inside.name().toStdString();
 }
 

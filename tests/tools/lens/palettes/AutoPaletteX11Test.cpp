@@ -55,7 +55,8 @@ struct Selection {
 
     void start(std::optional<ColorSpaceType> space)
     {
-        controller.start(space, [this] { ++starts; }, [this](AutoPalette::Colors colors) { delivered = std::move(colors); });
+        controller.start(
+            space, [this] { ++starts; }, [this](AutoPalette::Colors colors) { delivered = std::move(colors); });
     }
     // Shown, exposed and holding the keyboard focus: on the server, where the keys go, as well as
     // in Qt. A window manager that hands the focus over (WM_TAKE_FOCUS) names the window active,

@@ -44,8 +44,9 @@ TEST(ColorPalette, TheStoredFormIsTheNameAndHexTextsAndReadsBackAsANewPalette)
     EXPECT_NE(read->id(), palette.id());
     EXPECT_EQ(read->name.get(), "Mine");
     EXPECT_TRUE(read->selectedColors->empty());
-    EXPECT_EQ(read->colors.get(), (std::vector<Color>{Color::calibrated(255 / 255.0, 127 / 255.0, 0),
-                                                      Color::calibrated(51 / 255.0, 51 / 255.0, 51 / 255.0)}));
+    EXPECT_EQ(read->colors.get(),
+              (std::vector<Color>{Color::calibrated(255 / 255.0, 127 / 255.0, 0),
+                                  Color::calibrated(51 / 255.0, 51 / 255.0, 51 / 255.0)}));
     EXPECT_THROW(nlohmann::json::parse(R"({"name":"x"})").get<PaletteRecord>(), nlohmann::json::exception);
 }
 

@@ -17,7 +17,10 @@ using namespace solvandra;
 
 namespace solvandra {
 // Colours in failure messages as (r, g, b).
-void PrintTo(const RGB& color, std::ostream* out) { *out << "(" << color.r << ", " << color.g << ", " << color.b << ")"; }
+void PrintTo(const RGB& color, std::ostream* out)
+{
+    *out << "(" << color.r << ", " << color.g << ", " << color.b << ")";
+}
 } // namespace solvandra
 
 namespace {
@@ -64,10 +67,8 @@ TEST(MedianCutQuantizer, TheCutFallsWhereTheRunningSumReachesHalfTheTotal)
         std::size_t cut;
     } cases[] = {
         {{10, 20, 30, 40}, 2}, // 10 + 20 + 30 = 60 >= 50
-        {{5, 100}, 1},
-        {{100, 100}, 0},       // the lower part is empty: equal colours are never cut apart
-        {{0, 0, 0}, 0},
-        {{1, 1, 1, 1, 1}, 2},  // 3 >= 2.5
+        {{5, 100}, 1},         {{100, 100}, 0}, // the lower part is empty: equal colours are never cut apart
+        {{0, 0, 0}, 0},        {{1, 1, 1, 1, 1}, 2}, // 3 >= 2.5
     };
     for (const auto& c : cases)
         EXPECT_EQ(MedianCutQuantizer::medianIndex(redBox(c.values), Side::red), c.cut) << c.values.size();
@@ -101,7 +102,8 @@ TEST(MedianCutQuantizer, PixelsAreReadColumnByColumnWithoutAlpha)
 
 TEST(MedianCutQuantizer, ABoxStandsForItsMostFrequentColour)
 {
-    EXPECT_EQ(MedianCutQuantizer::representativeColor(Box{{{1, 1, 1}, {2, 2, 2}, {2, 2, 2}, {3, 3, 3}}}), (RGB{2, 2, 2}));
+    EXPECT_EQ(MedianCutQuantizer::representativeColor(Box{{{1, 1, 1}, {2, 2, 2}, {2, 2, 2}, {3, 3, 3}}}),
+              (RGB{2, 2, 2}));
     EXPECT_EQ(MedianCutQuantizer::representativeColor(Box{{{9, 9, 9}}}), (RGB{9, 9, 9}));
 }
 
@@ -170,9 +172,8 @@ TEST(MedianCutQuantizer, FourSolidBandsGiveExactlyTheirColours)
 TEST(MedianCutQuantizer, HandsItsColoursToTheMainRunLoopLater)
 {
     std::optional<std::vector<Color>> delivered;
-    MedianCutQuantizer::quantize(pixelsImage(1, 1, {QColor(10, 20, 30)}), [&](std::vector<Color> colors) {
-        delivered = std::move(colors);
-    });
+    MedianCutQuantizer::quantize(pixelsImage(1, 1, {QColor(10, 20, 30)}),
+                                 [&](std::vector<Color> colors) { delivered = std::move(colors); });
     EXPECT_FALSE(delivered);
     test::runOnePass();
     ASSERT_TRUE(delivered);
@@ -211,7 +212,8 @@ std::vector<RGB> straightforwardColors(const QImage& source)
             }
         const std::int64_t r = high[0] - low[0], g = high[1] - low[1], b = high[2] - low[2];
         const int side = b > r && b > g ? 2 : g > r ? 1 : 0;
-        std::stable_sort(box.begin(), box.end(), [&](const RGB& x, const RGB& y) { return value(x, side) < value(y, side); });
+        std::stable_sort(box.begin(), box.end(),
+                         [&](const RGB& x, const RGB& y) { return value(x, side) < value(y, side); });
         std::int64_t total = 0;
         for (const RGB& c : box)
             total += value(c, side);
@@ -286,7 +288,8 @@ TEST(MedianCutQuantizer, GivesExactlyTheColoursOfTheStraightforwardQuantiser)
     for (const Case& c : cases) {
         for (const QSize size : sizes) {
             for (int repeat = 0; repeat < 3; ++repeat) {
-                SCOPED_TRACE(testing::Message() << c.what << " " << size.width() << "x" << size.height() << " #" << repeat);
+                SCOPED_TRACE(testing::Message()
+                             << c.what << " " << size.width() << "x" << size.height() << " #" << repeat);
                 const QImage image = randomImage(size.width(), size.height(), random, c.reds, c.greens, c.blues);
                 ASSERT_EQ(rgbOf(MedianCutQuantizer::colors(image)), straightforwardColors(image));
             }

@@ -28,9 +28,10 @@ using test::writeText;
 
 struct PageResources : test::PageResources {
     PageResources(bool html = true, bool js = true, bool css = true)
-        : test::PageResources("preview-colors",
-                              "<link href=\"{{cssFile}}\"><script src=\"{{dataFile}}\"></script><script src=\"{{scriptFile}}\"></script>",
-                              "render(window.COLOR_DATA);", html, js, css)
+        : test::PageResources(
+            "preview-colors",
+            "<link href=\"{{cssFile}}\"><script src=\"{{dataFile}}\"></script><script src=\"{{scriptFile}}\"></script>",
+            "render(window.COLOR_DATA);", html, js, css)
     {
     }
     PaletteSerializer serializer() const { return PaletteSerializer(lookup()); }
@@ -93,13 +94,16 @@ TEST(PaletteSerializer, ImportReadsWhatItCanAndFailsOnlyOnUnreadableFiles)
         {"top-level array", R"([{"r":1,"g":1,"b":1}])", std::vector<Color>{}},
         {"no colors", R"({"source":"x"})", std::vector<Color>{}},
         {"colors not an array", R"({"colors":{"r":1,"g":1,"b":1}})", std::vector<Color>{}},
-        {"a text member empties all", R"({"colors":[{"r":1,"g":1,"b":1},{"r":1,"g":1,"b":1,"name":"x"}]})", std::vector<Color>{}},
+        {"a text member empties all", R"({"colors":[{"r":1,"g":1,"b":1},{"r":1,"g":1,"b":1,"name":"x"}]})",
+         std::vector<Color>{}},
         {"a null member empties all", R"({"colors":[{"r":1,"g":1,"b":null}]})", std::vector<Color>{}},
         {"an entry that is no object", R"({"colors":[{"r":1,"g":1,"b":1},3]})", std::vector<Color>{}},
         {"an entry missing g is skipped", R"({"colors":[{"r":0,"g":0,"b":0},{"r":1,"b":1}]})",
          std::vector<Color>{Color::calibrated(0, 0, 0)}},
-        {"other members are ignored", R"({"colors":[{"r":0,"g":0,"b":0,"a":0.5}]})", std::vector<Color>{Color::calibrated(0, 0, 0)}},
-        {"out of range is clamped", R"({"colors":[{"r":2.0,"g":-0.5,"b":0.25}]})", std::vector<Color>{Color::calibrated(1, 0, 0.25)}},
+        {"other members are ignored", R"({"colors":[{"r":0,"g":0,"b":0,"a":0.5}]})",
+         std::vector<Color>{Color::calibrated(0, 0, 0)}},
+        {"out of range is clamped", R"({"colors":[{"r":2.0,"g":-0.5,"b":0.25}]})",
+         std::vector<Color>{Color::calibrated(1, 0, 0.25)}},
         {"empty list", R"({"colors":[]})", std::vector<Color>{}},
         {"not JSON", "colors: red", std::nullopt},
         {"empty file", "", std::nullopt},
@@ -118,7 +122,8 @@ TEST(PaletteSerializer, ImportReadsWhatItCanAndFailsOnlyOnUnreadableFiles)
 TEST(PaletteSerializer, AnExportedFileReadsBackTheSameColoursInOrder)
 {
     QTemporaryDir dir;
-    const std::vector<Color> colors{Color::calibrated(0.2, 0.4, 0.6), Color::sRGB(1, 0, 0.5), Color::calibrated(0, 0, 0)};
+    const std::vector<Color> colors{Color::calibrated(0.2, 0.4, 0.6), Color::sRGB(1, 0, 0.5),
+                                    Color::calibrated(0, 0, 0)};
     ASSERT_TRUE(PaletteSerializer::shared().saveJSON(colors, dir.filePath("c.json")));
     const std::vector<Color> expected{Color::calibrated(0.2, 0.4, 0.6), Color::calibrated(1, 0, 0.5),
                                       Color::calibrated(0, 0, 0)};
@@ -132,12 +137,14 @@ TEST(PaletteSerializer, TheSheetDataHoldsEachColourAndItsEightSimulationsInOrder
     EXPECT_EQ(json["name"], "Brand");
     ASSERT_EQ(json["colors"].size(), 2u);
     const auto& first = json["colors"][0];
-    EXPECT_EQ(first["color"], (nlohmann::json{{"hex", "#336699"}, {"hsl", "hsl(210, 50%, 40%)"}, {"rgb", "rgb(51, 102, 153)"}}));
+    EXPECT_EQ(first["color"],
+              (nlohmann::json{{"hex", "#336699"}, {"hsl", "hsl(210, 50%, 40%)"}, {"rgb", "rgb(51, 102, 153)"}}));
     std::vector<std::string> types;
     for (const auto& simulated : first["simulated"])
         types.push_back(simulated["type"]);
-    EXPECT_EQ(types, (std::vector<std::string>{"Achromatopsia", "Achromatomaly", "Protanopia", "Dueteranopia", "Tritanopia",
-                                               "Protanomaly", "Dueteranomaly", "Tritanomaly"}));
+    EXPECT_EQ(types,
+              (std::vector<std::string>{"Achromatopsia", "Achromatomaly", "Protanopia", "Dueteranopia", "Tritanopia",
+                                        "Protanomaly", "Dueteranomaly", "Tritanomaly"}));
     // Achromatopsia sees grey; black stays black under every simulation.
     const std::string grey = first["simulated"][0]["color"]["hex"];
     EXPECT_EQ(grey.substr(1, 2), grey.substr(3, 2));
@@ -158,8 +165,9 @@ TEST(PaletteSerializer, PreviewWritesTheSheetIntoAPrivateFolderAndOpensIt)
     ASSERT_TRUE(folder);
     // The user's cache (the test's own home here), never the shared temporary folder itself.
     EXPECT_TRUE(folder->startsWith(qEnvironmentVariable("XDG_CACHE_HOME") + "/solvandra/")) << folder->toStdString();
-    EXPECT_EQ(QFileInfo(*folder).permissions() & (QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther
-                                                   | QFile::WriteOther | QFile::ExeOther),
+    EXPECT_EQ(QFileInfo(*folder).permissions()
+                  & (QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther | QFile::WriteOther
+                     | QFile::ExeOther),
               QFile::Permissions());
 
     const QString dataPath = *folder + "/color-data.js";
@@ -186,7 +194,8 @@ TEST(PaletteSerializer, TheSheetStandsAloneWhereverTheResourcesAreAndWhateverThe
     test::BundlePageCopy resources("preview-colors");
     // A name that would end the page's script and start one of its own, were it pasted in as it is.
     const QString name = "</script><script>document.title='taken'</script><!--";
-    EXPECT_EQ(PaletteSerializer(resources.lookup()).preview(*paletteOf(name, {Color::calibrated(1, 0, 0)})), std::nullopt);
+    EXPECT_EQ(PaletteSerializer(resources.lookup()).preview(*paletteOf(name, {Color::calibrated(1, 0, 0)})),
+              std::nullopt);
 
     const QByteArray page = readAll(*PaletteSerializer::sheetDirectory() + "/preview-colors.html");
     test::expectStandsAlone(page, resources);
