@@ -100,3 +100,31 @@ TEST(AppActivationX11, AnOverlayThatClosesGivesTheKeysBackWhereTheyWere)
             << "the keys went to " << x11::inputFocusWindow() << ", not " << before;
     }
 }
+
+TEST(AppActivationX11, AFocusDroppedToNowhereJustBeforeAnOverlayOpensGoesBackToTheOtherApplication)
+{
+    // Without a window manager another client may drop the focus to nowhere just before an overlay
+    // notes where the user was (Tk does, as a global hot key's grab passes over it): the keys go
+    // back to the other application's window they were in when we last looked, not to the root.
+    if (test::windowManager() != "none")
+        GTEST_SKIP() << "a window manager always names its active window";
+    test::OtherApplication other(QRect(900, 100, 200, 200));
+    other.takeFocus();
+    const auto openAndClose = [](const char* which) {
+        FloatingWindow overlay(Rect{300, 300, 400, 300});
+        overlay.setOverlay(true);
+        overlay.makeKeyAndOrderFront();
+        EXPECT_TRUE(test::runUntil([&] { return x11::inputFocusWindow() == overlay.winId(); }))
+            << "the " << which << " overlay did not get the keys";
+        overlay.orderOut();
+    };
+    openAndClose("first");
+    ASSERT_TRUE(test::runUntil([&] { return x11::inputFocusWindow() == other.window(); }));
+
+    xcb_connection_t* c = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
+    xcb_set_input_focus(c, XCB_INPUT_FOCUS_POINTER_ROOT, XCB_INPUT_FOCUS_POINTER_ROOT, XCB_CURRENT_TIME);
+    std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+    openAndClose("second");
+    EXPECT_TRUE(test::runUntil([&] { return x11::inputFocusWindow() == other.window(); }))
+        << "the keys went to " << x11::inputFocusWindow() << ", not " << other.window();
+}
