@@ -566,7 +566,12 @@ bool FloatingWindow::eventFilter(QObject* watched, QEvent* event)
             // the states it held, as it does for a withdrawn window) to manage it again (KWin does
             // so as the palette changes its layout). They are asked for again once it is back.
             hintsAskedAgainOnExpose_ = true;
-        } else if (hintsAskedAgainOnExpose_ && windowHandle()->isExposed()) {
+        } else if (askedPosition_ && windowHandle()->isExposed() && pos() == *askedPosition_) {
+            // On screen where it asked: the manager placed it as asked, and a later move is the
+            // user's (a drag by the manager) or another client's, never to be undone.
+            askedPosition_.reset();
+        }
+        if (hintsAskedAgainOnExpose_ && windowHandle()->isExposed()) {
             hintsAskedAgainOnExpose_ = false;
             applyDesktopHints();
             // A window manager frames a window in its own time and puts the frame on top: the
