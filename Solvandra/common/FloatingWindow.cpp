@@ -566,12 +566,7 @@ bool FloatingWindow::eventFilter(QObject* watched, QEvent* event)
             // the states it held, as it does for a withdrawn window) to manage it again (KWin does
             // so as the palette changes its layout). They are asked for again once it is back.
             hintsAskedAgainOnExpose_ = true;
-        } else if (askedPosition_ && windowHandle()->isExposed() && pos() == *askedPosition_) {
-            // On screen where it asked: the manager placed it as asked, and a later move is the
-            // user's (a drag by the manager) or another client's, never to be undone.
-            askedPosition_.reset();
-        }
-        if (hintsAskedAgainOnExpose_ && windowHandle()->isExposed()) {
+        } else if (hintsAskedAgainOnExpose_ && windowHandle()->isExposed()) {
             hintsAskedAgainOnExpose_ = false;
             applyDesktopHints();
             // A window manager frames a window in its own time and puts the frame on top: the
@@ -613,7 +608,11 @@ bool FloatingWindow::event(QEvent* event)
         } else if (askedPosition_) {
             const QPoint asked = *askedPosition_;
             askedPosition_.reset();
-            if (pos() != asked) {
+            // Asked again only where the manager left room for a border and title it then dropped
+            // (i3: 2 right, 18 down), as the window asks for none; any other move is the user's or
+            // another client's (a drag, xdotool) and stands.
+            const QPoint shift = pos() - asked;
+            if (shift != QPoint() && shift.x() >= 0 && shift.x() <= 16 && shift.y() >= 0 && shift.y() <= 48) {
                 QTimer::singleShot(0, this, [this, asked] {
                     if (isVisible())
                         move(asked);
