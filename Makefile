@@ -46,12 +46,12 @@ install: build
 sanitize: deps
 	@scripts/sanitize $(SANITIZE_BUILD) $(JOBS)
 
-# The same build, and only the offscreen tests on it (no X server needed): what CI runs.
+# The same build, and only the offscreen tests on it (no X server needed); CI does not run it yet.
 sanitize-unit: deps
 	@scripts/sanitize --unit $(SANITIZE_BUILD) $(JOBS)
 
-# The floors of every folder; format and clang-tidy of the C++ files changed against main
-# (LINT_BASE=branch compares with another). Tidy reads $(BUILD)'s compile commands.
+# The floors of every folder, the format of every C++ file, clang-tidy of the sources changed
+# against main (LINT_BASE=branch compares with another; LINT_TIDY=all: every source).
 lint:
 	@JOBS=$(JOBS) scripts/lint $(BUILD)
 
