@@ -7,6 +7,8 @@ PREFIX ?= /usr/local
 # Let clones in other folders (CI) reuse the compiler cache.
 export CCACHE_BASEDIR := $(CURDIR)
 export CCACHE_NOHASHDIR := 1
+# Room for the plain and the sanitized build together: an evicted cache makes the next build cold.
+export CCACHE_MAXSIZE := 20G
 
 .PHONY: all deps configure build run test test-unit test-x11 bench install sanitize sanitize-unit lint clean
 
