@@ -121,7 +121,18 @@ void DialogAbove::keepOverlaysBelow()
         if (window != &dialog_)
             above.push_back(window);
     }
-    windowsystem::stackBelow(above, &dialog_);
+    // Put back above it by the window manager after we lowered them (mutter restacks a dialog
+    // directly above its topmost managed window again, below them): to the bottom instead, where
+    // no manager puts its windows below them; answering in kind would go on for ever.
+    const bool putBackAbove = std::any_of(above.begin(), above.end(), [this](QWidget* window) {
+        return std::find(lowered_.begin(), lowered_.end(), window) != lowered_.end();
+    });
+    if (putBackAbove) {
+        for (QWidget* window : above)
+            window->lower();
+    } else {
+        windowsystem::stackBelow(above, &dialog_);
+    }
     for (QWidget* window : above) {
         if (std::find(lowered_.begin(), lowered_.end(), window) == lowered_.end())
             lowered_.emplace_back(window);
