@@ -18,7 +18,8 @@ eval "$(xdotool getwindowgeometry --shell "$(window_named Ruler)")"
 [ "${WIDTH}x${HEIGHT}" = "$(screen_size)" ] || fail "the Ruler window is ${WIDTH}x${HEIGHT}, the screen $(screen_size)"
 
 # The window has the keyboard: Shift+Right moves by 10, U goes from pixels to inches.
-eventually_within 5 has_focus "$(window_named Ruler)" || true
+# Keys typed before it has the keyboard would go elsewhere and be lost.
+eventually has_focus "$(window_named Ruler)" || fail "the Ruler did not get the keyboard"
 windows_before="$(window_count)"
 more_windows() { [ "$(window_count)" -gt "$windows_before" ]; }
 xdotool key shift+Right shift+Right u
