@@ -147,7 +147,6 @@ void AppDelegate::startApplication()
     auto& menus = MenuService::shared();
     menus.setResponder(this);
     menus.installMainMenu();
-    statusItem_ = menus.makeStatusItem();
 
     watchSettingsFile();
 
@@ -158,11 +157,6 @@ void AppDelegate::startApplication()
     preferences.isFirstTime = false;
 
     toolBox_.start();
-    // Where the desktop shows no status item, nothing else would bring the application back: a
-    // launch that restores no window shows the palette.
-    if (!(statusItem_ && statusItem_->isShown()) && !toolBox_.store.isPaletteOpen.get()
-        && ToolBoxStore::Keys::openTools().read().empty())
-        toolBox_.store.isPaletteOpen = true;
     KeyboardMonitor::start([this] { closeActiveWindow(); });
     KeyboardMonitor::registerGlobalHotkeys(toolBox_.store, [this](ToolType type) {
         // The tool's first window, which its opening made key, takes the keyboard again.
@@ -172,6 +166,14 @@ void AppDelegate::startApplication()
         AppActivation::shared().activate();
     });
     subscribeToStore();
+    std::weak_ptr<int> alive = lifetime_;
+    // Making the status item asks the session bus whether a tray watcher runs, tens of
+    // milliseconds (more where no bus runs yet): that waits until the windows the launch restores
+    // are on their way to the screen, after their first pass.
+    mainqueue::async([this, alive] {
+        if (alive.lock())
+            makeStatusItemAfterLaunch();
+    });
 
     const bool newVersion = toolBox_.store.previousVersion != AppInfo::version();
     if (screenCapturePermission()) {
@@ -182,7 +184,6 @@ void AppDelegate::startApplication()
     // The alert runs from the event loop, not before it: a quit asked for while a modal alert
     // waits (SIGTERM at log-out) ends every running loop, and one not running yet would miss it.
     // The tour follows the alert, as it does when the alert blocks.
-    std::weak_ptr<int> alive = lifetime_;
     mainqueue::async([this, alive, newVersion] {
         if (!alive.lock())
             return;
@@ -254,8 +255,23 @@ void AppDelegate::setupPreferenceSubscriptions(PreferencesStore& store)
     preferences_ = &store;
 }
 
+void AppDelegate::makeStatusItemAfterLaunch()
+{
+    QGuiApplication::sync(); // the restored windows' map requests go out first
+    statusItemDue_ = true;
+    updateStatusItem(PreferencesStore::shared().showInMenubar.get());
+    // Where the desktop shows no status item, nothing else would bring the application back: a
+    // launch that restores no window shows the palette.
+    if (!(statusItem_ && statusItem_->isShown()) && !toolBox_.store.isPaletteOpen.get()
+        && ToolBoxStore::Keys::openTools().read().empty())
+        toolBox_.store.isPaletteOpen = true;
+}
+
 void AppDelegate::updateStatusItem(bool show)
 {
+    // Before the launch's first pass the preference is read when the item is made.
+    if (!statusItemDue_)
+        return;
     if (show && !statusItem_)
         statusItem_ = MenuService::shared().makeStatusItem();
     else if (!show && statusItem_)

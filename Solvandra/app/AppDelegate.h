@@ -90,6 +90,7 @@ private:
     void startApplication();
     void subscribeToStore();
     void setupPreferenceSubscriptions(PreferencesStore& store);
+    void makeStatusItemAfterLaunch();
     void updateStatusItem(bool show);
     void updateDockIcon(bool show, PreferencesStore& store);
     void showNotificationsChanged(bool show, const PreferencesStore& store);
@@ -106,6 +107,7 @@ private:
     std::vector<Cancellable> subscriptions_;
     Cancellable dialogColors_;
     bool saved_ = false;
+    bool statusItemDue_ = false; // made after the launch's first pass
     PreferencesStore* preferences_ = nullptr;
     // Receives aboutToQuit; goes with the delegate.
     QObject quitReceiver_;

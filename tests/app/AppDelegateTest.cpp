@@ -44,10 +44,12 @@ protected:
 TEST_F(AppDelegateTest, firstLaunchHasTheStatusItemTheDockIconAndOneDeferredActivation)
 {
     auto& app = launch();
-    EXPECT_NE(app.statusItem(), nullptr);
     EXPECT_EQ(ActivationPolicy::shared().policy(), ActivationPolicyType::regular);
     EXPECT_EQ(activation.activations, 0);
+    // Made after the launch's first pass, when the restored windows are on their way.
+    EXPECT_EQ(app.statusItem(), nullptr);
     test::runOnePass();
+    EXPECT_NE(app.statusItem(), nullptr);
     EXPECT_EQ(activation.activations, 1);
     EXPECT_EQ(hotKeys.registrations.size(), 6u);
     EXPECT_TRUE(alert.shown.empty());
@@ -62,10 +64,10 @@ TEST_F(AppDelegateTest, withoutTheDockIconTheStatusItemComesBackAndTheAppActivat
     auto& app = launch();
 
     EXPECT_TRUE(PreferencesStore::shared().showInMenubar.get());
-    EXPECT_NE(app.statusItem(), nullptr);
     EXPECT_EQ(ActivationPolicy::shared().policy(), ActivationPolicyType::accessory);
     for (int pass = 0; pass < 3; ++pass)
         test::runOnePass();
+    EXPECT_NE(app.statusItem(), nullptr);
     EXPECT_EQ(activation.activations, 1);
 }
 
@@ -73,6 +75,7 @@ TEST_F(AppDelegateTest, theStatusItemFollowsItsPreference)
 {
     PreferencesStore::Keys::showInMenubar().write(false);
     auto& app = launch();
+    test::runOnePass();
     EXPECT_EQ(app.statusItem(), nullptr);
 
     auto& preferences = PreferencesStore::shared();
@@ -184,6 +187,7 @@ TEST_F(AppDelegateTest, menuValidationMarksOpenAndActiveTools)
 TEST_F(AppDelegateTest, theTrayMenuTicksThePaletteAndPreferencesWhileTheyAreOpen)
 {
     auto& app = launch();
+    test::runOnePass();
     toolBox->store.isPaletteOpen = false; // shown at launch, as there is no tray here
     const auto ticked = [](const Menu& menu, const QString& title) {
         const auto found =
@@ -449,6 +453,7 @@ TEST_F(AppDelegateTest, WithoutATrayALaunchThatRestoresNoWindowShowsThePalette)
 {
     // The offscreen desktop has no tray, so the status item is not shown.
     launch();
+    test::runOnePass();
     ASSERT_FALSE(delegate->statusItem() && delegate->statusItem()->isShown());
     EXPECT_TRUE(toolBox->store.isPaletteOpen.get());
     EXPECT_FALSE(ToolBoxStore::Keys::open().read()); // nothing is written before quitting
@@ -457,5 +462,6 @@ TEST_F(AppDelegateTest, WithoutATrayALaunchThatRestoresNoWindowShowsThePalette)
     // A launch that reopens a tool leaves the palette as it was stored.
     ToolBoxStore::Keys::openTools().write({ToolType::ruler});
     launch();
+    test::runOnePass();
     EXPECT_FALSE(toolBox->store.isPaletteOpen.get());
 }

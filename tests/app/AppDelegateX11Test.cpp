@@ -209,7 +209,7 @@ TEST_F(AppDelegateTrayX11, TheStatusItemDocksInATrayThatStartsLaterAndLeavesWith
 {
     launch();
     // No tray yet: the palette is the way back to the application.
-    ASSERT_NE(delegate->statusItem(), nullptr);
+    ASSERT_TRUE(test::runUntil([&] { return delegate->statusItem() != nullptr; }));
     EXPECT_FALSE(delegate->statusItem()->isShown());
     EXPECT_TRUE(toolBox->store.isPaletteOpen.get());
 
