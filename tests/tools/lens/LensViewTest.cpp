@@ -197,13 +197,18 @@ TEST(LensView, TheToggleBarSitsInTheTopRightCornerAndFollowsTheTheme)
 {
     test::SharedSettings theme;
     Theme::shared().setMode(InterfaceMode::light);
-    LensViewOnDesk lens;
+    // A white screen, captured before the bar is looked at: on a loaded machine a capture may
+    // come at any moment, and the first pass would see the lens before or after it.
+    QImage white(1280, 800, QImage::Format_ARGB32);
+    white.fill(Qt::white);
+    LensViewOnDesk lens(white);
+    ASSERT_TRUE(test::runUntil([&] { return lens.store->image().get().has_value(); }));
     lens.settle();
     ToggleBar* bar = lens.view->toggleBar();
     EXPECT_EQ(bar->geometry().right(), 400 - 4 - 1);
     EXPECT_EQ(bar->geometry().top(), 4);
     const QPoint inside = bar->geometry().topLeft() + QPoint(bar->width() / 2, 2);
-    // Without an image the lens shows the white below it, through the bar's translucent background.
+    // The white below shows through the bar's translucent background.
     const auto expected = [] { return test::blend(Theme::shared().color()->background, Qt::white, 1); };
     EXPECT_TRUE(test::sameColor(lens.grabView().pixel(inside), expected(), 6));
     Theme::shared().setMode(InterfaceMode::dark);
