@@ -11,6 +11,7 @@
 #include "support/RunLoop.h"
 #include "support/X11Testing.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPointer>
@@ -18,7 +19,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <vector>
 
 using namespace solvandra;
 
@@ -36,8 +39,9 @@ protected:
         const QRect screen = QGuiApplication::primaryScreen()->geometry();
         // An ordinary window, as another application's is: a window manager stacks ours above it.
         backdrop_ = desktop_.create(screen, magenta, true, true);
-        // A corner that none of the windows below covers, inside whatever frame the manager adds.
-        corner_ = screen.bottomRight() - QPoint(10, 10);
+        // A corner that none of the windows below covers, inside whatever frame the manager adds
+        // and above a bar it keeps along the bottom (i3's, 20 pixels).
+        corner_ = screen.bottomRight() - QPoint(10, 40);
         ASSERT_TRUE(test::runUntil([this] { return backdropShows(magenta); }));
         launch();
     }
@@ -58,24 +62,29 @@ protected:
     {
         return (screen(QRect(corner_, QSize(1, 1))).pixel(0, 0) & 0xffffff) == rgb;
     }
+    static QRect insideOf(QWidget& window)
+    {
+        return test::onServer(window).adjusted(Theme::cornerRadius, Theme::cornerRadius, -Theme::cornerRadius,
+                                               -Theme::cornerRadius);
+    }
+    // Whether the screen shows nothing but the bare backdrop in the area: a window closed there is
+    // gone from the screen, the manager's closing animation included.
+    bool bare(const QRect& area) const
+    {
+        const QImage image = screen(area);
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                if ((image.pixel(x, y) & 0xffffff) != magenta)
+                    return false;
+            }
+        }
+        return true;
+    }
 
     // Whether what lies behind the window shows through its inside (its rounded corners left
     // out): the window as the screen shows it over the magenta backdrop, then over a green one.
     bool showsThrough(QWidget& window)
     {
-        const auto insideOf = [&] {
-            return test::onServer(window).adjusted(Theme::cornerRadius, Theme::cornerRadius, -Theme::cornerRadius,
-                                                   -Theme::cornerRadius);
-        };
-        const auto hasMagenta = [](const QImage& image) {
-            for (int y = 0; y < image.height(); ++y) {
-                for (int x = 0; x < image.width(); ++x) {
-                    if ((image.pixel(x, y) & 0xffffff) == magenta)
-                        return true;
-                }
-            }
-            return false;
-        };
         // Whatever lies behind a translucent fill changes the whole of it; a control that changes
         // its look meanwhile (hover, the window turning active) only a few of its pixels.
         const auto mostlyDiffer = [](const QImage& one, const QImage& other) {
@@ -88,12 +97,18 @@ protected:
             }
             return differing * 4 > qsizetype(one.width()) * one.height();
         };
-        const QRect inside = insideOf();
-        // Drawn in full on screen: no bare backdrop is left inside it.
+        // Drawn in full on screen, where the manager has put it at last: the screen shows the
+        // window as it paints itself, not a window that was there before nor the manager's
+        // opening animation, which blend with what lies below whether or not the window is opaque.
+        QRect inside;
         QImage overMagenta;
         EXPECT_TRUE(test::runUntil([&] {
+            inside = insideOf(window);
+            const QImage painted = window.grab(inside.translated(-test::onServer(window).topLeft()))
+                                       .toImage()
+                                       .convertToFormat(QImage::Format_RGB32);
             overMagenta = screen(inside);
-            return !hasMagenta(overMagenta);
+            return !mostlyDiffer(overMagenta, painted);
         })) << "never drawn";
         desktop_.fill(backdrop_, green);
         EXPECT_TRUE(test::runUntil([&] { return backdropShows(green); }));
@@ -119,17 +134,19 @@ TEST_F(ToolBoxX11, NothingBehindShowsThroughThePaletteTheContentWindowsAndThePop
         const char* name;
         std::function<void()> open;
         std::function<QWidget*()> window; // once it is shown
-        std::function<void()> close;
+        std::function<void()> close; // none: the window stays open for the next case
     };
     const auto shown = [](QWidget* window) { return window && window->isVisible() ? window : nullptr; };
     const auto paletteView = [this]() -> PaletteView* {
         auto* palette = dynamic_cast<PaletteWindow*>(toolBox->paletteWindow());
         return palette && palette->isVisible() ? palette->container()->view() : nullptr;
     };
+    // The popover opens on the palette the case before left standing, as a user opens it: right
+    // after the palette appears, the manager's focus still moves to it, and Qt closes every
+    // popover at any deactivation, however brief.
     const std::vector<Case> cases{
-        {"palette", [&] { store.isPaletteOpen = true; }, [&] { return shown(toolBox->paletteWindow()); },
-         [&] { store.isPaletteOpen = false; }},
-        {"palette's colour popover", [&] { store.isPaletteOpen = true; },
+        {"palette", [&] { store.isPaletteOpen = true; }, [&] { return shown(toolBox->paletteWindow()); }, nullptr},
+        {"palette's colour popover", [] {},
          [&]() -> QWidget* {
              if (!paletteView())
                  return nullptr;
@@ -147,22 +164,41 @@ TEST_F(ToolBoxX11, NothingBehindShowsThroughThePaletteTheContentWindowsAndThePop
         {"shortcut viewer", [&] { store.isShortcutViewerOpen = true; },
          [&] { return shown(toolBox->shortcutsWindow()); }, [&] { store.isShortcutViewerOpen = false; }},
     };
-    // The launch opens the palette (there is no tray): closed first, so each case opens its own.
-    ASSERT_TRUE(test::runUntil([&] { return shown(toolBox->paletteWindow()); }));
-    store.isPaletteOpen = false;
-    ASSERT_TRUE(test::runUntil([&] { return !toolBox->paletteWindow(); }));
+    // Closes the case's window (with the palette, when it stands) and waits until they are gone
+    // from the screen, a manager's closing animation included, so the next case sees its own only.
+    const auto closeAndWait = [&](const std::function<void()>& close, QWidget* window) {
+        std::vector<std::pair<QPointer<QWidget>, QRect>> closing;
+        for (QWidget* widget : {window, toolBox->paletteWindow()}) {
+            if (widget && widget->isVisible())
+                closing.emplace_back(widget, insideOf(*widget));
+        }
+        close();
+        return test::runUntil([&] {
+            return std::all_of(closing.begin(), closing.end(), [&](const auto& closed) {
+                return (!closed.first || !closed.first->isVisible()) && bare(closed.second);
+            });
+        });
+    };
+    // The launch opens the palette where there is no tray (i3's bar has one): closed first, so
+    // each case opens its own.
+    test::runOnePass();
+    if (store.isPaletteOpen.get()) {
+        ASSERT_TRUE(test::runUntil([&] { return shown(toolBox->paletteWindow()); }));
+        ASSERT_TRUE(closeAndWait([&] { store.isPaletteOpen = false; }, nullptr));
+    }
     for (InterfaceMode mode : {InterfaceMode::light, InterfaceMode::dark}) {
         Theme::shared().setMode(mode);
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(c.name) + (mode == InterfaceMode::dark ? ", dark" : ", light"));
-            QWidget* window = nullptr;
+            // A popover is freed once it closes: never held by a plain pointer across the run loop.
+            QPointer<QWidget> window;
             c.open();
             ASSERT_TRUE(test::runUntil([&] { return (window = c.window()) != nullptr; }));
             ASSERT_TRUE(test::exposed(*window));
             EXPECT_FALSE(showsThrough(*window));
-            const QPointer<QWidget> closing = window;
-            c.close();
-            ASSERT_TRUE(test::runUntil([&] { return !closing || !closing->isVisible(); }));
+            ASSERT_TRUE(window && window->isVisible()) << "closed while it was looked at";
+            if (c.close)
+                ASSERT_TRUE(closeAndWait(c.close, window));
         }
     }
 }
