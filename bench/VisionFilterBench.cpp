@@ -113,7 +113,10 @@ constexpr float matrix[9] = {0.567f, 0.433f, 0.0f, 0.558f, 0.442f, 0.0f, 0.0f, 0
 
 QRgb matrixPixel(QRgb pixel)
 {
-    const auto toByte = [](float v) { return std::clamp(int(v * 255.0f + 0.5f), 0, 255); };
+    // Truncation after adding a half, as the filter converts.
+    const auto toByte = [](float v) {
+        return std::clamp(int(v * 255.0f + 0.5f), 0, 255); // NOLINT(bugprone-incorrect-roundings)
+    };
     const float r = float(qRed(pixel)) * (1.0f / 255.0f), g = float(qGreen(pixel)) * (1.0f / 255.0f),
                 b = float(qBlue(pixel)) * (1.0f / 255.0f);
     return qRgb(toByte(matrix[0] * r + matrix[1] * g + matrix[2] * b),
