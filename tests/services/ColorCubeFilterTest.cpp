@@ -190,10 +190,10 @@ TEST(ColorCubeFilter, MagnifiedTranslucentAndLargeImagesMatchTheReferenceToo)
     EXPECT_EQ(filter.apply(large), referenceApply(*cube, large));
 }
 
-TEST(ColorCubeFilter, TranslucentRowsOfEveryWidthAroundSixteenMatchTheReference)
+TEST(ColorCubeFilter, TranslucentRowsOfSeveralWidthsMatchTheReference)
 {
-    // Rows are mapped sixteen pixels at a time where the processor can, the rest one by one: the
-    // widths put the boundary everywhere, and every pixel differs from its neighbours.
+    // Every pixel differs from its neighbours and from the pixel above, so none takes another's
+    // result, and its alpha goes through with it.
     const auto cube = VisionService::cachedCube(VisionSimulationType::protanopia);
     const ColorCubeFilter filter(cube);
     for (int width : {1, 15, 16, 17, 31, 32, 47, 50}) {
