@@ -78,6 +78,21 @@ BENCHMARK(filterScattered)->UseRealTime()->Unit(benchmark::kMillisecond);
 static void filterScatteredOneThread(benchmark::State& state) { filter(state, scattered(1920, 1080), 1); }
 BENCHMARK(filterScatteredOneThread)->Unit(benchmark::kMillisecond);
 
+// Every colour inside the one cube cell at black (components 0 to 3), scattered as above: every
+// cube read comes from the level-1 cache, so this is the filter's arithmetic alone, the bound
+// for any order of the same work over the whole cube.
+static void filterOneCellOneThread(benchmark::State& state)
+{
+    QImage image = scattered(1920, 1080);
+    for (int y = 0; y < image.height(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            row[x] &= 0xff030303u;
+    }
+    filter(state, image, 1);
+}
+BENCHMARK(filterOneCellOneThread)->Unit(benchmark::kMillisecond);
+
 // A smooth gradient (neighbours share cube cells: the cache is kind to it), for comparison.
 static void filterGradientOneThread(benchmark::State& state) { filter(state, gradient(400, 300), 1); }
 BENCHMARK(filterGradientOneThread)->Unit(benchmark::kMillisecond);
@@ -98,7 +113,10 @@ constexpr float matrix[9] = {0.567f, 0.433f, 0.0f, 0.558f, 0.442f, 0.0f, 0.0f, 0
 
 QRgb matrixPixel(QRgb pixel)
 {
-    const auto toByte = [](float v) { return std::clamp(int(v * 255.0f + 0.5f), 0, 255); };
+    // Truncation after adding a half, as the filter converts.
+    const auto toByte = [](float v) {
+        return std::clamp(int(v * 255.0f + 0.5f), 0, 255); // NOLINT(bugprone-incorrect-roundings)
+    };
     const float r = float(qRed(pixel)) * (1.0f / 255.0f), g = float(qGreen(pixel)) * (1.0f / 255.0f),
                 b = float(qBlue(pixel)) * (1.0f / 255.0f);
     return qRgb(toByte(matrix[0] * r + matrix[1] * g + matrix[2] * b),

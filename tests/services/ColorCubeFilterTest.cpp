@@ -104,7 +104,10 @@ QImage referenceApply(const ColorCube& cube, const QImage& image)
         return lanes;
     };
     const auto lerp = [](Lanes from, Lanes to, float fraction) { return from + (to - from) * fraction; };
-    const auto toByte = [](float value) { return std::clamp(int(value * 255.0f + 0.5f), 0, 255); };
+    // Truncation after adding a half, as first written: the bytes the filter must keep giving.
+    const auto toByte = [](float value) {
+        return std::clamp(int(value * 255.0f + 0.5f), 0, 255); // NOLINT(bugprone-incorrect-roundings)
+    };
     const size_t greenStride = size_t(n) * 4;
     const size_t blueStride = size_t(n) * n * 4;
     for (int y = 0; y < source.height(); ++y) {
@@ -185,4 +188,22 @@ TEST(ColorCubeFilter, MagnifiedTranslucentAndLargeImagesMatchTheReferenceToo)
         for (int x = 0; x < large.width(); ++x)
             large.setPixel(x, y, qRgb(x * 255 / 1021, y * 255 / 777, (x * 7 + y * 13) % 256));
     EXPECT_EQ(filter.apply(large), referenceApply(*cube, large));
+}
+
+TEST(ColorCubeFilter, TranslucentRowsOfSeveralWidthsMatchTheReference)
+{
+    // Every pixel differs from its neighbours and from the pixel above, so none takes another's
+    // result, and its alpha goes through with it.
+    const auto cube = VisionService::cachedCube(VisionSimulationType::protanopia);
+    const ColorCubeFilter filter(cube);
+    for (int width : {1, 15, 16, 17, 31, 32, 47, 50}) {
+        SCOPED_TRACE(width);
+        QImage image(width, 3, QImage::Format_ARGB32);
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < width; ++x)
+                image.setPixel(
+                    x, y,
+                    qRgba((x * 53 + y * 7) % 256, (x * 101 + 40) % 256, (x * 29 + y * 83) % 256, (x * 37 + y) % 256));
+        EXPECT_EQ(filter.apply(image), referenceApply(*cube, image));
+    }
 }
