@@ -17,14 +17,15 @@ TEST(Clock, TheRunLoopsTimersFireOnceOrUntilCancelledAndCancelledOnesNever)
     stopped.cancel();
     Cancellable repeating = clock.every(0.005, [&] { ++repeated; });
     clock.schedule(0.02, [&] { ++scheduled; }); // nothing holds it
-    // A later timer is the sentinel that the cancelled one had its chance.
+    // A later timer is the sentinel that the cancelled one had its chance; the repeating one
+    // fires again (on a loaded machine a late repeating timer fires once for the ticks it missed,
+    // so its count is waited for, not read at the sentinel).
     bool sentinel = false;
     Cancellable last = clock.after(0.05, [&] { sentinel = true; });
-    ASSERT_TRUE(test::runUntil([&] { return sentinel; }));
+    ASSERT_TRUE(test::runUntil([&] { return sentinel && repeated >= 2; }));
     EXPECT_EQ(once, 1);
     EXPECT_EQ(cancelled, 0);
     EXPECT_EQ(scheduled, 1);
-    EXPECT_GE(repeated, 2);
     repeating.cancel();
     const int after = repeated;
     sentinel = false;
