@@ -9,7 +9,7 @@
 // as users run a desktop (a static screen nothing else draws on), and the programs beside it with
 // settings files of its own.
 //
-//   build/bin/AppFootprintBench [--runs=N] [--idle-seconds=S] [--startups=N]
+//   build/bin/AppFootprintBench [--runs=N] [--idle-seconds=S] [--settle-seconds=S] [--startups=N]
 #include <xcb/xcb.h>
 
 #include <QByteArray>
@@ -438,6 +438,9 @@ int main(int argc, char** argv)
     const int runs = std::max(1, argument(argc, argv, "runs", 1));
     const int startups = std::max(1, argument(argc, argv, "startups", 20));
     const double idleSeconds = std::max(1, argument(argc, argv, "idle-seconds", 60));
+    // The tools' windows fade in and make their first captures after the palette maps, longer on
+    // a loaded machine: the idle time counts from after that.
+    const double settleSeconds = std::max(0, argument(argc, argv, "settle-seconds", 10));
     const QString binaries = QCoreApplication::applicationDirPath();
     for (const char* program : {"solvandra", "MinimalQtApp"}) {
         if (!QFileInfo(binaries + "/" + program).isExecutable()) {
@@ -504,7 +507,7 @@ int main(int argc, char** argv)
                 continue;
             }
             const pid_t pid = run.process->pid();
-            sleepFor(3);
+            sleepFor(settleSeconds);
             const double cpu0 = cpuSeconds(pid), server0 = cpuSeconds(x.serverPid()),
                          compositor0 = cpuSeconds(x.compositorPid());
             sleepFor(idleSeconds);
@@ -526,7 +529,8 @@ int main(int argc, char** argv)
         return median(values);
     };
     const double minimalRss = medianOf(minimal.name, [](const Idle& i) { return i.rss; });
-    std::printf("\nIdle, static screen: %d round(s) of %.0f s each, medians\n", runs, idleSeconds);
+    std::printf("\nIdle, static screen: %d round(s) of %.0f s each, %.0f s after the start, medians\n", runs,
+                idleSeconds, settleSeconds);
     std::printf("  %-44s %7s %7s %7s %8s %7s %6s %7s\n", "", "CPU %", "Xvfb %", "xcomp %", "RSS MB", "x bare", "quit s",
                 "OpenCL");
     for (const Subject& subject : subjects) {

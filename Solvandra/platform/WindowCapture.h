@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/Cancellable.h"
 #include "base/Geometry.h"
 
 #include <QImage>
@@ -7,6 +8,7 @@
 class QWindow;
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -75,6 +77,15 @@ public:
     {
         (void)stamp, (void)rect, (void)windowId, (void)scale;
         return true;
+    }
+    // Calls fn on the main run loop whenever something may have changed that changedSince() would
+    // count, anywhere (the caller asks changedSince() about its own area), until the result is
+    // cancelled: a tool that found a still screen waits on this instead of looking again and
+    // again. A back end that cannot tell changes returns an inactive Cancellable and never calls.
+    virtual Cancellable watchChanges(std::function<void()> fn)
+    {
+        (void)fn;
+        return {};
     }
 
     // Whether this back end can see other applications' windows at all.

@@ -4,12 +4,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace solvandra::test {
 
 void FakeWindowCapture::addWindow(std::uint32_t id, Rect frame, QImage contents)
 {
     windows.push_back({id, frame, std::move(contents), true});
+    announceChange();
 }
 
 void FakeWindowCapture::addWindow(std::uint32_t id, Rect frame, QColor fill)
@@ -22,6 +24,33 @@ void FakeWindowCapture::addWindow(std::uint32_t id, Rect frame, QColor fill)
 void FakeWindowCapture::removeWindow(std::uint32_t id)
 {
     std::erase_if(windows, [id](const Window& w) { return w.id == id; });
+    announceChange();
+}
+
+Cancellable FakeWindowCapture::watchChanges(std::function<void()> fn)
+{
+    if (!tellsChanges)
+        return {};
+    const std::uint64_t id = nextWatcher_++;
+    watchers_.emplace(id, std::move(fn));
+    return Cancellable([this, id, alive = std::weak_ptr<bool>(alive_)] {
+        if (alive.lock())
+            watchers_.erase(id);
+    });
+}
+
+void FakeWindowCapture::announceChange()
+{
+    std::vector<std::uint64_t> ids;
+    for (const auto& entry : watchers_)
+        ids.push_back(entry.first);
+    for (const std::uint64_t id : ids) {
+        const auto it = watchers_.find(id);
+        if (it == watchers_.end())
+            continue;
+        auto fn = it->second; // it may cancel itself
+        fn();
+    }
 }
 
 QByteArray FakeWindowCapture::state() const

@@ -7,7 +7,9 @@
 #include <QByteArray>
 #include <QImage>
 
+#include <functional>
 #include <map>
+#include <memory>
 #include <vector>
 
 namespace solvandra::test {
@@ -47,6 +49,10 @@ public:
     // asked about is not looked at); without, like a back end that cannot tell, always changed.
     std::uint64_t changeStamp() override;
     bool changedSince(std::uint64_t stamp, const Rect& rect, std::uint32_t windowId, double scale) override;
+    // With tellsChanges, the watchers hear of every window added or removed and of every
+    // announceChange() (a test that writes to the windows says so); without, nothing is watched.
+    Cancellable watchChanges(std::function<void()> fn) override;
+    void announceChange();
 
     QColor background = Qt::black; // the desktop below every window; transparent: nothing readable there
     bool available = true;
@@ -57,6 +63,9 @@ public:
 private:
     QByteArray state() const;
     std::map<std::uint64_t, QByteArray> stamps_;
+    std::map<std::uint64_t, std::function<void()>> watchers_;
+    std::uint64_t nextWatcher_ = 0;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true); // for cancellables that outlive the fake
 };
 
 } // namespace solvandra::test

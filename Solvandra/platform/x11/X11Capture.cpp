@@ -7,9 +7,12 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QSocketNotifier>
+#include <QTimer>
 
 #include <cmath>
 #include <limits>
+#include <map>
+#include <vector>
 
 namespace solvandra {
 
@@ -78,7 +81,9 @@ public:
         const PixelRect area = rootPixels(rect, scale);
         if (!usable(area))
             return {};
-        return finished(compositor_->read(area, windowId, windowOptions, ownWindows()), rect, scale, imageOptions);
+        QImage read = compositor_->read(area, windowId, windowOptions, ownWindows());
+        noteChanges();
+        return finished(std::move(read), rect, scale, imageOptions);
     }
 
     ImageAndPixel captureWithPixel(const Rect& rect, const Rect& pixelRect, std::uint32_t windowId, double scale,
@@ -94,6 +99,7 @@ public:
             return WindowCapture::captureWithPixel(rect, pixelRect, windowId, scale, windowOptions, imageOptions);
         ImageAndPixel result;
         const QImage read = compositor_->read(area, windowId, windowOptions, ownWindows());
+        noteChanges();
         if (read.isNull())
             return result;
         const int x = pixelArea.x - area.x, y = pixelArea.y - area.y;
@@ -107,12 +113,33 @@ public:
         return result;
     }
 
-    std::uint64_t changeStamp() override { return compositor_->changeStamp(); }
+    std::uint64_t changeStamp() override
+    {
+        const std::uint64_t stamp = compositor_->changeStamp();
+        asked();
+        return stamp;
+    }
 
     bool changedSince(std::uint64_t stamp, const Rect& rect, std::uint32_t windowId, double scale) override
     {
         const PixelRect area = rootPixels(rect, sane(scale));
-        return !usable(area) || compositor_->changedSince(stamp, area, windowId, ownWindows());
+        const bool changed = !usable(area) || compositor_->changedSince(stamp, area, windowId, ownWindows());
+        asked();
+        return changed;
+    }
+
+    Cancellable watchChanges(std::function<void()> fn) override
+    {
+        if (!notifier_ || !fn)
+            return {};
+        compositor_->changeStamp(); // drawing is watched from now on
+        const std::uint64_t id = nextWatcher_++;
+        watchers_.emplace(id, Watcher{compositor_->changeCount(), std::move(fn)});
+        idle_.stop();
+        return Cancellable([this, id, alive = std::weak_ptr<bool>(alive_)] {
+            if (alive.lock() && watchers_.erase(id) && watchers_.empty())
+                idle_.start();
+        });
     }
 
 private:
@@ -124,8 +151,57 @@ private:
             QObject::connect(notifier_.get(), &QSocketNotifier::activated, [this] {
                 if (!compositor_->processEvents())
                     notifier_->setEnabled(false); // the server is gone: its socket stays readable for ever
+                noteChanges();
+            });
+            // Drawing is watched while someone asks about changes or waits for one, and for a
+            // second after the last question.
+            idle_.setSingleShot(true);
+            idle_.setInterval(1000);
+            QObject::connect(&idle_, &QTimer::timeout, [this] {
+                if (watchers_.empty())
+                    compositor_->stopWatchingDrawing();
             });
         }
+    }
+
+    void asked()
+    {
+        noteChanges();
+        if (watchers_.empty() && notifier_)
+            idle_.start();
+    }
+
+    // Changes taken in reach the watchers on a later pass, whichever call took them in.
+    void noteChanges()
+    {
+        if (watchers_.empty() || telling_)
+            return;
+        const std::uint64_t count = compositor_->changeCount();
+        bool due = false;
+        for (const auto& [id, watcher] : watchers_)
+            due = due || watcher.seen < count;
+        if (!due)
+            return;
+        telling_ = true;
+        QMetaObject::invokeMethod(
+            notifier_.get(),
+            [this] {
+                telling_ = false;
+                const std::uint64_t now = compositor_->changeCount();
+                std::vector<std::uint64_t> ids;
+                for (const auto& [id, watcher] : watchers_)
+                    ids.push_back(id);
+                // A watcher may cancel itself or another, or start watching again.
+                for (const std::uint64_t id : ids) {
+                    const auto it = watchers_.find(id);
+                    if (it == watchers_.end() || it->second.seen >= now)
+                        continue;
+                    it->second.seen = now;
+                    auto fn = it->second.fn;
+                    fn();
+                }
+            },
+            Qt::QueuedConnection);
     }
 
     static double sane(double scale) { return scale > 0 && std::isfinite(scale) ? scale : 1; }
@@ -144,8 +220,18 @@ private:
         return image;
     }
 
+    struct Watcher {
+        std::uint64_t seen; // the change count it was last told of
+        std::function<void()> fn;
+    };
+
     std::unique_ptr<x11::X11Compositor> compositor_;
     std::unique_ptr<QSocketNotifier> notifier_;
+    std::map<std::uint64_t, Watcher> watchers_;
+    std::uint64_t nextWatcher_ = 0;
+    bool telling_ = false; // a call to the watchers is queued
+    QTimer idle_;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true); // for cancellables that outlive us
 };
 
 } // namespace

@@ -131,7 +131,6 @@ bool X11Compositor::start()
     xcb_composite_redirect_subwindows(c, x_->root(), XCB_COMPOSITE_REDIRECT_AUTOMATIC);
     cache_.fill();
     cache_.wallpaper();
-    watchDamage();
     return true;
 }
 
@@ -168,7 +167,7 @@ bool X11Compositor::handlePending(bool readSocket)
             changed = true;
         }
     }
-    if (damagesDue_)
+    if (damagesDue_ && watching_)
         watchDamage();
     xcb_flush(x_->get()); // what the events made us ask for
     return changed;
@@ -198,6 +197,21 @@ void X11Compositor::watchDamage()
     damages_.swap(watched);
 }
 
+void X11Compositor::stopWatchingDrawing()
+{
+    if (!watching_)
+        return;
+    watching_ = false;
+    xcb_connection_t* c = x_->get();
+    for (const auto& [window, damage] : damages_)
+        xcb_damage_destroy(c, damage); // an error when the window is gone with it: harmless
+    damages_.clear();
+    damageLog_.clear();
+    // Drawing from now on goes untold: no earlier stamp can be trusted.
+    lastStructureChange_ = forgottenThrough_ = ++changes_;
+    xcb_flush(c);
+}
+
 void X11Compositor::damaged(const xcb_damage_notify_event_t& event)
 {
     // Raw rectangles need no acknowledging; each one says where, relative to the window.
@@ -223,6 +237,11 @@ void X11Compositor::damaged(const xcb_damage_notify_event_t& event)
 
 std::uint64_t X11Compositor::changeStamp()
 {
+    if (!watching_ && damageEvent_ != 0) {
+        // Drawing before this moment is in what the next read shows.
+        watching_ = true;
+        damagesDue_ = true;
+    }
     handlePending(true);
     return changes_;
 }
@@ -231,7 +250,7 @@ bool X11Compositor::changedSince(std::uint64_t stamp, const PixelRect& area, xcb
                                  const std::vector<std::uint32_t>& leftOut)
 {
     handlePending(true);
-    if (damageEvent_ == 0 || stamp < lastStructureChange_ || stamp < forgottenThrough_)
+    if (damageEvent_ == 0 || !watching_ || stamp < lastStructureChange_ || stamp < forgottenThrough_)
         return true;
     if (cache_.needsFill())
         return true;

@@ -48,12 +48,20 @@ public:
 
     // What reads could show differently, counted as it happens (the DAMAGE extension tells of
     // every window's drawing; structure and wallpaper changes come with the cache's events): a
-    // stamp of now, after taking in the events that have arrived.
+    // stamp of now, after taking in the events that have arrived. Taking one starts watching the
+    // windows' drawing, if it was not watched.
     std::uint64_t changeStamp();
+    // The count so far, without taking in events: it grows with each change taken in.
+    std::uint64_t changeCount() const { return changes_; }
+    // Whether every window's drawing is watched. Watching makes the server tell us of all
+    // drawing on screen, which wakes us for every blinking cursor anywhere: the owner stops it
+    // while nobody asks. While unwatched, every earlier stamp counts as changed.
+    bool watchesDrawing() const { return watching_; }
+    void stopWatchingDrawing();
     // Whether a read of `area` below `reference` (0: every window) could show something else than
     // at `stamp`: a window there that is neither left out nor above the reference drew, or any
     // window appeared, went, moved or was restacked, or the wallpaper changed. Always true where
-    // the server has no DAMAGE extension.
+    // the server has no DAMAGE extension or drawing is not watched.
     bool changedSince(std::uint64_t stamp, const PixelRect& area, xcb_window_t reference,
                       const std::vector<std::uint32_t>& leftOut = {});
 
@@ -105,6 +113,7 @@ private:
         PixelRect rect;
     };
     uint8_t damageEvent_ = 0; // none: the server cannot tell
+    bool watching_ = false; // damage objects exist for the windows
     std::unordered_map<xcb_window_t, xcb_damage_damage_t> damages_;
     bool damagesDue_ = true; // the windows changed: some may need watching
     std::deque<Damage> damageLog_;

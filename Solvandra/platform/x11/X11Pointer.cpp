@@ -14,6 +14,7 @@
 
 #include <xcb/xinput.h>
 
+#include <algorithm>
 #include <deque>
 #include <iostream>
 #include <map>
@@ -33,8 +34,16 @@ using x11::X11Connection;
 constexpr int pollingIntervalMs = 15;
 // A pointer warped by a program (a remote desktop, a test driver, an application that centres
 // it) brings no raw event: it is looked at this often beside them, on the clock the Lens and the
-// Monocle capture by, so the look costs no wake-up of its own.
+// Monocle capture by, so the look costs no wake-up of its own while they run.
 constexpr int warpCheckIntervalMs = 67;
+// Once the pointer has stood still this long, the looks grow further apart, each twice the last,
+// up to the longest: each look wakes the process and the X server, and on a still desktop those
+// wake-ups would cost more than everything else the open tools do. A warp then shows within
+// those seconds (as the device's own motion always shows at once), and the warp once seen, or the
+// device's next motion, brings the quick looks back.
+constexpr int stillAfterMs = 2000;
+constexpr int firstStillIntervalMs = 250;
+constexpr int longestStillIntervalMs = 16000;
 
 // Root pixels to Qt's global coordinates: each screen keeps its top-left corner and scales the rest.
 QPointF logicalFromRoot(QPointF root)
@@ -133,8 +142,7 @@ private:
             lastPolled_.reset();
             if (const auto pointer = queryPointer(); pointer && pointer->same_screen)
                 lastPolled_ = std::pair<int, int>{pointer->root_x, pointer->root_y};
-            poll_ = repeatingTimer((opcode_ < 0 ? pollingIntervalMs : warpCheckIntervalMs) / 1000.0,
-                                   [this] { pollMotion(); });
+            look(opcode_ < 0 ? pollingIntervalMs : warpCheckIntervalMs);
         } else {
             poll_.cancel();
         }
@@ -174,8 +182,36 @@ private:
                 moved = true;
         }
         reading_ = false;
-        if (moved)
+        if (moved) {
+            lookQuickly();
             motion(); // events that come with its reply are read on the next pass
+        }
+    }
+
+    void look(int intervalMs)
+    {
+        lookInterval_ = intervalMs;
+        stillLooks_ = 0;
+        poll_ = repeatingTimer(intervalMs / 1000.0, [this] { pollMotion(); });
+    }
+
+    // The pointer moved: warps are looked for quickly again.
+    void lookQuickly()
+    {
+        stillLooks_ = 0;
+        if (opcode_ >= 0 && poll_.isActive() && lookInterval_ != warpCheckIntervalMs)
+            look(warpCheckIntervalMs);
+    }
+
+    // The pointer stood still at the last look.
+    void lookLessOften()
+    {
+        if (opcode_ < 0 || lookInterval_ >= longestStillIntervalMs)
+            return; // without raw events the looks are all the motion there is
+        if (lookInterval_ > warpCheckIntervalMs)
+            look(std::min(2 * lookInterval_, longestStillIntervalMs));
+        else if (++stillLooks_ * warpCheckIntervalMs >= stillAfterMs)
+            look(firstStillIntervalMs);
     }
 
     // A look at the pointer every few milliseconds, and a motion whenever it has moved since it
@@ -186,10 +222,13 @@ private:
         if (!pointer || !pointer->same_screen)
             return;
         const std::pair<int, int> at{pointer->root_x, pointer->root_y};
-        if (!lastPolled_)
-            lastPolled_ = at;
-        else if (*lastPolled_ != at)
+        if (lastPolled_ && *lastPolled_ != at) {
+            lookQuickly();
             motion(pointer.get()); // which keeps the new place
+            return;
+        }
+        lastPolled_ = at;
+        lookLessOften();
     }
 
     // Motion anywhere; the local monitors already see what happens in our own windows.
@@ -258,6 +297,8 @@ private:
     bool reading_ = false;
     bool readQueued_ = false;
     Cancellable poll_;
+    int lookInterval_ = 0; // ms
+    int stillLooks_ = 0; // looks in a row that found the pointer where it was
     std::optional<std::pair<int, int>> lastPolled_;
     bool pollingNoted_ = false;
     Point last_;

@@ -10,6 +10,7 @@
 #include "base/RepeatingTimer.h"
 #include "platform/Screens.h"
 #include "services/ColorTexts.h"
+#include "services/CaptureLoop.h"
 #include "services/MouseLocationPublisher.h"
 #include "services/ScreenService.h"
 #include "services/VisionService.h"
@@ -270,7 +271,8 @@ void LensStore::teardown()
 
 void LensStore::startCaptureTimer()
 {
-    timerSubscription = repeatingTimer(captureInterval, [this] { captureTick(); });
+    timerSubscription = captureLoop([](std::function<void()> fn) { return repeatingTimer(captureInterval, fn); },
+                                    objectWillChange.publisher(), [this] { return captureTick(); });
 }
 
 void LensStore::startMouseSubscription()
@@ -323,19 +325,19 @@ void LensStore::mouseMoved(Point to)
         setLocation(to);
 }
 
-void LensStore::captureTick()
+bool LensStore::captureTick()
 {
-    if (!isFrozen.get())
-        capture();
+    // A frozen lens waits for the store's change that thaws it.
+    return !isFrozen.get() && captureAt(location_.get(), zoom.get());
 }
 
 void LensStore::capture() { captureAt(location_.get(), zoom.get()); }
 
-void LensStore::captureAt(Point center, double zoomValue)
+bool LensStore::captureAt(Point center, double zoomValue)
 {
     const auto lens = window.lock();
     if (!lens)
-        return;
+        return true; // a window may come without a word from the store: look again
     // The image and the colour under its centre come from one read of the screen.
     CaptureConfig config;
     config.center = center;
@@ -349,7 +351,7 @@ void LensStore::captureAt(Point center, double zoomValue)
     const CaptureRequest request{config, colorSpace.get(), visionType.get()};
     ScreenService& screen = ScreenService::shared();
     if (lastCapture_ == request && !screen.changedSince(captureStamp_, config))
-        return;
+        return false;
     captureStamp_ = screen.changeStamp();
     lastCapture_ = request;
     auto frame = screen.captureImageAndColor(config, colorSpace.get());
@@ -360,12 +362,13 @@ void LensStore::captureAt(Point center, double zoomValue)
     const Color picked = frame.centerColor.value_or(ScreenService::fallbackPixelColor());
     if (visionType.get() == VisionSimulationType::normal) {
         color_ = picked;
-        return;
+        return true;
     }
     const auto seen = VisionService::simulate(
         {float(picked.redComponent()), float(picked.greenComponent()), float(picked.blueComponent())},
         visionType.get());
     color_ = Color::sRGB(seen[0], seen[1], seen[2], 1);
+    return true;
 }
 
 void LensStore::updateContrast(const Color& with) { contrastLevel_ = contrast(with, backgroundColor.get()); }

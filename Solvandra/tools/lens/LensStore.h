@@ -204,7 +204,8 @@ public:
 
     void save() const;
     void teardown();
-    // Starts the 1/15-second capture timer, replacing a running one.
+    // Starts the 1/15-second capture loop, replacing a running one; it sleeps while there is
+    // nothing new to read (see captureLoop()).
     void startCaptureTimer();
     // Subscribes mouseMoved() to the pointer, replacing a running subscription.
     void startMouseSubscription();
@@ -229,7 +230,9 @@ public:
 
     // The reactions of the capture loop and of the store's own subscriptions.
     void mouseMoved(Point to);
-    void captureTick();
+    // False when the tick found nothing to read (frozen, or nothing new below): the capture loop
+    // then sleeps until the screen or the store changes.
+    bool captureTick();
     void updateContrast(const Color& with);
     void resizeWindow(Size to);
     void selectionModeChanged(bool selecting);
@@ -273,7 +276,8 @@ public:
     static NoticeContent colorCopiedNotice(const Color& color, const QString& text);
 
 private:
-    void captureAt(Point center, double zoomValue);
+    // False when it read nothing: the request is the last one and nothing below changed since.
+    bool captureAt(Point center, double zoomValue);
     // True when the colour is known; else shows the notice that says it is not.
     bool checkColorKnown() const;
     void moveWindow(double dx, double dy);

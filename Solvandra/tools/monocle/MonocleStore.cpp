@@ -7,6 +7,7 @@
 #include "platform/PointerSource.h"
 #include "platform/Screens.h"
 #include "services/CaptureConfig.h"
+#include "services/CaptureLoop.h"
 #include "services/MouseLocationPublisher.h"
 #include "services/ScreenService.h"
 
@@ -114,7 +115,8 @@ void MonocleStore::start()
     teardown();
     std::vector<Cancellable> list;
     list.push_back(location.sink([this](const Point& to) { followScreen(to); }));
-    list.push_back(Clock::shared().every(captureInterval, [this] { capture(); }));
+    list.push_back(captureLoop([](std::function<void()> fn) { return Clock::shared().every(captureInterval, fn); },
+                               objectWillChange.publisher(), [this] { return capture(); }));
     list.push_back(MouseLocationPublisher().sink([this](Point to) { mouseMoved(to); }));
     subscriptions_ = std::move(list);
 }
@@ -216,11 +218,11 @@ void MonocleStore::pinningChanged(bool pinned)
         3, Notifier::iconNotice("monocle-tool", Notifier::labelledValue("Pinning is", pinned ? "ON" : "OFF")));
 }
 
-void MonocleStore::capture()
+bool MonocleStore::capture()
 {
     const auto monocle = window.lock();
     if (!monocle)
-        return;
+        return true; // a window may come without a word from the store: look again
     // The image and the colour under its centre come from one read of the screen.
     CaptureConfig config;
     config.center = mouseLocation.get();
@@ -231,13 +233,14 @@ void MonocleStore::capture()
     // The same request again reads the screen only when something below changed since.
     ScreenService& screen = ScreenService::shared();
     if (lastCapture_ == config && !screen.changedSince(captureStamp_, config))
-        return;
+        return false;
     captureStamp_ = screen.changeStamp();
     lastCapture_ = config;
     auto frame = screen.captureImageAndColor(config, ColorSpaceType::srgb);
     image_ = std::move(frame.image);
     isColorKnown_ = frame.centerColor.has_value();
     color_ = frame.centerColor.value_or(ScreenService::fallbackPixelColor());
+    return true;
 }
 
 } // namespace solvandra

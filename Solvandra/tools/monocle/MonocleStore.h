@@ -148,14 +148,16 @@ public:
     void save() const;
     // Stops the timer and the pointer and location subscriptions for good.
     void teardown();
-    // Follows location with the window, captures every 1/15 second and follows the pointer.
+    // Follows location with the window, captures every 1/15 second (asleep while there is nothing
+    // new to read, see captureLoop()) and follows the pointer.
     void start();
     bool isRunning() const { return subscriptions_.has_value(); }
     // Both points to the pointer and every setting to its default, in memory; unpins (with its
     // notice).
     void reset();
-    // One capture of the image and the colour below the window; nothing without a window.
-    void capture();
+    // One capture of the image and the colour below the window; nothing without a window. False
+    // when it read nothing: the request is the last one and nothing below changed since.
+    bool capture();
     static void resetSettings();
 
     // Actions (MonocleActions.cpp); every one ends with a capture.

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -188,6 +189,7 @@ TEST(X11CompositorX11, OnlyChangesThatAReadBelowTheWindowWouldShowCount)
 {
     auto compositor = X11Compositor::create();
     ASSERT_TRUE(compositor);
+    compositor->changeStamp(); // the windows' drawing is watched from their start
     PlainWindows client;
     const PixelRect area{400, 300, 60, 40};
     const PixelRect sentinelFrame{800, 500, 30, 30};
@@ -232,6 +234,59 @@ TEST(X11CompositorX11, OnlyChangesThatAReadBelowTheWindowWouldShowCount)
     EXPECT_TRUE(test::runUntil([&] { return changed(stamp); })) << "a window moved";
     for (xcb_window_t window : {sentinel, elsewhere, above, reference, ours, below})
         client.destroy(window);
+}
+
+// Drawing is watched only while asked about: unwatched, the server does not wake us for it, and
+// what was stamped before counts as changed; the next stamp watches again.
+TEST(X11CompositorX11, UnwatchedDrawingCountsAsChangedAndTheNextStampWatchesAgain)
+{
+    auto compositor = X11Compositor::create();
+    ASSERT_TRUE(compositor);
+    PlainWindows client;
+    const PixelRect area{400, 300, 60, 40};
+    const PixelRect sentinelFrame{800, 500, 30, 30};
+    const xcb_window_t below = client.create({380, 280, 100, 80}, red);
+    const xcb_window_t sentinel = client.create(rect(sentinelFrame), green);
+    ASSERT_FALSE(compositor->read(area, 0, 0).isNull());
+    EXPECT_FALSE(compositor->watchesDrawing()) << "a read alone watched the drawing";
+
+    std::uint64_t stamp = compositor->changeStamp();
+    EXPECT_TRUE(compositor->watchesDrawing());
+    client.fill(below, green);
+    ASSERT_TRUE(test::runUntil([&] { return compositor->changedSince(stamp, area, 0); }));
+    // The sentinel draws last: once its drawing has come in, so has everything before it.
+    stamp = compositor->changeStamp();
+    client.fill(sentinel, blue);
+    ASSERT_TRUE(test::runUntil([&] { return compositor->changedSince(stamp, sentinelFrame, 0); }));
+
+    stamp = compositor->changeStamp();
+    compositor->stopWatchingDrawing();
+    EXPECT_FALSE(compositor->watchesDrawing());
+    EXPECT_TRUE(compositor->changedSince(stamp, area, 0)) << "unwatched, nothing can be told unchanged";
+    // The server tells of no drawing now: a move of the sentinel after a drawing counts as much
+    // as one without.
+    const auto changesOf = [&](const std::function<void()>& act) {
+        const std::uint64_t before = compositor->changeCount();
+        act();
+        EXPECT_TRUE(test::runUntil([&] { return compositor->processEvents() && compositor->changeCount() != before; }));
+        client.sync();
+        compositor->processEvents();
+        return compositor->changeCount() - before;
+    };
+    const std::uint64_t moveAlone = changesOf([&] { client.configure(sentinel, XCB_CONFIG_WINDOW_X, {820}); });
+    const std::uint64_t withDrawing = changesOf([&] {
+        client.fill(below, blue);
+        client.configure(sentinel, XCB_CONFIG_WINDOW_X, {840});
+    });
+    EXPECT_EQ(withDrawing, moveAlone) << "unwatched drawing was told";
+
+    stamp = compositor->changeStamp();
+    EXPECT_FALSE(compositor->changedSince(stamp, area, 0));
+    client.fill(below, red);
+    EXPECT_TRUE(test::runUntil([&] { return compositor->changedSince(stamp, area, 0); }))
+        << "drawing after the new stamp went untold";
+    client.destroy(sentinel);
+    client.destroy(below);
 }
 
 // What a capture asks of the server is the pixels, once, however many windows there are.

@@ -142,3 +142,27 @@ TEST(X11PointerX11, APointerWarpedByAnotherProgramIsFollowedToo)
                                   screenPoint(300, 300), screenPoint(320, 310)}));
     source->removeMonitor(token);
 }
+
+// Once the pointer has stood still the looks for warps grow further apart (each wakes the process
+// and the server), but they go on: a warp after a still while is followed too, and the next one
+// quickly again.
+TEST(X11PointerX11, APointerWarpedAfterAStillWhileIsFollowedToo)
+{
+    auto source = makeX11PointerSource();
+    ASSERT_TRUE(source);
+    test::XTestInput pointer;
+    pointer.moveTo({10, 10});
+    std::vector<Point> global;
+    const auto token = source->addGlobalMonitor([&] { global.push_back(source->mouseLocation()); });
+    test::runUntil([] { return false; }, 4000); // the pointer stands still meanwhile
+
+    xcb_connection_t* c = pointer.connection();
+    for (const QPoint& place : {QPoint(250, 260), QPoint(90, 410)}) {
+        xcb_warp_pointer(c, XCB_WINDOW_NONE, pointer.root(), 0, 0, 0, 0, int16_t(place.x()), int16_t(place.y()));
+        pointer.sync();
+        EXPECT_TRUE(test::runUntil(
+            [&] { return !global.empty() && global.back() == screenPoint(place.x(), place.y()); }, 20000))
+            << place.x() << "," << place.y();
+    }
+    source->removeMonitor(token);
+}

@@ -3,6 +3,7 @@
 #include "tools/lens/palettes/AutoPalette.h"
 #include "tools/lens/palettes/AutoPaletteWindow.h"
 #include "tools/lens/palettes/PaletteSerializer.h"
+#include "base/RepeatingTimer.h"
 #include "services/ColorTexts.h"
 #include "services/ScreenService.h"
 #include "services/VisionService.h"
@@ -351,6 +352,43 @@ TEST(LensStore, TheTimerCapturesFifteenTimesASecondButNotWhileFrozen)
     store.isFrozen = false;
     store.captureTick();
     EXPECT_FALSE(desk.capture.requests.empty());
+}
+
+// Once the screen below stands still the Lens stops looking at it (see CaptureLoopTest); a change
+// below, or a thaw, has it read again.
+TEST(LensStore, AfterAStillScreenAChangeBelowOrAThawIsReadAgain)
+{
+    test::LensDesk desk;
+    desk.capture.tellsChanges = true;
+    desk.addWindow(5, Rect(0, 0, 1280, 800), QColor(0x33, 0x66, 0xCC));
+    LensStore store;
+    auto window = desk.lensWindow();
+    store.window = window;
+    ASSERT_TRUE(test::runUntil([&] { return hexOf(store.color().get()) == "3366CC"; }));
+    // A clock of the Lens's interval as the sentinel: once it has ticked three times, so has the
+    // Lens, which found nothing new.
+    int ticks = 0;
+    const Cancellable sentinel = repeatingTimer(LensStore::captureInterval, [&] { ++ticks; });
+    const auto waitTicks = [&] {
+        ticks = 0;
+        return test::runUntil([&] { return ticks >= 3; });
+    };
+    ASSERT_TRUE(waitTicks());
+
+    QImage& below = desk.capture.windows.front().contents;
+    below.fill(QColor(0xCC, 0x33, 0x33));
+    desk.capture.announceChange();
+    EXPECT_TRUE(test::runUntil([&] { return hexOf(store.color().get()) == "CC3333"; }))
+        << "the change below was not read";
+
+    store.isFrozen = true;
+    ASSERT_TRUE(waitTicks());
+    below.fill(Qt::white);
+    desk.capture.announceChange();
+    ASSERT_TRUE(waitTicks());
+    EXPECT_EQ(hexOf(store.color().get()), "CC3333") << "a frozen lens read the screen";
+    store.isFrozen = false;
+    EXPECT_TRUE(test::runUntil([&] { return hexOf(store.color().get()) == "FFFFFF"; })) << "the thaw read nothing";
 }
 
 TEST(LensStore, TheCentreFollowsTheMouseOnlyWhileTrackingAndNotFrozen)

@@ -2,6 +2,7 @@
 // lens window, the real pointer moved through XTEST, the desktop's clipboard.
 #include "tools/lens/LensTool.h"
 
+#include "base/RepeatingTimer.h"
 #include "platform/WindowCapture.h"
 #include "services/ColorTexts.h"
 #include "support/NoticeTesting.h"
@@ -30,7 +31,7 @@ namespace {
 
 // Counts the image captures made below each window, passing every request on to the display.
 // Following changes, it also passes on the questions whether the screen changed (counting those
-// asked below each window); else it says the screen always changed.
+// asked below each window) and the watches for a change; else it says the screen always changed.
 class CountingCapture final : public WindowCapture {
 public:
     explicit CountingCapture(bool followChanges = false)
@@ -52,6 +53,10 @@ public:
     {
         ++checks[windowId];
         return !followChanges_ || display_.changedSince(stamp, rect, windowId, scale);
+    }
+    Cancellable watchChanges(std::function<void()> fn) override
+    {
+        return followChanges_ ? display_.watchChanges(std::move(fn)) : Cancellable();
     }
     std::map<std::uint32_t, int> images;
     std::map<std::uint32_t, int> checks;
@@ -206,8 +211,8 @@ TEST_F(LensToolX11Test, CopyingTheColourPutsItsHexTextOnTheClipboard)
     tool.close();
 }
 
-// On a still screen the Lens reads nothing, whatever its own windows repaint; a window below that
-// changes, or a move of the pointer, gives a new reading.
+// On a still screen the Lens reads nothing, and soon does not even ask, whatever its own windows
+// repaint; a window below that changes, or a move of the pointer, gives a new reading.
 TEST_F(LensToolX11Test, TheLensReadsTheScreenOnlyWhenSomethingBelowChangesOrThePointerMoves)
 {
     CountingCapture captures(true);
@@ -223,26 +228,33 @@ TEST_F(LensToolX11Test, TheLensReadsTheScreenOnlyWhenSomethingBelowChangesOrTheP
     pointer.moveTo(frame.center());
     ASSERT_TRUE(test::runUntil([&] { return hexString(store.color().get()) == "3366CC"; }));
 
-    // Each tick of the capture timer asks whether anything below changed: those are the sentinels.
+    // A clock of the Lens's interval is the sentinel: the Lens ticks on the same wake-ups.
+    int ticks = 0;
+    const Cancellable sentinel = repeatingTimer(LensStore::captureInterval, [&] { ++ticks; });
     const std::uint32_t id = lens->windowNumber();
-    const auto capturesOver = [&](int ticks) {
-        const int before = captures.images[id];
-        const int until = captures.checks[id] + ticks;
-        EXPECT_TRUE(test::runUntil([&] { return captures.checks[id] >= until; })) << "the capture timer stopped";
-        return captures.images[id] - before;
+    struct Counts {
+        int images, checks;
     };
-    // Once the panels have come and the pointer has stopped, the screen stands still.
-    ASSERT_TRUE(test::runUntil([&] { return capturesOver(3) == 0; }, 10000))
-        << "the lens never stops reading a still screen";
+    const auto over = [&](int count) {
+        const Counts before{captures.images[id], captures.checks[id]};
+        const int until = ticks + count;
+        EXPECT_TRUE(test::runUntil([&] { return ticks >= until; }));
+        return Counts{captures.images[id] - before.images, captures.checks[id] - before.checks};
+    };
+    // Once the panels have come and the pointer has stopped, the screen stands still, and the
+    // Lens stops asking whether it changed.
+    ASSERT_TRUE(test::runUntil([&] { return over(3).checks == 0; }, 10000))
+        << "the lens never stops looking at a still screen";
     lens->repaint();
     tool.infoWindow()->repaint();
     test::syncWithServer();
-    EXPECT_EQ(capturesOver(4), 0) << "its own repaints made the lens read the screen again";
+    EXPECT_EQ(over(4).images, 0) << "its own repaints made the lens read the screen again";
+    EXPECT_EQ(over(4).checks, 0) << "the lens went on looking after its own repaints";
 
     below.setColour(QColor(0xCC, 0x33, 0x33));
     EXPECT_TRUE(test::runUntil([&] { return hexString(store.color().get()) == "CC3333"; }))
         << "the change below was not read: " << hexString(store.color().get()).toStdString();
-    ASSERT_TRUE(test::runUntil([&] { return capturesOver(3) == 0; }));
+    ASSERT_TRUE(test::runUntil([&] { return over(3).checks == 0; }));
 
     const int moved = captures.images[id];
     pointer.moveTo(frame.center() + QPoint(5, 3));
