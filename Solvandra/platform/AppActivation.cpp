@@ -229,6 +229,35 @@ void takeBackDroppedFocus()
     });
 }
 
+// Asks for the focus for a window whose place to go back to is noted already.
+void giveFocus(QWindow* window)
+{
+    lastActivation() = {window, std::chrono::steady_clock::now()};
+    // Qt's request carries the time of the latest input it saw (a click, a menu choice, a global
+    // hot key), which focus-stealing prevention weighs, and waits for the window to be mapped. An
+    // override-redirect window gets the focus directly; a managed one through the window manager.
+    window->requestActivate();
+    if (window->flags().testFlag(Qt::BypassWindowManagerHint)) {
+        if (window->isExposed())
+            x11::focusDirectly(window->winId());
+        else if (!window->findChild<FocusOnExpose*>(QString(), Qt::FindDirectChildrenOnly))
+            new FocusOnExpose(window);
+    }
+}
+
+// Gives the focus back to a window of ours the user came from: where that window itself goes back
+// to stays as noted when it took the focus first, whatever its own panels did meanwhile (a window
+// manager may have handed the focus to another of our windows as a panel closed, KWin does).
+void returnFocusTo(QWindow* window)
+{
+    if (focusReturns().end() == std::find_if(focusReturns().begin(), focusReturns().end(), [&](const auto& r) {
+            return r.window == window;
+        }))
+        noteWhereTheUserIs(window);
+    activationUnderway() = window;
+    giveFocus(window);
+}
+
 class QtAppActivation final : public AppActivation {
 public:
     void activate() override
@@ -313,17 +342,7 @@ void AppActivation::activateWindow(QWindow* window)
     if (!window)
         return;
     noteWhereTheUserIs(window);
-    lastActivation() = {window, std::chrono::steady_clock::now()};
-    // Qt's request carries the time of the latest input it saw (a click, a menu choice, a global
-    // hot key), which focus-stealing prevention weighs, and waits for the window to be mapped. An
-    // override-redirect window gets the focus directly; a managed one through the window manager.
-    window->requestActivate();
-    if (window->flags().testFlag(Qt::BypassWindowManagerHint)) {
-        if (window->isExposed())
-            x11::focusDirectly(window->winId());
-        else if (!window->findChild<FocusOnExpose*>(QString(), Qt::FindDirectChildrenOnly))
-            new FocusOnExpose(window);
-    }
+    giveFocus(window);
 }
 
 std::function<bool()> AppActivation::focusReturnFrom(QWindow* closing)
@@ -342,7 +361,7 @@ std::function<bool()> AppActivation::focusReturnFrom(QWindow* closing)
             continue;
         return [ours = entry.ours, foreign = entry.foreign, closing = QPointer<QWindow>(closing)] {
             if (ours && ours != closing && ours->isVisible() && !ours->flags().testFlag(Qt::WindowDoesNotAcceptFocus)) {
-                activateWindow(ours);
+                returnFocusTo(ours);
                 return true;
             }
             return foreign && x11::returnFocus(foreign);
@@ -363,7 +382,7 @@ bool AppActivation::passFocusBack(QWindow* closing)
         return false;
     QWindow* ours = entry->ours;
     if (!ours)
-        return entry->foreign && x11::focusDirectly(entry->foreign.focus);
+        return x11::passFocusDirectly(entry->foreign);
     if (ours == closing || !ours->isVisible() || ours->flags().testFlag(Qt::WindowDoesNotAcceptFocus)
         || !x11::focusDirectly(ours->winId()))
         return false;

@@ -243,6 +243,22 @@ bool returnFocus(const ForeignFocus& focus)
     return true;
 }
 
+bool passFocusDirectly(const ForeignFocus& focus)
+{
+    xcb_connection_t* c = qtConnection();
+    if (!c || !focus || !focusDirectly(focus.focus))
+        return false;
+    // Asked only when the manager's active window differs: xfwm4 ignores a request for the window
+    // it takes for the active one still, and may then focus a window of its own.
+    if (focus.client && windowManagerRuns()
+        && windowProperty(c, rootWindow(c), atom(c, "_NET_ACTIVE_WINDOW")) != xcb_window_t(focus.client)) {
+        constexpr std::uint32_t fromPager = 2;
+        sendActivation(c, xcb_window_t(focus.client), fromPager, XCB_CURRENT_TIME, XCB_WINDOW_NONE);
+        xcb_flush(c);
+    }
+    return true;
+}
+
 bool focusDirectly(WId window)
 {
     xcb_connection_t* c = qtConnection();

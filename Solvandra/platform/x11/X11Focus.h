@@ -24,6 +24,11 @@ struct ForeignFocus {
 ForeignFocus foreignFocus();
 // Gives the focus back to that window if it is still on screen: false when it is gone.
 bool returnFocus(const ForeignFocus& focus);
+// The same from an override-redirect window of ours that still has the keys: they go straight to
+// that window (see focusDirectly), and a window manager that takes another window for the active
+// one meanwhile (it activated one of ours as a dialog closed) is asked to activate its client, or
+// it would give the keys back to the window it takes for the active one (KWin does).
+bool passFocusDirectly(const ForeignFocus& focus);
 
 // Gives the keys to a window of ours that is on screen, with the server's own time, not through the
 // window manager: to an override-redirect window, which no manager ever focuses (Qt stamps its
