@@ -128,3 +128,30 @@ TEST(AppActivationX11, AFocusDroppedToNowhereJustBeforeAnOverlayOpensGoesBackToT
     EXPECT_TRUE(test::runUntil([&] { return x11::inputFocusWindow() == other.window(); }))
         << "the keys went to " << x11::inputFocusWindow() << ", not " << other.window();
 }
+
+TEST(AppActivationX11, AManagedWindowTakesBackTheKeysAnotherClientDroppedToNowhere)
+{
+    // A tool's window opened by hot key has the keys; another client (Tk, as the pointer leaves
+    // its window) drops them to nowhere, and the window manager hands them to the window it focused
+    // last: the tool's window takes them back, and keeps them.
+    test::OtherApplication other(QRect(900, 100, 200, 200));
+    other.takeFocus();
+    FloatingWindow tool(Rect{300, 300, 400, 300});
+    tool.makeKeyAndOrderFront();
+    ASSERT_TRUE(test::runUntil([&] {
+        return x11::inputFocusWindow() == tool.winId() && QGuiApplication::focusWindow() == tool.windowHandle();
+    })) << "the window did not get the keys";
+
+    // Away from both windows, as the pointer is once it left Tk's.
+    test::xdotool({"mousemove", "20", "780"});
+    xcb_connection_t* c = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
+    test::XTestInput input;
+    xcb_set_input_focus(input.connection(), XCB_INPUT_FOCUS_POINTER_ROOT, XCB_INPUT_FOCUS_POINTER_ROOT,
+                        XCB_CURRENT_TIME);
+    input.sync();
+    std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+    EXPECT_TRUE(test::runUntil([&] { return x11::inputFocusWindow() == tool.winId(); }))
+        << "the keys went to " << x11::inputFocusWindow() << ", not back to the window " << tool.winId();
+    test::runUntil([] { return false; }, 500);
+    EXPECT_EQ(x11::inputFocusWindow(), tool.winId()) << "the window did not keep the keys";
+}

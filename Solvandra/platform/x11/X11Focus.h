@@ -43,8 +43,14 @@ bool focusDirectly(WId window);
 // (PointerRoot or None), which no user action does: Tk does it when the pointer leaves a window it
 // thought had the focus because a global hot key's grab passed the pointer's focus through it.
 // The window manager then hands the focus to the window it last focused, not to the one the user
-// opened. Once; later calls replace the callback. False without an X11 connection.
-bool watchFocusDrops(std::function<void()> dropped);
+// opened. `from` is the window of ours that had the keys until then, 0 when none had them. Once;
+// later calls replace the callback. False without an X11 connection.
+bool watchFocusDrops(std::function<void(WId from)> dropped);
+// Gives a managed window of ours that is on screen the keys back after another client dropped
+// them: through the window manager as a pager asks (its focus-stealing prevention would weigh our
+// request against its own fallback, which came later), directly without one or when the manager
+// still takes the window for the active one.
+bool takeFocusBack(WId window);
 
 // Calls restacked on the main loop, once per pass, after the server restacked or moved a top-level
 // window (anyone's: a window manager restacks by rules of its own). Once; later calls replace the
