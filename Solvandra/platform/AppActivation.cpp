@@ -163,14 +163,10 @@ void noteWhereTheUserIs(QWindow* window)
     AppActivation::trackFocus();
     FocusReturn& entry = focusReturn(window);
     // Asked of the server first: Qt keeps a window that lost the focus to another application as
-    // its focus window a little while.
-    const x11::ForeignFocus foreign = x11::foreignFocus();
-    // Without a window manager a client may drop the focus to nowhere just before we ask (Tk, as
-    // a hot key's grab passes over it): the other application's window we found last is then
-    // still where the user was.
-    static x11::ForeignFocus lastForeign;
-    if (foreign)
-        lastForeign = foreign;
+    // its focus window a little while. A window opened by a global hot key takes where the focus
+    // was as the hot key was pressed: a client may have dropped it to nowhere since (Tk, as the
+    // hot key's grab passed over it).
+    const x11::ForeignFocus foreign = x11::takeFocusAtHotKeyPress().value_or(x11::foreignFocus());
     QWindow* focus = foreign ? nullptr : QGuiApplication::focusWindow();
     if (focus != window && activationUnderway() != window) {
         // Where the user was: a window of ours, or else another application's (asked before the
@@ -179,8 +175,6 @@ void noteWhereTheUserIs(QWindow* window)
         if (focus || foreign) {
             entry.ours = focus;
             entry.foreign = foreign;
-        } else if (!entry.ours && !x11::windowManagerRuns()) {
-            entry.foreign = lastForeign;
         }
     }
     activationUnderway() = window;

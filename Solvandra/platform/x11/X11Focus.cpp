@@ -8,6 +8,7 @@
 #include <QTimer>
 
 #include <array>
+#include <chrono>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -239,6 +240,36 @@ ForeignFocus foreignFocus()
         }
     }
     return result;
+}
+
+namespace {
+
+struct HotKeyPressFocus {
+    ForeignFocus focus;
+    std::chrono::steady_clock::time_point when;
+};
+
+std::optional<HotKeyPressFocus>& hotKeyPressFocus()
+{
+    static std::optional<HotKeyPressFocus> note;
+    return note;
+}
+
+} // namespace
+
+void noteFocusAtHotKeyPress()
+{
+    hotKeyPressFocus() = HotKeyPressFocus{foreignFocus(), std::chrono::steady_clock::now()};
+}
+
+std::optional<ForeignFocus> takeFocusAtHotKeyPress()
+{
+    // Long enough for a hot key held a while and a tool that takes its time to open.
+    constexpr auto stale = std::chrono::seconds(5);
+    const auto note = std::exchange(hotKeyPressFocus(), std::nullopt);
+    if (!note || std::chrono::steady_clock::now() - note->when > stale)
+        return std::nullopt;
+    return note->focus;
 }
 
 bool returnFocus(const ForeignFocus& focus)

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,13 @@ struct ForeignFocus {
 // Where the focus is now, when it is on another application's window; empty when it is on one of
 // ours, on none, on the root, or on the window manager's own window (where xfwm4 parks it).
 ForeignFocus foreignFocus();
+// Notes where the focus is as a global hot key is pressed, before anything opens for it: another
+// client may drop the focus to nowhere between the press and the window that opens asking where
+// the user was (Tk does, as the hot key's grab passes the pointer's focus through its window).
+void noteFocusAtHotKeyPress();
+// That note, once, for the window that opens for the press: none when no press was noted since the
+// last asking, or the press is some seconds old (its hot key opened nothing).
+std::optional<ForeignFocus> takeFocusAtHotKeyPress();
 // Gives the focus back to that window if it is still on screen: false when it is gone.
 bool returnFocus(const ForeignFocus& focus);
 // The same from an override-redirect window of ours that still has the keys: they go straight to
