@@ -163,14 +163,10 @@ void noteWhereTheUserIs(QWindow* window)
     AppActivation::trackFocus();
     FocusReturn& entry = focusReturn(window);
     // Asked of the server first: Qt keeps a window that lost the focus to another application as
-    // its focus window a little while.
-    const x11::ForeignFocus foreign = x11::foreignFocus();
-    // Without a window manager a client may drop the focus to nowhere just before we ask (Tk, as
-    // a hot key's grab passes over it): the other application's window we found last is then
-    // still where the user was.
-    static x11::ForeignFocus lastForeign;
-    if (foreign)
-        lastForeign = foreign;
+    // its focus window a little while. A window opened by a global hot key takes where the focus
+    // was as the hot key was pressed: a client may have dropped it to nowhere since (Tk, as the
+    // hot key's grab passed over it).
+    const x11::ForeignFocus foreign = x11::takeFocusAtHotKeyPress().value_or(x11::foreignFocus());
     QWindow* focus = foreign ? nullptr : QGuiApplication::focusWindow();
     if (focus != window && activationUnderway() != window) {
         // Where the user was: a window of ours, or else another application's (asked before the
@@ -179,17 +175,17 @@ void noteWhereTheUserIs(QWindow* window)
         if (focus || foreign) {
             entry.ours = focus;
             entry.foreign = foreign;
-        } else if (!entry.ours && !x11::windowManagerRuns()) {
-            entry.foreign = lastForeign;
         }
     }
     activationUnderway() = window;
 }
 
-// The window we last gave the focus for the user, and when.
+// The window we last gave the focus for the user, when, and how many clicks of the user's we had
+// seen by then.
 struct LastActivation {
     QPointer<QWindow> window;
     std::chrono::steady_clock::time_point when;
+    int presses = 0;
 };
 
 LastActivation& lastActivation()
@@ -198,35 +194,87 @@ LastActivation& lastActivation()
     return activation;
 }
 
-// Another client dropped the focus to nowhere (see x11::watchFocusDrops) just after we gave it to
-// a window of ours, as the window came on screen: that window takes it back, with the server's
-// time, so that the window manager's fallback to the window it focused last, stamped earlier,
-// loses. Later, a drop may come with the user's own move to another window, which must stand.
-void takeBackDroppedFocus()
+// Another client dropped the focus to nowhere (see x11::watchFocusDrops): the window we gave it to
+// last takes it back, so that the window manager's fallback to the window it focused last loses.
+// An override-redirect window, which no window manager gives the focus back to, only just after
+// it came on screen: later, a drop may come with the user's own move to another window, which must
+// stand. A managed window only when it (or its panel) had the keys until the drop and the user clicked nowhere of
+// ours since it took them: a window manager's own moves between windows (i3's) may pass through
+// nowhere, but not from a window that keeps the keys (Tk drops them as the pointer leaves it, after
+// a hot key's grab passed the focus through it).
+void takeBackDroppedFocus(WId from)
 {
     constexpr auto shortly = std::chrono::seconds(2);
     QWindow* window = lastActivation().window;
-    // Only a window no window manager focuses: a managed one is the manager's to give the focus
-    // back to, and its own moves between windows (i3's) may pass through nowhere.
-    if (!window || std::chrono::steady_clock::now() - lastActivation().when > shortly || !window->isVisible()
-        || !window->flags().testFlag(Qt::BypassWindowManagerHint)
-        || window->flags().testFlag(Qt::WindowDoesNotAcceptFocus))
+    if (!window || !window->isVisible() || window->flags().testFlag(Qt::WindowDoesNotAcceptFocus))
         return;
-    // Still on its way, or arrived (Qt keeps the window that lost the focus as the focus window a
-    // little while, for a focus moving between its windows); not when another window of ours has it.
-    if (activationUnderway() != window && QGuiApplication::focusWindow() != window)
-        return;
+    const bool overlay = window->flags().testFlag(Qt::BypassWindowManagerHint);
+    if (overlay) {
+        if (std::chrono::steady_clock::now() - lastActivation().when > shortly)
+            return;
+        // Still on its way, or arrived (Qt keeps the window that lost the focus as the focus window
+        // a little while, for a focus moving between its windows); not when another window of ours
+        // has it.
+        if (activationUnderway() != window && QGuiApplication::focusWindow() != window)
+            return;
+    } else {
+        if (!from || lastActivation().presses != userPresses())
+            return;
+        // The keys go back where they were: to the window, or to its panel that the window
+        // manager handed them to (xfwm4 does).
+        const auto windows = QGuiApplication::allWindows();
+        const auto had =
+            std::find_if(windows.begin(), windows.end(), [&](QWindow* w) { return w->handle() && w->winId() == from; });
+        if (had == windows.end() || (*had != window && !sameFamily(*had, window)) || !(*had)->isVisible())
+            return;
+        window = *had;
+    }
+    const auto takeBack = [overlay](QWindow* window) {
+        return overlay ? x11::focusDirectly(window->winId()) : x11::takeFocusBack(window->winId());
+    };
     activationUnderway() = window;
-    window->requestActivate();
-    x11::focusDirectly(window->winId());
+    if (overlay)
+        window->requestActivate();
+    takeBack(window);
     // The window manager's fallback may still come after ours, stamped the same instant: looked at
     // again a moment later, the focus goes back to the window once more, unless the user clicked
     // meanwhile.
-    QTimer::singleShot(100, window, [window = QPointer<QWindow>(window), presses = userPresses()] {
-        if (window && window->isVisible() && presses == userPresses() && lastActivation().window == window
-            && !x11::hasFocus(window->winId()))
+    QTimer::singleShot(
+        100, window,
+        [window = QPointer<QWindow>(window), activated = lastActivation().window, presses = userPresses(), takeBack] {
+            if (window && window->isVisible() && presses == userPresses() && lastActivation().window == activated
+                && !x11::hasFocus(window->winId()))
+                takeBack(window);
+        });
+}
+
+// Asks for the focus for a window whose place to go back to is noted already.
+void giveFocus(QWindow* window)
+{
+    lastActivation() = {window, std::chrono::steady_clock::now(), userPresses()};
+    // Qt's request carries the time of the latest input it saw (a click, a menu choice, a global
+    // hot key), which focus-stealing prevention weighs, and waits for the window to be mapped. An
+    // override-redirect window gets the focus directly; a managed one through the window manager.
+    window->requestActivate();
+    if (window->flags().testFlag(Qt::BypassWindowManagerHint)) {
+        if (window->isExposed())
             x11::focusDirectly(window->winId());
-    });
+        else if (!window->findChild<FocusOnExpose*>(QString(), Qt::FindDirectChildrenOnly))
+            new FocusOnExpose(window);
+    }
+}
+
+// Gives the focus back to a window of ours the user came from: where that window itself goes back
+// to stays as noted when it took the focus first, whatever its own panels did meanwhile (a window
+// manager may have handed the focus to another of our windows as a panel closed, KWin does).
+void returnFocusTo(QWindow* window)
+{
+    if (focusReturns().end() == std::find_if(focusReturns().begin(), focusReturns().end(), [&](const auto& r) {
+            return r.window == window;
+        }))
+        noteWhereTheUserIs(window);
+    activationUnderway() = window;
+    giveFocus(window);
 }
 
 class QtAppActivation final : public AppActivation {
@@ -313,17 +361,7 @@ void AppActivation::activateWindow(QWindow* window)
     if (!window)
         return;
     noteWhereTheUserIs(window);
-    lastActivation() = {window, std::chrono::steady_clock::now()};
-    // Qt's request carries the time of the latest input it saw (a click, a menu choice, a global
-    // hot key), which focus-stealing prevention weighs, and waits for the window to be mapped. An
-    // override-redirect window gets the focus directly; a managed one through the window manager.
-    window->requestActivate();
-    if (window->flags().testFlag(Qt::BypassWindowManagerHint)) {
-        if (window->isExposed())
-            x11::focusDirectly(window->winId());
-        else if (!window->findChild<FocusOnExpose*>(QString(), Qt::FindDirectChildrenOnly))
-            new FocusOnExpose(window);
-    }
+    giveFocus(window);
 }
 
 std::function<bool()> AppActivation::focusReturnFrom(QWindow* closing)
@@ -342,7 +380,7 @@ std::function<bool()> AppActivation::focusReturnFrom(QWindow* closing)
             continue;
         return [ours = entry.ours, foreign = entry.foreign, closing = QPointer<QWindow>(closing)] {
             if (ours && ours != closing && ours->isVisible() && !ours->flags().testFlag(Qt::WindowDoesNotAcceptFocus)) {
-                activateWindow(ours);
+                returnFocusTo(ours);
                 return true;
             }
             return foreign && x11::returnFocus(foreign);
@@ -363,7 +401,7 @@ bool AppActivation::passFocusBack(QWindow* closing)
         return false;
     QWindow* ours = entry->ours;
     if (!ours)
-        return entry->foreign && x11::focusDirectly(entry->foreign.focus);
+        return x11::passFocusDirectly(entry->foreign);
     if (ours == closing || !ours->isVisible() || ours->flags().testFlag(Qt::WindowDoesNotAcceptFocus)
         || !x11::focusDirectly(ours->winId()))
         return false;

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The Frame's Save panel (Alt+S) stands above the Frame and its information panel, and stays there:
 # looked at again and again while it is open, the order never turns (a window manager may put the
-# panel back below the Frame each time the Frame goes below it).
+# panel back below the Frame each time the Frame goes below it). Once the panel and then the Frame
+# closed, the keyboard is back in the application that had it before the Frame opened.
 source "$(dirname "$0")/../support/e2e.sh" "$1"
 
 write_settings <<'INI'
@@ -10,8 +11,18 @@ toolbox.openTools=[]
 toolbox.showWelcome=false
 INI
 
+# Another application has the keyboard when the Frame opens, and gets it back when the Frame
+# closes, its Save panel or not (KWin activated the palette as the panel closed).
+read -r SCREEN_WIDTH SCREEN_HEIGHT <<<"$(screen_size | tr x ' ')"
+"$(dirname "$app")/solvandra_other_app" $((SCREEN_WIDTH - 320)) $((SCREEN_HEIGHT - 220)) 300 200 >"$work/other.log" &
+eventually grep -q '^window ' "$work/other.log" || fail "the other application showed no window"
+other="$(sed -n 's/^window //p' "$work/other.log")"
+
 launch
 eventually any_window || fail "the application showed no palette"
+eventually shown_anywhere "Other Application" || fail "the other application's window was not mapped"
+xdotool mousemove $((SCREEN_WIDTH - 170)) $((SCREEN_HEIGHT - 120)) click 1
+eventually has_focus "$other" || fail "a click did not give the other application the keyboard"
 xdotool mousemove 600 400
 xdotool key ctrl+alt+super+3
 eventually shown Frame || fail "the hot key opened no Frame"
@@ -47,4 +58,8 @@ done
 xdotool key Escape
 eventually not_shown "Save As" || fail "Escape did not close the Save panel"
 eventually above "$frame" "$(window_named "Tool Palette")" || fail "the Frame did not come back above the palette"
+eventually has_focus "$frame" || fail "the Frame did not get the keyboard back from its Save panel"
+xdotool key Escape
+eventually not_shown Frame || fail "Escape did not close the Frame"
+eventually has_focus "$other" || fail "closing the Frame did not give the keyboard back to the other application (it is in $(xdotool getwindowfocus getwindowname 2>&1))"
 echo ok

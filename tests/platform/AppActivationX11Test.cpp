@@ -1,6 +1,7 @@
 #include "platform/AppActivation.h"
 
 #include "common/FloatingWindow.h"
+#include "platform/x11/X11HotKeyService.h"
 #include "platform/x11/X11WindowHints.h"
 #include "support/RunLoop.h"
 #include "support/X11Testing.h"
@@ -10,6 +11,9 @@
 #include <QWindow>
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
 
 using namespace solvandra;
 
@@ -101,30 +105,109 @@ TEST(AppActivationX11, AnOverlayThatClosesGivesTheKeysBackWhereTheyWere)
     }
 }
 
-TEST(AppActivationX11, AFocusDroppedToNowhereJustBeforeAnOverlayOpensGoesBackToTheOtherApplication)
+// An overlay opened by a global hot key (control, option and command with 9) goes back to where the
+// keys were as the hot key was pressed. Without a window manager, which names its active window.
+class HotKeyOverlayX11 : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (test::windowManager() != "none")
+            GTEST_SKIP() << "a window manager always names its active window";
+        service = x11::X11HotKeyService::create();
+        ASSERT_TRUE(service) << "run with QT_QPA_PLATFORM=xcb";
+        ASSERT_TRUE(service->registerHotKey(
+            "test.overlay", HotKeyCombination{25, modifier::control | modifier::option | modifier::command, "overlay"},
+            [this] {
+                if (beforeOpening)
+                    beforeOpening();
+                overlay = std::make_unique<FloatingWindow>(Rect{300, 300, 400, 300});
+                overlay->setOverlay(true);
+                overlay->makeKeyAndOrderFront();
+            }));
+    }
+    void TearDown() override
+    {
+        if (service)
+            service->unregisterHotKey("test.overlay");
+    }
+
+    // Opens the overlay by its hot key, waits until it has the keys, and closes it.
+    void openAndClose()
+    {
+        overlay.reset();
+        input.tap({"LCTL", "LALT", "LWIN"}, "AE09");
+        // As far as the server and the application can tell (Escape would reach it).
+        ASSERT_TRUE(test::runUntil([&] {
+            return overlay && x11::inputFocusWindow() == overlay->winId()
+                && QGuiApplication::focusWindow() == overlay->windowHandle();
+        })) << "the overlay did not get the keys";
+        overlay->orderOut();
+    }
+
+    // Drops the keys to nowhere, as a client may.
+    void dropTheKeys()
+    {
+        xcb_set_input_focus(input.connection(), XCB_INPUT_FOCUS_POINTER_ROOT, XCB_INPUT_FOCUS_POINTER_ROOT,
+                            XCB_CURRENT_TIME);
+        input.sync();
+    }
+
+    test::XTestInput input;
+    std::unique_ptr<x11::X11HotKeyService> service;
+    std::function<void()> beforeOpening;
+    std::unique_ptr<FloatingWindow> overlay;
+};
+
+TEST_F(HotKeyOverlayX11, KeysDroppedToNowhereAfterTheHotKeyWasPressedGoBackToTheOtherApplication)
 {
-    // Without a window manager another client may drop the focus to nowhere just before an overlay
-    // notes where the user was (Tk does, as a global hot key's grab passes over it): the keys go
-    // back to the other application's window they were in when we last looked, not to the root.
-    if (test::windowManager() != "none")
-        GTEST_SKIP() << "a window manager always names its active window";
+    // A client drops the keys after the press, just before the overlay asks where the user was (Tk
+    // does as the hot key's grab passes over its window).
     test::OtherApplication other(QRect(900, 100, 200, 200));
     other.takeFocus();
-    const auto openAndClose = [](const char* which) {
-        FloatingWindow overlay(Rect{300, 300, 400, 300});
-        overlay.setOverlay(true);
-        overlay.makeKeyAndOrderFront();
-        EXPECT_TRUE(test::runUntil([&] { return x11::inputFocusWindow() == overlay.winId(); }))
-            << "the " << which << " overlay did not get the keys";
-        overlay.orderOut();
-    };
-    openAndClose("first");
-    ASSERT_TRUE(test::runUntil([&] { return x11::inputFocusWindow() == other.window(); }));
-
-    xcb_connection_t* c = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
-    xcb_set_input_focus(c, XCB_INPUT_FOCUS_POINTER_ROOT, XCB_INPUT_FOCUS_POINTER_ROOT, XCB_CURRENT_TIME);
-    std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
-    openAndClose("second");
+    beforeOpening = [this] { dropTheKeys(); };
+    ASSERT_NO_FATAL_FAILURE(openAndClose());
     EXPECT_TRUE(test::runUntil([&] { return x11::inputFocusWindow() == other.window(); }))
         << "the keys went to " << x11::inputFocusWindow() << ", not " << other.window();
+}
+
+TEST_F(HotKeyOverlayX11, KeysThatWereNowhereAtThePressGoToNoOlderPlace)
+{
+    // The keys went back to another application once; later the user left them nowhere and
+    // pressed the hot key: closing the overlay does not hand them to that application again.
+    test::OtherApplication other(QRect(900, 100, 200, 200));
+    other.takeFocus();
+    ASSERT_NO_FATAL_FAILURE(openAndClose());
+    ASSERT_TRUE(test::runUntil([&] { return x11::inputFocusWindow() == other.window(); }));
+
+    dropTheKeys();
+    ASSERT_NO_FATAL_FAILURE(openAndClose());
+    test::runUntil([] { return false; }, 500);
+    EXPECT_NE(x11::inputFocusWindow(), other.window()) << "the keys went back to a place the user had left";
+}
+
+TEST(AppActivationX11, AManagedWindowTakesBackTheKeysAnotherClientDroppedToNowhere)
+{
+    // A tool's window opened by hot key has the keys; another client (Tk, as the pointer leaves
+    // its window) drops them to nowhere, and the window manager hands them to the window it focused
+    // last: the tool's window takes them back, and keeps them.
+    test::OtherApplication other(QRect(900, 100, 200, 200));
+    other.takeFocus();
+    FloatingWindow tool(Rect{300, 300, 400, 300});
+    tool.makeKeyAndOrderFront();
+    ASSERT_TRUE(test::runUntil([&] {
+        return x11::inputFocusWindow() == tool.winId() && QGuiApplication::focusWindow() == tool.windowHandle();
+    })) << "the window did not get the keys";
+
+    // Away from both windows, as the pointer is once it left Tk's.
+    test::xdotool({"mousemove", "20", "780"});
+    xcb_connection_t* c = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
+    test::XTestInput input;
+    xcb_set_input_focus(input.connection(), XCB_INPUT_FOCUS_POINTER_ROOT, XCB_INPUT_FOCUS_POINTER_ROOT,
+                        XCB_CURRENT_TIME);
+    input.sync();
+    std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+    EXPECT_TRUE(test::runUntil([&] { return x11::inputFocusWindow() == tool.winId(); }))
+        << "the keys went to " << x11::inputFocusWindow() << ", not back to the window " << tool.winId();
+    test::runUntil([] { return false; }, 500);
+    EXPECT_EQ(x11::inputFocusWindow(), tool.winId()) << "the window did not keep the keys";
 }

@@ -8,8 +8,10 @@
 #include <QTimer>
 
 #include <array>
+#include <chrono>
 #include <optional>
 #include <string_view>
+#include <utility>
 
 namespace solvandra::x11 {
 
@@ -70,22 +72,37 @@ void sync(xcb_connection_t* c)
 
 class FocusDropFilter final : public QAbstractNativeEventFilter {
 public:
-    std::function<void()> dropped;
+    std::function<void(WId)> dropped;
+    xcb_connection_t* connection = nullptr;
     xcb_window_t root = XCB_WINDOW_NONE;
+    // The window of ours that lost the keys last, until one of ours has them again: the server
+    // tells the window that loses the focus before the root hears where it went.
+    xcb_window_t lost = XCB_WINDOW_NONE;
 
     bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
     {
         if (type != "xcb_generic_event_t")
             return false;
         const auto* event = static_cast<const xcb_generic_event_t*>(message);
-        if ((event->response_type & 0x7f) != XCB_FOCUS_IN)
+        const std::uint8_t kind = event->response_type & 0x7f;
+        if (kind != XCB_FOCUS_IN && kind != XCB_FOCUS_OUT)
             return false;
+        // Focus in and out events share their layout. A grab's passing focus comes in another mode.
         const auto* focus = reinterpret_cast<const xcb_focus_in_event_t*>(event);
-        // The root hears of the focus going to PointerRoot or None by these details; a grab's
-        // passing focus comes in another mode.
-        if (focus->event == root && focus->mode == XCB_NOTIFY_MODE_NORMAL
+        if (focus->mode != XCB_NOTIFY_MODE_NORMAL)
+            return false;
+        if (focus->event != root) {
+            if (isOurs(connection, focus->event) && focus->detail != XCB_NOTIFY_DETAIL_POINTER
+                && focus->detail != XCB_NOTIFY_DETAIL_INFERIOR)
+                lost = kind == XCB_FOCUS_OUT ? focus->event : XCB_WINDOW_NONE;
+            return false;
+        }
+        // The root hears of the focus going to PointerRoot or None by these details.
+        if (kind == XCB_FOCUS_IN
             && (focus->detail == XCB_NOTIFY_DETAIL_POINTER_ROOT || focus->detail == XCB_NOTIFY_DETAIL_NONE) && dropped)
-            QTimer::singleShot(0, QCoreApplication::instance(), [callback = dropped] { callback(); });
+            QTimer::singleShot(
+                0, QCoreApplication::instance(),
+                [callback = dropped, from = WId(std::exchange(lost, XCB_WINDOW_NONE))] { callback(from); });
         return false;
     }
 };
@@ -137,7 +154,7 @@ bool watchRestacking(std::function<void()> restacked)
     return true;
 }
 
-bool watchFocusDrops(std::function<void()> dropped)
+bool watchFocusDrops(std::function<void(WId from)> dropped)
 {
     xcb_connection_t* c = qtConnection();
     if (!c)
@@ -145,6 +162,7 @@ bool watchFocusDrops(std::function<void()> dropped)
     static FocusDropFilter* filter = nullptr;
     if (!filter) {
         filter = new FocusDropFilter;
+        filter->connection = c;
         filter->root = rootWindow(c);
         // Added to what Qt already hears from the root.
         Reply<xcb_get_window_attributes_reply_t> attributes(
@@ -224,6 +242,36 @@ ForeignFocus foreignFocus()
     return result;
 }
 
+namespace {
+
+struct HotKeyPressFocus {
+    ForeignFocus focus;
+    std::chrono::steady_clock::time_point when;
+};
+
+std::optional<HotKeyPressFocus>& hotKeyPressFocus()
+{
+    static std::optional<HotKeyPressFocus> note;
+    return note;
+}
+
+} // namespace
+
+void noteFocusAtHotKeyPress()
+{
+    hotKeyPressFocus() = HotKeyPressFocus{foreignFocus(), std::chrono::steady_clock::now()};
+}
+
+std::optional<ForeignFocus> takeFocusAtHotKeyPress()
+{
+    // Long enough for a hot key held a while and a tool that takes its time to open.
+    constexpr auto stale = std::chrono::seconds(5);
+    const auto note = std::exchange(hotKeyPressFocus(), std::nullopt);
+    if (!note || std::chrono::steady_clock::now() - note->when > stale)
+        return std::nullopt;
+    return note->focus;
+}
+
 bool returnFocus(const ForeignFocus& focus)
 {
     xcb_connection_t* c = qtConnection();
@@ -240,6 +288,34 @@ bool returnFocus(const ForeignFocus& focus)
         return false;
     }
     sync(c);
+    return true;
+}
+
+bool takeFocusBack(WId window)
+{
+    xcb_connection_t* c = qtConnection();
+    if (!c)
+        return false;
+    // A manager that still takes the window for the active one gave the keys to no other (i3):
+    // asked to activate it, it would do nothing.
+    if (windowManagerRuns() && windowProperty(c, rootWindow(c), atom(c, "_NET_ACTIVE_WINDOW")) != xcb_window_t(window))
+        return returnFocus(ForeignFocus{window, window});
+    return focusDirectly(window);
+}
+
+bool passFocusDirectly(const ForeignFocus& focus)
+{
+    xcb_connection_t* c = qtConnection();
+    if (!c || !focus || !focusDirectly(focus.focus))
+        return false;
+    // Asked only when the manager's active window differs: xfwm4 ignores a request for the window
+    // it takes for the active one still, and may then focus a window of its own.
+    if (focus.client && windowManagerRuns()
+        && windowProperty(c, rootWindow(c), atom(c, "_NET_ACTIVE_WINDOW")) != xcb_window_t(focus.client)) {
+        constexpr std::uint32_t fromPager = 2;
+        sendActivation(c, xcb_window_t(focus.client), fromPager, XCB_CURRENT_TIME, XCB_WINDOW_NONE);
+        xcb_flush(c);
+    }
     return true;
 }
 

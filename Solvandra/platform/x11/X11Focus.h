@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,8 +23,20 @@ struct ForeignFocus {
 // Where the focus is now, when it is on another application's window; empty when it is on one of
 // ours, on none, on the root, or on the window manager's own window (where xfwm4 parks it).
 ForeignFocus foreignFocus();
+// Notes where the focus is as a global hot key is pressed, before anything opens for it: another
+// client may drop the focus to nowhere between the press and the window that opens asking where
+// the user was (Tk does, as the hot key's grab passes the pointer's focus through its window).
+void noteFocusAtHotKeyPress();
+// That note, once, for the window that opens for the press: none when no press was noted since the
+// last asking, or the press is some seconds old (its hot key opened nothing).
+std::optional<ForeignFocus> takeFocusAtHotKeyPress();
 // Gives the focus back to that window if it is still on screen: false when it is gone.
 bool returnFocus(const ForeignFocus& focus);
+// The same from an override-redirect window of ours that still has the keys: they go straight to
+// that window (see focusDirectly), and a window manager that takes another window for the active
+// one meanwhile (it activated one of ours as a dialog closed) is asked to activate its client, or
+// it would give the keys back to the window it takes for the active one (KWin does).
+bool passFocusDirectly(const ForeignFocus& focus);
 
 // Gives the keys to a window of ours that is on screen, with the server's own time, not through the
 // window manager: to an override-redirect window, which no manager ever focuses (Qt stamps its
@@ -38,8 +51,14 @@ bool focusDirectly(WId window);
 // (PointerRoot or None), which no user action does: Tk does it when the pointer leaves a window it
 // thought had the focus because a global hot key's grab passed the pointer's focus through it.
 // The window manager then hands the focus to the window it last focused, not to the one the user
-// opened. Once; later calls replace the callback. False without an X11 connection.
-bool watchFocusDrops(std::function<void()> dropped);
+// opened. `from` is the window of ours that had the keys until then, 0 when none had them. Once;
+// later calls replace the callback. False without an X11 connection.
+bool watchFocusDrops(std::function<void(WId from)> dropped);
+// Gives a managed window of ours that is on screen the keys back after another client dropped
+// them: through the window manager as a pager asks (its focus-stealing prevention would weigh our
+// request against its own fallback, which came later), directly without one or when the manager
+// still takes the window for the active one.
+bool takeFocusBack(WId window);
 
 // Calls restacked on the main loop, once per pass, after the server restacked or moved a top-level
 // window (anyone's: a window manager restacks by rules of its own). Once; later calls replace the

@@ -1,6 +1,7 @@
 #include "platform/x11/X11HotKeyService.h"
 
 #include "platform/WindowSystem.h"
+#include "platform/x11/X11Focus.h"
 #include "platform/x11/X11KeyHandles.h"
 #include "platform/x11/X11KeyTranslation.h"
 
@@ -266,7 +267,10 @@ struct X11HotKeyService::Impl final : QAbstractNativeEventFilter {
                 continue;
             for (auto keycode : entry.keycodes) {
                 if (keycode == event.detail) {
-                    entry.pressedKeycode = keycode; // a repeated press changes nothing
+                    // A repeated press changes nothing.
+                    if (!entry.pressedKeycode)
+                        noteFocusAtHotKeyPress();
+                    entry.pressedKeycode = keycode;
                     return true;
                 }
             }
