@@ -178,7 +178,7 @@ NoticeContent LensStore::colorCopiedNotice(const Color& color, const QString& te
 
 bool LensStore::checkColorKnown() const
 {
-    if (isColorKnown_.get())
+    if (color_.get())
         return true;
     Notifier::shared().show(3, Notifier::iconNotice("lens-tool", QString::fromUtf8(unknownColorNotice)));
     return false;
@@ -251,7 +251,7 @@ void LensStore::handleShortcut(Action action)
     case Action::addColor: {
         if (!checkColorKnown())
             break;
-        const Color current = color_.get();
+        const Color current = *color_.get();
         objectWillChange.send(Void{});
         addColorToSelectedPalette(current);
         break;
@@ -260,7 +260,7 @@ void LensStore::handleShortcut(Action action)
         if (!checkColorKnown())
             break;
         hasContrastChecker = true;
-        backgroundColor = color_.get();
+        backgroundColor = *color_.get();
         break;
     case Action::removeSelectedColors:
         objectWillChange.send(Void{});
@@ -274,7 +274,7 @@ void LensStore::handleShortcut(Action action)
     case Action::copyColorToClipboard: {
         if (!checkColorKnown())
             break;
-        const Color current = color_.get();
+        const Color current = *color_.get();
         const QString text = string(colorFormat.get(), current);
         copyStringToPasteboard(text);
         Notifier::shared().show(3, colorCopiedNotice(current, text));

@@ -157,19 +157,18 @@ public:
     // Whole points from the top-left corner of the screen under location, y down; noLocation
     // when no screen lies there.
     const Published<Point>& relativeLocation() const { return relativeLocation_; }
-    // The colour under the centre in the chosen colour space, with the vision simulation applied.
-    const Published<Color>& color() const { return color_; }
-    // Whether color() was read from the screen: false where nothing readable lies below the
-    // centre (no window and no desktop background we can read); color() is then only a
-    // placeholder that the views do not show and that is never copied or kept.
-    const Published<bool>& isColorKnown() const { return isColorKnown_; }
+    // The colour under the centre in the chosen colour space, with the vision simulation applied;
+    // none before the first capture and where nothing readable lies below the centre (no window
+    // and no desktop background we can read): an unknown colour is never copied or kept.
+    const Published<std::optional<Color>>& color() const { return color_; }
     // Said instead of copying or keeping a colour that is not known.
     static constexpr const char* unknownColorNotice = "No color can be read here";
     Published<ColorPalettes> palettes{{}, &objectWillChange};
     Published<int> selectedPalette{0, &objectWillChange};
     Published<Color> backgroundColor{{}, &objectWillChange};
     Published<bool> hasContrastChecker{true, &objectWillChange};
-    const Published<ConformanceLevel>& contrastLevel() const { return contrastLevel_; }
+    // The grade of color() against backgroundColor; none while the colour is unknown.
+    const Published<std::optional<ConformanceLevel>>& contrastLevel() const { return contrastLevel_; }
     // For a view that follows the store: watches what every capture assigns (the image, the colour
     // and the contrast grade that follows it), so a capture of an unchanged screen is told apart.
     void watchCaptures(RepeatWatch& watch)
@@ -177,7 +176,6 @@ public:
         watch.follow(objectWillChange);
         watch.watch(image_);
         watch.watch(color_);
-        watch.watch(isColorKnown_);
         watch.watch(contrastLevel_);
     }
     Published<ColorFormatType> colorFormat{ColorFormatType::hex, &objectWillChange};
@@ -230,7 +228,7 @@ public:
     // The reactions of the capture loop and of the store's own subscriptions.
     void mouseMoved(Point to);
     void captureTick();
-    void updateContrast(const Color& with);
+    void updateContrast(const std::optional<Color>& with);
     void resizeWindow(Size to);
     void selectionModeChanged(bool selecting);
 
@@ -285,9 +283,8 @@ private:
     Published<std::optional<MagnifiedImage>> image_{std::nullopt, &objectWillChange};
     Published<Point> location_{{}, &objectWillChange};
     Published<Point> relativeLocation_{{}, &objectWillChange};
-    Published<Color> color_{{}, &objectWillChange};
-    Published<bool> isColorKnown_{false, &objectWillChange};
-    Published<ConformanceLevel> contrastLevel_{ConformanceLevel(7.0), &objectWillChange};
+    Published<std::optional<Color>> color_{std::nullopt, &objectWillChange};
+    Published<std::optional<ConformanceLevel>> contrastLevel_{ConformanceLevel(7.0), &objectWillChange};
     Published<std::optional<PixelSelectionInfo>> selection_{std::nullopt, &objectWillChange};
 
     // The last capture's request and the moment it read the screen: a tick repeats it only when

@@ -133,12 +133,12 @@ void MonocleStore::handleShortcut(ShortcutAction action)
         animated(2, [&] { shape = next(shape.get()); });
         break;
     case A::copyColor: {
-        if (!isColorKnown_.get()) {
+        if (!color_.get()) {
             Notifier::shared().show(3,
                                     Notifier::iconNotice("monocle-tool", QStringLiteral("No color can be read here")));
             break;
         }
-        const QString text = "#" + hexString(color_.get());
+        const QString text = "#" + hexString(*color_.get());
         copyStringToPasteboard(text);
         Notifier::shared().show(3, Notifier::iconNotice("monocle-tool", "Copied " + text + " to Clipboard"));
         break;

@@ -281,7 +281,7 @@ TEST(LensActions, AnUnknownColourIsNeitherCopiedNorKeptAndTheUserIsTold)
     auto& store = lens.store;
     const QString background = hexString(store.backgroundColor.get());
     store.capture();
-    ASSERT_FALSE(store.isColorKnown().get());
+    ASSERT_FALSE(store.color()->has_value());
     for (const Action refused : {Action::copyColorToClipboard, Action::addColor, Action::setBackgroundColor}) {
         SCOPED_TRACE(rawValue(refused));
         const int shown = Notifier::shared().shownCount();
@@ -298,7 +298,7 @@ TEST(LensActions, AnUnknownColourIsNeitherCopiedNorKeptAndTheUserIsTold)
     // A desktop that can be read: known again, and copied.
     desk.capture.background = QColor(0x33, 0x66, 0xCC);
     store.capture();
-    EXPECT_TRUE(store.isColorKnown().get());
+    EXPECT_TRUE(store.color()->has_value());
     store.handleShortcut(Action::copyColorToClipboard);
     EXPECT_EQ(desk.pasteboard.text, "#3366CC");
 }

@@ -4,6 +4,7 @@
 #include "tools/lens/palettes/AutoPaletteWindow.h"
 #include "tools/lens/palettes/PaletteSerializer.h"
 #include "services/ColorTexts.h"
+#include "support/ColorTesting.h"
 #include "services/ScreenService.h"
 #include "services/VisionService.h"
 #include "support/LensTesting.h"
@@ -175,7 +176,7 @@ TEST(LensStore, UnreadablePalettesGiveTheDefaultPaletteAndBadColoursAreLeftOut)
     EXPECT_EQ(store.selectedPalette.get(), 1);
 }
 
-TEST(LensStore, AtCreationTheCentreIsTheMouseAndTheContrastIsGradedForBlack)
+TEST(LensStore, AtCreationTheCentreIsTheMouseAndNoColourIsReadOrGraded)
 {
     test::LensDesk desk;
     desk.pointer.location = {12.5, 792.8};
@@ -183,9 +184,9 @@ TEST(LensStore, AtCreationTheCentreIsTheMouseAndTheContrastIsGradedForBlack)
     EXPECT_EQ(store.location().get(), (Point{12.5, 792.8}));
     // Whole points from the screen's top-left corner, y down.
     EXPECT_EQ(store.relativeLocation().get(), (Point{12, 7}));
-    EXPECT_EQ(store.color().get(), ScreenService::fallbackPixelColor());
-    EXPECT_EQ(store.contrastLevel()->grade(), ConformanceLevel::Grade::aaa);
-    EXPECT_NEAR(store.contrastLevel()->value(), 7.37, 0.01);
+    // Nothing read yet: no colour, so no grade (not black's).
+    EXPECT_FALSE(store.color()->has_value());
+    EXPECT_FALSE(store.contrastLevel()->has_value());
     // No window yet: nothing captured.
     EXPECT_TRUE(desk.capture.requests.empty());
     EXPECT_FALSE(store.image()->has_value());
@@ -227,8 +228,8 @@ TEST(LensStore, CaptureAsksForTheScreenBelowTheLensWindowAroundTheCentre)
     ASSERT_TRUE(store.image()->has_value());
     EXPECT_EQ(store.image()->value().size(), (Size{402, 302}));
     EXPECT_EQ(store.image()->value().zoom(), 2);
-    EXPECT_EQ(store.color()->space(), Color::Space::sRGB);
-    EXPECT_EQ(hexOf(store.color().get()), "3366CC");
+    EXPECT_EQ(store.color().get()->space(), Color::Space::sRGB);
+    EXPECT_EQ(test::hexText(store.color().get()), "3366CC");
 }
 
 TEST(LensStore, ImageOptionsAskForBestResolutionAtZoomOneOrForRetinaPixels)
@@ -265,7 +266,7 @@ TEST(LensStore, EveryAssignmentOfZoomOrLocationCapturesEvenAnEqualOneAndWhileFro
     EXPECT_EQ(desk.capture.requests.back().rect.minX(), 300);
 }
 
-TEST(LensStore, ACaptureOffEveryScreenLeavesNoImageAndOpaqueBlack)
+TEST(LensStore, ACaptureOffEveryScreenLeavesNoImageAndNoColourToGrade)
 {
     test::LensDesk desk;
     desk.addWindow(5, Rect(0, 0, 1280, 800), Qt::red);
@@ -273,10 +274,12 @@ TEST(LensStore, ACaptureOffEveryScreenLeavesNoImageAndOpaqueBlack)
     auto window = desk.lensWindow();
     store.window = window;
     store.capture();
-    EXPECT_EQ(hexOf(store.color().get()), "FF0000");
+    EXPECT_EQ(test::hexText(store.color().get()), "FF0000");
+    ASSERT_TRUE(store.contrastLevel()->has_value());
     store.setLocation({-5000, 100}); // off every screen
     EXPECT_FALSE(store.image()->has_value());
-    EXPECT_EQ(store.color().get(), ScreenService::fallbackPixelColor());
+    EXPECT_FALSE(store.color()->has_value());
+    EXPECT_FALSE(store.contrastLevel()->has_value());
 }
 
 TEST(LensStore, AVisionSimulationChangesTheColourButNotTheImage)
@@ -312,12 +315,12 @@ TEST(LensStore, TheContrastFollowsEveryNewColourAndANewBackgroundOnlyWithTheNext
     auto window = desk.lensWindow();
     store.window = window;
     store.capture();
-    EXPECT_EQ(store.contrastLevel()->grade(), ConformanceLevel::Grade::fail); // white on #999999
+    EXPECT_EQ(store.contrastLevel().get()->grade(), ConformanceLevel::Grade::fail); // white on #999999
     store.backgroundColor = Color::calibrated(0, 0, 0);
-    EXPECT_EQ(store.contrastLevel()->grade(), ConformanceLevel::Grade::fail);
+    EXPECT_EQ(store.contrastLevel().get()->grade(), ConformanceLevel::Grade::fail);
     store.capture();
-    EXPECT_EQ(store.contrastLevel()->grade(), ConformanceLevel::Grade::aaa);
-    EXPECT_NEAR(store.contrastLevel()->value(), 21, 1e-9);
+    EXPECT_EQ(store.contrastLevel().get()->grade(), ConformanceLevel::Grade::aaa);
+    EXPECT_NEAR(store.contrastLevel().get()->value(), 21, 1e-9);
 }
 
 TEST(LensStore, TheTimerCapturesFifteenTimesASecondButNotWhileFrozen)
