@@ -161,8 +161,6 @@ public:
     // none before the first capture and where nothing readable lies below the centre (no window
     // and no desktop background we can read): an unknown colour is never copied or kept.
     const Published<std::optional<Color>>& color() const { return color_; }
-    // Said instead of copying or keeping a colour that is not known.
-    static constexpr const char* unknownColorNotice = "No color can be read here";
     Published<ColorPalettes> palettes{{}, &objectWillChange};
     Published<int> selectedPalette{0, &objectWillChange};
     Published<Color> backgroundColor{{}, &objectWillChange};
@@ -272,8 +270,6 @@ public:
 
 private:
     void captureAt(Point center, double zoomValue);
-    // True when the colour is known; else shows the notice that says it is not.
-    bool checkColorKnown() const;
     void moveWindow(double dx, double dy);
     void resizeWindowBy(double dw, double dh);
     void stepZoom(double delta);

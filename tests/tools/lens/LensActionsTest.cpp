@@ -293,6 +293,7 @@ TEST(LensActions, AnUnknownColourIsNeitherCopiedNorKeptAndTheUserIsTold)
         const auto* text = std::get_if<QString>(&Notifier::shared().lastNotice()->content.message);
         ASSERT_TRUE(text);
         EXPECT_EQ(*text, "No color can be read here");
+        EXPECT_EQ(Notifier::shared().lastNotice()->content.icon, "lens-tool");
     }
 
     // A desktop that can be read: known again, and copied.
