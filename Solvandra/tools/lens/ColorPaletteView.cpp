@@ -271,7 +271,6 @@ ColorPaletteView::ColorPaletteView(std::shared_ptr<LensStore> store, QWidget* pa
     stack->addWidget(actionsButton_);
     // The store announces a change before making it: read it on the next pass.
     storeSubscription_ = store_->objectWillChange.sink([this](const Void&) { nextPassRefresh_.schedule(); });
-    store_->watchCaptures(captureRepeats_);
     // A Lens that opens without becoming active sees no change of its environment for a while.
     setPalette(colorSchemePalette(colors()));
     refresh();

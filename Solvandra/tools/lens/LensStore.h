@@ -8,7 +8,6 @@
 #include "base/DefaultsKey.h"
 #include "base/Geometry.h"
 #include "base/Published.h"
-#include "base/RepeatWatch.h"
 #include "platform/WindowHandle.h"
 #include "services/CaptureConfig.h"
 #include "services/Color.h"
@@ -167,15 +166,6 @@ public:
     Published<bool> hasContrastChecker{true, &objectWillChange};
     // The grade of color() against backgroundColor; none while the colour is unknown.
     const Published<std::optional<ConformanceLevel>>& contrastLevel() const { return contrastLevel_; }
-    // For a view that follows the store: watches what every capture assigns (the image, the colour
-    // and the contrast grade that follows it), so a capture of an unchanged screen is told apart.
-    void watchCaptures(RepeatWatch& watch)
-    {
-        watch.follow(objectWillChange);
-        watch.watch(image_);
-        watch.watch(color_);
-        watch.watch(contrastLevel_);
-    }
     Published<ColorFormatType> colorFormat{ColorFormatType::hex, &objectWillChange};
     Published<VisionSimulationType> visionType{VisionSimulationType::normal, &objectWillChange};
     Published<ColorSpaceType> colorSpace{ColorSpaceType::srgb, &objectWillChange};

@@ -51,7 +51,6 @@ SwatchBarView::SwatchBarView(const ViewEnvironment& environment, std::shared_ptr
     setMinimumWidth(120);
     // The store announces a change before making it: look on the next pass.
     storeSubscription_ = store_->objectWillChange.sink([this](const Void&) { nextPassRefresh_.schedule(); });
-    store_->watchCaptures(captureRepeats_);
     refresh();
 }
 

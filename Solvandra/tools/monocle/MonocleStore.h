@@ -6,7 +6,6 @@
 #include "base/DefaultsKey.h"
 #include "base/Geometry.h"
 #include "base/Published.h"
-#include "base/RepeatWatch.h"
 #include "platform/WindowHandle.h"
 #include "services/CaptureConfig.h"
 #include "services/Color.h"
@@ -119,14 +118,6 @@ public:
     // nothing readable lies below (no window and no desktop background we can read): an unknown
     // colour is never copied.
     const Published<std::optional<Color>>& color() const { return color_; }
-    // For a view that follows the store: watches what every capture assigns, so a capture of an
-    // unchanged screen is told apart.
-    void watchCaptures(RepeatWatch& watch)
-    {
-        watch.follow(objectWillChange);
-        watch.watch(image_);
-        watch.watch(color_);
-    }
 
     std::weak_ptr<WindowHandle> window;
 
