@@ -289,7 +289,7 @@ void SwatchBarView::exportPalette()
         return;
     const std::weak_ptr<LensStore> store = store_;
     dismissPopover();
-    FilePanels::showSavePanel("colors", {"json"}, lens, [store, colors](std::optional<QString> path) {
+    FilePanels::showSavePanel("colors", {"json"}, lens, [store, colors](const std::optional<QString>& path) {
         if (const auto lensStore = store.lock())
             lensStore->exportPalette(path, colors);
     });
@@ -302,7 +302,7 @@ void SwatchBarView::importPalette()
         return;
     const std::weak_ptr<LensStore> store = store_;
     dismissPopover();
-    FilePanels::showOpenPanel({"json"}, lens, [store](QString path) {
+    FilePanels::showOpenPanel({"json"}, lens, [store](const QString& path) {
         if (const auto lensStore = store.lock())
             lensStore->importPalette(path);
     });

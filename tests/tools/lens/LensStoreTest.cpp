@@ -670,9 +670,11 @@ TEST(LensStore, ImportAppendsANewPaletteOrShowsThatTheFileCouldNotBeLoaded)
     // A file of more colours than a palette takes gives the first ones and says so.
     QByteArray many = R"({"colors":[)";
     const std::size_t count = LensStore::maxImportedColors + 5;
-    for (std::size_t i = 0; i < count; ++i)
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::size_t thousands = i / 1000; // whole thousands: blue steps once per thousand
         many += QByteArray(i ? "," : "") + R"({"r":)" + QByteArray::number(double(i % 1000) / 1000) + R"(,"g":0,"b":)"
-            + QByteArray::number(double(i / 1000) / 1000) + "}";
+            + QByteArray::number(double(thousands) / 1000) + "}";
+    }
     many += "]}";
     store.importPalette(write("many.json", many));
     ASSERT_EQ(store.palettes->size(), 4u);

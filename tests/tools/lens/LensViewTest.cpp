@@ -22,7 +22,7 @@ namespace {
 
 // A 400 x 300 lens view over a desk whose screen shows a picture of the test's making.
 struct LensViewOnDesk {
-    explicit LensViewOnDesk(QImage picture = {})
+    explicit LensViewOnDesk(const QImage& picture = {})
     {
         if (!picture.isNull())
             desk.capture.addWindow(5, Rect(0, 0, 1280, 800), picture);
