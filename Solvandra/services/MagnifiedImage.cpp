@@ -1,5 +1,7 @@
 #include "services/MagnifiedImage.h"
 
+#include "services/UnknownColor.h"
+
 #include <QPainter>
 
 #include <cmath>
@@ -37,25 +39,6 @@ QRectF MagnifiedImage::destinationRect() const
     }
     // Our painters count y down from the top.
     return {origin.x, s.height - (origin.y + d.height), d.width, d.height};
-}
-
-void fillUnknown(QPainter& painter, const QRectF& rect)
-{
-    static const QImage checker = [] {
-        QImage tile(8, 8, QImage::Format_RGB32);
-        tile.fill(QColor(200, 200, 200));
-        for (int y = 0; y < 8; ++y) {
-            for (int x = 0; x < 8; ++x) {
-                if ((x < 4) != (y < 4))
-                    tile.setPixel(x, y, qRgb(140, 140, 140));
-            }
-        }
-        return tile;
-    }();
-    painter.save();
-    painter.setBrushOrigin(rect.topLeft());
-    painter.fillRect(rect, QBrush(checker));
-    painter.restore();
 }
 
 void MagnifiedImage::draw(QPainter& painter, QPointF topLeft) const { drawPixels(painter, topLeft, true); }

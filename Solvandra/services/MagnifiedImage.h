@@ -63,7 +63,4 @@ private:
     Point pixelOffset_;
 };
 
-// Where a colour or pixels are unknown: a grey checker, plainly no colour of the screen.
-void fillUnknown(QPainter& painter, const QRectF& rect);
-
 } // namespace solvandra

@@ -54,9 +54,6 @@ public:
     std::uint64_t changeStamp() const;
     bool changedSince(std::uint64_t stamp, const CaptureConfig& config) const;
 
-    // What a store holds while no colour could be read (its views then show none): opaque black.
-    static Color fallbackPixelColor() { return Color::calibrated(0, 0, 0, 1); }
-
     // The screen whose frame contains the point; a point on a screen's top edge belongs to it.
     std::optional<ScreenInfo> screen(Point containing) const;
 

@@ -2,6 +2,7 @@
 
 #include "common/Icons.h"
 #include "common/Theme.h"
+#include "services/UnknownColor.h"
 
 #include <QApplication>
 #include <QBoxLayout>
@@ -171,7 +172,7 @@ void Image::paintEvent(QPaintEvent*)
     painter.drawImage(place, image);
 }
 
-Swatch::Swatch(std::function<QColor()> color, QSizeF size, int padding, QWidget* parent)
+Swatch::Swatch(std::function<std::optional<QColor>()> color, QSizeF size, int padding, QWidget* parent)
     : QWidget(parent), color_(std::move(color)), size_(size), padding_(padding)
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -186,7 +187,7 @@ void Swatch::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     const QRectF square(QPointF((width() - size_.width()) / 2, (height() - size_.height()) / 2), size_);
-    painter.fillRect(square, color());
+    fillColor(painter, square, color());
 }
 
 } // namespace solvandra::touchbar

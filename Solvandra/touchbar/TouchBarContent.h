@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 class QBoxLayout;
@@ -91,12 +92,13 @@ private:
     int padding_;
 };
 
-// A square or rectangle of one colour (asked at every look).
+// A square or rectangle of one colour (asked at every look); the unknown pattern while the colour
+// is none (it could not be read).
 class Swatch final : public QWidget {
 public:
-    Swatch(std::function<QColor()> color, QSizeF size, int padding = 0, QWidget* parent = nullptr);
+    Swatch(std::function<std::optional<QColor>()> color, QSizeF size, int padding = 0, QWidget* parent = nullptr);
 
-    QColor color() const { return color_(); }
+    std::optional<QColor> color() const { return color_(); }
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
 
@@ -104,7 +106,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    std::function<QColor()> color_;
+    std::function<std::optional<QColor>()> color_;
     QSizeF size_;
     int padding_;
 };

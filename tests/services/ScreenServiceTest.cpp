@@ -283,11 +283,10 @@ TEST_F(ScreenServiceTest, PixelColourReadsTheOnePixelAtThePointBelowTheWindow)
     EXPECT_EQ(adobe->space(), Color::Space::adobeRGB1998);
     EXPECT_NE(adobe->redComponent(), srgb->redComponent());
 
-    // Off every screen, or below a window that is gone: no colour, and callers show black.
+    // Off every screen, or below a window that is gone: no colour.
     EXPECT_FALSE(service.pixelColor({-5000, 700}, lensWindow));
     EXPECT_FALSE(service.pixelColor({100, 700}, 12345));
     EXPECT_FALSE(service.pixelColor({NAN, 700}, lensWindow));
-    EXPECT_EQ(ScreenService::fallbackPixelColor(), Color::calibrated(0, 0, 0, 1));
 }
 
 TEST_F(ScreenServiceTest, ALensFrameIsTheImageAndTheCentreColourOfTheTwoSeparateCaptures)

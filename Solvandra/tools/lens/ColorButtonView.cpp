@@ -15,9 +15,12 @@ ColorButtonView::ColorButtonView(std::shared_ptr<LensStore> store, std::function
     format_ = new TouchBarButton(env, new touchbar::Text([this] { return formatTitle(); }, 8), std::move(action));
     format_->setAccessibleName("Color Format");
     LensStore* lens = store_.get();
-    auto* addLabel = touchbar::row({new touchbar::Swatch([lens] { return lens->color()->qColor(); }, QSizeF(16, 16)),
-                                    new touchbar::Image("plus", QSizeF(14, 14))},
-                                   6, 8);
+    const auto shown = [lens]() -> std::optional<QColor> {
+        const auto& color = lens->color().get();
+        return color ? std::optional(color->qColor()) : std::nullopt;
+    };
+    auto* addLabel =
+        touchbar::row({new touchbar::Swatch(shown, QSizeF(16, 16)), new touchbar::Image("plus", QSizeF(14, 14))}, 6, 8);
     add_ = new TouchBarButton(env, addLabel, [lens] { lens->handleShortcut(LensStore::ShortcutAction::addColor); });
     add_->setAccessibleName("Add Color");
     auto* row = makeRow(6);

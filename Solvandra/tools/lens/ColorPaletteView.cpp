@@ -8,6 +8,7 @@
 #include "common/Theme.h"
 #include "common/ToolTip.h"
 #include "platform/ScreenCoordinates.h"
+#include "services/UnknownColor.h"
 #include "tools/lens/LensStore.h"
 
 #include <QApplication>
@@ -48,19 +49,13 @@ void CurrentColorView::setColors(const std::optional<Color>& color, const std::o
 void CurrentColorView::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    const auto fill = [&](const QRectF& area) {
-        if (color_)
-            painter.fillRect(area, *color_);
-        else
-            fillUnknown(painter, area);
-    };
     if (!background_) {
-        fill(rect());
+        fillColor(painter, rect(), color_);
         return;
     }
     painter.fillRect(rect(), *background_);
     const QRectF square(side - colorSide, side - colorSide, colorSide, colorSide);
-    fill(square);
+    fillColor(painter, square, color_);
     painter.setPen(QPen(colors().background, 1));
     painter.drawRect(square.adjusted(0.5, 0.5, -0.5, -0.5));
 }
@@ -276,7 +271,6 @@ ColorPaletteView::ColorPaletteView(std::shared_ptr<LensStore> store, QWidget* pa
     stack->addWidget(actionsButton_);
     // The store announces a change before making it: read it on the next pass.
     storeSubscription_ = store_->objectWillChange.sink([this](const Void&) { nextPassRefresh_.schedule(); });
-    store_->watchCaptures(captureRepeats_);
     // A Lens that opens without becoming active sees no change of its environment for a while.
     setPalette(colorSchemePalette(colors()));
     refresh();
@@ -287,7 +281,7 @@ void ColorPaletteView::refresh()
     const LensStore& store = *store_;
     if (store.isActive.get() != environment().isWindowActive)
         setEnvironment(environment().windowActive(store.isActive.get()));
-    currentColor_->setColors(store.isColorKnown().get() ? std::optional<Color>(store.color().get()) : std::nullopt,
+    currentColor_->setColors(store.color().get(),
                              store.hasContrastChecker.get() ? std::optional<Color>(store.backgroundColor.get())
                                                             : std::nullopt,
                              store.isAutoPaletteInProgress.get());

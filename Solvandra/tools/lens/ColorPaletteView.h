@@ -3,7 +3,6 @@
 #include "common/EnvironmentView.h"
 #include "common/NextPassRefresh.h"
 #include "base/Cancellable.h"
-#include "base/RepeatWatch.h"
 #include "services/Color.h"
 
 #include <memory>
@@ -120,12 +119,7 @@ private:
     CurrentColorView* currentColor_;
     PaletteColorList* colorList_;
     ColorActionsPopupButton* actionsButton_;
-    // A capture of an unchanged screen changes nothing shown: no refresh, no redraw.
-    RepeatWatch captureRepeats_;
-    NextPassRefresh nextPassRefresh_{this, [this] {
-                                         if (!captureRepeats_.onlyRepeats())
-                                             refresh();
-                                     }};
+    NextPassRefresh nextPassRefresh_{this, [this] { refresh(); }};
     Cancellable storeSubscription_;
 };
 

@@ -2,6 +2,7 @@
 // named, grouped and bound to keys.
 #include "tools/lens/LensStore.h"
 
+#include "SolvandraTool/KnownColor.h"
 #include "common/EnumCycling.h"
 #include "common/SwatchNotice.h"
 #include "platform/PointerSource.h"
@@ -176,14 +177,6 @@ NoticeContent LensStore::colorCopiedNotice(const Color& color, const QString& te
                                 swatchMessage(color, text, "Color copied to Clipboard", SwatchOutline::control));
 }
 
-bool LensStore::checkColorKnown() const
-{
-    if (isColorKnown_.get())
-        return true;
-    Notifier::shared().show(3, Notifier::iconNotice("lens-tool", QString::fromUtf8(unknownColorNotice)));
-    return false;
-}
-
 void LensStore::handleShortcut(Action action)
 {
     const auto& frozenGate = actionsIgnoredWhenFrozen();
@@ -249,19 +242,21 @@ void LensStore::handleShortcut(Action action)
 
     // Colours and palettes.
     case Action::addColor: {
-        if (!checkColorKnown())
+        const auto current = knownColorOrNotice(color_.get(), "lens-tool");
+        if (!current)
             break;
-        const Color current = color_.get();
         objectWillChange.send(Void{});
-        addColorToSelectedPalette(current);
+        addColorToSelectedPalette(*current);
         break;
     }
-    case Action::setBackgroundColor:
-        if (!checkColorKnown())
+    case Action::setBackgroundColor: {
+        const auto current = knownColorOrNotice(color_.get(), "lens-tool");
+        if (!current)
             break;
         hasContrastChecker = true;
-        backgroundColor = color_.get();
+        backgroundColor = *current;
         break;
+    }
     case Action::removeSelectedColors:
         objectWillChange.send(Void{});
         removeSelectedColors();
@@ -272,12 +267,12 @@ void LensStore::handleShortcut(Action action)
 
     // Copies.
     case Action::copyColorToClipboard: {
-        if (!checkColorKnown())
+        const auto current = knownColorOrNotice(color_.get(), "lens-tool");
+        if (!current)
             break;
-        const Color current = color_.get();
-        const QString text = string(colorFormat.get(), current);
+        const QString text = string(colorFormat.get(), *current);
         copyStringToPasteboard(text);
-        Notifier::shared().show(3, colorCopiedNotice(current, text));
+        Notifier::shared().show(3, colorCopiedNotice(*current, text));
         break;
     }
     case Action::copySnapshotToClipboard: {

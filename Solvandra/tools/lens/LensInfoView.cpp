@@ -8,6 +8,7 @@
 #include "services/ColorFormatType.h"
 #include "services/ColorSpaceType.h"
 #include "services/ScreenService.h"
+#include "services/UnknownColor.h"
 #include "services/VisionSimulationType.h"
 #include "tools/lens/LensStore.h"
 #include "tools/lens/ZoomBar.h"
@@ -174,7 +175,6 @@ LensInfoView::LensInfoView(std::shared_ptr<LensStore> store, QWidget* parent)
 
     // The store announces a change before making it: read it on the next pass.
     subscriptions_.push_back(store_->objectWillChange.sink([this](const Void&) { nextPassRefresh_.schedule(); }));
-    store_->watchCaptures(captureRepeats_);
     applyTheme();
     refresh();
 }
@@ -210,15 +210,18 @@ void LensInfoView::refresh()
         contrastRow_->setVisible(store.hasContrastChecker.get());
     static_cast<Swatch*>(backgroundSwatch_)->setColor(store.backgroundColor->qColor());
     setText(backgroundText_, string(format, store.backgroundColor.get()));
-    setText(levelLabel_, store.contrastLevel()->description());
-    setText(ratioLabel_, ratioText(store.contrastLevel()->value()));
+    // An unknown colour has no contrast: a dash for the grade, and no ratio.
+    const auto& level = store.contrastLevel().get();
+    setText(levelLabel_, level ? level->description() : unknownColorText());
+    setText(ratioLabel_, level ? ratioText(level->value()) : QString());
+    if (ratioLabel_->isVisibleTo(this) != level.has_value())
+        ratioLabel_->setVisible(level.has_value());
 
     updatingPickers_ = true;
     const auto formats = allCases<ColorFormatType>();
     for (std::size_t i = 0; i < formats.size(); ++i) {
-        // An unknown colour has no text: a dash in every format.
-        const QString text =
-            store.isColorKnown().get() ? string(formats[i], store.color().get()) : QStringLiteral("\u2014");
+        const auto& color = store.color().get();
+        const QString text = color ? string(formats[i], *color) : unknownColorText();
         if (formatPicker_->itemText(int(i)) != text)
             formatPicker_->setItemText(int(i), text);
     }

@@ -3,7 +3,6 @@
 #include "common/EnvironmentView.h"
 #include "common/NextPassRefresh.h"
 #include "base/Cancellable.h"
-#include "base/RepeatWatch.h"
 #include "base/Geometry.h"
 
 #include <QString>
@@ -81,12 +80,7 @@ private:
     QLabel* zoomLabel_;
     QLabel* sizeLabel_;
     ImageButton* snapshotButton_;
-    // A capture of an unchanged screen changes nothing shown: no refresh, no redraw.
-    RepeatWatch captureRepeats_;
-    NextPassRefresh nextPassRefresh_{this, [this] {
-                                         if (!captureRepeats_.onlyRepeats())
-                                             refresh();
-                                     }};
+    NextPassRefresh nextPassRefresh_{this, [this] { refresh(); }};
     bool updatingPickers_ = false;
     std::vector<Cancellable> subscriptions_;
 };

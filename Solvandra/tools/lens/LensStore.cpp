@@ -182,8 +182,7 @@ LensStore::LensStore()
     size = readSize();
     location_ = Point{};
     relativeLocation_ = Point{};
-    color_ = ScreenService::fallbackPixelColor();
-    isColorKnown_ = false;
+    color_ = std::nullopt;
     palettes = readPalettes();
     selectedPalette = readSelectedPalette(palettes->size());
     backgroundColor = readBackgroundColor();
@@ -206,11 +205,11 @@ LensStore::LensStore()
     startCaptureTimer();
     startMouseSubscription();
 
-    // Each runs once now: the captures and the resize find no window yet, the contrast is graded
-    // for black, and the selection is emptied.
+    // Each runs once now: the captures and the resize find no window yet, the contrast has no
+    // colour to grade, and the selection is emptied.
     std::vector<Cancellable> subscriptions;
     subscriptions.push_back(location_.sink([this](const Point& at) { captureAt(at, zoom.get()); }));
-    subscriptions.push_back(color_.sink([this](const Color& newColor) { updateContrast(newColor); }));
+    subscriptions.push_back(color_.sink([this](const std::optional<Color>& newColor) { updateContrast(newColor); }));
     subscriptions.push_back(zoom.sink([this](const double& newZoom) { captureAt(location_.get(), newZoom); }));
     subscriptions.push_back(size.sink([this](const Size& newSize) { resizeWindow(newSize); }));
     subscriptions.push_back(isSelectingPixels.sink([this](const bool& selecting) { selectionModeChanged(selecting); }));
@@ -358,12 +357,11 @@ bool LensStore::captureAt(Point center, double zoomValue)
     image_ = std::move(frame.image);
 
     // Where nothing readable lies the colour is unknown, not black.
-    isColorKnown_ = frame.centerColor.has_value();
-    const Color picked = frame.centerColor.value_or(ScreenService::fallbackPixelColor());
-    if (visionType.get() == VisionSimulationType::normal) {
-        color_ = picked;
+    if (!frame.centerColor || visionType.get() == VisionSimulationType::normal) {
+        color_ = frame.centerColor;
         return true;
     }
+    const Color& picked = *frame.centerColor;
     const auto seen = VisionService::simulate(
         {float(picked.redComponent()), float(picked.greenComponent()), float(picked.blueComponent())},
         visionType.get());
@@ -371,7 +369,10 @@ bool LensStore::captureAt(Point center, double zoomValue)
     return true;
 }
 
-void LensStore::updateContrast(const Color& with) { contrastLevel_ = contrast(with, backgroundColor.get()); }
+void LensStore::updateContrast(const std::optional<Color>& with)
+{
+    contrastLevel_ = with ? std::optional(contrast(*with, backgroundColor.get())) : std::nullopt;
+}
 
 void LensStore::resizeWindow(Size to)
 {

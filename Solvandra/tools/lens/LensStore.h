@@ -8,7 +8,6 @@
 #include "base/DefaultsKey.h"
 #include "base/Geometry.h"
 #include "base/Published.h"
-#include "base/RepeatWatch.h"
 #include "platform/WindowHandle.h"
 #include "services/CaptureConfig.h"
 #include "services/Color.h"
@@ -157,29 +156,16 @@ public:
     // Whole points from the top-left corner of the screen under location, y down; noLocation
     // when no screen lies there.
     const Published<Point>& relativeLocation() const { return relativeLocation_; }
-    // The colour under the centre in the chosen colour space, with the vision simulation applied.
-    const Published<Color>& color() const { return color_; }
-    // Whether color() was read from the screen: false where nothing readable lies below the
-    // centre (no window and no desktop background we can read); color() is then only a
-    // placeholder that the views do not show and that is never copied or kept.
-    const Published<bool>& isColorKnown() const { return isColorKnown_; }
-    // Said instead of copying or keeping a colour that is not known.
-    static constexpr const char* unknownColorNotice = "No color can be read here";
+    // The colour under the centre in the chosen colour space, with the vision simulation applied;
+    // none before the first capture and where nothing readable lies below the centre (no window
+    // and no desktop background we can read): an unknown colour is never copied or kept.
+    const Published<std::optional<Color>>& color() const { return color_; }
     Published<ColorPalettes> palettes{{}, &objectWillChange};
     Published<int> selectedPalette{0, &objectWillChange};
     Published<Color> backgroundColor{{}, &objectWillChange};
     Published<bool> hasContrastChecker{true, &objectWillChange};
-    const Published<ConformanceLevel>& contrastLevel() const { return contrastLevel_; }
-    // For a view that follows the store: watches what every capture assigns (the image, the colour
-    // and the contrast grade that follows it), so a capture of an unchanged screen is told apart.
-    void watchCaptures(RepeatWatch& watch)
-    {
-        watch.follow(objectWillChange);
-        watch.watch(image_);
-        watch.watch(color_);
-        watch.watch(isColorKnown_);
-        watch.watch(contrastLevel_);
-    }
+    // The grade of color() against backgroundColor; none while the colour is unknown.
+    const Published<std::optional<ConformanceLevel>>& contrastLevel() const { return contrastLevel_; }
     Published<ColorFormatType> colorFormat{ColorFormatType::hex, &objectWillChange};
     Published<VisionSimulationType> visionType{VisionSimulationType::normal, &objectWillChange};
     Published<ColorSpaceType> colorSpace{ColorSpaceType::srgb, &objectWillChange};
@@ -233,7 +219,7 @@ public:
     // False when the tick found nothing to read (frozen, or nothing new below): the capture loop
     // then sleeps until the screen or the store changes.
     bool captureTick();
-    void updateContrast(const Color& with);
+    void updateContrast(const std::optional<Color>& with);
     void resizeWindow(Size to);
     void selectionModeChanged(bool selecting);
 
@@ -278,8 +264,6 @@ public:
 private:
     // False when it read nothing: the request is the last one and nothing below changed since.
     bool captureAt(Point center, double zoomValue);
-    // True when the colour is known; else shows the notice that says it is not.
-    bool checkColorKnown() const;
     void moveWindow(double dx, double dy);
     void resizeWindowBy(double dw, double dh);
     void stepZoom(double delta);
@@ -289,9 +273,8 @@ private:
     Published<std::optional<MagnifiedImage>> image_{std::nullopt, &objectWillChange};
     Published<Point> location_{{}, &objectWillChange};
     Published<Point> relativeLocation_{{}, &objectWillChange};
-    Published<Color> color_{{}, &objectWillChange};
-    Published<bool> isColorKnown_{false, &objectWillChange};
-    Published<ConformanceLevel> contrastLevel_{ConformanceLevel(7.0), &objectWillChange};
+    Published<std::optional<Color>> color_{std::nullopt, &objectWillChange};
+    Published<std::optional<ConformanceLevel>> contrastLevel_{ConformanceLevel(7.0), &objectWillChange};
     Published<std::optional<PixelSelectionInfo>> selection_{std::nullopt, &objectWillChange};
 
     // The last capture's request and the moment it read the screen: a tick repeats it only when

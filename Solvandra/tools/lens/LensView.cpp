@@ -76,7 +76,6 @@ LensView::LensView(std::shared_ptr<LensStore> store, QWidget* parent)
 
     // The store announces a change before making it: read it on the next pass.
     subscriptions_.push_back(store_->objectWillChange.sink([this](const Void&) { nextPassRefresh_.schedule(); }));
-    store_->watchCaptures(captureRepeats_);
     refresh();
 }
 

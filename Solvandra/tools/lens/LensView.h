@@ -3,7 +3,6 @@
 #include "common/EnvironmentView.h"
 #include "common/NextPassRefresh.h"
 #include "base/Cancellable.h"
-#include "base/RepeatWatch.h"
 #include "tools/lens/LensStore.h"
 #include "tools/lens/SelectionRectangle.h"
 
@@ -86,12 +85,7 @@ private:
     CrosshairView* crosshair_;
     SelectionBadge* badge_;
     ToggleBar* toggleBar_;
-    // A capture of an unchanged screen changes nothing shown: no refresh, no redraw.
-    RepeatWatch captureRepeats_;
-    NextPassRefresh nextPassRefresh_{this, [this] {
-                                         if (!captureRepeats_.onlyRepeats())
-                                             refresh();
-                                     }};
+    NextPassRefresh nextPassRefresh_{this, [this] { refresh(); }};
     std::vector<Cancellable> subscriptions_;
 };
 

@@ -51,7 +51,6 @@ SwatchBarView::SwatchBarView(const ViewEnvironment& environment, std::shared_ptr
     setMinimumWidth(120);
     // The store announces a change before making it: look on the next pass.
     storeSubscription_ = store_->objectWillChange.sink([this](const Void&) { nextPassRefresh_.schedule(); });
-    store_->watchCaptures(captureRepeats_);
     refresh();
 }
 
@@ -290,7 +289,7 @@ void SwatchBarView::exportPalette()
         return;
     const std::weak_ptr<LensStore> store = store_;
     dismissPopover();
-    FilePanels::showSavePanel("colors", {"json"}, lens, [store, colors](std::optional<QString> path) {
+    FilePanels::showSavePanel("colors", {"json"}, lens, [store, colors](const std::optional<QString>& path) {
         if (const auto lensStore = store.lock())
             lensStore->exportPalette(path, colors);
     });
@@ -303,7 +302,7 @@ void SwatchBarView::importPalette()
         return;
     const std::weak_ptr<LensStore> store = store_;
     dismissPopover();
-    FilePanels::showOpenPanel({"json"}, lens, [store](QString path) {
+    FilePanels::showOpenPanel({"json"}, lens, [store](const QString& path) {
         if (const auto lensStore = store.lock())
             lensStore->importPalette(path);
     });

@@ -3,7 +3,6 @@
 #include "common/EnvironmentView.h"
 #include "common/NextPassRefresh.h"
 #include "base/Cancellable.h"
-#include "base/RepeatWatch.h"
 
 #include <QMargins>
 #include <QString>
@@ -95,12 +94,7 @@ private:
     bool canDelete_;
     bool isHovering_ = false;
     bool pressed_ = false;
-    // A capture of an unchanged screen changes nothing shown: no refresh, no redraw.
-    RepeatWatch captureRepeats_;
-    NextPassRefresh nextPassRefresh_{this, [this] {
-                                         if (!captureRepeats_.onlyRepeats())
-                                             refresh();
-                                     }};
+    NextPassRefresh nextPassRefresh_{this, [this] { refresh(); }};
     std::optional<State> built_;
     QWidget* row_ = nullptr;
     std::vector<std::pair<QString, ImageButton*>> buttons_;

@@ -35,7 +35,6 @@ ZoomBar::ZoomBar(const ViewEnvironment& environment, std::shared_ptr<LensStore> 
             store_->zoom = double(value) / sliderSteps;
     });
     subscriptions_.push_back(store_->objectWillChange.sink([this](const Void&) { nextPassRefresh_.schedule(); }));
-    store_->watchCaptures(captureRepeats_);
     slider_->setPalette(colorSchemePalette(colors()));
     refresh();
 }

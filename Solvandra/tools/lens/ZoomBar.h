@@ -3,7 +3,6 @@
 #include "common/EnvironmentView.h"
 #include "common/NextPassRefresh.h"
 #include "base/Cancellable.h"
-#include "base/RepeatWatch.h"
 
 #include <memory>
 #include <vector>
@@ -45,12 +44,7 @@ private:
     QSlider* slider_;
     ImageButton* plus_;
     bool updatingSlider_ = false;
-    // A capture of an unchanged screen changes nothing shown: no refresh, no redraw.
-    RepeatWatch captureRepeats_;
-    NextPassRefresh nextPassRefresh_{this, [this] {
-                                         if (!captureRepeats_.onlyRepeats())
-                                             refresh();
-                                     }};
+    NextPassRefresh nextPassRefresh_{this, [this] { refresh(); }};
     std::vector<Cancellable> subscriptions_;
 };
 

@@ -1,6 +1,7 @@
 // The Monocle's keyboard actions and the tables that bind keys to them.
 #include "tools/monocle/MonocleStore.h"
 
+#include "SolvandraTool/KnownColor.h"
 #include "common/EnumCycling.h"
 #include "common/Notifier.h"
 #include "services/ColorTexts.h"
@@ -133,12 +134,10 @@ void MonocleStore::handleShortcut(ShortcutAction action)
         animated(2, [&] { shape = next(shape.get()); });
         break;
     case A::copyColor: {
-        if (!isColorKnown_.get()) {
-            Notifier::shared().show(3,
-                                    Notifier::iconNotice("monocle-tool", QStringLiteral("No color can be read here")));
+        const auto current = knownColorOrNotice(color_.get(), "monocle-tool");
+        if (!current)
             break;
-        }
-        const QString text = "#" + hexString(color_.get());
+        const QString text = "#" + hexString(*current);
         copyStringToPasteboard(text);
         Notifier::shared().show(3, Notifier::iconNotice("monocle-tool", "Copied " + text + " to Clipboard"));
         break;

@@ -5,6 +5,7 @@
 #include "common/Theme.h"
 #include "common/ToolTip.h"
 #include "services/ColorTexts.h"
+#include "services/UnknownColor.h"
 #include "tools/monocle/MonocleStore.h"
 
 #include <QFontMetricsF>
@@ -31,10 +32,7 @@ protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
-        if (badge_->swatchColor().isValid())
-            painter.fillRect(rect(), badge_->swatchColor());
-        else
-            fillUnknown(painter, rect()); // nothing readable below
+        fillColor(painter, rect(), badge_->swatchColor());
     }
 
 private:
@@ -112,12 +110,13 @@ QPointF MonocleInfoView::centre(Point locationInWindow, Size monocleSize)
 void MonocleInfoView::refresh()
 {
     const MonocleStore& store = *store_;
-    const QColor colour = store.isColorKnown().get() ? store.color().get().qColor() : QColor();
-    if (colour != swatch_) {
-        swatch_ = colour;
+    const auto& color = store.color().get();
+    const std::optional<QColor> swatch = color ? std::optional(color->qColor()) : std::nullopt;
+    if (swatch != swatch_) {
+        swatch_ = swatch;
         swatchView_->update();
     }
-    hex_->setText(store.isColorKnown().get() ? hexText(store.color().get()) : QStringLiteral("\u2014"));
+    hex_->setText(color ? hexText(*color) : unknownColorText());
     zoom_->setText(zoomText(store.zoom.get()));
     const bool pinned = store.isPinned.get();
     if (pinned && !pin_) {

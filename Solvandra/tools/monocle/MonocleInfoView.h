@@ -5,10 +5,12 @@
 #include "base/Geometry.h"
 #include "services/Color.h"
 
+#include <QColor>
 #include <QPointF>
 #include <QString>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QHBoxLayout;
@@ -61,7 +63,8 @@ public:
     // Moves the badge so that its centre lies at the point of its parent.
     void centreOn(QPointF point);
 
-    QColor swatchColor() const { return swatch_; }
+    // The swatch's colour; none (the unknown pattern) where no colour could be read.
+    std::optional<QColor> swatchColor() const { return swatch_; }
     BadgeText* hexLabel() const { return hex_; }
     BadgeText* zoomLabel() const { return zoom_; }
     Dot* dot() const { return dot_; }
@@ -79,7 +82,7 @@ private:
     Dot* dot_;
     BadgeText* zoom_;
     ImageButton* pin_ = nullptr;
-    QColor swatch_;
+    std::optional<QColor> swatch_;
 };
 
 } // namespace solvandra

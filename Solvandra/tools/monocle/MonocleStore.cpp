@@ -90,8 +90,7 @@ MonocleStore::MonocleStore()
     sizeLevel = readClamped(Keys::sizeLevel(), 1, maxSizeLevel);
     shape = Keys::shape().read();
     image_ = std::nullopt;
-    color_ = ScreenService::fallbackPixelColor();
-    isColorKnown_ = false;
+    color_ = std::nullopt;
     start();
 
     // From now on every assignment is announced, the first delivery is the current value.
@@ -238,8 +237,8 @@ bool MonocleStore::capture()
     lastCapture_ = config;
     auto frame = screen.captureImageAndColor(config, ColorSpaceType::srgb);
     image_ = std::move(frame.image);
-    isColorKnown_ = frame.centerColor.has_value();
-    color_ = frame.centerColor.value_or(ScreenService::fallbackPixelColor());
+    // Where nothing readable lies the colour is unknown, not black.
+    color_ = frame.centerColor;
     return true;
 }
 

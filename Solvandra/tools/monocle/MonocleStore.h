@@ -6,7 +6,6 @@
 #include "base/DefaultsKey.h"
 #include "base/Geometry.h"
 #include "base/Published.h"
-#include "base/RepeatWatch.h"
 #include "platform/WindowHandle.h"
 #include "services/CaptureConfig.h"
 #include "services/Color.h"
@@ -115,20 +114,10 @@ public:
     Published<MonocleShape> shape{MonocleShape::circle, &objectWillChange};
     // The last capture; none before the first and after a failed one.
     const Published<std::optional<MagnifiedImage>>& image() const { return image_; }
-    // The colour of the pixel under mouseLocation in sRGB; opaque black when it could not be read.
-    const Published<Color>& color() const { return color_; }
-    // Whether color() was read: false where nothing readable lies below (no window and no desktop
-    // background we can read); the colour is then neither shown nor copied.
-    const Published<bool>& isColorKnown() const { return isColorKnown_; }
-    // For a view that follows the store: watches what every capture assigns, so a capture of an
-    // unchanged screen is told apart.
-    void watchCaptures(RepeatWatch& watch)
-    {
-        watch.follow(objectWillChange);
-        watch.watch(image_);
-        watch.watch(color_);
-        watch.watch(isColorKnown_);
-    }
+    // The colour of the pixel under mouseLocation in sRGB; none before the first capture and where
+    // nothing readable lies below (no window and no desktop background we can read): an unknown
+    // colour is never copied.
+    const Published<std::optional<Color>>& color() const { return color_; }
 
     std::weak_ptr<WindowHandle> window;
 
@@ -177,8 +166,7 @@ private:
     void moveWindow(double dx, double dy);
 
     Published<std::optional<MagnifiedImage>> image_{std::nullopt, &objectWillChange};
-    Published<Color> color_{{}, &objectWillChange};
-    Published<bool> isColorKnown_{false, &objectWillChange};
+    Published<std::optional<Color>> color_{std::nullopt, &objectWillChange};
     std::optional<double> animationSpeed_;
     // The last capture's request and the moment it read the screen: the timer repeats it only
     // when something below changed since.

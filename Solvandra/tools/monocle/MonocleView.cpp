@@ -38,7 +38,6 @@ MonocleView::MonocleView(const ViewEnvironment& environment, std::shared_ptr<Mon
     // Each change notes whether it was made as part of the store's animation; the refresh on the
     // next pass, which sees every change in place, then animates or jumps.
     subscriptions_.push_back(store_->objectWillChange.sink([this](const Void&) { nextPassRefresh_.schedule(); }));
-    store_->watchCaptures(captureRepeats_);
     subscriptions_.push_back(store_->hasShade.sink([this](const bool&) { shadeSpeed_ = store_->animationSpeed(); }));
     subscriptions_.push_back(store_->shade.sink([this](const double&) { shadeSpeed_ = store_->animationSpeed(); }));
     subscriptions_.push_back(

@@ -4,7 +4,6 @@
 #include "common/NextPassRefresh.h"
 #include "common/ViewAnimation.h"
 #include "base/Cancellable.h"
-#include "base/RepeatWatch.h"
 #include "platform/ClickRegion.h"
 #include "common/PixelGridView.h"
 #include "tools/monocle/MonocleStore.h"
@@ -85,12 +84,7 @@ private:
 
     std::shared_ptr<MonocleStore> store_;
     MonocleInfoView* info_;
-    // A capture of an unchanged screen changes nothing shown: no refresh, no redraw.
-    RepeatWatch captureRepeats_;
-    NextPassRefresh nextPassRefresh_{this, [this] {
-                                         if (!captureRepeats_.onlyRepeats())
-                                             refresh();
-                                     }};
+    NextPassRefresh nextPassRefresh_{this, [this] { refresh(); }};
 
     // What the last refresh found, to tell what changed.
     Geometry target_;

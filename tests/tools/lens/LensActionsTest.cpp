@@ -281,7 +281,7 @@ TEST(LensActions, AnUnknownColourIsNeitherCopiedNorKeptAndTheUserIsTold)
     auto& store = lens.store;
     const QString background = hexString(store.backgroundColor.get());
     store.capture();
-    ASSERT_FALSE(store.isColorKnown().get());
+    ASSERT_FALSE(store.color()->has_value());
     for (const Action refused : {Action::copyColorToClipboard, Action::addColor, Action::setBackgroundColor}) {
         SCOPED_TRACE(rawValue(refused));
         const int shown = Notifier::shared().shownCount();
@@ -293,12 +293,13 @@ TEST(LensActions, AnUnknownColourIsNeitherCopiedNorKeptAndTheUserIsTold)
         const auto* text = std::get_if<QString>(&Notifier::shared().lastNotice()->content.message);
         ASSERT_TRUE(text);
         EXPECT_EQ(*text, "No color can be read here");
+        EXPECT_EQ(Notifier::shared().lastNotice()->content.icon, "lens-tool");
     }
 
     // A desktop that can be read: known again, and copied.
     desk.capture.background = QColor(0x33, 0x66, 0xCC);
     store.capture();
-    EXPECT_TRUE(store.isColorKnown().get());
+    EXPECT_TRUE(store.color()->has_value());
     store.handleShortcut(Action::copyColorToClipboard);
     EXPECT_EQ(desk.pasteboard.text, "#3366CC");
 }

@@ -70,18 +70,41 @@ TEST(LensInfoView, ThePanelShowsTheStoreAndOutsideBoundsInTheInactiveColour)
     EXPECT_EQ(info.view->locationLabel()->palette().color(QPalette::WindowText), Theme::shared().color()->inactiveText);
 }
 
-TEST(LensInfoView, TheContrastRowShowsTheBackgroundColourOnlyWhileTheCheckerIsOn)
+TEST(LensInfoView, TheContrastRowGradesTheColourOnTheBackgroundAndNeverAnUnknownColour)
 {
     InfoOnDesk info;
     auto& store = *info.store;
-    store.backgroundColor = Color::calibrated(0, 0, 0); // the colour is still black: equal colours fail
-    store.updateContrast(store.color().get());
+    info.desk.addWindow(5, Rect(0, 0, 1280, 800), QColor(0, 0, 0));
+    auto window = info.desk.lensWindow();
+    store.window = window;
+    store.backgroundColor = Color::calibrated(0, 0, 0);
     store.colorFormat = ColorFormatType::rgb;
+    store.capture(); // black on black: equal colours fail
     info.settle();
     EXPECT_TRUE(info.view->contrastRow()->isVisible());
     EXPECT_EQ(info.view->backgroundText()->text(), "rgb(0, 0, 0)");
     EXPECT_EQ(info.view->levelLabel()->text(), "Fail");
     EXPECT_EQ(info.view->ratioLabel()->text(), "(1.00)");
+    EXPECT_TRUE(info.view->ratioLabel()->isVisible());
+
+    // Nothing readable below the centre: the colour is unknown, and so is its contrast (black's
+    // grade, shown before, was a guess the user could take for a reading).
+    info.desk.capture.removeWindow(5);
+    info.desk.capture.background = Qt::transparent;
+    store.backgroundColor = Color::calibrated(1, 1, 1);
+    store.capture();
+    info.settle();
+    EXPECT_EQ(info.view->backgroundText()->text(), "rgb(255, 255, 255)");
+    EXPECT_EQ(info.view->levelLabel()->text(), QStringLiteral("\u2014"));
+    EXPECT_FALSE(info.view->ratioLabel()->isVisible());
+    EXPECT_EQ(info.view->formatPicker()->currentText(), QStringLiteral("\u2014"));
+
+    info.desk.capture.background = QColor(0, 0, 0);
+    store.capture();
+    info.settle();
+    EXPECT_EQ(info.view->levelLabel()->text(), "AAA");
+    EXPECT_EQ(info.view->ratioLabel()->text(), "(21.00)");
+    EXPECT_TRUE(info.view->ratioLabel()->isVisible());
     const int withRow = info.view->sizeHint().height();
 
     store.hasContrastChecker = false;

@@ -5,6 +5,7 @@
 #include "tools/lens/palettes/PaletteSerializer.h"
 #include "base/RepeatingTimer.h"
 #include "services/ColorTexts.h"
+#include "support/ColorTesting.h"
 #include "services/ScreenService.h"
 #include "services/VisionService.h"
 #include "support/LensTesting.h"
@@ -176,7 +177,7 @@ TEST(LensStore, UnreadablePalettesGiveTheDefaultPaletteAndBadColoursAreLeftOut)
     EXPECT_EQ(store.selectedPalette.get(), 1);
 }
 
-TEST(LensStore, AtCreationTheCentreIsTheMouseAndTheContrastIsGradedForBlack)
+TEST(LensStore, AtCreationTheCentreIsTheMouseAndNoColourIsReadOrGraded)
 {
     test::LensDesk desk;
     desk.pointer.location = {12.5, 792.8};
@@ -184,9 +185,9 @@ TEST(LensStore, AtCreationTheCentreIsTheMouseAndTheContrastIsGradedForBlack)
     EXPECT_EQ(store.location().get(), (Point{12.5, 792.8}));
     // Whole points from the screen's top-left corner, y down.
     EXPECT_EQ(store.relativeLocation().get(), (Point{12, 7}));
-    EXPECT_EQ(store.color().get(), ScreenService::fallbackPixelColor());
-    EXPECT_EQ(store.contrastLevel()->grade(), ConformanceLevel::Grade::aaa);
-    EXPECT_NEAR(store.contrastLevel()->value(), 7.37, 0.01);
+    // Nothing read yet: no colour, so no grade (not black's).
+    EXPECT_FALSE(store.color()->has_value());
+    EXPECT_FALSE(store.contrastLevel()->has_value());
     // No window yet: nothing captured.
     EXPECT_TRUE(desk.capture.requests.empty());
     EXPECT_FALSE(store.image()->has_value());
@@ -228,8 +229,8 @@ TEST(LensStore, CaptureAsksForTheScreenBelowTheLensWindowAroundTheCentre)
     ASSERT_TRUE(store.image()->has_value());
     EXPECT_EQ(store.image()->value().size(), (Size{402, 302}));
     EXPECT_EQ(store.image()->value().zoom(), 2);
-    EXPECT_EQ(store.color()->space(), Color::Space::sRGB);
-    EXPECT_EQ(hexOf(store.color().get()), "3366CC");
+    EXPECT_EQ(store.color().get()->space(), Color::Space::sRGB);
+    EXPECT_EQ(test::hexText(store.color().get()), "3366CC");
 }
 
 TEST(LensStore, ImageOptionsAskForBestResolutionAtZoomOneOrForRetinaPixels)
@@ -266,7 +267,7 @@ TEST(LensStore, EveryAssignmentOfZoomOrLocationCapturesEvenAnEqualOneAndWhileFro
     EXPECT_EQ(desk.capture.requests.back().rect.minX(), 300);
 }
 
-TEST(LensStore, ACaptureOffEveryScreenLeavesNoImageAndOpaqueBlack)
+TEST(LensStore, ACaptureOffEveryScreenLeavesNoImageAndNoColourToGrade)
 {
     test::LensDesk desk;
     desk.addWindow(5, Rect(0, 0, 1280, 800), Qt::red);
@@ -274,10 +275,12 @@ TEST(LensStore, ACaptureOffEveryScreenLeavesNoImageAndOpaqueBlack)
     auto window = desk.lensWindow();
     store.window = window;
     store.capture();
-    EXPECT_EQ(hexOf(store.color().get()), "FF0000");
+    EXPECT_EQ(test::hexText(store.color().get()), "FF0000");
+    ASSERT_TRUE(store.contrastLevel()->has_value());
     store.setLocation({-5000, 100}); // off every screen
     EXPECT_FALSE(store.image()->has_value());
-    EXPECT_EQ(store.color().get(), ScreenService::fallbackPixelColor());
+    EXPECT_FALSE(store.color()->has_value());
+    EXPECT_FALSE(store.contrastLevel()->has_value());
 }
 
 TEST(LensStore, AVisionSimulationChangesTheColourButNotTheImage)
@@ -313,12 +316,12 @@ TEST(LensStore, TheContrastFollowsEveryNewColourAndANewBackgroundOnlyWithTheNext
     auto window = desk.lensWindow();
     store.window = window;
     store.capture();
-    EXPECT_EQ(store.contrastLevel()->grade(), ConformanceLevel::Grade::fail); // white on #999999
+    EXPECT_EQ(store.contrastLevel().get()->grade(), ConformanceLevel::Grade::fail); // white on #999999
     store.backgroundColor = Color::calibrated(0, 0, 0);
-    EXPECT_EQ(store.contrastLevel()->grade(), ConformanceLevel::Grade::fail);
+    EXPECT_EQ(store.contrastLevel().get()->grade(), ConformanceLevel::Grade::fail);
     store.capture();
-    EXPECT_EQ(store.contrastLevel()->grade(), ConformanceLevel::Grade::aaa);
-    EXPECT_NEAR(store.contrastLevel()->value(), 21, 1e-9);
+    EXPECT_EQ(store.contrastLevel().get()->grade(), ConformanceLevel::Grade::aaa);
+    EXPECT_NEAR(store.contrastLevel().get()->value(), 21, 1e-9);
 }
 
 TEST(LensStore, TheTimerCapturesFifteenTimesASecondButNotWhileFrozen)
@@ -364,7 +367,7 @@ TEST(LensStore, AfterAStillScreenAChangeBelowOrAThawIsReadAgain)
     LensStore store;
     auto window = desk.lensWindow();
     store.window = window;
-    ASSERT_TRUE(test::runUntil([&] { return hexOf(store.color().get()) == "3366CC"; }));
+    ASSERT_TRUE(test::runUntil([&] { return test::hexText(store.color().get()) == "3366CC"; }));
     // A clock of the Lens's interval as the sentinel: once it has ticked three times, so has the
     // Lens, which found nothing new.
     int ticks = 0;
@@ -378,7 +381,7 @@ TEST(LensStore, AfterAStillScreenAChangeBelowOrAThawIsReadAgain)
     QImage& below = desk.capture.windows.front().contents;
     below.fill(QColor(0xCC, 0x33, 0x33));
     desk.capture.announceChange();
-    EXPECT_TRUE(test::runUntil([&] { return hexOf(store.color().get()) == "CC3333"; }))
+    EXPECT_TRUE(test::runUntil([&] { return test::hexText(store.color().get()) == "CC3333"; }))
         << "the change below was not read";
 
     store.isFrozen = true;
@@ -386,9 +389,10 @@ TEST(LensStore, AfterAStillScreenAChangeBelowOrAThawIsReadAgain)
     below.fill(Qt::white);
     desk.capture.announceChange();
     ASSERT_TRUE(waitTicks());
-    EXPECT_EQ(hexOf(store.color().get()), "CC3333") << "a frozen lens read the screen";
+    EXPECT_EQ(test::hexText(store.color().get()), "CC3333") << "a frozen lens read the screen";
     store.isFrozen = false;
-    EXPECT_TRUE(test::runUntil([&] { return hexOf(store.color().get()) == "FFFFFF"; })) << "the thaw read nothing";
+    EXPECT_TRUE(test::runUntil([&] { return test::hexText(store.color().get()) == "FFFFFF"; }))
+        << "the thaw read nothing";
 }
 
 TEST(LensStore, TheCentreFollowsTheMouseOnlyWhileTrackingAndNotFrozen)
@@ -705,9 +709,11 @@ TEST(LensStore, ImportAppendsANewPaletteOrShowsThatTheFileCouldNotBeLoaded)
     // A file of more colours than a palette takes gives the first ones and says so.
     QByteArray many = R"({"colors":[)";
     const std::size_t count = LensStore::maxImportedColors + 5;
-    for (std::size_t i = 0; i < count; ++i)
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::size_t thousands = i / 1000; // whole thousands: blue steps once per thousand
         many += QByteArray(i ? "," : "") + R"({"r":)" + QByteArray::number(double(i % 1000) / 1000) + R"(,"g":0,"b":)"
-            + QByteArray::number(double(i / 1000) / 1000) + "}";
+            + QByteArray::number(double(thousands) / 1000) + "}";
+    }
     many += "]}";
     store.importPalette(write("many.json", many));
     ASSERT_EQ(store.palettes->size(), 4u);

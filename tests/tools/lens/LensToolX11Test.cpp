@@ -4,7 +4,7 @@
 
 #include "base/RepeatingTimer.h"
 #include "platform/WindowCapture.h"
-#include "services/ColorTexts.h"
+#include "support/ColorTesting.h"
 #include "support/NoticeTesting.h"
 #include "support/RunLoop.h"
 #include "support/TestSettings.h"
@@ -100,8 +100,8 @@ TEST_F(LensToolX11Test, TheLensShowsTheColourBelowItsWindowInThePanelNeverItsOwn
     ASSERT_TRUE(test::runUntil([&] {
         return store.relativeLocation().get() == Point{double(frame.center().x()), double(frame.center().y())};
     })) << "the lens did not follow the pointer";
-    ASSERT_TRUE(test::runUntil([&] { return hexString(store.color().get()) == "3366CC"; }))
-        << "colour " << hexString(store.color().get()).toStdString();
+    ASSERT_TRUE(test::runUntil([&] { return test::hexText(store.color().get()) == "3366CC"; }))
+        << "colour " << test::hexText(store.color().get()).toStdString();
     QComboBox* format = tool.infoWindow()->infoView()->formatPicker();
     ASSERT_TRUE(test::runUntil([&] { return format->currentText() == "#3366CC"; }))
         << format->currentText().toStdString();
@@ -112,8 +112,9 @@ TEST_F(LensToolX11Test, TheLensShowsTheColourBelowItsWindowInThePanelNeverItsOwn
 
     // Over the information panel (above the lens window) the colour is still what lies below.
     pointer.moveTo(qtFrame(tool.infoWindow()).center());
-    ASSERT_TRUE(test::runUntil(
-        [&] { return store.relativeLocation().get().y < frame.top() && hexString(store.color().get()) == "3366CC"; }));
+    ASSERT_TRUE(test::runUntil([&] {
+        return store.relativeLocation().get().y < frame.top() && test::hexText(store.color().get()) == "3366CC";
+    }));
     tool.close();
 }
 
@@ -146,8 +147,8 @@ TEST_F(LensToolX11Test, ThePanelsStackedBelowTheLensWindowStillNeverShowInItsCap
     if (!test::stackedBottomToTop({&blue, tool.infoWindow(), lens}))
         GTEST_SKIP() << "this window manager keeps the panels above the lens window (openbox)";
     store.capture();
-    EXPECT_TRUE(store.isColorKnown().get());
-    EXPECT_EQ(hexString(store.color().get()), "3366CC");
+    EXPECT_TRUE(store.color()->has_value());
+    EXPECT_EQ(test::hexText(store.color().get()), "3366CC");
     // Nothing of the panel shows in the magnified image either.
     ASSERT_TRUE(store.image().get());
     const QImage captured = store.image().get()->captured();
@@ -178,12 +179,11 @@ TEST_F(LensToolX11Test, OverTheBareDesktopTheColourIsUnknownAndNotCopied)
     QComboBox* format = tool.infoWindow()->infoView()->formatPicker();
     // First a known colour, so the change to none is seen.
     pointer.moveTo(QPoint(150, 150));
-    ASSERT_TRUE(
-        test::runUntil([&] { return store.isColorKnown().get() && hexString(store.color().get()) == "CC2211"; }));
+    ASSERT_TRUE(test::runUntil([&] { return test::hexText(store.color().get()) == "CC2211"; }));
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     pointer.moveTo(QPoint(screen.width() - 40, screen.height() - 40));
-    ASSERT_TRUE(test::runUntil([&] { return !store.isColorKnown().get(); }))
-        << hexString(store.color().get()).toStdString();
+    ASSERT_TRUE(test::runUntil([&] { return !store.color()->has_value(); }))
+        << test::hexText(store.color().get()).toStdString();
     EXPECT_TRUE(test::runUntil([&] { return format->currentText() == QStringLiteral("\u2014"); }))
         << format->currentText().toStdString();
     QGuiApplication::clipboard()->setText("before");
@@ -202,7 +202,7 @@ TEST_F(LensToolX11Test, CopyingTheColourPutsItsHexTextOnTheClipboard)
     tool.open();
     ASSERT_TRUE(test::exposed(*tool.mainWindow()));
     pointer.moveTo(QPoint(900, 200));
-    ASSERT_TRUE(test::runUntil([&] { return hexString(tool.store->color().get()) == "CC2211"; }));
+    ASSERT_TRUE(test::runUntil([&] { return test::hexText(tool.store->color().get()) == "CC2211"; }));
     // The key the Lens's shortcut file binds to copying the colour.
     QKeyEvent press(QEvent::KeyPress, Qt::Key_C, Qt::NoModifier, "c");
     QApplication::sendEvent(tool.mainWindow(), &press);
@@ -226,7 +226,7 @@ TEST_F(LensToolX11Test, TheLensReadsTheScreenOnlyWhenSomethingBelowChangesOrTheP
     LensStore& store = *tool.store;
     const QRect frame = qtFrame(lens);
     pointer.moveTo(frame.center());
-    ASSERT_TRUE(test::runUntil([&] { return hexString(store.color().get()) == "3366CC"; }));
+    ASSERT_TRUE(test::runUntil([&] { return test::hexText(store.color().get()) == "3366CC"; }));
 
     // A clock of the Lens's interval is the sentinel: the Lens ticks on the same wake-ups.
     int ticks = 0;
@@ -252,8 +252,8 @@ TEST_F(LensToolX11Test, TheLensReadsTheScreenOnlyWhenSomethingBelowChangesOrTheP
     EXPECT_EQ(over(4).checks, 0) << "the lens went on looking after its own repaints";
 
     below.setColour(QColor(0xCC, 0x33, 0x33));
-    EXPECT_TRUE(test::runUntil([&] { return hexString(store.color().get()) == "CC3333"; }))
-        << "the change below was not read: " << hexString(store.color().get()).toStdString();
+    EXPECT_TRUE(test::runUntil([&] { return test::hexText(store.color().get()) == "CC3333"; }))
+        << "the change below was not read: " << test::hexText(store.color().get()).toStdString();
     ASSERT_TRUE(test::runUntil([&] { return over(3).checks == 0; }));
 
     const int moved = captures.images[id];

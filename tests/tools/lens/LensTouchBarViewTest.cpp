@@ -12,6 +12,7 @@
 #include "tools/lens/LensTool.h"
 #include "tools/lens/LensWindow.h"
 #include "touchbar/TouchBarButton.h"
+#include "touchbar/TouchBarContent.h"
 #include "touchbar/TouchBarPicker.h"
 #include "touchbar/TouchBarSlider.h"
 #include "touchbar/TouchBarToggle.h"
@@ -124,4 +125,35 @@ TEST(LensTouchBarView, TheColourGroupShowsTheFormatPicksItAndAddsTheColour)
     buttons->addButton()->tap();
     ASSERT_EQ(store.palettes->front()->colors->size(), before + 1);
     EXPECT_EQ(store.palettes->front()->colors->front(), store.color().get());
+}
+
+// The add button shows the colour it would add; where no colour can be read it shows the unknown
+// pattern, never black, and a press adds nothing.
+TEST(LensTouchBarView, TheAddButtonShowsAnUnknownColourAsTheUnknownPatternAndAddsNothing)
+{
+    OpenLens lens;
+    auto& store = lens.store();
+    auto* buttons = new ColorButtonView(lens.tool.store, [] {});
+    test::ViewHost host(buttons);
+    touchbar::Swatch* swatch = nullptr;
+    for (QWidget* child : buttons->addButton()->findChildren<QWidget*>())
+        swatch = swatch ? swatch : dynamic_cast<touchbar::Swatch*>(child);
+    ASSERT_NE(swatch, nullptr);
+    // The 16-point square's top-left corner, and a pixel of each of the checker's two greys.
+    const QPoint corner = swatch->mapTo(buttons, QPoint((swatch->width() - 16) / 2, (swatch->height() - 16) / 2));
+    const auto at = [&](int x, int y) { return host.pixel(corner + QPoint(x, y)); };
+    EXPECT_TRUE(test::sameColor(at(1, 1), QColor(10, 20, 30)));
+    EXPECT_TRUE(test::sameColor(at(5, 1), QColor(10, 20, 30)));
+
+    lens.desk.capture.removeWindow(5);
+    lens.desk.capture.background = Qt::transparent;
+    store.capture();
+    test::runOnePass();
+    EXPECT_FALSE(swatch->color());
+    EXPECT_TRUE(test::sameColor(at(1, 1), QColor(200, 200, 200)));
+    EXPECT_TRUE(test::sameColor(at(5, 1), QColor(140, 140, 140)));
+
+    const std::size_t before = store.palettes->front()->colors->size();
+    buttons->addButton()->tap();
+    EXPECT_EQ(store.palettes->front()->colors->size(), before);
 }

@@ -22,7 +22,7 @@ namespace {
 
 // A 400 x 300 lens view over a desk whose screen shows a picture of the test's making.
 struct LensViewOnDesk {
-    explicit LensViewOnDesk(QImage picture = {})
+    explicit LensViewOnDesk(const QImage& picture = {})
     {
         if (!picture.isNull())
             desk.capture.addWindow(5, Rect(0, 0, 1280, 800), picture);
@@ -237,6 +237,26 @@ TEST(LensView, ACaptureOfAnUnchangedScreenRedrawsNothingAndTheBarsShadowIsBlurre
     ASSERT_TRUE(test::repaintsDone(lens.host->window()));
     EXPECT_EQ(paints.count, 0);
     EXPECT_EQ(barPaints.count, 0);
+
+    // Off every screen nothing can be read; where the back end cannot tell that nothing changed,
+    // each capture says so again, and nothing is redrawn either.
+    lens.desk.capture.tellsChanges = false;
+    store.trackMouse = false;
+    store.setLocation({-5000, 400});
+    lens.settle();
+    ASSERT_FALSE(store.image()->has_value());
+    ASSERT_TRUE(test::repaintsDone(lens.host->window()));
+    test::PaintRecorder offScreenPaints(lens.view);
+    test::PaintRecorder offScreenImagePaints(lens.view->imageView());
+    for (int i = 0; i < 3; ++i) {
+        store.capture();
+        lens.settle();
+    }
+    ASSERT_TRUE(test::repaintsDone(lens.host->window()));
+    EXPECT_EQ(offScreenPaints.count, 0);
+    EXPECT_EQ(offScreenImagePaints.count, 0);
+    lens.desk.capture.tellsChanges = true;
+    store.setLocation({640, 400});
 
     // A changed screen is redrawn, the bar over it too, its shadow from the blur made at the start.
     lens.desk.capture.windows.front().contents.fill(QColor(0xCC, 0x33, 0x33));

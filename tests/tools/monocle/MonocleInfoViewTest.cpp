@@ -43,7 +43,7 @@ TEST(MonocleInfoView, TheBadgeSitsCentredOnTheMagnifiersTopEdgeAndShowsTheColour
     ASSERT_TRUE(badge->isVisibleTo(monocle.view()));
     // Before any capture no colour is known: a dash, and no swatch colour (the unknown pattern).
     EXPECT_EQ(badge->hexLabel()->text(), QStringLiteral("\u2014"));
-    EXPECT_FALSE(badge->swatchColor().isValid());
+    EXPECT_FALSE(badge->swatchColor().has_value());
     EXPECT_EQ(badge->zoomLabel()->text(), "2X");
     // A level-3 circle is 301 high: the badge's centre lies 150.5 above the location.
     EXPECT_NEAR(centreOf(badge).x(), 400, 1);

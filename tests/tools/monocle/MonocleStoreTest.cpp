@@ -1,6 +1,6 @@
 #include "tools/monocle/MonocleStore.h"
 
-#include "services/ColorTexts.h"
+#include "support/ColorTesting.h"
 #include "tools/monocle/MonocleTesting.h"
 
 #include <QSettings>
@@ -43,7 +43,7 @@ TEST(MonocleStore, ANewMonocleHasTheDefaultsAndStartsUnpinnedAtThePointer)
     EXPECT_EQ(store.location.get(), (Point{300, 200}));
     EXPECT_EQ(store.mouseLocation.get(), (Point{300, 200}));
     EXPECT_FALSE(store.image()->has_value());
-    EXPECT_EQ(hexString(store.color().get()), "000000");
+    EXPECT_FALSE(store.color()->has_value()) << "no colour read yet";
     // Without a window there is no size and no place in it.
     EXPECT_EQ(store.monocleSize(), (Size{0, 0}));
     EXPECT_EQ(store.locationInWindow(), (Point{0, 0}));
@@ -182,8 +182,8 @@ TEST(MonocleStore, CaptureAsksForTheScreenBelowTheWindowAroundThePointerAtTheWho
     EXPECT_EQ(store.image()->value().zoom(), 2);
     EXPECT_FALSE(store.showsGridOverlay());
     // The colour of the pixel under the pointer, below the Monocle's own window, in sRGB.
-    EXPECT_EQ(hexString(store.color().get()), "CC2211");
-    EXPECT_EQ(store.color().get().space(), Color::Space::sRGB);
+    EXPECT_EQ(test::hexText(store.color().get()), "CC2211");
+    EXPECT_EQ(store.color().get()->space(), Color::Space::sRGB);
 
     store.zoom = 4;
     EXPECT_TRUE(store.showsGridOverlay());
@@ -211,7 +211,7 @@ TEST(MonocleStore, WhilePinnedThePointerChangesWhatIsMagnifiedButNotWhereItIsDra
     ASSERT_EQ(desk.imageRequests().size(), 1u);
     const Rect around = desk.imageRequests().front().rect;
     EXPECT_EQ((Point{around.midX(), around.midY()}), (Point{620.5, 600 - 120 + 0.5}));
-    EXPECT_EQ(hexString(store.color().get()), "11AA44");
+    EXPECT_EQ(test::hexText(store.color().get()), "11AA44");
     EXPECT_EQ(monocle.window->frame(), MonocleDesk::mainFrame);
 }
 

@@ -5,7 +5,7 @@
 
 #include "platform/WindowCapture.h"
 #include "platform/x11/X11WindowHints.h"
-#include "services/ColorTexts.h"
+#include "support/ColorTesting.h"
 #include "support/TestSettings.h"
 #include "support/TestWindows.h"
 #include "support/X11Testing.h"
@@ -57,8 +57,8 @@ TEST_F(MonocleToolX11Test, OverAWindowOfKnownColourItShowsThatColourMagnifiedAnd
     ASSERT_TRUE(test::exposed(*window));
     MonocleStore& store = *tool.store;
     input.moveTo({604, 404});
-    ASSERT_TRUE(test::runUntil([&] { return hexString(store.color().get()) == "118899"; }))
-        << "colour " << hexString(store.color().get()).toStdString();
+    ASSERT_TRUE(test::runUntil([&] { return test::hexText(store.color().get()) == "118899"; }))
+        << "colour " << test::hexText(store.color().get()).toStdString();
 
     // Magnified eight times: 35 points right of the pointer the Monocle shows the block, where
     // the page itself is white.
