@@ -48,7 +48,8 @@ install: build
 sanitize: deps
 	@scripts/sanitize $(SANITIZE_BUILD) $(JOBS)
 
-# The same build, and only the offscreen tests on it (no X server needed); CI does not run it yet.
+# The same build, only what the offscreen tests need, and those tests on it (no X server needed);
+# CI runs it after `make test`.
 sanitize-unit: deps
 	@scripts/sanitize --unit $(SANITIZE_BUILD) $(JOBS)
 
