@@ -16,7 +16,6 @@
 #include <QPointer>
 #include <QTimer>
 #include <QVBoxLayout>
-#include <QWindow>
 
 #include <algorithm>
 #include <cmath>
@@ -89,16 +88,6 @@ std::vector<FloatingWindow*> windowsToRaise(const std::vector<FloatingWindow*>& 
             return {mapped.begin() + std::ptrdiff_t(k), mapped.end()};
     }
     return mapped;
-}
-
-// Whether showing the window leaves the focus where it is. Qt hands the attribute to the native
-// window only as it creates it: one created earlier (to name its owner) would still be shown as
-// active, and window managers (i3) then focus and raise it over the windows shown after it.
-void setShowsWithoutActivating(QWidget& window, bool withoutActivating)
-{
-    window.setAttribute(Qt::WA_ShowWithoutActivating, withoutActivating);
-    if (QWindow* handle = window.windowHandle())
-        handle->setProperty("_q_showWithoutActivating", withoutActivating);
 }
 
 // A managed child window is transient for its parent, and a window manager mostly keeps it above that
@@ -243,7 +232,7 @@ void FloatingWindow::updateWindowFlags()
     // has been shown as an overlay, and it would stay off the screen.
     if (leavesTheWindowManager)
         windowsystem::keepOverridingWindowsMapped();
-    setShowsWithoutActivating(*this, !canBecomeKeyWindow());
+    setAttribute(Qt::WA_ShowWithoutActivating, !canBecomeKeyWindow());
     if (wasVisible)
         orderFront();
     if (hadFocus)
@@ -365,14 +354,14 @@ void FloatingWindow::setVisible(bool visible)
 void FloatingWindow::orderFront()
 {
     const bool showsWithoutActivating = testAttribute(Qt::WA_ShowWithoutActivating);
-    setShowsWithoutActivating(*this, true);
+    setAttribute(Qt::WA_ShowWithoutActivating, true);
     // A window that was not shown goes on top when it is mapped: raising it as well would make
     // some window managers give it the focus.
     const bool wasVisible = isVisible();
     show();
     if (wasVisible)
         bringToTop();
-    setShowsWithoutActivating(*this, showsWithoutActivating);
+    setAttribute(Qt::WA_ShowWithoutActivating, showsWithoutActivating);
 }
 
 void FloatingWindow::makeKeyAndOrderFront()

@@ -82,22 +82,6 @@ TEST(FloatingWindowX11, HigherLevelsStayAboveWhenALowerWindowIsRaised)
     EXPECT_TRUE(test::isAbove(overlayLevel, tool));
 }
 
-// Ordered front, a window leaves the focus where it is, even when its native window was made
-// before (to name its owner): window managers that focus the windows shown active (i3) took it.
-TEST(FloatingWindowX11, AWindowMadeBeforeItIsOrderedFrontLeavesTheFocusAlone)
-{
-    FloatingWindow key(Rect{100, 100, 200, 200});
-    FloatingWindow shown(Rect{150, 150, 100, 100});
-    key.makeKeyAndOrderFront();
-    ASSERT_TRUE(test::exposed(key));
-    ASSERT_TRUE(test::runUntil([&] { return x11::inputFocusWindow() == key.winId(); }, 3000));
-    shown.winId();
-    shown.orderFront();
-    ASSERT_TRUE(test::exposed(shown));
-    test::syncWithServer();
-    EXPECT_EQ(x11::inputFocusWindow(), key.winId());
-}
-
 TEST(FloatingWindowX11, ChildWindowsAreRaisedWithTheirParent)
 {
     FloatingWindow parent(Rect{100, 100, 200, 200});
