@@ -11,6 +11,7 @@
 #include <array>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -72,6 +73,16 @@ std::vector<xcb_atom_t> currentStates(xcb_connection_t* c, xcb_window_t window, 
     return states;
 }
 
+std::optional<uint32_t> currentDesktop(xcb_connection_t* c, xcb_window_t window, const Atoms& atoms)
+{
+    Reply<xcb_get_property_reply_t> reply(
+        xcb_get_property_reply(c, xcb_get_property(c, 0, window, atoms.desktop, XCB_ATOM_CARDINAL, 0, 1), nullptr));
+    if (!reply || reply->type != XCB_ATOM_CARDINAL || reply->format != 32
+        || xcb_get_property_value_length(reply.get()) < 4)
+        return std::nullopt;
+    return *static_cast<const uint32_t*>(xcb_get_property_value(reply.get()));
+}
+
 xcb_window_t rootOf(xcb_connection_t* c, xcb_window_t window)
 {
     Reply<xcb_get_geometry_reply_t> geometry(xcb_get_geometry_reply(c, xcb_get_geometry(c, window), nullptr));
@@ -128,12 +139,17 @@ bool applyWindowHints(WId id, const WindowHints& hints)
         xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, atoms.type, XCB_ATOM_ATOM, 32, 1,
                             hints.utility ? &atoms.utility : &atoms.normal);
     } else {
+        // Only what the window does not hold yet: a request for a state it has is not idle, as
+        // mutter raises a window every time it is asked to keep it above, over windows shown since.
         const xcb_window_t root = rootOf(c, window);
         constexpr uint32_t add = 1;
         constexpr uint32_t sourceApplication = 1;
-        for (auto state : wanted)
-            sendToRoot(c, root, window, atoms.state, {add, state, 0, sourceApplication, 0});
-        if (hints.desktop)
+        const auto states = currentStates(c, window, atoms);
+        for (auto state : wanted) {
+            if (std::find(states.begin(), states.end(), state) == states.end())
+                sendToRoot(c, root, window, atoms.state, {add, state, 0, sourceApplication, 0});
+        }
+        if (hints.desktop && currentDesktop(c, window, atoms) != hints.desktop)
             sendToRoot(c, root, window, atoms.desktop, {*hints.desktop, sourceApplication, 0, 0, 0});
     }
     sync(c);
@@ -158,11 +174,7 @@ std::optional<WindowHints> readWindowHints(WId id)
         xcb_get_property_reply(c, xcb_get_property(c, 0, window, atoms.type, XCB_ATOM_ATOM, 0, 1), nullptr));
     hints.utility = type && type->type == XCB_ATOM_ATOM && xcb_get_property_value_length(type.get()) >= 4
         && *static_cast<const xcb_atom_t*>(xcb_get_property_value(type.get())) == atoms.utility;
-    Reply<xcb_get_property_reply_t> desktop(
-        xcb_get_property_reply(c, xcb_get_property(c, 0, window, atoms.desktop, XCB_ATOM_CARDINAL, 0, 1), nullptr));
-    if (desktop && desktop->type == XCB_ATOM_CARDINAL && desktop->format == 32
-        && xcb_get_property_value_length(desktop.get()) >= 4)
-        hints.desktop = *static_cast<const uint32_t*>(xcb_get_property_value(desktop.get()));
+    hints.desktop = currentDesktop(c, window, atoms);
     return hints;
 }
 
