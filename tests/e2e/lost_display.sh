@@ -28,10 +28,10 @@ wait "$reader" 2>/dev/null || true
 
 # A change of this session: the Ruler's hot key opens a Ruler, and says so on standard output.
 xdotool key ctrl+alt+super+2
-two_windows() { [ "$(window_count)" -ge 2 ]; }
-eventually or_exited two_windows || true
+# The Ruler by its title: the palette and the welcome tour (shown after an update) are open too.
+eventually or_exited shown Ruler || true
 running || { wait "$pid" || fail "ended with $? writing to a standard output nobody reads"; }
-eventually two_windows || fail "the hot key opened no Ruler"
+eventually shown Ruler || fail "the hot key opened no Ruler"
 
 kill -KILL "$xvfb"
 wait "$xvfb" 2>/dev/null || true
