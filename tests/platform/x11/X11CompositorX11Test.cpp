@@ -263,22 +263,21 @@ TEST(X11CompositorX11, UnwatchedDrawingCountsAsChangedAndTheNextStampWatchesAgai
     compositor->stopWatchingDrawing();
     EXPECT_FALSE(compositor->watchesDrawing());
     EXPECT_TRUE(compositor->changedSince(stamp, area, 0)) << "unwatched, nothing can be told unchanged";
-    // The server tells of no drawing now: a move of the sentinel after a drawing counts as much
-    // as one without.
-    const auto changesOf = [&](const std::function<void()>& act) {
-        const std::uint64_t before = compositor->changeCount();
-        act();
-        EXPECT_TRUE(test::runUntil([&] { return compositor->processEvents() && compositor->changeCount() != before; }));
-        client.sync();
-        compositor->processEvents();
-        return compositor->changeCount() - before;
-    };
-    const std::uint64_t moveAlone = changesOf([&] { client.configure(sentinel, XCB_CONFIG_WINDOW_X, {820}); });
-    const std::uint64_t withDrawing = changesOf([&] {
-        client.fill(below, blue);
-        client.configure(sentinel, XCB_CONFIG_WINDOW_X, {840});
-    });
-    EXPECT_EQ(withDrawing, moveAlone) << "unwatched drawing was told";
+    // The server tells of no drawing now: drawing alone counts no change. (Counting the changes
+    // of a move with and without a drawing was not sound: a window manager adds events of its own.)
+    // What the server sent before the watch ended is read first.
+    client.sync();
+    test::runUntil([&] { return !compositor->processEvents(); }, 300);
+    const std::uint64_t before = compositor->changeCount();
+    client.fill(below, blue);
+    client.sync();
+    EXPECT_FALSE(test::runUntil(
+        [&] {
+            compositor->processEvents();
+            return compositor->changeCount() != before;
+        },
+        300))
+        << "unwatched drawing was told";
 
     stamp = compositor->changeStamp();
     EXPECT_FALSE(compositor->changedSince(stamp, area, 0));
