@@ -51,6 +51,15 @@ std::vector<FocusReturn>& focusReturns()
     return returns;
 }
 
+// The entry of a window that took the focus, if it has one.
+FocusReturn* findFocusReturn(QWindow* window)
+{
+    auto& returns = focusReturns();
+    const auto entry =
+        std::find_if(returns.begin(), returns.end(), [&](const FocusReturn& r) { return r.window == window; });
+    return entry == returns.end() ? nullptr : &*entry;
+}
+
 FocusReturn& focusReturn(QWindow* window)
 {
     auto& returns = focusReturns();
@@ -269,9 +278,7 @@ void giveFocus(QWindow* window)
 // manager may have handed the focus to another of our windows as a panel closed, KWin does).
 void returnFocusTo(QWindow* window)
 {
-    if (focusReturns().end() == std::find_if(focusReturns().begin(), focusReturns().end(), [&](const auto& r) {
-            return r.window == window;
-        }))
+    if (!findFocusReturn(window))
         noteWhereTheUserIs(window);
     activationUnderway() = window;
     giveFocus(window);
@@ -369,24 +376,18 @@ std::function<bool()> AppActivation::focusReturnFrom(QWindow* closing)
     // A panel that had the focus (some window managers hand it to the panel of the window the
     // application activated) gives it back where its window would.
     QWindow* activated = closing;
-    while (activated && !std::any_of(focusReturns().begin(), focusReturns().end(), [&](const auto& entry) {
-               return entry.window == activated;
-           }))
+    while (activated && !findFocusReturn(activated))
         activated = activated->transientParent();
     if (!activated)
         return [] { return false; };
-    for (const auto& entry : focusReturns()) {
-        if (!entry.window || entry.window != activated)
-            continue;
-        return [ours = entry.ours, foreign = entry.foreign, closing = QPointer<QWindow>(closing)] {
-            if (ours && ours != closing && ours->isVisible() && !ours->flags().testFlag(Qt::WindowDoesNotAcceptFocus)) {
-                returnFocusTo(ours);
-                return true;
-            }
-            return foreign && x11::returnFocus(foreign);
-        };
-    }
-    return [] { return false; };
+    const FocusReturn& entry = *findFocusReturn(activated);
+    return [ours = entry.ours, foreign = entry.foreign, closing = QPointer<QWindow>(closing)] {
+        if (ours && ours != closing && ours->isVisible() && !ours->flags().testFlag(Qt::WindowDoesNotAcceptFocus)) {
+            returnFocusTo(ours);
+            return true;
+        }
+        return foreign && x11::returnFocus(foreign);
+    };
 }
 
 bool AppActivation::passFocusBack(QWindow* closing)
@@ -395,9 +396,8 @@ bool AppActivation::passFocusBack(QWindow* closing)
     if (!closing || !closing->flags().testFlag(Qt::BypassWindowManagerHint)
         || (activationUnderway() && activationUnderway() != closing))
         return false;
-    const auto entry =
-        std::find_if(focusReturns().begin(), focusReturns().end(), [&](const auto& r) { return r.window == closing; });
-    if (entry == focusReturns().end())
+    const FocusReturn* entry = findFocusReturn(closing);
+    if (!entry)
         return false;
     QWindow* ours = entry->ours;
     if (!ours)

@@ -43,6 +43,12 @@ std::optional<xcb_window_t> windowProperty(xcb_connection_t* c, xcb_window_t win
     return *static_cast<const xcb_window_t*>(xcb_get_property_value(reply.get()));
 }
 
+// The client the window manager takes for the active one, if it names one.
+std::optional<xcb_window_t> activeWindow(xcb_connection_t* c)
+{
+    return windowProperty(c, rootWindow(c), atom(c, "_NET_ACTIVE_WINDOW"));
+}
+
 bool isViewable(xcb_connection_t* c, xcb_window_t window)
 {
     Reply<xcb_get_window_attributes_reply_t> attributes(
@@ -232,7 +238,7 @@ ForeignFocus foreignFocus()
     if (windowManagerRuns()) {
         // The manager's active window is the client to activate again; it may hold the focus in a
         // window of its own inside it, or, while it hands the focus over, none.
-        const auto active = windowProperty(c, root, atom(c, "_NET_ACTIVE_WINDOW"));
+        const auto active = activeWindow(c);
         if (active && *active && !isOurs(c, *active)) {
             result.client = *active;
             if (nowhere)
@@ -298,7 +304,7 @@ bool takeFocusBack(WId window)
         return false;
     // A manager that still takes the window for the active one gave the keys to no other (i3):
     // asked to activate it, it would do nothing.
-    if (windowManagerRuns() && windowProperty(c, rootWindow(c), atom(c, "_NET_ACTIVE_WINDOW")) != xcb_window_t(window))
+    if (windowManagerRuns() && activeWindow(c) != xcb_window_t(window))
         return returnFocus(ForeignFocus{window, window});
     return focusDirectly(window);
 }
@@ -310,8 +316,7 @@ bool passFocusDirectly(const ForeignFocus& focus)
         return false;
     // Asked only when the manager's active window differs: xfwm4 ignores a request for the window
     // it takes for the active one still, and may then focus a window of its own.
-    if (focus.client && windowManagerRuns()
-        && windowProperty(c, rootWindow(c), atom(c, "_NET_ACTIVE_WINDOW")) != xcb_window_t(focus.client)) {
+    if (focus.client && windowManagerRuns() && activeWindow(c) != xcb_window_t(focus.client)) {
         constexpr std::uint32_t fromPager = 2;
         sendActivation(c, xcb_window_t(focus.client), fromPager, XCB_CURRENT_TIME, XCB_WINDOW_NONE);
         xcb_flush(c);
