@@ -274,7 +274,7 @@ private:
     Published<Point> location_{{}, &objectWillChange};
     Published<Point> relativeLocation_{{}, &objectWillChange};
     Published<std::optional<Color>> color_{std::nullopt, &objectWillChange};
-    Published<std::optional<ConformanceLevel>> contrastLevel_{ConformanceLevel(7.0), &objectWillChange};
+    Published<std::optional<ConformanceLevel>> contrastLevel_{std::nullopt, &objectWillChange};
     Published<std::optional<PixelSelectionInfo>> selection_{std::nullopt, &objectWillChange};
 
     // The last capture's request and the moment it read the screen: a tick repeats it only when
