@@ -22,6 +22,30 @@ namespace {
 
 Point screenPoint(int x, int y) { return ScreenCoordinates::current().fromQt(QPointF(x, y)); }
 
+// Every place the source's global monitor tells, in order, while it lives.
+struct GlobalPlaces {
+    explicit GlobalPlaces(PointerSource& source)
+        : source(source), token(source.addGlobalMonitor([this] { places.push_back(this->source.mouseLocation()); }))
+    {
+    }
+    ~GlobalPlaces() { source.removeMonitor(token); }
+    GlobalPlaces(const GlobalPlaces&) = delete;
+    GlobalPlaces& operator=(const GlobalPlaces&) = delete;
+    bool lastIs(QPoint place) const { return !places.empty() && places.back() == screenPoint(place.x(), place.y()); }
+
+    PointerSource& source;
+    std::vector<Point> places;
+    PointerSource::Token token;
+};
+
+// Moves the pointer as a program does: no motion of the device, no raw event.
+void warp(test::XTestInput& pointer, QPoint place)
+{
+    xcb_warp_pointer(pointer.connection(), XCB_WINDOW_NONE, pointer.root(), 0, 0, 0, 0, int16_t(place.x()),
+                     int16_t(place.y()));
+    pointer.sync();
+}
+
 } // namespace
 
 // A window manager may wrap a client in more than one frame; motion over our window there is the
@@ -118,29 +142,21 @@ TEST(X11PointerX11, APointerWarpedByAnotherProgramIsFollowedToo)
     ASSERT_TRUE(source);
     test::XTestInput pointer;
     pointer.moveTo({10, 10});
-    std::vector<Point> global;
-    const auto token = source->addGlobalMonitor([&] { global.push_back(source->mouseLocation()); });
+    GlobalPlaces global(*source);
 
-    xcb_connection_t* c = pointer.connection();
-    const QPoint places[] = {{200, 150}, {420, 380}, {60, 500}};
-    for (const QPoint& place : places) {
-        xcb_warp_pointer(c, XCB_WINDOW_NONE, pointer.root(), 0, 0, 0, 0, int16_t(place.x()), int16_t(place.y()));
-        pointer.sync();
-        EXPECT_TRUE(test::runUntil([&] {
-            return !global.empty() && global.back() == screenPoint(place.x(), place.y());
-        })) << place.x()
-            << "," << place.y();
+    for (const QPoint place : {QPoint(200, 150), QPoint(420, 380), QPoint(60, 500)}) {
+        warp(pointer, place);
+        EXPECT_TRUE(test::runUntil([&] { return global.lastIs(place); })) << place.x() << "," << place.y();
     }
     // A device's motion after the warps: its raw event and the next look see the same place once.
     // A second motion is the sentinel: a repeat of the first would come before it.
     pointer.moveTo({300, 300});
-    ASSERT_TRUE(test::runUntil([&] { return global.back() == screenPoint(300, 300); }));
+    ASSERT_TRUE(test::runUntil([&] { return global.lastIs({300, 300}); }));
     pointer.moveTo({320, 310});
-    ASSERT_TRUE(test::runUntil([&] { return global.back() == screenPoint(320, 310); }));
-    EXPECT_EQ(global,
+    ASSERT_TRUE(test::runUntil([&] { return global.lastIs({320, 310}); }));
+    EXPECT_EQ(global.places,
               (std::vector<Point>{screenPoint(200, 150), screenPoint(420, 380), screenPoint(60, 500),
                                   screenPoint(300, 300), screenPoint(320, 310)}));
-    source->removeMonitor(token);
 }
 
 // Once the pointer has stood still the looks for warps grow further apart (each wakes the process
@@ -152,17 +168,11 @@ TEST(X11PointerX11, APointerWarpedAfterAStillWhileIsFollowedToo)
     ASSERT_TRUE(source);
     test::XTestInput pointer;
     pointer.moveTo({10, 10});
-    std::vector<Point> global;
-    const auto token = source->addGlobalMonitor([&] { global.push_back(source->mouseLocation()); });
+    GlobalPlaces global(*source);
     test::runUntil([] { return false; }, 4000); // the pointer stands still meanwhile
 
-    xcb_connection_t* c = pointer.connection();
-    for (const QPoint& place : {QPoint(250, 260), QPoint(90, 410)}) {
-        xcb_warp_pointer(c, XCB_WINDOW_NONE, pointer.root(), 0, 0, 0, 0, int16_t(place.x()), int16_t(place.y()));
-        pointer.sync();
-        EXPECT_TRUE(test::runUntil(
-            [&] { return !global.empty() && global.back() == screenPoint(place.x(), place.y()); }, 20000))
-            << place.x() << "," << place.y();
+    for (const QPoint place : {QPoint(250, 260), QPoint(90, 410)}) {
+        warp(pointer, place);
+        EXPECT_TRUE(test::runUntil([&] { return global.lastIs(place); }, 20000)) << place.x() << "," << place.y();
     }
-    source->removeMonitor(token);
 }

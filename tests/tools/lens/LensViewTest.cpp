@@ -228,13 +228,18 @@ TEST(LensView, ACaptureOfAnUnchangedScreenRedrawsNothingAndTheBarsShadowIsBlurre
     ASSERT_TRUE(test::repaintsDone(lens.host->window()));
     ToggleBar* bar = lens.view->toggleBar();
 
+    // Three captures, and the repaints they asked for done.
+    const auto captureThrice = [&] {
+        for (int i = 0; i < 3; ++i) {
+            store.capture();
+            lens.settle();
+        }
+        return test::repaintsDone(lens.host->window());
+    };
+
     test::PaintRecorder paints(lens.view->imageView());
     test::PaintRecorder barPaints(bar);
-    for (int i = 0; i < 3; ++i) {
-        store.capture();
-        lens.settle();
-    }
-    ASSERT_TRUE(test::repaintsDone(lens.host->window()));
+    ASSERT_TRUE(captureThrice());
     EXPECT_EQ(paints.count, 0);
     EXPECT_EQ(barPaints.count, 0);
 
@@ -248,11 +253,7 @@ TEST(LensView, ACaptureOfAnUnchangedScreenRedrawsNothingAndTheBarsShadowIsBlurre
     ASSERT_TRUE(test::repaintsDone(lens.host->window()));
     test::PaintRecorder offScreenPaints(lens.view);
     test::PaintRecorder offScreenImagePaints(lens.view->imageView());
-    for (int i = 0; i < 3; ++i) {
-        store.capture();
-        lens.settle();
-    }
-    ASSERT_TRUE(test::repaintsDone(lens.host->window()));
+    ASSERT_TRUE(captureThrice());
     EXPECT_EQ(offScreenPaints.count, 0);
     EXPECT_EQ(offScreenImagePaints.count, 0);
     lens.desk.capture.tellsChanges = true;
