@@ -15,19 +15,24 @@ toolbox.open=true
 toolbox.openTools=[]
 INI
 
-# What the screen shows over the panel. "covered NAME ID": a window of ours drawn across the panel
-# (stacked above it with a part of its shape where the panel is); "differs": the screen's pixels
-# there are not the panel's own; "ok". The screen is read through the compositing manager (from
-# the root, where it paints); the panel's own picture from its window (which it paints into).
+# What the screen shows over the panel ($1), looked at $2 times a tenth of a second apart (with
+# "until": until it shows the panel, for at most 10 seconds), with our windows the rest of the
+# arguments: "covered by NAME": a window of ours drawn across the
+# panel (stacked above it with a part of its shape where the panel is); "differs": the screen's
+# pixels there are not the panel's own; "ok" when every look saw the panel. The screen is read
+# through the compositing manager (from the root, where it paints); the panel's own picture from
+# its window (which it paints into).
 look_at_panel() {
   /usr/bin/python3 - "$@" <<'PY'
-import sys
+import sys, time
 from Xlib import X, display
 from Xlib.ext import shape
 
 d = display.Display()
 root = d.screen().root
 panel = d.create_resource_object("window", int(sys.argv[1]))
+until = sys.argv[2] == "until"
+looks = 1 if until else int(sys.argv[2])
 
 def top(w):
     while True:
@@ -38,7 +43,7 @@ def top(w):
 
 # Our top-level windows (a window within one shows only within its shape).
 ours = {}
-for wid in sys.argv[2:]:
+for wid in sys.argv[3:]:
     window = top(d.create_resource_object("window", int(wid)))
     if window.id != top(panel).id:
         ours[window.id] = window
@@ -51,43 +56,53 @@ def root_rect(w):
 def intersects(a, b):
     return a[0] < b[0] + b[2] and b[0] < a[0] + a[2] and a[1] < b[1] + b[3] and b[1] < a[1] + a[3]
 
-# The panel as shown: with its window manager's visible borders, else its frame window.
-x, y, w, h = root_rect(panel)
-extents = panel.get_full_property(d.intern_atom("_NET_FRAME_EXTENTS"), X.AnyPropertyType)
-if extents and len(extents.value) == 4:
-    left, right, up, down = extents.value
-    shown = (x - left, y - up, w + left + right, h + up + down)
-else:
-    shown = root_rect(top(panel))
-
-order = [c.id for c in root.query_tree().children]
-panel_at = order.index(top(panel).id)
-for window in ours.values():
-    if window.get_attributes().map_state != X.IsViewable or order.index(top(window).id) < panel_at:
-        continue
-    wx, wy, ww, wh = root_rect(window)
-    rects = [(r.x, r.y, r.width, r.height) for r in window.shape_get_rectangles(shape.SK.Bounding).rectangles]
-    for rx, ry, rw, rh in rects:
-        # The server clips the shape to the window.
-        left, upper = max(rx, 0), max(ry, 0)
-        part = (wx + left, wy + upper, min(rx + rw, ww) - left, min(ry + rh, wh) - upper)
-        if part[2] > 0 and part[3] > 0 and intersects(part, shown):
-            print("covered by %s (%#x)" % (window.get_wm_name(), window.id))
-            sys.exit(0)
-
-# The panel's client area, which its own window holds (a blinking text cursor may change between
-# the two reads: a few tries).
 def rgb(image):
     data = bytearray(image.data)
     del data[3::4]
     return bytes(data)
-for _ in range(3):
-    screen = root.get_image(x, y, w, h, X.ZPixmap, 0xFFFFFFFF)
-    own = panel.get_image(0, 0, w, h, X.ZPixmap, 0xFFFFFFFF)
-    if rgb(screen) == rgb(own):
-        print("ok")
+
+def look():
+    # The panel as shown: with its window manager's visible borders, else its frame window.
+    x, y, w, h = root_rect(panel)
+    extents = panel.get_full_property(d.intern_atom("_NET_FRAME_EXTENTS"), X.AnyPropertyType)
+    if extents and len(extents.value) == 4:
+        left, right, up, down = extents.value
+        shown = (x - left, y - up, w + left + right, h + up + down)
+    else:
+        shown = root_rect(top(panel))
+    order = [c.id for c in root.query_tree().children]
+    panel_at = order.index(top(panel).id)
+    for window in ours.values():
+        if window.get_attributes().map_state != X.IsViewable or order.index(window.id) < panel_at:
+            continue
+        wx, wy, ww, wh = root_rect(window)
+        rects = [(r.x, r.y, r.width, r.height) for r in window.shape_get_rectangles(shape.SK.Bounding).rectangles]
+        for rx, ry, rw, rh in rects:
+            # The server clips the shape to the window.
+            left, upper = max(rx, 0), max(ry, 0)
+            part = (wx + left, wy + upper, min(rx + rw, ww) - left, min(ry + rh, wh) - upper)
+            if part[2] > 0 and part[3] > 0 and intersects(part, shown):
+                return "covered by %s (%#x)" % (window.get_wm_name(), window.id)
+    # The panel's client area, which its own window holds (a blinking text cursor may change
+    # between the two reads: a few tries).
+    for _ in range(3):
+        screen = root.get_image(x, y, w, h, X.ZPixmap, 0xFFFFFFFF)
+        own = panel.get_image(0, 0, w, h, X.ZPixmap, 0xFFFFFFFF)
+        if rgb(screen) == rgb(own):
+            return "ok"
+    return "differs"
+
+if until:
+    end = time.monotonic() + 10
+    while look() != "ok" and time.monotonic() < end:
+        time.sleep(0.05)
+for n in range(1, looks + 1):
+    seen = look()
+    if seen != "ok":
+        print(seen if looks == 1 else "%s (look %d)" % (seen, n))
         sys.exit(0)
-print("differs")
+    time.sleep(0.1)
+print("ok")
 PY
 }
 
@@ -120,8 +135,6 @@ sys.exit(0 if order.index(top(int(sys.argv[1]))) > order.index(top(int(sys.argv[
 PY
 }
 
-panel_shown_over_ours() { [ "$(look_at_panel "$panel" $(windows))" = ok ]; }
-
 # Opens the Frame by its hot key with the pointer at $1,$2, then its Save panel, and looks at the
 # panel while it is open; then closes the panel with Escape. Sets `frame`.
 save_panel_over_the_frame() {
@@ -136,13 +149,11 @@ save_panel_over_the_frame() {
   panel="$(window_named "Save As")"
   overlaps "$panel" "$frame" || overlaps "$panel" "$(window_named "Frame Information")" \
     || fail "the Save panel opened clear of the Frame and its information panel: nothing to look at"
-  eventually panel_shown_over_ours || fail "the Save panel did not show above our windows: $(look_at_panel "$panel" $(windows))"
-  local look seen
-  for look in $(seq 1 20); do
-    seen="$(look_at_panel "$panel" $(windows))"
-    [ "$seen" = ok ] || fail "the Save panel did not stay shown above our windows (look $look): $seen"
-    sleep 0.1
-  done
+  local seen
+  seen="$(look_at_panel "$panel" until $(windows))"
+  [ "$seen" = ok ] || fail "the Save panel did not show above our windows: $seen"
+  seen="$(look_at_panel "$panel" 20 $(windows))"
+  [ "$seen" = ok ] || fail "the Save panel did not stay shown above our windows: $seen"
   xdotool key Escape
   eventually not_shown "Save As" || fail "Escape did not close the Save panel"
   eventually above "$frame" "$(window_named "Tool Palette")" || fail "the Frame did not come back above the palette"
