@@ -27,6 +27,23 @@ bool isOurWindow(const QWidget* widget)
     return widget->isVisible() && widget->windowType() != Qt::Popup && widget->windowType() != Qt::ToolTip;
 }
 
+std::vector<QWidget*> shownOverlays(const QWidget* except)
+{
+    std::vector<QWidget*> overlays;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (widget != except && isOurWindow(widget) && widget->windowFlags().testFlag(Qt::BypassWindowManagerHint))
+            overlays.push_back(widget);
+    }
+    return overlays;
+}
+
+// The overlays with a part left out where a dialog covers them.
+std::vector<QPointer<QWidget>>& cutOverlays()
+{
+    static std::vector<QPointer<QWidget>> overlays;
+    return overlays;
+}
+
 } // namespace
 
 DialogAbove::DialogAbove(QWidget& dialog) : dialog_(dialog)
@@ -64,6 +81,7 @@ DialogAbove::~DialogAbove()
 {
     auto& dialogs = openDialogs();
     dialogs.erase(std::remove(dialogs.begin(), dialogs.end(), this), dialogs.end());
+    showOverlaysOutsideDialogs();
     for (const auto& window : lowered_) {
         if (window && window->isVisible())
             window->raise();
@@ -76,10 +94,35 @@ void DialogAbove::keepOpenDialogsAbove()
         dialog->keepAbove(dialog->dialog_.windowModality() == Qt::ApplicationModal);
 }
 
+void DialogAbove::showOverlaysOutsideDialogs()
+{
+    std::vector<QWidget*> dialogs;
+    for (DialogAbove* open : openDialogs()) {
+        if (open->dialog_.isVisible() && open->dialog_.windowHandle() && open->dialog_.windowHandle()->isExposed())
+            dialogs.push_back(&open->dialog_);
+    }
+    auto& cut = cutOverlays();
+    cut.erase(std::remove(cut.begin(), cut.end(), nullptr), cut.end());
+    // Those cut before and hidden since too: they come back whole when shown again.
+    std::vector<QWidget*> overlays = shownOverlays(nullptr);
+    for (const auto& overlay : cut) {
+        if (std::find(overlays.begin(), overlays.end(), overlay.data()) == overlays.end())
+            overlays.push_back(overlay.data());
+    }
+    cut.clear();
+    for (QWidget* overlay : overlays) {
+        windowsystem::hideWhereCovered(overlay, dialogs);
+        if (!dialogs.empty())
+            cut.emplace_back(overlay);
+    }
+}
+
 bool DialogAbove::eventFilter(QObject*, QEvent* event)
 {
     if (event->type() == QEvent::Expose && dialog_.windowHandle()->isExposed())
         keepAbove(true);
+    if (event->type() == QEvent::Move || event->type() == QEvent::Resize)
+        showOverlaysOutsideDialogs();
     return false;
 }
 
@@ -106,11 +149,11 @@ void DialogAbove::keepOverlaysBelow()
 {
     if (!dialog_.isVisible() || !dialog_.windowHandle() || !dialog_.windowHandle()->isExposed())
         return;
-    std::vector<QWidget*> overlays;
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (widget != &dialog_ && isOurWindow(widget) && widget->windowFlags().testFlag(Qt::BypassWindowManagerHint))
-            overlays.push_back(widget);
-    }
+    // Some compositing managers paint the windows they do not stack above every other, whatever
+    // the server's order (mutter), or put them back on top (KWin): the overlays leave out the
+    // part a dialog covers, so that it shows (and takes the clicks) there in any order.
+    showOverlaysOutsideDialogs();
+    std::vector<QWidget*> overlays = shownOverlays(&dialog_);
     overlays.push_back(&dialog_);
     const auto order = windowsystem::stackingOrder(overlays);
     // Only when one stands above it: restacking them causes another notice of a restack.
@@ -121,18 +164,16 @@ void DialogAbove::keepOverlaysBelow()
         if (window != &dialog_)
             above.push_back(window);
     }
-    // Put back above it by the window manager after we lowered them (mutter restacks a dialog
-    // directly above its topmost managed window again, below them): to the bottom instead, where
-    // no manager puts its windows below them; answering in kind would go on for ever.
+    // Put back above it by the window manager after we stacked them below it (mutter keeps the
+    // windows it does not stack above all others): they stay there, left out where it covers
+    // them. Stacking them below it again would go on for ever, and lowering them to the bottom
+    // hides them below every other window (i3) while a compositing manager may still paint them
+    // on top (mutter).
     const bool putBackAbove = std::any_of(above.begin(), above.end(), [this](QWidget* window) {
         return std::find(lowered_.begin(), lowered_.end(), window) != lowered_.end();
     });
-    if (putBackAbove) {
-        for (QWidget* window : above)
-            window->lower();
-    } else {
+    if (!putBackAbove)
         windowsystem::stackBelow(above, &dialog_);
-    }
     for (QWidget* window : above) {
         if (std::find(lowered_.begin(), lowered_.end(), window) == lowered_.end())
             lowered_.emplace_back(window);

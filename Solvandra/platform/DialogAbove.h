@@ -30,6 +30,8 @@ protected:
 private:
     // Whether the dialog keeps the user from the window (it is modal for it).
     bool blocks(const QWidget* window) const;
+    // Leaves out of every overlay the parts the open dialogs cover (the whole overlay when none).
+    static void showOverlaysOutsideDialogs();
     // Puts the overlays that stand above the dialog below it.
     void keepOverlaysBelow();
     // Above the overlays, and above every managed window of ours or just those of its owner.

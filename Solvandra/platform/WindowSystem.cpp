@@ -1,5 +1,6 @@
 #include "platform/WindowSystem.h"
 
+#include "platform/x11/X11CoveredShape.h"
 #include "platform/x11/X11Focus.h"
 #include "platform/x11/X11KeyLayout.h"
 #include "platform/x11/X11KeyTranslation.h"
@@ -109,6 +110,18 @@ void stackBelow(const std::vector<QWidget*>& windows, QWidget* window)
     for (QWidget* widget : windows)
         ids.push_back(widget->winId());
     x11::stackBelow(ids, window->winId());
+}
+
+void hideWhereCovered(QWidget* window, const std::vector<QWidget*>& covering)
+{
+    if (!isX11())
+        return;
+    std::vector<QRect> covered;
+    for (QWidget* widget : covering) {
+        if (const auto rect = x11::shownRect(widget->winId()))
+            covered.push_back(*rect);
+    }
+    x11::hideWhereCovered(window->winId(), covered);
 }
 
 std::shared_ptr<const KeyLayoutProvider> keyLayout(std::string* error)

@@ -84,6 +84,11 @@ void watchRestacking(std::function<void()> restacked);
 // top-level window, below its window manager's frame, keeping their order.
 void stackBelow(const std::vector<QWidget*>& windows, QWidget* window);
 
+// Shows a window of ours everywhere but where these top-level windows (with their window manager's
+// frames) cover it, whatever the two's stacking order or the order a compositing manager paints
+// them in; with none, everywhere again. Nothing with the null back end.
+void hideWhereCovered(QWidget* window, const std::vector<QWidget*>& covering);
+
 // The user's keyboard layout; none (with the reason in *error) when it cannot be read, and none
 // without a message when the back end has no layout of its own to offer.
 std::shared_ptr<const KeyLayoutProvider> keyLayout(std::string* error);

@@ -55,7 +55,7 @@ TEST(DialogsX11, AMessageOpensAboveThePaletteAndTheOverlaysAndTheyComeBackAfter)
                 return;
             // Above each (between the two, a window manager may raise the palette with the message
             // that belongs to it).
-            above = test::isAbove(*message, palette) && test::isAbove(*message, overlay);
+            above = test::isAbove(*message, palette) && test::shownAbove(*message, overlay);
             hasKeyboard = test::runUntil([&] { return QGuiApplication::focusWindow() == message->windowHandle(); });
             test::xdotool({"key", "Return"});
         });
@@ -110,8 +110,8 @@ TEST(DialogsX11, AMessageOrAFilePanelOfAToolStaysAboveTheToolItsPanelAndTheOverl
                     return;
                 opened = true;
                 const auto aboveAll = [&] {
-                    return test::isAbove(*dialog, tool) && test::isAbove(*dialog, panel)
-                        && test::isAbove(*dialog, overlay);
+                    return test::shownAbove(*dialog, tool) && test::shownAbove(*dialog, panel)
+                        && test::shownAbove(*dialog, overlay);
                 };
                 aboveAtFirst = aboveAll();
                 // A corner of the tool the dialog leaves free: the overlay above passes the click.

@@ -181,6 +181,53 @@ inline bool stackedBottomToTop(std::initializer_list<const QWidget*> windows)
 
 inline bool isAbove(const QWidget& upper, const QWidget& lower) { return stackedBottomToTop({&lower, &upper}); }
 
+// Whether the screen shows the first window over the second: stacked above it, or the second
+// stacked above but shaped to leave the first's content free (a compositing manager may paint a
+// window it does not stack above all others whatever the server's order, so only its shape
+// tells). Waits up to 3 seconds, as isAbove.
+inline bool shownAbove(const QWidget& upper, const QWidget& lower)
+{
+    xcb_connection_t* c = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    const auto rootRect = [&](WId id) -> std::optional<QRect> {
+        std::unique_ptr<xcb_get_geometry_reply_t, decltype(&std::free)> geometry(
+            xcb_get_geometry_reply(c, xcb_get_geometry(c, xcb_window_t(id)), nullptr), &std::free);
+        std::unique_ptr<xcb_translate_coordinates_reply_t, decltype(&std::free)> origin(
+            xcb_translate_coordinates_reply(c, xcb_translate_coordinates(c, xcb_window_t(id), root, 0, 0), nullptr),
+            &std::free);
+        if (!geometry || !origin)
+            return std::nullopt;
+        return QRect(origin->dst_x, origin->dst_y, geometry->width, geometry->height);
+    };
+    const auto leavesFree = [&] {
+        const WId lowerTop = topLevelOf(lower.winId());
+        const auto content = rootRect(upper.winId());
+        const auto whole = rootRect(lowerTop);
+        std::unique_ptr<xcb_shape_get_rectangles_reply_t, decltype(&std::free)> shape(
+            xcb_shape_get_rectangles_reply(
+                c, xcb_shape_get_rectangles(c, xcb_window_t(lowerTop), XCB_SHAPE_SK_BOUNDING), nullptr),
+            &std::free);
+        if (!content || !whole || !shape)
+            return false;
+        const xcb_rectangle_t* rects = xcb_shape_get_rectangles_rectangles(shape.get());
+        for (int i = 0; i < xcb_shape_get_rectangles_rectangles_length(shape.get()); ++i) {
+            // The server clips the shape to the window.
+            const QRect part = QRect(rects[i].x, rects[i].y, rects[i].width, rects[i].height)
+                                   .intersected(QRect(QPoint(0, 0), whole->size()))
+                                   .translated(whole->topLeft());
+            if (part.intersects(*content))
+                return false;
+        }
+        return true;
+    };
+    const auto shown = [&] {
+        const auto order = stackingOrder();
+        const auto lowerAt = std::find(order.begin(), order.end(), topLevelOf(lower.winId()));
+        return std::find(lowerAt, order.end(), topLevelOf(upper.winId())) != order.end() || leavesFree();
+    };
+    return runUntil(shown, 3000);
+}
+
 // Whether the server's keyboard focus is in the window (or a window inside it), as the server
 // sends the keys, whatever Qt takes for the active window.
 inline bool hasServerFocus(const QWidget& window)
