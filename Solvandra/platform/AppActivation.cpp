@@ -1,6 +1,7 @@
 #include "platform/AppActivation.h"
 
 #include "platform/x11/X11Focus.h"
+#include "platform/x11/X11OverlayFocus.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -424,6 +425,7 @@ void AppActivation::trackFocus()
     tracking = true;
     app->installEventFilter(new UserInput(app));
     x11::watchFocusDrops(takeBackDroppedFocus);
+    x11::keepFocusInOverridingWindows();
     QObject::connect(app, &QGuiApplication::focusWindowChanged, app, [](QWindow* now) {
         QPointer<QWindow> before = std::exchange(lastFocusWindow(), now);
         if (!now)
