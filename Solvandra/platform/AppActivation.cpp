@@ -268,7 +268,7 @@ void giveFocus(QWindow* window)
     window->requestActivate();
     if (window->flags().testFlag(Qt::BypassWindowManagerHint)) {
         if (window->isExposed())
-            x11::focusDirectly(window->winId());
+            x11::focusOverridingWindow(window);
         else if (!window->findChild<FocusOnExpose*>(QString(), Qt::FindDirectChildrenOnly))
             new FocusOnExpose(window);
     }
@@ -425,7 +425,6 @@ void AppActivation::trackFocus()
     tracking = true;
     app->installEventFilter(new UserInput(app));
     x11::watchFocusDrops(takeBackDroppedFocus);
-    x11::keepFocusInOverridingWindows();
     QObject::connect(app, &QGuiApplication::focusWindowChanged, app, [](QWindow* now) {
         QPointer<QWindow> before = std::exchange(lastFocusWindow(), now);
         if (!now)

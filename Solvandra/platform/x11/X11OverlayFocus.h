@@ -1,18 +1,18 @@
 #pragma once
 
-// Keeps Qt's focus window in step with the server's while an override-redirect window of ours
-// holds the keys.
+// Keeps Qt's focus window in step with the server's for the override-redirect windows of ours.
+#include <QWindow>
+
 namespace solvandra::x11 {
 
-// Qt takes a window it asks the window manager to activate (_NET_ACTIVE_WINDOW, as it does when one
-// of its windows is clicked) for the focus window as soon as it hears its own request, before the
-// manager acts. A manager never follows the focus into an override-redirect window, and i3, asked
-// for the client it still takes for the focused one, leaves the keys where they are: in our
-// overlay. Qt would then send them to the clicked window while the server sends them to the
-// overlay, which never sees another key. While the server gives the keys to the override-redirect
-// window Qt has as its focus window, such a request does not move Qt's focus: the focus events
-// that follow when the manager does move the keys still do. Once; without an X11 connection,
-// nothing.
-void keepFocusInOverridingWindows();
+// Gives an override-redirect window of ours the keys directly (see focusDirectly), and makes sure
+// Qt takes it for its focus window. Qt takes a window it asks the window manager to activate (as
+// it does for a clicked window) for the focus window as soon as it hears its own request, before
+// the manager acts; a manager that leaves the keys where they are (i3 does, asked for the client
+// it takes for the focused one still, which no manager follows into an override-redirect window)
+// leaves Qt sending them to that window while the server sends them to ours. Giving ours the keys
+// again then changes nothing on the server, and no focus event would tell Qt: Qt is told directly.
+// False when the window is not on screen, or without an X11 connection.
+bool focusOverridingWindow(QWindow* window);
 
 } // namespace solvandra::x11
