@@ -207,6 +207,11 @@ void FloatingWindow::windowManagerChanged(bool managerRuns)
 
 void FloatingWindow::updateWindowFlags()
 {
+    // i3 puts a window shown without the focus below its other floating windows and stretches it
+    // to its smallest floating size (75 by 50 pixels): there a window that never takes the keys (a
+    // tooltip, the strip) stays out of its hands, as an overlay.
+    if (!overlay_ && !canBecomeKeyWindow() && windowsystem::windowManagerStacksOnlyByFocus())
+        overlay_ = true;
     // A window the window manager stacks and focuses is a plain window rather than a Qt tool
     // window, which would name an unseen group leader as its owner: window managers then stack
     // all such windows as one group and refuse to raise one above another (the desktop hints make
@@ -462,8 +467,9 @@ void FloatingWindow::addChildWindow(FloatingWindow* child)
     child->parent_ = this;
     children_.emplace_back(child);
     // Above its parent whoever stacks them: the window manager keeps a transient window above the
-    // window it belongs to; a child of an overlay is an overlay too, stacked by us with it.
-    if (overlay_)
+    // window it belongs to; a child of an overlay is an overlay too, stacked by us with it, and so
+    // is every child where the manager would leave it below its parent (i3).
+    if (overlay_ || windowsystem::windowManagerStacksOnlyByFocus())
         child->setOverlay(true);
     // A shown window would be unmapped and mapped again at once, which a window manager may not
     // follow (openbox then leaves it off screen): it takes its new kind when it is hidden next.

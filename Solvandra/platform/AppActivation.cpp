@@ -1,6 +1,7 @@
 #include "platform/AppActivation.h"
 
 #include "platform/x11/X11Focus.h"
+#include "platform/x11/X11OverlayFocus.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -267,7 +268,7 @@ void giveFocus(QWindow* window)
     window->requestActivate();
     if (window->flags().testFlag(Qt::BypassWindowManagerHint)) {
         if (window->isExposed())
-            x11::focusDirectly(window->winId());
+            x11::focusOverridingWindow(window);
         else if (!window->findChild<FocusOnExpose*>(QString(), Qt::FindDirectChildrenOnly))
             new FocusOnExpose(window);
     }

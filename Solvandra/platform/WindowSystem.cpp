@@ -61,6 +61,8 @@ void watchWindowManager(std::function<void(bool runs)> changed)
 
 bool panelsCanBeUtilityWindows() { return !isX11() || x11::windowManagerName() != "KWin"; }
 
+bool windowManagerStacksOnlyByFocus() { return isX11() && x11::windowManagerName() == "i3"; }
+
 bool compositingManagerRuns() { return !isX11() || x11::compositingManagerRuns(); }
 
 void setTransientFor(WId window, WId owner)

@@ -61,6 +61,12 @@ void watchWindowManager(std::function<void(bool runs)> changed);
 // panel must be one too to stand above its tool.
 bool panelsCanBeUtilityWindows();
 
+// Whether the window manager stacks its windows only as it focuses them: i3 ignores a request to
+// raise a floating window, and puts one shown without the focus below its other floating windows.
+// There a window that must stand above another without taking the keys (a panel) stays out of
+// the manager's hands, and the application stacks it.
+bool windowManagerStacksOnlyByFocus();
+
 // Whether a compositing manager blends translucent windows over the others (true when the back end
 // has nothing to say: without an X server).
 bool compositingManagerRuns();

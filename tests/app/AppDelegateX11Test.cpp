@@ -207,6 +207,8 @@ protected:
 
 TEST_F(AppDelegateTrayX11, TheStatusItemDocksInATrayThatStartsLaterAndLeavesWithIt)
 {
+    // A desktop without a tray at the launch: the one i3's bar has goes first.
+    ASSERT_TRUE(test::TestSystemTray::closeDesktopTray());
     launch();
     // No tray yet: the palette is the way back to the application.
     ASSERT_TRUE(test::runUntil([&] { return delegate->statusItem() != nullptr; }));

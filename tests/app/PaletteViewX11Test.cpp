@@ -27,8 +27,12 @@ protected:
         ASSERT_EQ(QProcess::execute("setxkbmap", {"us"}), 0);
         store = std::make_unique<ToolBoxStore>();
         window = PaletteWindow::make(*store);
+        const QPoint asked = window->pos();
         window->orderFront();
         ASSERT_TRUE(test::exposed(*window));
+        // i3 puts the window where a title bar and border it then leaves out would have had room,
+        // and the window moves back where it asked: the clicks are aimed once it has.
+        test::runUntil([&] { return window->pos() == asked; }, 3000);
     }
 
     int count(ToolType type) const { return static_cast<int>(store->toolMap().at(type).size()); }

@@ -87,18 +87,30 @@ TEST(FloatingWindowX11, ChildWindowsAreRaisedWithTheirParent)
     FloatingWindow parent(Rect{100, 100, 200, 200});
     FloatingWindow child(Rect{300, 100, 50, 50});
     FloatingWindow other(Rect{120, 120, 300, 300});
-    parent.orderFront();
+    // i3 raises a window only as it focuses it (as the user's click does), and leaves one shown
+    // without the focus below the others: there the windows come up by activation.
+    const bool raisedByFocusOnly = test::windowManager() == "i3";
+    const auto bringUp = [&](FloatingWindow& window) {
+        if (raisedByFocusOnly)
+            window.makeKeyAndOrderFront();
+        else
+            window.orderFront();
+    };
+    bringUp(parent);
     // Attached before it shows, as panels are: KWin hides a utility window that becomes transient
     // for a window other than the active one.
     parent.addChildWindow(&child);
     child.orderFront();
-    other.orderFront();
+    bringUp(other);
     ASSERT_TRUE(test::exposed(parent) && test::exposed(child) && test::exposed(other));
     // The parent is covered; its child may be too, or kept above the parent's whole application
     // by the window manager already (KWin).
     EXPECT_TRUE(test::isAbove(other, parent));
 
-    parent.raise();
+    if (raisedByFocusOnly)
+        parent.makeKeyAndOrderFront();
+    else
+        parent.raise();
     EXPECT_TRUE(test::isAbove(parent, other));
     EXPECT_TRUE(test::isAbove(child, parent));
 }

@@ -4,8 +4,10 @@
 // tray selection, announces itself, and takes each icon that asks to dock into its own window.
 // x11 tests only; call poll() while waiting so that it answers.
 #include "platform/x11/X11KeyHandles.h"
+#include "support/RunLoop.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QByteArray>
 #include <QPoint>
 #include <QWidget>
@@ -80,6 +82,31 @@ public:
     QPoint iconCentre() const { return origin + QPoint(11, 11); }
 
     static constexpr QPoint origin{600, 0};
+
+    // The window that owns the tray selection now (any tray's, this one's or the desktop's own), 0
+    // when no tray runs.
+    static xcb_window_t owner()
+    {
+        xcb_connection_t* c = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
+        constexpr std::string_view name = "_NET_SYSTEM_TRAY_S0";
+        std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> selection(
+            xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(name.size()), name.data()), nullptr), &std::free);
+        if (!selection)
+            return 0;
+        std::unique_ptr<xcb_get_selection_owner_reply_t, decltype(&std::free)> reply(
+            xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, selection->atom), nullptr), &std::free);
+        return reply ? reply->owner : 0;
+    }
+
+    // Closes the desktop's own tray, if it has one (i3's bar does): a tray that another takes the
+    // selection from gives it up for good. False when a tray still runs afterwards.
+    static bool closeDesktopTray()
+    {
+        if (!owner())
+            return true;
+        TestSystemTray{}; // takes the selection over and gives it up as it goes
+        return runUntil([] { return owner() == 0; }, 3000);
+    }
 
 private:
     xcb_atom_t atom(std::string_view name)
