@@ -140,8 +140,11 @@ protected:
     }
 };
 
-// An override-redirect window that asked for the keys before it was on screen takes them once it
-// is, unless another window of ours asked after it.
+// A window that asked for the keys before it was on screen asks for them once it is, unless another
+// window of ours asked after it, or it has them already (the window manager gave them as it mapped
+// it), or the user clicked meanwhile. Qt would send a request made before the window was mapped as
+// the window maps, after a later request of another window's (a window manager may map and focus
+// the other first), and the keys would go to the window asked first.
 class FocusOnExpose final : public QObject {
     Q_OBJECT
 public:
@@ -156,8 +159,11 @@ protected:
             return false;
         window->removeEventFilter(this);
         deleteLater();
-        if (exposed && activationUnderway() == window)
-            x11::focusDirectly(window->winId());
+        if (exposed && activationUnderway() == window) {
+            window->requestActivate();
+            if (window->flags().testFlag(Qt::BypassWindowManagerHint))
+                x11::focusDirectly(window->winId());
+        }
         return false;
     }
 };
@@ -262,15 +268,16 @@ void giveFocus(QWindow* window)
 {
     lastActivation() = {window, std::chrono::steady_clock::now(), userPresses()};
     // Qt's request carries the time of the latest input it saw (a click, a menu choice, a global
-    // hot key), which focus-stealing prevention weighs, and waits for the window to be mapped. An
-    // override-redirect window gets the focus directly; a managed one through the window manager.
-    window->requestActivate();
-    if (window->flags().testFlag(Qt::BypassWindowManagerHint)) {
-        if (window->isExposed())
-            x11::focusDirectly(window->winId());
-        else if (!window->findChild<FocusOnExpose*>(QString(), Qt::FindDirectChildrenOnly))
+    // hot key), which focus-stealing prevention weighs. An override-redirect window gets the focus
+    // directly; a managed one through the window manager.
+    if (!window->isExposed()) {
+        if (!window->findChild<FocusOnExpose*>(QString(), Qt::FindDirectChildrenOnly))
             new FocusOnExpose(window);
+        return;
     }
+    window->requestActivate();
+    if (window->flags().testFlag(Qt::BypassWindowManagerHint))
+        x11::focusDirectly(window->winId());
 }
 
 // Gives the focus back to a window of ours the user came from: where that window itself goes back
