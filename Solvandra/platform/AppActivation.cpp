@@ -1,5 +1,6 @@
 #include "platform/AppActivation.h"
 
+#include "platform/x11/X11ActivationRequests.h"
 #include "platform/x11/X11Focus.h"
 
 #include <QApplication>
@@ -431,6 +432,7 @@ void AppActivation::trackFocus()
     tracking = true;
     app->installEventFilter(new UserInput(app));
     x11::watchFocusDrops(takeBackDroppedFocus);
+    x11::watchActivationRequests();
     QObject::connect(app, &QGuiApplication::focusWindowChanged, app, [](QWindow* now) {
         QPointer<QWindow> before = std::exchange(lastFocusWindow(), now);
         if (!now)
