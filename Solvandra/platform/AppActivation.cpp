@@ -435,12 +435,15 @@ void AppActivation::raising(const std::vector<QWindow*>& raised)
     QTimer::singleShot(1000, watch, &QObject::deleteLater);
     QObject::connect(app, &QGuiApplication::focusWindowChanged, watch,
                      [watch, key = QPointer<QWindow>(key),
-                      raised = std::vector<QPointer<QWindow>>(raised.begin(), raised.end()),
-                      presses = userPresses()](QWindow* now) {
+                      raised = std::vector<QPointer<QWindow>>(raised.begin(), raised.end()), presses = userPresses(),
+                      asked = lastActivation().when](QWindow* now) {
                          if (!now || std::find(raised.begin(), raised.end(), now) == raised.end())
                              return;
                          watch->deleteLater();
-                         if (key && key->isVisible() && presses == userPresses())
+                         // Not when another window of ours asked for the keys since.
+                         const bool askedSince =
+                             lastActivation().when != asked || (activationUnderway() && activationUnderway() != key);
+                         if (key && key->isVisible() && presses == userPresses() && !askedSince)
                              x11::focusDirectly(key->winId());
                      });
 }
