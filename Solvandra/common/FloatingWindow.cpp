@@ -547,10 +547,15 @@ void FloatingWindow::restack(bool includingSelf)
     // Without the window itself only what belongs above it is put back above it; windows shown
     // since may stay above them all.
     if (canRaise()) {
+        std::vector<QWindow*> raised;
         for (auto* window : windowsToRaise(shown, !includingSelf)) {
-            if (window != this || includingSelf)
+            if (window != this || includingSelf) {
+                if (!window->overlay_ && window->windowHandle())
+                    raised.push_back(window->windowHandle());
                 window->raise();
+            }
         }
+        AppActivation::raising(raised);
     }
     // An open dialog stays above the windows it blocks, and a menu or popover above the windows it
     // was opened from.

@@ -1,5 +1,6 @@
 #include "platform/AppActivation.h"
 
+#include "platform/x11/X11ActivationRequests.h"
 #include "platform/x11/X11Focus.h"
 #include "platform/x11/X11OverlayFocus.h"
 
@@ -141,8 +142,11 @@ protected:
     }
 };
 
-// An override-redirect window that asked for the keys before it was on screen takes them once it
-// is, unless another window of ours asked after it.
+// A window that asked for the keys before it was on screen asks for them once it is, unless another
+// window of ours asked after it, or it has them already (the window manager gave them as it mapped
+// it), or the user clicked meanwhile. Qt would send a request made before the window was mapped as
+// the window maps, after a later request of another window's (a window manager may map and focus
+// the other first), and the keys would go to the window asked first.
 class FocusOnExpose final : public QObject {
     Q_OBJECT
 public:
@@ -157,8 +161,11 @@ protected:
             return false;
         window->removeEventFilter(this);
         deleteLater();
-        if (exposed && activationUnderway() == window)
-            x11::focusDirectly(window->winId());
+        if (exposed && activationUnderway() == window) {
+            window->requestActivate();
+            if (window->flags().testFlag(Qt::BypassWindowManagerHint))
+                x11::focusDirectly(window->winId());
+        }
         return false;
     }
 };
@@ -263,15 +270,16 @@ void giveFocus(QWindow* window)
 {
     lastActivation() = {window, std::chrono::steady_clock::now(), userPresses()};
     // Qt's request carries the time of the latest input it saw (a click, a menu choice, a global
-    // hot key), which focus-stealing prevention weighs, and waits for the window to be mapped. An
-    // override-redirect window gets the focus directly; a managed one through the window manager.
-    window->requestActivate();
-    if (window->flags().testFlag(Qt::BypassWindowManagerHint)) {
-        if (window->isExposed())
-            x11::focusOverridingWindow(window);
-        else if (!window->findChild<FocusOnExpose*>(QString(), Qt::FindDirectChildrenOnly))
+    // hot key), which focus-stealing prevention weighs. An override-redirect window gets the focus
+    // directly; a managed one through the window manager.
+    if (!window->isExposed()) {
+        if (!window->findChild<FocusOnExpose*>(QString(), Qt::FindDirectChildrenOnly))
             new FocusOnExpose(window);
+        return;
     }
+    window->requestActivate();
+    if (window->flags().testFlag(Qt::BypassWindowManagerHint))
+        x11::focusOverridingWindow(window);
 }
 
 // Gives the focus back to a window of ours the user came from: where that window itself goes back
@@ -416,6 +424,31 @@ void AppActivation::activateOnPress(QWindow* window)
         new ActivateOnPress(window);
 }
 
+void AppActivation::raising(const std::vector<QWindow*>& raised)
+{
+    QWindow* key = activationUnderway() && activationUnderway()->isVisible() ? activationUnderway().data()
+                                                                             : QGuiApplication::focusWindow();
+    auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+    if (!app || !key || raised.empty() || std::find(raised.begin(), raised.end(), key) != raised.end())
+        return;
+    // The window manager answers the raise a moment later; long after, a move of the keys is another's.
+    auto* watch = new QObject(app);
+    QTimer::singleShot(1000, watch, &QObject::deleteLater);
+    QObject::connect(app, &QGuiApplication::focusWindowChanged, watch,
+                     [watch, key = QPointer<QWindow>(key),
+                      raised = std::vector<QPointer<QWindow>>(raised.begin(), raised.end()), presses = userPresses(),
+                      asked = lastActivation().when](QWindow* now) {
+                         if (!now || std::find(raised.begin(), raised.end(), now) == raised.end())
+                             return;
+                         watch->deleteLater();
+                         // Not when another window of ours asked for the keys since.
+                         const bool askedSince =
+                             lastActivation().when != asked || (activationUnderway() && activationUnderway() != key);
+                         if (key && key->isVisible() && presses == userPresses() && !askedSince)
+                             x11::focusDirectly(key->winId());
+                     });
+}
+
 void AppActivation::trackFocus()
 {
     static bool tracking = false;
@@ -425,6 +458,7 @@ void AppActivation::trackFocus()
     tracking = true;
     app->installEventFilter(new UserInput(app));
     x11::watchFocusDrops(takeBackDroppedFocus);
+    x11::watchActivationRequests();
     QObject::connect(app, &QGuiApplication::focusWindowChanged, app, [](QWindow* now) {
         QPointer<QWindow> before = std::exchange(lastFocusWindow(), now);
         if (!now)

@@ -290,7 +290,8 @@ public:
 
     // Returns once the server has moved the focus. Under a window manager it asks the manager, as
     // the user's click or a task bar does: some (KWin) give the focus back to their active window
-    // when a client moves it itself.
+    // when a client moves it itself. Our application goes on running meanwhile, as it would beside
+    // another application: it hears the request too.
     void takeFocus()
     {
         xcb_connection_t* c = connection_.get();
@@ -317,6 +318,8 @@ public:
                 xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr), &std::free);
             if (focus && focus->focus == window_)
                 return;
+            if (QCoreApplication::instance())
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
             QThread::msleep(10);
         }
     }
