@@ -3,6 +3,7 @@
 #include "common/HostingView.h"
 #include "platform/Screens.h"
 #include "platform/WindowSystem.h"
+#include "platform/x11/X11Focus.h"
 #include "platform/x11/X11WindowHints.h"
 #include "support/PrivateXServer.h"
 #include "support/RunLoop.h"
@@ -169,6 +170,23 @@ TEST(FloatingWindowX11, TheFirstClickIntoAnInactiveWindowReachesTheContent)
 
 TEST(FloatingWindowX11, ClosingTheKeyWindowPassesTheFocusToOurNextWindowInStackingOrder)
 {
+    // Another application had the keys and quit: a window manager keeps them in a window of its
+    // own while no window has them, which is no place to give them back to. Our windows open from
+    // there.
+    auto other = std::make_unique<test::OtherApplication>(QRect(700, 100, 100, 100));
+    other->takeFocus();
+    const WId gone = other->window();
+    other.reset();
+    // Until the window manager has put the keys away (without one they stay nowhere).
+    ASSERT_TRUE(test::runUntil(
+        [&] {
+            const WId focus = x11::inputFocusWindow();
+            return focus != gone && (test::windowManager() == "none" || focus > XCB_INPUT_FOCUS_POINTER_ROOT);
+        },
+        3000));
+    const WId parked = x11::inputFocusWindow();
+    EXPECT_NE(x11::foreignFocus().focus, parked) << "the window " << parked << " is taken for another application's";
+
     FloatingWindow bottom(Rect{100, 100, 120, 120});
     FloatingWindow key(Rect{140, 140, 120, 120});
     FloatingWindow top(Rect{180, 180, 120, 120});

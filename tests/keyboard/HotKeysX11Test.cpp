@@ -210,6 +210,8 @@ TEST_F(HotKeysX11, theLensHotKeyOpensOneLensOnReleaseAndClosesItNextTime)
 // key must still reach us, as it does with Caps Lock and Num Lock.
 TEST_F(HotKeysX11, theHotKeyWorksWhileAnotherLockModifierIsOn)
 {
+    if (!test::reachesTheApplication("Ctrl+Alt+Super+1 with Scroll Lock on"))
+        return;
     const auto lockedMask = [this] {
         const xcb_window_t root = input.root();
         auto* pointer =

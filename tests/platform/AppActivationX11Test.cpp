@@ -106,13 +106,11 @@ TEST(AppActivationX11, AnOverlayThatClosesGivesTheKeysBackWhereTheyWere)
 }
 
 // An overlay opened by a global hot key (control, option and command with 9) goes back to where the
-// keys were as the hot key was pressed. Without a window manager, which names its active window.
+// keys were as the hot key was pressed.
 class HotKeyOverlayX11 : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (test::windowManager() != "none")
-            GTEST_SKIP() << "a window manager always names its active window";
         service = x11::X11HotKeyService::create();
         ASSERT_TRUE(service) << "run with QT_QPA_PLATFORM=xcb";
         ASSERT_TRUE(service->registerHotKey(
@@ -172,6 +170,10 @@ TEST_F(HotKeyOverlayX11, KeysDroppedToNowhereAfterTheHotKeyWasPressedGoBackToThe
 
 TEST_F(HotKeyOverlayX11, KeysThatWereNowhereAtThePressGoToNoOlderPlace)
 {
+    // The keys are nowhere only without a window manager: one names its active window, and a
+    // client dropping the keys leaves that window the place the user was.
+    if (test::windowManager() != "none")
+        GTEST_SKIP() << "under " << test::windowManager() << ": the window manager names its active window";
     // The keys went back to another application once; later the user left them nowhere and
     // pressed the hot key: closing the overlay does not hand them to that application again.
     test::OtherApplication other(QRect(900, 100, 200, 200));

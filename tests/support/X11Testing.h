@@ -122,6 +122,11 @@ inline std::string takenByWindowManager(std::string_view combination)
         {"xfwm4", "Ctrl+F1", "switches to the first workspace"},
         {"mutter", "Super+click", "moves the window under the pointer"},
         {"mutter", "Alt+Space", "opens the window menu"},
+        // Its grab of its overlay key (Super_L) also holds every modifier set up to its lock
+        // modifiers' mask that has one of them: Ctrl+Alt+Mod3 among them once Mod3 is a lock.
+        {"mutter", "Ctrl+Alt+Super+1 with Scroll Lock on",
+         "takes the keyboard at the Super press (its overlay key, which it also grabs with Ctrl+Alt while a "
+         "lock is on) and drops the keys pressed until Super is released"},
         {"kwin_x11", "Super+click", "moves the window under the pointer"},
         {"kwin_x11", "Ctrl+F1", "switches to the first virtual desktop"},
     };

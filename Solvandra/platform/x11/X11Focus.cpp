@@ -33,6 +33,14 @@ bool isOurs(xcb_connection_t* c, xcb_window_t window)
     return (window & ~setup->resource_id_mask) == setup->resource_id_base;
 }
 
+// Windows of one client share the bits above the resource id mask, which is the server's, the same
+// for every client.
+bool sameClient(xcb_connection_t* c, xcb_window_t window, xcb_window_t other)
+{
+    const std::uint32_t mask = xcb_get_setup(c)->resource_id_mask;
+    return (window & ~mask) == (other & ~mask);
+}
+
 std::optional<xcb_window_t> windowProperty(xcb_connection_t* c, xcb_window_t window, xcb_atom_t property)
 {
     Reply<xcb_get_property_reply_t> reply(
@@ -227,11 +235,11 @@ ForeignFocus foreignFocus()
     const xcb_window_t root = rootWindow(c);
     if (!reply || (reply->focus != XCB_NONE && isOurs(c, reply->focus)))
         return {};
-    // A window manager may park the focus in a window of its own (xfwm4: its check window) when
-    // no client has it: nowhere to go back to either.
+    // A window manager may park the focus in a window of its own when no client has it (xfwm4:
+    // its check window; KWin and mutter: a window kept for that): nowhere to go back to either.
     const auto managerWindow = windowProperty(c, root, atom(c, "_NET_SUPPORTING_WM_CHECK"));
     const bool nowhere = reply->focus == XCB_NONE || reply->focus == XCB_INPUT_FOCUS_POINTER_ROOT
-        || reply->focus == root || (managerWindow && reply->focus == *managerWindow);
+        || reply->focus == root || (managerWindow && sameClient(c, reply->focus, *managerWindow));
     ForeignFocus result;
     if (!nowhere)
         result.focus = reply->focus;

@@ -21,7 +21,7 @@ struct ForeignFocus {
     explicit operator bool() const { return focus != 0; }
 };
 // Where the focus is now, when it is on another application's window; empty when it is on one of
-// ours, on none, on the root, or on the window manager's own window (where xfwm4 parks it).
+// ours, on none, on the root, or on a window of the window manager's own (where managers park it).
 ForeignFocus foreignFocus();
 // Notes where the focus is as a global hot key is pressed, before anything opens for it: another
 // client may drop the focus to nowhere between the press and the window that opens asking where

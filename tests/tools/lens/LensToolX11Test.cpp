@@ -68,6 +68,20 @@ private:
 
 QRect qtFrame(const QWidget* window) { return window->frameGeometry(); }
 
+// Puts the top-level window (a frame, where a window manager gave one) right below the sibling,
+// past the window manager: the server hands a managed window's restacking to the manager, which
+// keeps its own order, unless the window is override-redirect for the while.
+void stackBelowPastTheWindowManager(xcb_connection_t* c, xcb_window_t window, xcb_window_t sibling)
+{
+    const std::uint32_t overrideRedirect[] = {1};
+    xcb_change_window_attributes(c, window, XCB_CW_OVERRIDE_REDIRECT, overrideRedirect);
+    const std::uint32_t below[] = {sibling, XCB_STACK_MODE_BELOW};
+    xcb_configure_window(c, window, XCB_CONFIG_WINDOW_SIBLING | XCB_CONFIG_WINDOW_STACK_MODE, below);
+    const std::uint32_t managed[] = {0};
+    xcb_change_window_attributes(c, window, XCB_CW_OVERRIDE_REDIRECT, managed);
+    xcb_flush(c);
+}
+
 class LensToolX11Test : public ::testing::Test {
 protected:
     void SetUp() override
@@ -118,8 +132,8 @@ TEST_F(LensToolX11Test, TheLensShowsTheColourBelowItsWindowInThePanelNeverItsOwn
     tool.close();
 }
 
-// xfwm4, mutter and i3 stack the Lens's panels below the Lens window: the Lens still reads what
-// lies below, never its own panel.
+// Window managers stack the Lens's panels above or below the Lens window as they choose: stacked
+// below it, the Lens still reads what lies below, never its own panel.
 TEST_F(LensToolX11Test, ThePanelsStackedBelowTheLensWindowStillNeverShowInItsCapture)
 {
     test::PaintedWindow blue(QColor(0x33, 0x66, 0xCC));
@@ -132,20 +146,17 @@ TEST_F(LensToolX11Test, ThePanelsStackedBelowTheLensWindowStillNeverShowInItsCap
     ASSERT_TRUE(test::exposed(*tool.paletteWindow()));
     LensStore& store = *tool.store;
 
-    // The pointer over the information panel, then both panels put below the lens window, as
-    // those window managers stack them (their frames, where a manager gave them one).
+    // The pointer over the information panel, then both panels put below the lens window (their
+    // frames, where a manager gave them one), whatever this window manager would choose.
     const QRect panel = qtFrame(tool.infoWindow());
     pointer.moveTo(panel.center());
     ASSERT_TRUE(test::runUntil([&] { return store.relativeLocation().get().y == double(panel.center().y()); }));
     xcb_connection_t* c = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
     const auto lensFrame = static_cast<std::uint32_t>(test::topLevelOf(lens->winId()));
-    for (QWidget* below : {static_cast<QWidget*>(tool.infoWindow()), static_cast<QWidget*>(tool.paletteWindow())}) {
-        const std::uint32_t values[] = {lensFrame, XCB_STACK_MODE_BELOW};
-        xcb_configure_window(c, static_cast<xcb_window_t>(test::topLevelOf(below->winId())),
-                             XCB_CONFIG_WINDOW_SIBLING | XCB_CONFIG_WINDOW_STACK_MODE, values);
-    }
-    if (!test::stackedBottomToTop({&blue, tool.infoWindow(), lens}))
-        GTEST_SKIP() << "this window manager keeps the panels above the lens window (openbox)";
+    for (QWidget* below : {static_cast<QWidget*>(tool.infoWindow()), static_cast<QWidget*>(tool.paletteWindow())})
+        stackBelowPastTheWindowManager(c, static_cast<xcb_window_t>(test::topLevelOf(below->winId())), lensFrame);
+    ASSERT_TRUE(test::stackedBottomToTop({&blue, tool.infoWindow(), lens}));
+    ASSERT_TRUE(test::stackedBottomToTop({&blue, tool.paletteWindow(), lens}));
     store.capture();
     EXPECT_TRUE(store.color()->has_value());
     EXPECT_EQ(test::hexText(store.color().get()), "3366CC");
