@@ -65,10 +65,15 @@ use_tool() {
   eventually has_focus "$other" || fail "closing the $tool did not give the keyboard back to the other application"
 
   if [ "$beside" = yes ]; then
-    # A click beside the tool (near the top right corner) reaches the other application.
+    # A click beside the tool (near the top right corner of the other application's content, below
+    # any title bar the window manager put above it) reaches the other application.
     open_tool "$tool" "$digit"
     clicks="$(count_of click)"
-    xdotool mousemove $((SCREEN_WIDTH - 40)) 40 click 1
+    local left top width
+    left="$(xwininfo -id "$other" | sed -n 's/.*Absolute upper-left X: *//p')"
+    top="$(xwininfo -id "$other" | sed -n 's/.*Absolute upper-left Y: *//p')"
+    width="$(xwininfo -id "$other" | sed -n 's/.*Width: *//p')"
+    xdotool mousemove $((left + width - 40)) $((top + 40)) click 1
     eventually more_than click "$clicks" || fail "a click beside the $tool did not reach the other application"
     xdotool mousemove $((SCREEN_WIDTH / 2)) $((SCREEN_HEIGHT / 2)) key "ctrl+alt+super+$digit"
     eventually not_shown "$tool" || fail "the hot key did not close the $tool"
