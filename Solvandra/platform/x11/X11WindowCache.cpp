@@ -1,8 +1,10 @@
 #include "platform/x11/X11WindowCache.h"
 
 #include <xcb/xcbext.h>
+#include <xcb/xfixes.h>
 
 #include <cstring>
+#include <string>
 
 namespace solvandra::x11 {
 
@@ -17,6 +19,11 @@ PixelRect outerFrame(int x, int y, int width, int height, int border)
 // widens it to 32 bits. Sequence numbers wrap, so compare by difference.
 bool isBefore(std::uint32_t sequence, std::uint32_t other) { return std::int32_t(sequence - other) < 0; }
 
+// Window managers that draw their frames' decorations in their compositor while they composite,
+// leaving the frame windows' own pixels unpainted, by the name on their check window. Mutter,
+// xfwm4, openbox and the like draw decorations into the frame windows, which reads back right.
+constexpr const char* compositorDecoratingManagers[] = {"KWin"};
+
 } // namespace
 
 X11WindowCache::X11WindowCache(std::shared_ptr<X11Connection> x) : x_(std::move(x))
@@ -25,11 +32,26 @@ X11WindowCache::X11WindowCache(std::shared_ptr<X11Connection> x) : x_(std::move(
     const uint32_t mask =
         XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_PROPERTY_CHANGE;
     xcb_change_window_attributes(c, x_->root(), XCB_CW_EVENT_MASK, &mask);
-    const char* name = "_XROOTPMAP_ID";
-    const auto atom = x_->reply(
-        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr));
-    wallpaperAtom_ = atom ? atom->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
+    const std::string names[] = {"_XROOTPMAP_ID", "_NET_SUPPORTING_WM_CHECK",
+                                 "_NET_WM_CM_S" + std::to_string(x_->screenNumber()), "_NET_WM_NAME", "UTF8_STRING"};
+    xcb_intern_atom_cookie_t cookies[std::size(names)];
+    for (size_t i = 0; i < std::size(names); ++i)
+        cookies[i] = xcb_intern_atom(c, 0, static_cast<uint16_t>(names[i].size()), names[i].c_str());
+    xcb_atom_t* atoms[] = {&wallpaperAtom_, &managerCheckAtom_, &compositingAtom_, &nameAtom_, &utf8Atom_};
+    for (size_t i = 0; i < std::size(names); ++i) {
+        const auto atom = x_->reply(xcb_intern_atom_reply(c, cookies[i], nullptr));
+        *atoms[i] = atom ? atom->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
+    }
     root_ = {0, 0, x_->screen().width_in_pixels, x_->screen().height_in_pixels};
+    // The compositor starting or stopping changes what frames can be read.
+    if (x_->hasExtension(&xcb_xfixes_id) && compositingAtom_ != XCB_ATOM_NONE
+        && x_->reply(xcb_xfixes_query_version_reply(c, xcb_xfixes_query_version(c, 1, 0), nullptr))) {
+        selectionEvent_ = xcb_get_extension_data(c, &xcb_xfixes_id)->first_event + XCB_XFIXES_SELECTION_NOTIFY;
+        xcb_xfixes_select_selection_input(c, x_->root(), compositingAtom_,
+                                          XCB_XFIXES_SELECTION_EVENT_MASK_SET_SELECTION_OWNER
+                                              | XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_WINDOW_DESTROY
+                                              | XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_CLIENT_CLOSE);
+    }
 }
 
 X11WindowCache::~X11WindowCache()
@@ -81,6 +103,7 @@ void X11WindowCache::fill()
         window.mapped = a->map_state != XCB_MAP_STATE_UNMAPPED;
         window.attributesKnown = true;
         window.inputOutput = a->_class == XCB_WINDOW_CLASS_INPUT_OUTPUT;
+        window.overrideRedirect = a->override_redirect;
         window.visual = a->visual;
         stack_.push_back(window);
     }
@@ -153,6 +176,92 @@ void X11WindowCache::forgetContents(TopLevel& window)
         xcb_free_pixmap(c, window.pixmap);
     window.picture = XCB_NONE;
     window.pixmap = XCB_NONE;
+    // A new pixmap comes with a map or a resize, when the children may have changed as well.
+    window.childPartsKnown = false;
+}
+
+bool X11WindowCache::decorationsUnreadable()
+{
+    if (managerKnown_)
+        return decorationsUnreadable_;
+    managerKnown_ = true;
+    decorationsUnreadable_ = false;
+    if (managerCheckAtom_ == XCB_ATOM_NONE || compositingAtom_ == XCB_ATOM_NONE)
+        return false;
+    xcb_connection_t* c = x_->get();
+    const auto ownerCookie = xcb_get_selection_owner(c, compositingAtom_);
+    const auto checkCookie = xcb_get_property(c, 0, x_->root(), managerCheckAtom_, XCB_ATOM_WINDOW, 0, 1);
+    const auto owner = x_->reply(xcb_get_selection_owner_reply(c, ownerCookie, nullptr));
+    const auto check = x_->reply(xcb_get_property_reply(c, checkCookie, nullptr));
+    if (!owner || owner->owner == XCB_WINDOW_NONE || !check || check->type != XCB_ATOM_WINDOW
+        || xcb_get_property_value_length(check.get()) < 4)
+        return false;
+    xcb_window_t manager = XCB_WINDOW_NONE;
+    std::memcpy(&manager, xcb_get_property_value(check.get()), sizeof manager);
+    const auto name =
+        x_->reply(xcb_get_property_reply(c, xcb_get_property(c, 0, manager, nameAtom_, utf8Atom_, 0, 64), nullptr));
+    if (!name || name->type != utf8Atom_)
+        return false;
+    const std::string managerName(static_cast<const char*>(xcb_get_property_value(name.get())),
+                                  size_t(xcb_get_property_value_length(name.get())));
+    decorationsUnreadable_ =
+        std::find(std::begin(compositorDecoratingManagers), std::end(compositorDecoratingManagers), managerName)
+        != std::end(compositorDecoratingManagers);
+    return decorationsUnreadable_;
+}
+
+const std::vector<PixelRect>* X11WindowCache::readableParts(TopLevel& window)
+{
+    // Windows the manager does not frame (menus, tooltips) draw all their pixels themselves.
+    if (window.overrideRedirect || !decorationsUnreadable())
+        return nullptr;
+    if (!window.childPartsKnown)
+        readChildParts(window);
+    // A managed window without children is a client the manager did not reparent: all its own.
+    return window.childParts.empty() ? nullptr : &window.childParts;
+}
+
+void X11WindowCache::readChildParts(TopLevel& window)
+{
+    xcb_connection_t* c = x_->get();
+    window.childPartsKnown = true;
+    window.childParts.clear();
+    // Told of its children's changes from now on.
+    const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+    xcb_change_window_attributes(c, window.id, XCB_CW_EVENT_MASK, &mask);
+    const auto treeCookie = xcb_query_tree(c, window.id);
+    const auto geometryCookie = xcb_get_geometry(c, window.id);
+    const auto tree = x_->reply(xcb_query_tree_reply(c, treeCookie, nullptr));
+    const auto geometry = x_->reply(xcb_get_geometry_reply(c, geometryCookie, nullptr));
+    if (!tree || !geometry)
+        return; // gone: its destruction is among the events
+    const xcb_window_t* children = xcb_query_tree_children(tree.get());
+    const int count = xcb_query_tree_children_length(tree.get());
+    std::vector<xcb_get_window_attributes_cookie_t> attributes(static_cast<size_t>(count));
+    std::vector<xcb_get_geometry_cookie_t> geometries(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        attributes[size_t(i)] = xcb_get_window_attributes(c, children[i]);
+        geometries[size_t(i)] = xcb_get_geometry(c, children[i]);
+    }
+    bool waited = false;
+    for (int i = 0; i < count; ++i) {
+        Reply<xcb_get_window_attributes_reply_t> a(xcb_get_window_attributes_reply(c, attributes[size_t(i)], nullptr));
+        Reply<xcb_get_geometry_reply_t> g(xcb_get_geometry_reply(c, geometries[size_t(i)], nullptr));
+        if (!waited)
+            x_->countRoundTrip(); // the whole batch is one
+        waited = true;
+        if (!a || !g || a->map_state == XCB_MAP_STATE_UNMAPPED || a->_class != XCB_WINDOW_CLASS_INPUT_OUTPUT)
+            continue;
+        // Children are placed from the parent's inside corner; the frame's pixels start at its border.
+        window.childParts.push_back(outerFrame(g->x + geometry->border_width, g->y + geometry->border_width, g->width,
+                                               g->height, g->border_width));
+    }
+}
+
+void X11WindowCache::childrenChanged(xcb_window_t parent)
+{
+    if (const int index = indexOf(parent); index >= 0)
+        stack_[size_t(index)].childPartsKnown = false;
 }
 
 bool X11WindowCache::complete(TopLevel& window)
@@ -170,6 +279,7 @@ bool X11WindowCache::complete(TopLevel& window)
             return false;
         window.attributesKnown = true;
         window.inputOutput = attributes->_class == XCB_WINDOW_CLASS_INPUT_OUTPUT;
+        window.overrideRedirect = attributes->override_redirect;
         window.visual = attributes->visual;
     }
     if (!window.geometryKnown) {
@@ -232,6 +342,18 @@ xcb_pixmap_t X11WindowCache::wallpaper()
 
 bool X11WindowCache::handle(const xcb_generic_event_t& event)
 {
+    // The compositor starting or stopping, or another window manager (what a fill does not read).
+    if (selectionEvent_ != 0 && (event.response_type & 0x7f) == selectionEvent_) {
+        managerKnown_ = false;
+        return true;
+    }
+    if ((event.response_type & 0x7f) == XCB_PROPERTY_NOTIFY) {
+        const auto& e = reinterpret_cast<const xcb_property_notify_event_t&>(event);
+        if (e.window == x_->root() && e.atom == managerCheckAtom_) {
+            managerKnown_ = false;
+            return true;
+        }
+    }
     if (isBefore(event.full_sequence, firstFreshSequence_))
         return false; // already part of the last fill
     const xcb_window_t root = x_->root();
@@ -249,16 +371,19 @@ bool X11WindowCache::handle(const xcb_generic_event_t& event)
     }
     case XCB_DESTROY_NOTIFY: {
         const auto& e = reinterpret_cast<const xcb_destroy_notify_event_t&>(event);
-        if (e.event == root)
+        if (e.event == root) {
             remove(e.window);
-        else
+        } else {
             clients_.erase(e.window);
+            childrenChanged(e.event);
+        }
         return true;
     }
     case XCB_REPARENT_NOTIFY: {
         const auto& e = reinterpret_cast<const xcb_reparent_notify_event_t&>(event);
         if (e.event != root) {
             clients_.erase(e.window); // a client we go below moved to another frame
+            childrenChanged(e.event);
             return true;
         }
         if (e.parent != root) {
@@ -282,8 +407,10 @@ bool X11WindowCache::handle(const xcb_generic_event_t& event)
             root_ = {0, 0, e.width, e.height};
             return true;
         }
-        if (e.event != root)
-            return false;
+        if (e.event != root) {
+            childrenChanged(e.event);
+            return indexOf(e.event) >= 0;
+        }
         const int index = placeOf(e.window);
         if (index < 0)
             return true;
@@ -305,8 +432,10 @@ bool X11WindowCache::handle(const xcb_generic_event_t& event)
     }
     case XCB_MAP_NOTIFY: {
         const auto& e = reinterpret_cast<const xcb_map_notify_event_t&>(event);
-        if (e.event != root)
-            return false;
+        if (e.event != root) {
+            childrenChanged(e.event);
+            return indexOf(e.event) >= 0;
+        }
         const int index = placeOf(e.window);
         if (index < 0)
             return true;
@@ -316,8 +445,10 @@ bool X11WindowCache::handle(const xcb_generic_event_t& event)
     }
     case XCB_UNMAP_NOTIFY: {
         const auto& e = reinterpret_cast<const xcb_unmap_notify_event_t&>(event);
-        if (e.event != root)
-            return false;
+        if (e.event != root) {
+            childrenChanged(e.event);
+            return indexOf(e.event) >= 0;
+        }
         const int index = indexOf(e.window);
         if (index < 0)
             return false;

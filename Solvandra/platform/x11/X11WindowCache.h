@@ -39,6 +39,7 @@ struct TopLevel {
     bool attributesKnown = false;
     xcb_get_window_attributes_cookie_t attributes{0};
     bool inputOutput = false;
+    bool overrideRedirect = false;
     xcb_visualid_t visual = 0;
     // Its size, asked for when it comes to the root by reparenting (creation reports it).
     bool geometryKnown = true;
@@ -48,6 +49,11 @@ struct TopLevel {
     // pixmap when it is mapped or resized).
     xcb_pixmap_t pixmap = XCB_NONE;
     xcb_render_picture_t picture = XCB_NONE;
+
+    // Where its child windows (a frame's client) draw, relative to it, asked for when needed and
+    // again after the children change.
+    bool childPartsKnown = false;
+    std::vector<PixelRect> childParts;
 };
 
 class X11WindowCache {
@@ -81,6 +87,15 @@ public:
     // Frees the window's named contents.
     void forgetContents(TopLevel& window);
 
+    // Whether the window manager draws its frames' decorations in its compositor rather than
+    // into the frame windows (KWin while it composites): then the pixels of a managed frame
+    // outside its client cannot be read back.
+    bool decorationsUnreadable();
+    // Where the pixels of `window` can be read, relative to its outer corner, when that is not
+    // everywhere (nothing then): while decorations are unreadable, a managed frame's readable
+    // parts are the windows inside it (its client), the rest is decoration.
+    const std::vector<PixelRect>* readableParts(TopLevel& window);
+
     PixelRect rootRect() const { return root_; }
 
     // The wallpaper pixmap, as desktop setters publish it on the root window; re-read only after
@@ -95,6 +110,8 @@ private:
     void askAttributes(TopLevel& window);
     void discardPending(TopLevel& window);
     void forgetClientsOf(xcb_window_t topLevel);
+    void readChildParts(TopLevel& window);
+    void childrenChanged(xcb_window_t parent);
 
     std::shared_ptr<X11Connection> x_;
     std::vector<TopLevel> stack_;
@@ -106,6 +123,14 @@ private:
     xcb_atom_t wallpaperAtom_ = XCB_ATOM_NONE;
     bool wallpaperKnown_ = false;
     xcb_pixmap_t wallpaper_ = XCB_NONE;
+    // Who manages the screen and whether it composites, asked again after either changes.
+    xcb_atom_t managerCheckAtom_ = XCB_ATOM_NONE;
+    xcb_atom_t compositingAtom_ = XCB_ATOM_NONE;
+    xcb_atom_t nameAtom_ = XCB_ATOM_NONE;
+    xcb_atom_t utf8Atom_ = XCB_ATOM_NONE;
+    std::uint8_t selectionEvent_ = 0; // none: the server cannot tell of the compositor changing
+    bool managerKnown_ = false;
+    bool decorationsUnreadable_ = false;
 };
 
 } // namespace solvandra::x11
