@@ -50,10 +50,11 @@ struct TopLevel {
     xcb_pixmap_t pixmap = XCB_NONE;
     xcb_render_picture_t picture = XCB_NONE;
 
-    // Where its child windows (a frame's client) draw, relative to it, asked for when needed and
-    // again after the children change.
+    // Where its pixels are what the screen shows, relative to it (see readableParts()), asked
+    // for when needed and again after its children change.
     bool childPartsKnown = false;
     std::vector<PixelRect> childParts;
+    std::vector<xcb_window_t> children; // the windows inside it then
 };
 
 class X11WindowCache {
@@ -92,8 +93,9 @@ public:
     // outside its client cannot be read back.
     bool decorationsUnreadable();
     // Where the pixels of `window` can be read, relative to its outer corner, when that is not
-    // everywhere (nothing then): while decorations are unreadable, a managed frame's readable
-    // parts are the windows inside it (its client), the rest is decoration.
+    // everywhere (nothing then). Under a compositor, a managed frame shows its client and the
+    // decoration around it as far as the client's frame extents say, and nothing of its own
+    // beyond (mutter's invisible borders); while decorations are unreadable, the client alone.
     const std::vector<PixelRect>* readableParts(TopLevel& window);
 
     PixelRect rootRect() const { return root_; }
@@ -110,6 +112,7 @@ private:
     void askAttributes(TopLevel& window);
     void discardPending(TopLevel& window);
     void forgetClientsOf(xcb_window_t topLevel);
+    void readManager();
     void readChildParts(TopLevel& window);
     void childrenChanged(xcb_window_t parent);
 
@@ -128,8 +131,10 @@ private:
     xcb_atom_t compositingAtom_ = XCB_ATOM_NONE;
     xcb_atom_t nameAtom_ = XCB_ATOM_NONE;
     xcb_atom_t utf8Atom_ = XCB_ATOM_NONE;
+    xcb_atom_t frameExtentsAtom_ = XCB_ATOM_NONE;
     std::uint8_t selectionEvent_ = 0; // none: the server cannot tell of the compositor changing
     bool managerKnown_ = false;
+    bool compositing_ = false;
     bool decorationsUnreadable_ = false;
 };
 
