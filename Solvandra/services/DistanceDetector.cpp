@@ -186,7 +186,9 @@ DistanceDetector::runKernels(const QImage& row, std::uint32_t xOffset, const QIm
         const cl_mem output = result.get();
         const InputParams params{offset, threshold};
         const size_t one = 1;
-        return image.bind(kernel) && cl.setKernelArg(kernel, 4, sizeof output, &output) == CL_SUCCESS
+        // The kernel's argument is the buffer handle itself, a pointer.
+        return image.bind(kernel)
+            && cl.setKernelArg(kernel, 4, sizeof output, &output) == CL_SUCCESS // NOLINT(bugprone-sizeof-expression)
             && cl.setKernelArg(kernel, 5, sizeof params, &params) == CL_SUCCESS
             && cl.enqueueNDRangeKernel(gpu_->queue(), kernel, 1, nullptr, &one, &one, 0, nullptr, nullptr)
             == CL_SUCCESS;

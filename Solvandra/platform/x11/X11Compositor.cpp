@@ -61,7 +61,7 @@ std::unique_ptr<X11Compositor> X11Compositor::create(ShmTransport transport)
         return nullptr;
     if (!x->reply(xcb_render_query_version_reply(c, xcb_render_query_version(c, 0, 11), nullptr)))
         return nullptr;
-    auto compositor = std::unique_ptr<X11Compositor>(new X11Compositor(std::move(x), transport));
+    auto compositor = std::unique_ptr<X11Compositor>(new X11Compositor(x, transport));
     if (compositor->x_->hasExtension(&xcb_damage_id)
         && compositor->x_->reply(xcb_damage_query_version_reply(c, xcb_damage_query_version(c, 1, 1), nullptr)))
         compositor->damageEvent_ = xcb_get_extension_data(c, &xcb_damage_id)->first_event + XCB_DAMAGE_NOTIFY;
@@ -70,7 +70,7 @@ std::unique_ptr<X11Compositor> X11Compositor::create(ShmTransport transport)
     return compositor;
 }
 
-X11Compositor::X11Compositor(std::shared_ptr<X11Connection> x, ShmTransport transport)
+X11Compositor::X11Compositor(const std::shared_ptr<X11Connection>& x, ShmTransport transport)
     : x_(x), cache_(x), shm_(x, transport)
 {
 }

@@ -137,7 +137,7 @@ int X11WindowCache::placeOf(xcb_window_t child)
     return index;
 }
 
-void X11WindowCache::add(TopLevel window, int index)
+void X11WindowCache::add(const TopLevel& window, int index)
 {
     if (indexOf(window.id) >= 0)
         return;

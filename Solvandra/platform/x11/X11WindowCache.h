@@ -107,7 +107,7 @@ public:
 private:
     // indexOf() for a child of the root that the server names: one not in the stack makes a fill due.
     int placeOf(xcb_window_t child);
-    void add(TopLevel window, int index);
+    void add(const TopLevel& window, int index);
     void remove(xcb_window_t window);
     void askAttributes(TopLevel& window);
     void discardPending(TopLevel& window);
