@@ -82,7 +82,7 @@ public:
     // count, anywhere (the caller asks changedSince() about its own area), until the result is
     // cancelled: a tool that found a still screen waits on this instead of looking again and
     // again. A back end that cannot tell changes returns an inactive Cancellable and never calls.
-    virtual Cancellable watchChanges(std::function<void()> fn)
+    virtual Cancellable watchChanges(std::function<void()> fn) // NOLINT(performance-unnecessary-value-param)
     {
         (void)fn;
         return {};

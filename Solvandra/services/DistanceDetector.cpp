@@ -39,6 +39,33 @@ std::optional<RunLengths> checkedRun(const DistanceDetector::RawPair& raw, std::
     return RunLengths{static_cast<int>(before), static_cast<int>(after)};
 }
 
+// A capture's unknown pixels (nothing readable there, such as a title bar the compositor
+// draws) are no colour at all: a run stops before the nearest one on either side of the pivot,
+// and an unknown pivot has no run. The kernels compare colours only, so this applies to both.
+std::optional<RunLengths> stoppedAtUnknown(const QImage& strip, bool horizontal, std::uint32_t offset, RunLengths run)
+{
+    if (!strip.hasAlphaChannel())
+        return run;
+    auto unknownAt = [&](std::int64_t i) {
+        return isUnknownPixel(horizontal ? strip.pixel(int(i), 0) : strip.pixel(0, int(i)));
+    };
+    if (unknownAt(offset))
+        return std::nullopt;
+    for (std::int64_t i = 1; i <= run.before; ++i) {
+        if (unknownAt(std::int64_t(offset) - i)) {
+            run.before = int(i - 1);
+            break;
+        }
+    }
+    for (std::int64_t i = 1; i <= run.after; ++i) {
+        if (unknownAt(std::int64_t(offset) + i)) {
+            run.after = int(i - 1);
+            break;
+        }
+    }
+    return run;
+}
+
 } // namespace
 
 DistanceDetector& DistanceDetector::shared()
@@ -131,6 +158,10 @@ std::optional<EdgeDistances> DistanceDetector::distances(const QImage& row, doub
         horizontal = EdgeReference::runLengths(row, EdgeAxis::horizontal, *xOffset, threshold);
         vertical = EdgeReference::runLengths(column, EdgeAxis::vertical, *yOffset, threshold);
     }
+    if (horizontal)
+        horizontal = stoppedAtUnknown(row, true, *xOffset, *horizontal);
+    if (vertical)
+        vertical = stoppedAtUnknown(column, false, *yOffset, *vertical);
     if (!horizontal || !vertical)
         return std::nullopt;
     return EdgeDistances{horizontal->before, horizontal->after, vertical->before, vertical->after};
@@ -155,7 +186,9 @@ DistanceDetector::runKernels(const QImage& row, std::uint32_t xOffset, const QIm
         const cl_mem output = result.get();
         const InputParams params{offset, threshold};
         const size_t one = 1;
-        return image.bind(kernel) && cl.setKernelArg(kernel, 4, sizeof output, &output) == CL_SUCCESS
+        // The kernel's argument is the buffer handle itself, a pointer.
+        return image.bind(kernel)
+            && cl.setKernelArg(kernel, 4, sizeof output, &output) == CL_SUCCESS // NOLINT(bugprone-sizeof-expression)
             && cl.setKernelArg(kernel, 5, sizeof params, &params) == CL_SUCCESS
             && cl.enqueueNDRangeKernel(gpu_->queue(), kernel, 1, nullptr, &one, &one, 0, nullptr, nullptr)
             == CL_SUCCESS;

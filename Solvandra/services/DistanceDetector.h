@@ -49,7 +49,7 @@ public:
 
     // The run lengths in captured strips: the pivot at x in row 0 of row, and at y in column 0 of
     // column. The offsets are truncated to whole pixels; a negative, non-finite or too large
-    // offset gives none.
+    // offset gives none. A run ends before an unknown pixel; an unknown pivot gives none.
     std::optional<EdgeDistances> distances(const QImage& row, double x, const QImage& column, double y,
                                            std::uint32_t threshold) const;
 

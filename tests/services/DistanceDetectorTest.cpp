@@ -106,6 +106,36 @@ TEST_P(DistanceEngines, FaintEdgesStopTheRunOnlyAtHighSensitivity)
     }
 }
 
+// Unknown pixels (a title bar the compositor draws, the desktop without a wallpaper) come as
+// transparent black: a black run stops before them, as any other does, and a pivot on one
+// measures nothing.
+TEST_P(DistanceEngines, RunsStopAtUnknownPixelsAndAnUnknownPivotMeasuresNothing)
+{
+    const QRgb black = qRgb(0, 0, 0);
+    const QRgb unknown = qRgba(0, 0, 0, 0);
+    // A strip whose pixels keep their alpha, as a capture with unknown pixels comes.
+    auto withAlpha = [](const std::vector<QRgb>& pixels, EdgeAxis axis) {
+        const int length = int(pixels.size());
+        const bool horizontal = axis == EdgeAxis::horizontal;
+        QImage image(horizontal ? length : 1, horizontal ? 1 : length, QImage::Format_ARGB32);
+        for (int i = 0; i < length; ++i)
+            image.setPixel(horizontal ? i : 0, horizontal ? 0 : i, pixels[size_t(i)]);
+        return image;
+    };
+    // Black from 0 to 59, unknown from 20 to 29 in the row and from 40 on in the column.
+    std::vector<QRgb> rowPixels(60, black);
+    std::fill(rowPixels.begin() + 20, rowPixels.begin() + 30, unknown);
+    std::vector<QRgb> columnPixels(60, black);
+    std::fill(columnPixels.begin() + 40, columnPixels.end(), unknown);
+    const QImage row = withAlpha(rowPixels, EdgeAxis::horizontal);
+    const QImage column = withAlpha(columnPixels, EdgeAxis::vertical);
+    const auto found = detector().distances(row, 35, column, 10, threshold(SensitivityType::low));
+    ASSERT_TRUE(found);
+    EXPECT_EQ(*found, (EdgeDistances{5, 24, 10, 29}));
+    EXPECT_FALSE(detector().distances(row, 25, column, 10, threshold(SensitivityType::low)));
+    EXPECT_FALSE(detector().distances(row, 35, column, 45, threshold(SensitivityType::low)));
+}
+
 TEST_P(DistanceEngines, PivotsOutsideTheStripsGiveNoResult)
 {
     // Offsets count whole pixels from 0 to length - 1; the bottom edge of a screen gives the

@@ -3,6 +3,7 @@
 
 #include "platform/WindowCapture.h"
 #include "services/ColorTexts.h"
+#include "support/PlainWindows.h"
 #include "support/RunLoop.h"
 #include "support/TestWindows.h"
 #include "support/X11Testing.h"
@@ -16,6 +17,8 @@
 
 #include <cstdlib>
 #include <memory>
+#include <optional>
+#include <string>
 
 using namespace solvandra;
 
@@ -310,4 +313,90 @@ TEST_F(ScreenServiceX11Test, TheDesktopShowsThePublishedWallpaperAndElseUnknownP
     test::syncWithServer();
     EXPECT_TRUE(eventuallyUniform(ours.id(), area, unknown));
     EXPECT_FALSE(ScreenService::shared().pixelColor({421, double(screenHeight - 621)}, ours.id()));
+}
+
+// Another application's window as the window manager frames it: its title bar reads as the
+// screen shows it, or as unknown where the manager draws its decorations in its compositor (KWin
+// does, leaving the frame window itself black), never as the frame window's unpainted black. The
+// client's own pixels read right either way.
+TEST_F(ScreenServiceX11Test, AnotherApplicationsTitleBarReadsAsShownOrUnknownNeverBlack)
+{
+    test::PlainWindows other;
+    const QRect asked(300, 200, 400, 200);
+    const xcb_window_t client = other.create(asked, 0x3366cc, false, true);
+    xcb_connection_t* c = other.get();
+    const char title[] = " "; // no title text in the bar
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, client, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8, sizeof title - 1,
+                        title);
+    xcb_map_window(c, client);
+    other.sync();
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    // The top-level window that holds the client: the manager's frame once it has reparented it.
+    auto topLevel = [&] {
+        xcb_window_t window = client;
+        for (;;) {
+            std::unique_ptr<xcb_query_tree_reply_t, decltype(&std::free)> tree(
+                xcb_query_tree_reply(c, xcb_query_tree(c, window), nullptr), &std::free);
+            if (!tree || tree->parent == root || tree->parent == XCB_WINDOW_NONE)
+                return window;
+            window = tree->parent;
+        }
+    };
+    const bool framed = test::windowManager() != "none";
+    if (framed)
+        ASSERT_TRUE(test::runUntil([&] { return topLevel() != client; })) << "the manager never framed the window";
+    auto placeOf = [&](xcb_window_t window) {
+        std::unique_ptr<xcb_get_geometry_reply_t, decltype(&std::free)> geometry(
+            xcb_get_geometry_reply(c, xcb_get_geometry(c, window), nullptr), &std::free);
+        std::unique_ptr<xcb_translate_coordinates_reply_t, decltype(&std::free)> at(
+            xcb_translate_coordinates_reply(c, xcb_translate_coordinates(c, window, root, 0, 0), nullptr), &std::free);
+        return geometry && at ? QRect(at->dst_x, at->dst_y, geometry->width, geometry->height) : QRect();
+    };
+    // Managers place and size it as they like (i3 tiles it over the screen): ask where it went.
+    QRect inside;
+    QRect frame;
+    ASSERT_TRUE(test::runUntil([&] {
+        const QRect wasInside = inside;
+        const QRect wasFrame = frame;
+        inside = placeOf(client);
+        frame = placeOf(topLevel());
+        // Settled: in its frame, and where it was at the last look.
+        if (!inside.isValid() || !frame.contains(inside) || inside != wasInside || frame != wasFrame)
+            return false;
+        const auto centre = ScreenService::shared().pixelColor(
+            {double(inside.center().x()), double(screenHeight - inside.center().y())}, 0);
+        return centre && hexString(*centre) == "3366CC";
+    })) << "the client's own pixels never read right";
+    if (!framed || inside.top() == frame.top())
+        return; // no title bar above the client
+
+    // The middle third of every row above the client (away from the bar's buttons and edges,
+    // and through the invisible border that some managers keep around the bar), and the Lens's
+    // reading at the bar's centre, once the manager has drawn it.
+    const QRect band(inside.left() + inside.width() / 3, frame.top(), inside.width() / 3, inside.top() - frame.top());
+    const int row = (frame.top() + inside.top()) / 2;
+    QImage image;
+    std::optional<Color> colour;
+    QPoint black(-1, -1);
+    const bool readable = test::runUntil([&] {
+        black = {-1, -1};
+        image = captureBelow(0, band);
+        colour = ScreenService::shared().pixelColor({double(band.center().x()), double(screenHeight - row)}, 0);
+        if (image.isNull())
+            return false;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                if (image.pixel(x, y) == qRgb(0, 0, 0)) {
+                    black = band.topLeft() + QPoint(x, y);
+                    return false;
+                }
+            }
+        }
+        return !colour || hexString(*colour) != "000000";
+    });
+    EXPECT_TRUE(readable) << test::windowManager() << ": the title bar reads "
+                          << (colour ? hexString(*colour).toStdString() : std::string("unknown")) << ", black at "
+                          << black.x() << "," << black.y() << " (frame top " << frame.top() << ", client top "
+                          << inside.top() << ")";
+    other.destroy(client);
 }

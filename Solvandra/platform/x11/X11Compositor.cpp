@@ -61,7 +61,7 @@ std::unique_ptr<X11Compositor> X11Compositor::create(ShmTransport transport)
         return nullptr;
     if (!x->reply(xcb_render_query_version_reply(c, xcb_render_query_version(c, 0, 11), nullptr)))
         return nullptr;
-    auto compositor = std::unique_ptr<X11Compositor>(new X11Compositor(std::move(x), transport));
+    auto compositor = std::unique_ptr<X11Compositor>(new X11Compositor(x, transport));
     if (compositor->x_->hasExtension(&xcb_damage_id)
         && compositor->x_->reply(xcb_damage_query_version_reply(c, xcb_damage_query_version(c, 1, 1), nullptr)))
         compositor->damageEvent_ = xcb_get_extension_data(c, &xcb_damage_id)->first_event + XCB_DAMAGE_NOTIFY;
@@ -70,7 +70,7 @@ std::unique_ptr<X11Compositor> X11Compositor::create(ShmTransport transport)
     return compositor;
 }
 
-X11Compositor::X11Compositor(std::shared_ptr<X11Connection> x, ShmTransport transport)
+X11Compositor::X11Compositor(const std::shared_ptr<X11Connection>& x, ShmTransport transport)
     : x_(x), cache_(x), shm_(x, transport)
 {
 }
@@ -335,6 +335,7 @@ bool X11Compositor::composeAndRead(const PixelRect& visible, int referenceIndex,
         TopLevel* window;
         Format format;
         QRect part;
+        QRegion unreadable; // of the part: what the window manager draws in its compositor
     };
     auto& stack = cache_.stack();
     std::vector<Shown> shown;
@@ -364,7 +365,13 @@ bool X11Compositor::composeAndRead(const PixelRect& visible, int referenceIndex,
         if (format == visualFormats_.end())
             continue;
         const QRect part = qRect(window.frame.intersected(visible));
-        shown.push_back({&window, format->second, part});
+        QRegion unreadable;
+        if (const auto* readable = cache_.readableParts(window)) {
+            unreadable = part;
+            for (const PixelRect& inside : *readable)
+                unreadable -= QRect(window.frame.x + inside.x, window.frame.y + inside.y, inside.width, inside.height);
+        }
+        shown.push_back({&window, format->second, part, unreadable});
         if (!format->second.hasAlpha) {
             covered += part;
             open -= part;
@@ -375,7 +382,8 @@ bool X11Compositor::composeAndRead(const PixelRect& visible, int referenceIndex,
     xcb_drawable_t source = target_;
     int16_t sourceX = 0;
     int16_t sourceY = 0;
-    if (open.isEmpty() && shown.size() == 1 && shown.front().format.id == rgb24_) {
+    if (open.isEmpty() && shown.size() == 1 && shown.front().format.id == rgb24_
+        && shown.front().unreadable.isEmpty()) {
         TopLevel& window = *shown.front().window;
         if (window.picture == XCB_NONE)
             nameContents(window, shown.front().format);
@@ -401,13 +409,28 @@ bool X11Compositor::composeAndRead(const PixelRect& visible, int referenceIndex,
             TopLevel& window = *it->window;
             if (window.picture == XCB_NONE)
                 nameContents(window, it->format);
-            const QRect& part = it->part;
-            xcb_render_composite(c, it->format.hasAlpha ? XCB_RENDER_PICT_OP_OVER : XCB_RENDER_PICT_OP_SRC,
-                                 window.picture, XCB_NONE, targetPicture_,
-                                 static_cast<int16_t>(part.x() - window.frame.x),
-                                 static_cast<int16_t>(part.y() - window.frame.y), 0, 0,
-                                 static_cast<int16_t>(part.x() - visible.x), static_cast<int16_t>(part.y() - visible.y),
-                                 static_cast<uint16_t>(part.width()), static_cast<uint16_t>(part.height()));
+            // A frame whose decoration the compositor draws holds nothing of it: those pixels are
+            // unknown, and only its client's are drawn.
+            const QRegion drawn = QRegion(it->part).subtracted(it->unreadable);
+            for (const QRect& part : drawn) {
+                xcb_render_composite(
+                    c, it->format.hasAlpha ? XCB_RENDER_PICT_OP_OVER : XCB_RENDER_PICT_OP_SRC, window.picture, XCB_NONE,
+                    targetPicture_, static_cast<int16_t>(part.x() - window.frame.x),
+                    static_cast<int16_t>(part.y() - window.frame.y), 0, 0, static_cast<int16_t>(part.x() - visible.x),
+                    static_cast<int16_t>(part.y() - visible.y), static_cast<uint16_t>(part.width()),
+                    static_cast<uint16_t>(part.height()));
+            }
+            if (!it->unreadable.isEmpty()) {
+                std::vector<xcb_rectangle_t> rectangles;
+                for (const QRect& r : it->unreadable)
+                    rectangles.push_back({static_cast<int16_t>(r.x() - visible.x),
+                                          static_cast<int16_t>(r.y() - visible.y), static_cast<uint16_t>(r.width()),
+                                          static_cast<uint16_t>(r.height())});
+                const uint16_t opaque = argb32_ == 0 ? 0xffff : 0;
+                xcb_render_fill_rectangles(c, XCB_RENDER_PICT_OP_SRC, targetPicture_,
+                                           xcb_render_color_t{0, 0, 0, opaque}, uint32_t(rectangles.size()),
+                                           rectangles.data());
+            }
         }
     }
 

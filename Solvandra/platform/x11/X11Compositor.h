@@ -76,7 +76,7 @@ private:
         bool hasAlpha = false;
     };
 
-    explicit X11Compositor(std::shared_ptr<X11Connection> x, ShmTransport transport);
+    explicit X11Compositor(const std::shared_ptr<X11Connection>& x, ShmTransport transport);
     bool start();
     bool handlePending(bool readSocket);
     bool composeAndRead(const PixelRect& visible, int referenceIndex, std::uint32_t windowOptions,

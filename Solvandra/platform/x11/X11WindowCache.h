@@ -39,6 +39,7 @@ struct TopLevel {
     bool attributesKnown = false;
     xcb_get_window_attributes_cookie_t attributes{0};
     bool inputOutput = false;
+    bool overrideRedirect = false;
     xcb_visualid_t visual = 0;
     // Its size, asked for when it comes to the root by reparenting (creation reports it).
     bool geometryKnown = true;
@@ -48,6 +49,12 @@ struct TopLevel {
     // pixmap when it is mapped or resized).
     xcb_pixmap_t pixmap = XCB_NONE;
     xcb_render_picture_t picture = XCB_NONE;
+
+    // Where its pixels are what the screen shows, relative to it (see readableParts()), asked
+    // for when needed and again after its children change.
+    bool childPartsKnown = false;
+    std::vector<PixelRect> childParts;
+    std::vector<xcb_window_t> children; // the windows inside it then
 };
 
 class X11WindowCache {
@@ -81,6 +88,16 @@ public:
     // Frees the window's named contents.
     void forgetContents(TopLevel& window);
 
+    // Whether the window manager draws its frames' decorations in its compositor rather than
+    // into the frame windows (KWin while it composites): then the pixels of a managed frame
+    // outside its client cannot be read back.
+    bool decorationsUnreadable();
+    // Where the pixels of `window` can be read, relative to its outer corner, when that is not
+    // everywhere (nothing then). Under a compositor, a managed frame shows its client and the
+    // decoration around it as far as the client's frame extents say, and nothing of its own
+    // beyond (mutter's invisible borders); while decorations are unreadable, the client alone.
+    const std::vector<PixelRect>* readableParts(TopLevel& window);
+
     PixelRect rootRect() const { return root_; }
 
     // The wallpaper pixmap, as desktop setters publish it on the root window; re-read only after
@@ -90,11 +107,14 @@ public:
 private:
     // indexOf() for a child of the root that the server names: one not in the stack makes a fill due.
     int placeOf(xcb_window_t child);
-    void add(TopLevel window, int index);
+    void add(const TopLevel& window, int index);
     void remove(xcb_window_t window);
     void askAttributes(TopLevel& window);
     void discardPending(TopLevel& window);
     void forgetClientsOf(xcb_window_t topLevel);
+    void readManager();
+    void readChildParts(TopLevel& window);
+    void childrenChanged(xcb_window_t parent);
 
     std::shared_ptr<X11Connection> x_;
     std::vector<TopLevel> stack_;
@@ -106,6 +126,16 @@ private:
     xcb_atom_t wallpaperAtom_ = XCB_ATOM_NONE;
     bool wallpaperKnown_ = false;
     xcb_pixmap_t wallpaper_ = XCB_NONE;
+    // Who manages the screen and whether it composites, asked again after either changes.
+    xcb_atom_t managerCheckAtom_ = XCB_ATOM_NONE;
+    xcb_atom_t compositingAtom_ = XCB_ATOM_NONE;
+    xcb_atom_t nameAtom_ = XCB_ATOM_NONE;
+    xcb_atom_t utf8Atom_ = XCB_ATOM_NONE;
+    xcb_atom_t frameExtentsAtom_ = XCB_ATOM_NONE;
+    std::uint8_t selectionEvent_ = 0; // none: the server cannot tell of the compositor changing
+    bool managerKnown_ = false;
+    bool compositing_ = false;
+    bool decorationsUnreadable_ = false;
 };
 
 } // namespace solvandra::x11
