@@ -120,9 +120,11 @@ TEST_F(LensToolX11Test, TheLensShowsTheColourBelowItsWindowInThePanelNeverItsOwn
     ASSERT_TRUE(test::runUntil([&] { return format->currentText() == "#3366CC"; }))
         << format->currentText().toStdString();
 
-    // On screen, the lens shows the blue of the window below it (away from the grid and the outline).
+    // On screen, the lens shows the blue of the window below it (away from the grid and the outline):
+    // once a compositing manager has drawn it (mutter and KWin fade a window in as it maps).
     const QPoint inLens = frame.topLeft() + QPoint(231, 181);
-    EXPECT_EQ(test::screenPixel(inLens), QColor(0x33, 0x66, 0xCC));
+    EXPECT_TRUE(test::runUntil([&] { return test::screenPixel(inLens) == QColor(0x33, 0x66, 0xCC); }))
+        << "on screen " << test::screenPixel(inLens).name().toStdString();
 
     // Over the information panel (above the lens window) the colour is still what lies below.
     pointer.moveTo(qtFrame(tool.infoWindow()).center());
