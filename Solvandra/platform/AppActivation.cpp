@@ -1,4 +1,5 @@
 #include "platform/AppActivation.h"
+#include "platform/WindowSystem.h"
 
 #include "platform/x11/X11ActivationRequests.h"
 #include "platform/x11/X11Focus.h"
@@ -272,14 +273,21 @@ void giveFocus(QWindow* window)
     // Qt's request carries the time of the latest input it saw (a click, a menu choice, a global
     // hot key), which focus-stealing prevention weighs. An override-redirect window gets the focus
     // directly; a managed one through the window manager.
-    if (!window->isExposed()) {
+    // A window manager may answer a request Qt sent as the window mapped after a later one of
+    // ours (xfwm4): under one, a window not yet shown asks once it is.
+    const bool deferred = !window->isExposed();
+    if (deferred && windowsystem::windowManagerRuns()) {
         if (!window->findChild<FocusOnExpose*>(QString(), Qt::FindDirectChildrenOnly))
             new FocusOnExpose(window);
         return;
     }
     window->requestActivate();
-    if (window->flags().testFlag(Qt::BypassWindowManagerHint))
-        x11::focusOverridingWindow(window);
+    if (window->flags().testFlag(Qt::BypassWindowManagerHint)) {
+        if (!deferred)
+            x11::focusOverridingWindow(window);
+        else if (!window->findChild<FocusOnExpose*>(QString(), Qt::FindDirectChildrenOnly))
+            new FocusOnExpose(window);
+    }
 }
 
 // Gives the focus back to a window of ours the user came from: where that window itself goes back
