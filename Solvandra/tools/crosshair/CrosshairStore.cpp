@@ -306,6 +306,20 @@ const ShortcutsHelper<CrosshairStore::ShortcutAction>& CrosshairStore::shortcuts
     return helper;
 }
 
+const KeyCombo& CrosshairStore::spaceKeyCombo()
+{
+    static const KeyCombo combo = *KeyCombo::fromString("Space");
+    return combo;
+}
+
+bool CrosshairStore::handleOwnKey(const KeyCombo& combo)
+{
+    if (mode.get() != CrosshairMode::boundingBox || combo != spaceKeyCombo())
+        return false;
+    isSpaceKeyDown = true;
+    return true;
+}
+
 void CrosshairStore::handleShortcut(ShortcutAction action)
 {
     using A = ShortcutAction;
