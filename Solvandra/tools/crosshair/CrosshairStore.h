@@ -128,6 +128,8 @@ public:
     void copyBoundingBoxSnapshot(const BoundingBoxInfo& info, const CrosshairGroupStore& owner) const;
 
     void handleShortcut(ShortcutAction action);
+    // The next sensitivity, announced.
+    void cycleSensitivity();
     // Space in the bounding-box mode, which is no shortcut action: it sets isSpaceKeyDown (a held
     // Space repeats its press; each one sets the flag again). Other keys are not the store's own.
     bool handleOwnKey(const KeyCombo& combo);
