@@ -4,6 +4,7 @@
 #include "SolvandraTool/ShortcutsHelper.h"
 #include "base/DefaultsKey.h"
 #include "base/Published.h"
+#include "keyboard/KeyCombo.h"
 #include "services/RectAnchor.h"
 #include "services/BoundingBoxInfo.h"
 #include "tools/crosshair/CrosshairGroupStore.h"
@@ -56,6 +57,8 @@ public:
     static QString description(ShortcutAction action);
     // The tool's keys, read once from "crosshair.shortcuts".
     static const ShortcutsHelper<ShortcutAction>& shortcuts();
+    // Space without modifiers.
+    static const KeyCombo& spaceKeyCombo();
 
     struct Keys {
         static const DefaultsKey<CrosshairMode>& mode();
@@ -125,6 +128,11 @@ public:
     void copyBoundingBoxSnapshot(const BoundingBoxInfo& info, const CrosshairGroupStore& owner) const;
 
     void handleShortcut(ShortcutAction action);
+    // The next sensitivity, announced.
+    void cycleSensitivity();
+    // Space in the bounding-box mode, which is no shortcut action: it sets isSpaceKeyDown (a held
+    // Space repeats its press; each one sets the flag again). Other keys are not the store's own.
+    bool handleOwnKey(const KeyCombo& combo);
 
     // Whether the 0.1-second timer runs.
     bool isTimerRunning() const { return timerSubscription_.has_value(); }

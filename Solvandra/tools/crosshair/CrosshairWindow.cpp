@@ -1,8 +1,8 @@
 #include "tools/crosshair/CrosshairWindow.h"
 
+#include "SolvandraTool/ToolKeyEntry.h"
 #include "common/HostingView.h"
 #include "common/Theme.h"
-#include "keyboard/BoundAction.h"
 #include "keyboard/QtKeyTranslation.h"
 #include "tools/crosshair/CrosshairContainerView.h"
 #include "tools/crosshair/CrosshairTouchBarView.h"
@@ -11,12 +11,6 @@
 #include <QKeyEvent>
 
 namespace solvandra {
-
-const KeyCombo& CrosshairWindow::spaceKeyCombo()
-{
-    static const KeyCombo combo = *KeyCombo::fromString("Space");
-    return combo;
-}
 
 CrosshairWindow::CrosshairWindow(std::shared_ptr<CrosshairStore> store, std::shared_ptr<CrosshairGroupStore> group,
                                  const Rect& frame)
@@ -39,30 +33,16 @@ CrosshairWindow::~CrosshairWindow() = default;
 
 std::uint32_t CrosshairWindow::windowNumber() const { return static_cast<std::uint32_t>(winId()); }
 
-void CrosshairWindow::keyDown(const KeyEvent& event)
-{
-    const KeyCombo combo = KeyCombo::fromEvent(event);
-    if (store_->mode.get() == CrosshairMode::boundingBox && combo == spaceKeyCombo()) {
-        // A held Space repeats its press; each one sets the flag again.
-        store_->isSpaceKeyDown = true;
-        return;
-    }
-    if (const auto action = boundAction(CrosshairStore::shortcuts().shortcuts, event))
-        store_->handleShortcut(*action);
-}
+void CrosshairWindow::keyDown(const KeyEvent& event) { handleToolKey(*store_, event); }
 
 void CrosshairWindow::keyUp(const KeyEvent& event)
 {
-    if (store_->mode.get() == CrosshairMode::boundingBox && KeyCombo::fromEvent(event) == spaceKeyCombo())
+    if (store_->mode.get() == CrosshairMode::boundingBox
+        && KeyCombo::fromEvent(event) == CrosshairStore::spaceKeyCombo())
         store_->isSpaceKeyDown = false;
 }
 
-void CrosshairWindow::keyPressEvent(QKeyEvent* event)
-{
-    event->accept();
-    if (const auto key = translateKeyEvent(*event))
-        keyDown(*key);
-}
+void CrosshairWindow::keyPressEvent(QKeyEvent* event) { handleToolKey(*store_, *event); }
 
 void CrosshairWindow::keyReleaseEvent(QKeyEvent* event)
 {

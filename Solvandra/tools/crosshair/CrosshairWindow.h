@@ -17,9 +17,6 @@ class CrosshairContainerView;
 // Space for the bounding-box drag.
 class CrosshairWindow final : public FloatingWindow, public CrosshairOverlay, public TouchBarProvider {
 public:
-    // Space without modifiers.
-    static const KeyCombo& spaceKeyCombo();
-
     CrosshairWindow(std::shared_ptr<CrosshairStore> store, std::shared_ptr<CrosshairGroupStore> group,
                     const Rect& frame);
     ~CrosshairWindow() override;
@@ -28,8 +25,8 @@ public:
     Rect frame() const override { return FloatingWindow::frame(); }
     void setIgnoresMouseEvents(bool ignores) override { FloatingWindow::setIgnoresMouseEvents(ignores); }
 
-    // A key event: Space sets or clears the store's isSpaceKeyDown in the bounding-box mode, every
-    // other press goes through the tool's shortcuts; nothing goes further.
+    // A key event: a press goes through the tool's key entry (Space in the bounding-box mode sets
+    // the store's isSpaceKeyDown), a release of Space clears it; nothing goes further.
     void keyDown(const KeyEvent& event);
     void keyUp(const KeyEvent& event);
 

@@ -1,5 +1,6 @@
 #include "tools/frame/FrameInfoWindow.h"
 
+#include "SolvandraTool/ToolKeyEntry.h"
 #include "common/HostingView.h"
 #include "common/Theme.h"
 #include "tools/frame/FrameInfoView.h"
@@ -23,6 +24,6 @@ FrameInfoWindow::FrameInfoWindow(std::shared_ptr<FrameStore> frameStore)
 
 FrameInfoWindow::~FrameInfoWindow() = default;
 
-void FrameInfoWindow::keyPressEvent(QKeyEvent* event) { FrameWindow::handleKey(*store, event); }
+void FrameInfoWindow::keyPressEvent(QKeyEvent* event) { handleToolKey(*store, *event); }
 
 } // namespace solvandra

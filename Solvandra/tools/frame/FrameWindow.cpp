@@ -2,7 +2,7 @@
 
 #include "common/HostingView.h"
 #include "common/Theme.h"
-#include "keyboard/BoundAction.h"
+#include "SolvandraTool/ToolKeyEntry.h"
 #include "platform/ScreenCoordinates.h"
 #include "tools/frame/FrameStore.h"
 #include "tools/frame/FrameTouchBarView.h"
@@ -226,14 +226,6 @@ QRect FrameWindow::resized(const QRect& start, int edges, QPoint delta, std::opt
     return QRect(l, t, r - l, b - t);
 }
 
-void FrameWindow::handleKey(FrameStore& store, QKeyEvent* event)
-{
-    // Every key ends here: bound keys act, the others are dropped.
-    event->accept();
-    if (const auto action = boundAction(FrameStore::shortcuts().shortcuts, *event))
-        store.handleShortcut(*action);
-}
-
 bool FrameWindow::event(QEvent* event)
 {
     if (event->type() == QEvent::WindowActivate) {
@@ -248,7 +240,7 @@ bool FrameWindow::event(QEvent* event)
     return FloatingWindow::event(event);
 }
 
-void FrameWindow::keyPressEvent(QKeyEvent* event) { handleKey(*store, event); }
+void FrameWindow::keyPressEvent(QKeyEvent* event) { handleToolKey(*store, *event); }
 
 void FrameWindow::resizeEvent(QResizeEvent* event)
 {

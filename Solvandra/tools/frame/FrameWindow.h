@@ -64,9 +64,6 @@ public:
     // by `delta`: no side below the minimum frame size, the aspect ratio kept when one is set.
     static QRect resized(const QRect& start, int edges, QPoint delta, std::optional<Size> aspectRatio);
 
-    // Runs a key press through the Frame's shortcut table (the information panel uses it too).
-    static void handleKey(FrameStore& store, QKeyEvent* event);
-
 protected:
     bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;

@@ -1,8 +1,8 @@
 #include "tools/guide/GuideGroupWindow.h"
 
+#include "SolvandraTool/ToolKeyEntry.h"
 #include "common/HostingView.h"
 #include "common/Theme.h"
-#include "keyboard/BoundAction.h"
 #include "tools/guide/GuideGroupView.h"
 #include "tools/guide/GuideToolStore.h"
 #include "tools/guide/GuideToolTouchBarView.h"
@@ -45,15 +45,7 @@ bool GuideGroupWindow::event(QEvent* event)
     return FloatingWindow::event(event);
 }
 
-void GuideGroupWindow::keyPressEvent(QKeyEvent* event) { handleGuideKey(*toolStore_, *event); }
-
-void handleGuideKey(GuideToolStore& store, QKeyEvent& event)
-{
-    // Bound keys act on the screen under the mouse; unbound keys end here.
-    event.accept();
-    if (const auto action = boundAction(GuideToolStore::shortcuts().shortcuts, event))
-        store.handleShortcut(*action);
-}
+void GuideGroupWindow::keyPressEvent(QKeyEvent* event) { handleToolKey(*toolStore_, *event); }
 
 const QString& GuideGroupWindow::touchBarItem()
 {

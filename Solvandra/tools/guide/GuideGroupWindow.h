@@ -48,8 +48,4 @@ private:
     std::vector<Cancellable> subscriptions_;
 };
 
-// Runs the guide action a key press is bound to, in any of the Guide's windows; the press ends
-// there either way.
-void handleGuideKey(GuideToolStore& store, QKeyEvent& event);
-
 } // namespace solvandra

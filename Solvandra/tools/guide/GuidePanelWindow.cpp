@@ -1,5 +1,6 @@
 #include "tools/guide/GuidePanelWindow.h"
 
+#include "SolvandraTool/ToolKeyEntry.h"
 #include "common/HostingView.h"
 #include "common/Theme.h"
 #include "common/WindowPlacer.h"
@@ -91,7 +92,7 @@ void GuidePanelWindow::windowDidChangeScreen()
     store_->activateGroup(*screen);
 }
 
-void GuidePanelWindow::keyPressEvent(QKeyEvent* event) { handleGuideKey(*store_, *event); }
+void GuidePanelWindow::keyPressEvent(QKeyEvent* event) { handleToolKey(*store_, *event); }
 
 const QString& GuidePanelWindow::touchBarItem()
 {

@@ -1,5 +1,6 @@
 #include "tools/lens/LensPanelWindow.h"
 
+#include "SolvandraTool/ToolKeyEntry.h"
 #include "common/HostingView.h"
 #include "tools/lens/LensWindow.h"
 
@@ -23,10 +24,6 @@ void LensPanelWindow::host(QWidget* panel)
     adjustSize();
 }
 
-void LensPanelWindow::keyPressEvent(QKeyEvent* event)
-{
-    handleLensKey(*store_, *event);
-    event->accept();
-}
+void LensPanelWindow::keyPressEvent(QKeyEvent* event) { handleToolKey(*store_, *event); }
 
 } // namespace solvandra

@@ -1,7 +1,7 @@
 #include "tools/lens/LensWindow.h"
 
 #include "common/HostingView.h"
-#include "keyboard/BoundAction.h"
+#include "SolvandraTool/ToolKeyEntry.h"
 #include "tools/lens/ColorButtonView.h"
 #include "tools/lens/ColorFormatSelectionView.h"
 #include "tools/lens/LensTouchBarView.h"
@@ -18,15 +18,6 @@
 #include <optional>
 
 namespace solvandra {
-
-bool handleLensKey(LensStore& store, const QKeyEvent& event)
-{
-    const auto action = boundAction(LensStore::shortcuts().shortcuts, event);
-    if (!action)
-        return false;
-    store.handleShortcut(*action);
-    return true;
-}
 
 namespace {
 
@@ -255,11 +246,7 @@ void LensWindow::resizeEvent(QResizeEvent* event)
     windowDidResize();
 }
 
-void LensWindow::keyPressEvent(QKeyEvent* event)
-{
-    handleLensKey(*store_, *event);
-    event->accept();
-}
+void LensWindow::keyPressEvent(QKeyEvent* event) { handleToolKey(*store_, *event); }
 
 void LensWindow::wheelEvent(QWheelEvent* event)
 {

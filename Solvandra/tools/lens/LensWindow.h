@@ -16,10 +16,6 @@ namespace solvandra {
 class ImmediatelyRespondingHostingView;
 class LensView;
 
-// Turns a key press in any of the Lens's windows into the action the Lens's shortcut table binds
-// to it; an unbound key is dropped. Answers whether an action ran.
-bool handleLensKey(LensStore& store, const QKeyEvent& event);
-
 // The magnifier window: borderless, white below its content, with a shadow, movable by a drag
 // on the lens (until pixel selection takes the drags), resizable by its own edge grips (its
 // frame has no others). The wheel zooms, keys run the Lens's actions, and while the user drags

@@ -1,9 +1,8 @@
 #include "tools/monocle/MonocleWindow.h"
 
+#include "SolvandraTool/ToolKeyEntry.h"
 #include "common/HostingView.h"
 #include "common/Theme.h"
-#include "keyboard/BoundAction.h"
-#include "keyboard/QtKeyTranslation.h"
 #include "tools/monocle/MonocleTouchBarView.h"
 #include "tools/monocle/MonocleView.h"
 #include "touchbar/TouchBarItem.h"
@@ -28,12 +27,6 @@ MonocleWindow::MonocleWindow(std::shared_ptr<MonocleStore> store, const Rect& co
 
 MonocleWindow::~MonocleWindow() = default;
 
-void MonocleWindow::keyDown(const KeyEvent& event)
-{
-    if (const auto action = boundAction(MonocleStore::shortcuts().shortcuts, event))
-        store_->handleShortcut(*action);
-}
-
 const QString& MonocleWindow::touchBarItem()
 {
     static const QString identifier = QStringLiteral("monocle.actions");
@@ -51,11 +44,6 @@ std::shared_ptr<TouchBarItem> MonocleWindow::makeItemForIdentifier(TouchBar&, co
                                                 [store] { return std::make_unique<MonocleTouchBarView>(store); });
 }
 
-void MonocleWindow::keyPressEvent(QKeyEvent* event)
-{
-    event->accept();
-    if (const auto key = translateKeyEvent(*event))
-        keyDown(*key);
-}
+void MonocleWindow::keyPressEvent(QKeyEvent* event) { handleToolKey(*store_, *event); }
 
 } // namespace solvandra

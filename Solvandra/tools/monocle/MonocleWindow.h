@@ -29,9 +29,6 @@ public:
     ImmediatelyRespondingHostingView* contentView() const { return contentView_; }
     MonocleView* monocleView() const { return view_; }
 
-    // Looks the key up in the Monocle's shortcut table and runs the bound action.
-    void keyDown(const KeyEvent& event);
-
     // The identifier of the window's one bar item.
     static const QString& touchBarItem();
     // The sliders, the shape and the pin and information toggles, as one item.

@@ -1,7 +1,7 @@
 #include "tools/ruler/RulerWindow.h"
 
+#include "SolvandraTool/ToolKeyEntry.h"
 #include "common/Theme.h"
-#include "keyboard/BoundAction.h"
 #include "platform/PointerSource.h"
 #include "platform/ScreenChanges.h"
 #include "platform/Screens.h"
@@ -131,13 +131,7 @@ void RulerWindow::mouseMoved(Point screenLocation)
     store_->mouseMoved(Point{screenLocation.x - f.minX(), screenLocation.y - f.minY()});
 }
 
-void RulerWindow::keyPressEvent(QKeyEvent* event)
-{
-    // Every key ends here: bound keys act, the others are dropped.
-    event->accept();
-    if (const auto action = boundAction(RulerStore::shortcuts().shortcuts, *event))
-        store_->handleShortcut(*action);
-}
+void RulerWindow::keyPressEvent(QKeyEvent* event) { handleToolKey(*store_, *event); }
 
 const QString& RulerWindow::touchBarItem()
 {

@@ -15,9 +15,9 @@ using A = FrameStore::ShortcutAction;
 
 namespace {
 
-class FrameStoreActionsTest : public ::testing::Test {
+class FrameActionsTest : public ::testing::Test {
 protected:
-    FrameStoreActionsTest() { frameStore.window = window; }
+    FrameActionsTest() { frameStore.window = window; }
 
     void setFrame(Rect frame)
     {
@@ -37,7 +37,7 @@ const double golden = FrameStore::goldenRatio;
 
 } // namespace
 
-TEST_F(FrameStoreActionsTest, CountsNeverGoBelowOneAndTheGutterNeverBelowZero)
+TEST_F(FrameActionsTest, CountsNeverGoBelowOneAndTheGutterNeverBelowZero)
 {
     const struct {
         A action;
@@ -64,7 +64,7 @@ TEST_F(FrameStoreActionsTest, CountsNeverGoBelowOneAndTheGutterNeverBelowZero)
     }
 }
 
-TEST_F(FrameStoreActionsTest, InGoldenGridModeTheColumnKeysChangeTheDivisions)
+TEST_F(FrameActionsTest, InGoldenGridModeTheColumnKeysChangeTheDivisions)
 {
     frameStore.mode = FrameMode::goldenGrid;
     frameStore.columns = 3;
@@ -79,7 +79,7 @@ TEST_F(FrameStoreActionsTest, InGoldenGridModeTheColumnKeysChangeTheDivisions)
     EXPECT_EQ(frameStore.rows.get(), 2);
 }
 
-TEST_F(FrameStoreActionsTest, TogglesAndCyclesChangeTheirValueAndOnlyTheModeTellsTheUser)
+TEST_F(FrameActionsTest, TogglesAndCyclesChangeTheirValueAndOnlyTheModeTellsTheUser)
 {
     const int shown = Notifier::shared().shownCount();
     frameStore.handleShortcut(A::toggleThickBorder);
@@ -107,7 +107,7 @@ TEST_F(FrameStoreActionsTest, TogglesAndCyclesChangeTheirValueAndOnlyTheModeTell
     }
 }
 
-TEST_F(FrameStoreActionsTest, MovesShiftTheWindowWithoutResizingIt)
+TEST_F(FrameActionsTest, MovesShiftTheWindowWithoutResizingIt)
 {
     setFrame(Rect(100, 100, 400, 300));
     const struct {
@@ -129,7 +129,7 @@ TEST_F(FrameStoreActionsTest, MovesShiftTheWindowWithoutResizingIt)
     EXPECT_EQ(frameStore.frame.get(), Rect(1, 2, 400, 300));
 }
 
-TEST_F(FrameStoreActionsTest, TheKeyboardResizeStopsAtTheMinimumAndKeepsTheGoldenRatio)
+TEST_F(FrameActionsTest, TheKeyboardResizeStopsAtTheMinimumAndKeepsTheGoldenRatio)
 {
     const struct {
         const char* name;
@@ -179,7 +179,7 @@ TEST_F(FrameStoreActionsTest, TheKeyboardResizeStopsAtTheMinimumAndKeepsTheGolde
     EXPECT_NEAR(frameStore.frame->size.height, 301 * golden, 1e-9);
 }
 
-TEST_F(FrameStoreActionsTest, FlipSwapsTheSidesAtTheSameOriginAndKeepsAGoldenFrameGolden)
+TEST_F(FrameActionsTest, FlipSwapsTheSidesAtTheSameOriginAndKeepsAGoldenFrameGolden)
 {
     setFrame(Rect(100, 100, 400, 300));
     frameStore.handleShortcut(A::flipFrame);
@@ -198,7 +198,7 @@ TEST_F(FrameStoreActionsTest, FlipSwapsTheSidesAtTheSameOriginAndKeepsAGoldenFra
     EXPECT_EQ(window->changes[1].frame.origin, (Point{100, 100}));
 }
 
-TEST_F(FrameStoreActionsTest, WindowActionsDoNothingWithoutTheWindow)
+TEST_F(FrameActionsTest, WindowActionsDoNothingWithoutTheWindow)
 {
     frameStore.window.reset();
     for (A action :
@@ -208,7 +208,7 @@ TEST_F(FrameStoreActionsTest, WindowActionsDoNothingWithoutTheWindow)
     EXPECT_EQ(frameStore.visibleDialog.get(), VisibleDialogType::none);
 }
 
-TEST_F(FrameStoreActionsTest, ThirtyOneActionsInFiveCategoriesWithTheirTexts)
+TEST_F(FrameActionsTest, ThirtyOneActionsInFiveCategoriesWithTheirTexts)
 {
     const auto all = allCases<A>();
     ASSERT_EQ(all.size(), 31u);
@@ -239,7 +239,7 @@ TEST_F(FrameStoreActionsTest, ThirtyOneActionsInFiveCategoriesWithTheirTexts)
     EXPECT_EQ(fromRawValue<A>("ToggleInfo"), std::nullopt);
 }
 
-TEST_F(FrameStoreActionsTest, TheShippedShortcutFileBindsEveryAction)
+TEST_F(FrameActionsTest, TheShippedShortcutFileBindsEveryAction)
 {
     const auto& table = FrameStore::shortcuts();
     EXPECT_EQ(&table, &FrameStore::shortcuts());
