@@ -3,11 +3,11 @@
 #include "common/Icons.h"
 #include "platform/Bundle.h"
 #include "platform/DisplayConnection.h"
+#include "platform/PlatformLoader.h"
 #include "platform/QuitSignals.h"
 #include "platform/SingleInstance.h"
 #include "platform/StartupNotification.h"
 #include "base/UserDefaults.h"
-#include "platform/WindowSystem.h"
 #include "touchbar/TouchBarHost.h"
 #include "touchbar/TouchBarStrip.h"
 
