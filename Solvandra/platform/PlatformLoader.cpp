@@ -1,5 +1,6 @@
 #include "platform/PlatformLoader.h"
 
+#include "platform/DisplayConnection.h"
 #include "platform/NullBackend.h"
 #include "platform/x11/X11Backend.h"
 
@@ -42,6 +43,24 @@ Backend& backend()
     if (platformBackend() == PlatformBackend::x11)
         return x11;
     return null;
+}
+
+PlatformStart preparePlatform()
+{
+    QString error;
+    const auto requested = requestedPlatformBackend(qEnvironmentVariable("SOLVANDRA_PLATFORM"), &error);
+    if (!error.isEmpty())
+        return {false, "solvandra: " + error.toStdString()};
+    // The tools capture and overlay X11 windows: X11 unless another Qt platform or the null back
+    // end was asked for explicitly.
+    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    if (requested == PlatformBackend::null || !(platform.isEmpty() || platform == "xcb"))
+        return {};
+    const DisplayCheck check = checkX11Display();
+    if (!check.usable)
+        return {false, check.message};
+    qputenv("QT_QPA_PLATFORM", "xcb");
+    return {true, check.viaXWayland ? check.message : std::string()};
 }
 
 bool trayMayStartLater() { return QGuiApplication::platformName() == QLatin1String("xcb"); }

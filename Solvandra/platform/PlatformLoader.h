@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <optional>
+#include <string>
 
 namespace solvandra {
 
@@ -23,6 +24,16 @@ Backend& backend();
 std::optional<PlatformBackend> requestedPlatformBackend(const QString& value, QString* error);
 // The one in the environment; an unknown value counts as unset (main stops on it first).
 std::optional<PlatformBackend> requestedPlatformBackend();
+
+// Before the application object exists: checks SOLVANDRA_PLATFORM and, unless another Qt platform
+// or the null back end was asked for, that the X server (XWayland under Wayland) can be reached,
+// and has Qt use it. Not ok with a line for the user when the launch must stop; ok with a note for
+// the user, or none.
+struct PlatformStart {
+    bool ok = true;
+    std::string message;
+};
+PlatformStart preparePlatform();
 
 // Whether a system tray that is missing now may start later: Qt's X11 tray icon docks into any tray
 // that takes the desktop's tray selection, also one that starts after it.
