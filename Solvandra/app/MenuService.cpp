@@ -5,6 +5,7 @@
 #include "keyboard/Keyboard.h"
 #include "platform/AppActivation.h"
 #include "platform/Bundle.h"
+#include "platform/PlatformLoader.h"
 
 #include <BuildInfo.h>
 
@@ -238,10 +239,10 @@ StatusItem::StatusItem(Menu menu) : menu_(std::move(menu)), toolTip_(MenuService
     imagePath_ = Bundle::main().path("status-item", "svg").value_or(QString());
     qmenu_ = std::make_unique<QMenu>();
     render(MenuService::shared(), menu_, qmenu_.get(), Qt::WidgetShortcut, true);
-    // On X11 a shown tray icon docks into any tray that takes the desktop's tray selection, also
-    // one that starts later (at login, after a panel restart), and leaves when that tray goes; so
-    // the icon is shown even while there is no tray. Elsewhere a missing tray never comes.
-    const bool trayMayStartLater = QGuiApplication::platformName() == QLatin1String("xcb");
+    // Where a tray may start later (at login, after a panel restart) a shown tray icon docks into
+    // it then, and leaves when that tray goes; so the icon is shown even while there is no tray.
+    // Elsewhere a missing tray never comes.
+    const bool trayMayStartLater = solvandra::trayMayStartLater();
     if (!QSystemTrayIcon::isSystemTrayAvailable()) {
         static bool told = false;
         if (!std::exchange(told, true))

@@ -3,11 +3,11 @@
 #include "common/Icons.h"
 #include "platform/Bundle.h"
 #include "platform/DisplayConnection.h"
+#include "platform/PlatformLoader.h"
 #include "platform/QuitSignals.h"
 #include "platform/SingleInstance.h"
 #include "platform/StartupNotification.h"
 #include "base/UserDefaults.h"
-#include "platform/WindowSystem.h"
 #include "touchbar/TouchBarHost.h"
 #include "touchbar/TouchBarStrip.h"
 
@@ -58,25 +58,13 @@ int main(int argc, char* argv[])
         if (std::strcmp(argv[i], "-display") == 0 || std::strcmp(argv[i], "--display") == 0)
             qputenv("DISPLAY", argv[i + 1]);
     }
-    QString backendError;
-    const auto backend = requestedPlatformBackend(qEnvironmentVariable("SOLVANDRA_PLATFORM"), &backendError);
-    if (!backendError.isEmpty()) {
-        std::cerr << "solvandra: " << backendError.toStdString() << std::endl;
+    const PlatformStart start = preparePlatform();
+    if (!start.ok) {
+        std::cerr << start.message << std::endl;
         return 2;
     }
-    // The tools capture and overlay X11 windows: use X11 (XWayland under Wayland) unless another
-    // Qt platform or the null back end was asked for explicitly.
-    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
-    if (backend != PlatformBackend::null && (platform.isEmpty() || platform == "xcb")) {
-        const DisplayCheck check = checkX11Display();
-        if (!check.usable) {
-            std::cerr << check.message << std::endl;
-            return 2;
-        }
-        if (check.viaXWayland)
-            std::cout << check.message << std::endl;
-        qputenv("QT_QPA_PLATFORM", "xcb");
-    }
+    if (!start.message.empty())
+        std::cout << start.message << std::endl;
 
     // The launcher's startup id: the application object takes it out of the environment.
     const QByteArray startupId = qgetenv("DESKTOP_STARTUP_ID");

@@ -6,6 +6,7 @@
 #include "platform/DialogAbove.h"
 #include "base/Diagnostics.h"
 #include "platform/InputShape.h"
+#include "platform/PlatformLoader.h"
 #include "platform/ScreenCoordinates.h"
 #include "platform/WindowSystem.h"
 
@@ -45,11 +46,7 @@ void moveToTop(FloatingWindow* window)
 }
 
 // The offscreen platform of the unit tests has no stacking order to change.
-bool canRaise()
-{
-    static const bool supported = QGuiApplication::platformName() != QLatin1String("offscreen");
-    return supported;
-}
+bool canRaise() { return windowsCanBeRaised(); }
 
 // Which of these windows to raise, in order, so that the server stacks them in this order above
 // all our other shown windows (or, amongThemselves, just in this order): the fewest, often none.

@@ -1,9 +1,8 @@
 #include "platform/AppActivation.h"
 #include "platform/WindowSystem.h"
 
-#include "platform/x11/X11ActivationRequests.h"
-#include "platform/x11/X11Focus.h"
-#include "platform/x11/X11OverlayFocus.h"
+#include "platform/Backend.h"
+#include "platform/PlatformLoader.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -45,7 +44,7 @@ QPointer<QWindow>& lastFocusRequest()
 struct FocusReturn {
     QPointer<QWindow> window;
     QPointer<QWindow> ours; // another window of ours, or
-    x11::ForeignFocus foreign; // another application's window
+    ForeignFocus foreign; // another application's window
 };
 
 std::vector<FocusReturn>& focusReturns()
@@ -165,7 +164,7 @@ protected:
         if (exposed && activationUnderway() == window) {
             window->requestActivate();
             if (window->flags().testFlag(Qt::BypassWindowManagerHint))
-                x11::focusDirectly(window->winId());
+                backend().focusDirectly(window->winId());
         }
         return false;
     }
@@ -184,7 +183,7 @@ void noteWhereTheUserIs(QWindow* window)
     // its focus window a little while. A window opened by a global hot key takes where the focus
     // was as the hot key was pressed: a client may have dropped it to nowhere since (Tk, as the
     // hot key's grab passed over it).
-    const x11::ForeignFocus foreign = x11::takeFocusAtHotKeyPress().value_or(x11::foreignFocus());
+    const ForeignFocus foreign = backend().takeFocusAtHotKeyPress().value_or(backend().foreignFocus());
     QWindow* focus = foreign ? nullptr : QGuiApplication::focusWindow();
     if (focus != window && activationUnderway() != window) {
         // Where the user was: a window of ours, or else another application's (asked before the
@@ -212,7 +211,7 @@ LastActivation& lastActivation()
     return activation;
 }
 
-// Another client dropped the focus to nowhere (see x11::watchFocusDrops): the window we gave it to
+// Another client dropped the focus to nowhere (see Backend::watchFocusDrops): the window we gave it to
 // last takes it back, so that the window manager's fallback to the window it focused last loses.
 // An override-redirect window, which no window manager gives the focus back to, only just after
 // it came on screen: later, a drop may come with the user's own move to another window, which must
@@ -248,7 +247,7 @@ void takeBackDroppedFocus(WId from)
         window = *had;
     }
     const auto takeBack = [overlay](QWindow* window) {
-        return overlay ? x11::focusDirectly(window->winId()) : x11::takeFocusBack(window->winId());
+        return overlay ? backend().focusDirectly(window->winId()) : backend().takeFocusBack(window->winId());
     };
     activationUnderway() = window;
     if (overlay)
@@ -261,7 +260,7 @@ void takeBackDroppedFocus(WId from)
         100, window,
         [window = QPointer<QWindow>(window), activated = lastActivation().window, presses = userPresses(), takeBack] {
             if (window && window->isVisible() && presses == userPresses() && lastActivation().window == activated
-                && !x11::hasFocus(window->winId()))
+                && !backend().hasFocus(window->winId()))
                 takeBack(window);
         });
 }
@@ -284,7 +283,7 @@ void giveFocus(QWindow* window)
     window->requestActivate();
     if (window->flags().testFlag(Qt::BypassWindowManagerHint)) {
         if (!deferred)
-            x11::focusOverridingWindow(window);
+            backend().focusOverridingWindow(window);
         else if (!window->findChild<FocusOnExpose*>(QString(), Qt::FindDirectChildrenOnly))
             new FocusOnExpose(window);
     }
@@ -403,7 +402,7 @@ std::function<bool()> AppActivation::focusReturnFrom(QWindow* closing)
             returnFocusTo(ours);
             return true;
         }
-        return foreign && x11::returnFocus(foreign);
+        return foreign && backend().returnFocus(foreign);
     };
 }
 
@@ -418,9 +417,9 @@ bool AppActivation::passFocusBack(QWindow* closing)
         return false;
     QWindow* ours = entry->ours;
     if (!ours)
-        return x11::passFocusDirectly(entry->foreign);
+        return backend().passFocusDirectly(entry->foreign);
     if (ours == closing || !ours->isVisible() || ours->flags().testFlag(Qt::WindowDoesNotAcceptFocus)
-        || !x11::focusDirectly(ours->winId()))
+        || !backend().focusDirectly(ours->winId()))
         return false;
     activationUnderway() = ours;
     return true;
@@ -453,7 +452,7 @@ void AppActivation::raising(const std::vector<QWindow*>& raised)
                          const bool askedSince =
                              lastActivation().when != asked || (activationUnderway() && activationUnderway() != key);
                          if (key && key->isVisible() && presses == userPresses() && !askedSince)
-                             x11::focusDirectly(key->winId());
+                             backend().focusDirectly(key->winId());
                      });
 }
 
@@ -465,8 +464,8 @@ void AppActivation::trackFocus()
         return;
     tracking = true;
     app->installEventFilter(new UserInput(app));
-    x11::watchFocusDrops(takeBackDroppedFocus);
-    x11::watchActivationRequests();
+    backend().watchFocusDrops(takeBackDroppedFocus);
+    backend().watchActivationRequests();
     QObject::connect(app, &QGuiApplication::focusWindowChanged, app, [](QWindow* now) {
         QPointer<QWindow> before = std::exchange(lastFocusWindow(), now);
         if (!now)

@@ -1,8 +1,8 @@
 #include "platform/CaptureSession.h"
 
 #include "base/MainQueue.h"
-#include "platform/WindowSystem.h"
-#include "platform/x11/X11CaptureSession.h"
+#include "platform/Backend.h"
+#include "platform/PlatformLoader.h"
 
 #include <QGuiApplication>
 
@@ -50,10 +50,8 @@ CaptureDevices*& installed()
 CaptureDevices& displayDevices()
 {
     static CaptureDevices* own = []() -> CaptureDevices* {
-        if (platformBackend() == PlatformBackend::x11) {
-            if (auto devices = makeX11CaptureDevices())
-                return devices.release();
-        }
+        if (auto devices = backend().makeCaptureDevices())
+            return devices.release();
         return new NoCaptureDevices;
     }();
     return *own;

@@ -1,9 +1,7 @@
 #include "platform/DisplayID.h"
 
-#include "platform/WindowSystem.h"
-#include "platform/x11/X11Displays.h"
-
-#include <QGuiApplication>
+#include "platform/Backend.h"
+#include "platform/PlatformLoader.h"
 
 namespace solvandra {
 
@@ -27,9 +25,7 @@ std::optional<std::uint32_t> displayID(const ScreenInfo& screen)
 {
     if (installed())
         return installed()(screen);
-    if (platformBackend() != PlatformBackend::x11)
-        return std::nullopt;
-    return x11DisplayID(screen.name);
+    return backend().displayID(screen);
 }
 
 std::optional<DisplayPlacement> displayPlacement(const ScreenInfo& screen)
@@ -40,18 +36,7 @@ std::optional<DisplayPlacement> displayPlacement(const ScreenInfo& screen)
         const auto id = installed()(screen);
         return id ? std::optional<DisplayPlacement>(DisplayPlacement{*id, {0, 0}}) : std::nullopt;
     }
-    if (platformBackend() != PlatformBackend::x11)
-        return std::nullopt;
-    const auto placement = x11DisplayPlacement(screen.name);
-    if (!placement)
-        return std::nullopt;
-    // Pixels of the root window (y down) to points from the display's lower-left corner.
-    const double scale = screen.backingScaleFactor > 0 ? screen.backingScaleFactor : 1;
-    const X11DisplayArea& display = placement->display;
-    const X11DisplayArea& shown = placement->screen;
-    return DisplayPlacement{
-        placement->displayID,
-        {(shown.x - display.x) / scale, ((display.y + display.height) - (shown.y + shown.height)) / scale}};
+    return backend().displayPlacement(screen);
 }
 
 void useDisplayPlacementLookup(std::function<std::optional<DisplayPlacement>(const ScreenInfo&)> lookup)

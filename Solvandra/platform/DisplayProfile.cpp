@@ -1,6 +1,7 @@
 #include "platform/DisplayProfile.h"
 
-#include "platform/x11/X11IccProfile.h"
+#include "platform/Backend.h"
+#include "platform/PlatformLoader.h"
 
 #include <atomic>
 #include <map>
@@ -34,7 +35,7 @@ QByteArray DisplayProfile::data()
     if (s.overridden)
         return *s.overridden;
     if (!s.read)
-        s.read = x11::readRootIccProfile();
+        s.read = backend().displayProfile();
     return *s.read;
 }
 
@@ -48,7 +49,7 @@ QByteArray DisplayProfile::data(int screen)
         if (!s.overridden) {
             auto read = s.screensRead.find(screen);
             if (read == s.screensRead.end())
-                read = s.screensRead.emplace(screen, x11::readRootIccProfile(screen)).first;
+                read = s.screensRead.emplace(screen, backend().displayProfile(screen)).first;
             if (!read->second.isEmpty())
                 return read->second;
         }

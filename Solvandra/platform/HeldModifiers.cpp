@@ -1,7 +1,7 @@
 #include "platform/HeldModifiers.h"
 
-#include "platform/WindowSystem.h"
-#include "platform/x11/X11HeldModifiers.h"
+#include "platform/Backend.h"
+#include "platform/PlatformLoader.h"
 
 #include <QGuiApplication>
 
@@ -9,10 +9,8 @@ namespace solvandra {
 
 HeldModifiers heldModifiers()
 {
-    if (platformBackend() == PlatformBackend::x11) {
-        if (auto held = x11::queryHeldModifiers())
-            return *held;
-    }
+    if (auto held = backend().heldModifiers())
+        return *held;
     const Qt::KeyboardModifiers qt = QGuiApplication::queryKeyboardModifiers();
     HeldModifiers held;
     held.shift = qt & Qt::ShiftModifier;

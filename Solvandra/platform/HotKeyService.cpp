@@ -1,6 +1,7 @@
 #include "platform/HotKeyService.h"
 
-#include "platform/x11/X11HotKeyService.h"
+#include "platform/Backend.h"
+#include "platform/PlatformLoader.h"
 
 namespace solvandra {
 
@@ -23,8 +24,8 @@ HotKeyService*& installed()
 HotKeyService& systemService()
 {
     static HotKeyService* service = []() -> HotKeyService* {
-        if (auto x11 = x11::X11HotKeyService::create())
-            return x11.release();
+        if (auto service = backend().makeHotKeyService())
+            return service.release();
         return new NoHotKeyService;
     }();
     return *service;

@@ -1,6 +1,7 @@
 #include "platform/InputShape.h"
 
-#include "platform/x11/X11InputShape.h"
+#include "platform/Backend.h"
+#include "platform/PlatformLoader.h"
 
 namespace solvandra {
 
@@ -18,8 +19,7 @@ InputShape& InputShape::shared()
 {
     if (installed())
         return *installed();
-    static x11::X11InputShape system;
-    return system;
+    return backend().inputShape();
 }
 
 void InputShape::setShared(InputShape* shape) { installed() = shape; }

@@ -2,8 +2,8 @@
 
 #include "platform/LocalPointerMonitors.h"
 #include "platform/ScreenCoordinates.h"
-#include "platform/WindowSystem.h"
-#include "platform/x11/X11Pointer.h"
+#include "platform/Backend.h"
+#include "platform/PlatformLoader.h"
 
 #include <QCursor>
 #include <QGuiApplication>
@@ -38,10 +38,8 @@ PointerSource& PointerSource::shared()
     if (installed())
         return *installed();
     static PointerSource* own = []() -> PointerSource* {
-        if (platformBackend() == PlatformBackend::x11) {
-            if (auto source = makeX11PointerSource())
-                return source.release();
-        }
+        if (auto source = backend().makePointerSource())
+            return source.release();
         return new QtPointerSource;
     }();
     return *own;

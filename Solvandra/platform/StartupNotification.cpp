@@ -1,17 +1,14 @@
 #include "platform/StartupNotification.h"
 
-#include "platform/WindowSystem.h"
-#include "platform/x11/X11StartupNotification.h"
-
-#include <QGuiApplication>
+#include "platform/Backend.h"
+#include "platform/PlatformLoader.h"
 
 namespace solvandra {
 
 void completeStartupNotification(const QByteArray& startupId)
 {
-    if (startupId.isEmpty() || platformBackend() != PlatformBackend::x11)
-        return;
-    x11::sendStartupRemove(startupId);
+    if (!startupId.isEmpty())
+        backend().completeStartup(startupId);
 }
 
 } // namespace solvandra

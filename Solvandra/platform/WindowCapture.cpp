@@ -1,7 +1,7 @@
 #include "platform/WindowCapture.h"
 
-#include "platform/WindowSystem.h"
-#include "platform/x11/X11Capture.h"
+#include "platform/Backend.h"
+#include "platform/PlatformLoader.h"
 
 #include <QGuiApplication>
 #include <QWindow>
@@ -25,12 +25,10 @@ WindowCapture*& installed()
 
 WindowCapture& displayCapture()
 {
-    // Made once, on first use; the X11 back end keeps its connection for the life of the process.
+    // Made once, on first use; a back end's capture keeps its connection for the life of the process.
     static WindowCapture* own = []() -> WindowCapture* {
-        if (platformBackend() == PlatformBackend::x11) {
-            if (auto capture = makeX11WindowCapture())
-                return capture.release();
-        }
+        if (auto capture = backend().makeWindowCapture())
+            return capture.release();
         return new NoWindowCapture;
     }();
     return *own;

@@ -1,9 +1,8 @@
 #pragma once
 
 // What the application asks of the window system beyond Qt: desktop hints, ownership and stacking
-// of its windows, the keyboard layout and native key events. The X11 back end answers when Qt runs
-// on an X server; otherwise, or when SOLVANDRA_PLATFORM=null forces it, a null back end that
-// changes nothing and knows nothing.
+// of its windows, the keyboard layout and native key events: the back end PlatformLoader picks
+// answers.
 #include "platform/KeyEvent.h"
 #include "platform/KeyLayoutProvider.h"
 
@@ -18,18 +17,6 @@
 #include <vector>
 
 namespace solvandra {
-
-enum class PlatformBackend { null, x11 };
-
-// The back end in use, decided here alone: the one SOLVANDRA_PLATFORM names, X11 only while Qt
-// runs on xcb (another Qt platform has no X server to talk to), the null one otherwise.
-PlatformBackend platformBackend();
-
-// The back end a SOLVANDRA_PLATFORM value asks for: none when it is empty or unset (the default
-// applies); a one-line message in *error when it names no back end.
-std::optional<PlatformBackend> requestedPlatformBackend(const QString& value, QString* error);
-// The one in the environment; an unknown value counts as unset (main stops on it first).
-std::optional<PlatformBackend> requestedPlatformBackend();
 
 namespace windowsystem {
 

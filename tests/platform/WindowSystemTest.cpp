@@ -1,3 +1,4 @@
+#include "platform/PlatformLoader.h"
 #include "platform/WindowSystem.h"
 
 #include <QWidget>

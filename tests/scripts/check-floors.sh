@@ -61,9 +61,11 @@ expect "Solvandra/low/l.cpp:1: includes top/top.h, floor 3 above" \
     "an upward include in angle brackets" Solvandra/low/l.cpp '#include <top/top.h>'
 expect "Solvandra/tools/a/parts/p.cpp:1: includes tools/b/b.h, a sibling folder" \
     "another tool reached from a part, relatively" Solvandra/tools/a/parts/p.cpp '#include "../../b/b.h"'
-expect pass "the desktop layer including its back end" Solvandra/platform/p.cpp '#include "platform/x11/x11.h"'
+expect pass "the loader including the back end" Solvandra/platform/PlatformLoader.cpp '#include "platform/x11/x11.h"'
+expect "Solvandra/platform/p.cpp:1: includes platform/x11/x11.h: only platform/PlatformLoader.cpp includes platform/x11/" \
+    "the desktop layer reaching the back end past the loader" Solvandra/platform/p.cpp '#include "platform/x11/x11.h"'
 expect pass "the back end including its own headers and xcb" Solvandra/platform/x11/x.cpp $'#include <xcb/xcb.h>\n#include "x11.h"'
-expect "Solvandra/tools/a/a.cpp:1: includes platform/x11/x11.h: only platform/ includes platform/x11/" \
+expect "Solvandra/tools/a/a.cpp:1: includes platform/x11/x11.h: only platform/PlatformLoader.cpp includes platform/x11/" \
     "a tool reaching the back end past the layer" Solvandra/tools/a/a.cpp '#include "platform/x11/x11.h"'
 expect "Solvandra/tools/a/a.cpp:1: includes xcb/xcb.h: only platform/x11/ includes X11 headers" \
     "xcb outside the back end" Solvandra/tools/a/a.cpp '#include <xcb/xcb.h>'

@@ -4,6 +4,8 @@
 // with or without a window manager. Windows that pass clicks through stay out of the window
 // manager's hands (override-redirect), so the application stacks them itself. The header is free
 // of xcb types so that the window classes can use it.
+#include "platform/ForeignFocus.h"
+
 #include <QWindow>
 
 #include <cstdint>
@@ -15,11 +17,7 @@
 namespace solvandra::x11 {
 
 // Where the keyboard focus is outside the application, so that it can be given back.
-struct ForeignFocus {
-    WId client = 0; // the managed window that holds it (0 without a window manager)
-    WId focus = 0; // the window the server gives the keys to
-    explicit operator bool() const { return focus != 0; }
-};
+using ForeignFocus = solvandra::ForeignFocus;
 // Where the focus is now, when it is on another application's window; empty when it is on one of
 // ours, on none, on the root, or on a window of the window manager's own (where managers park it).
 ForeignFocus foreignFocus();

@@ -1,6 +1,5 @@
 #include "platform/x11/X11HotKeyService.h"
 
-#include "platform/WindowSystem.h"
 #include "platform/x11/X11Focus.h"
 #include "platform/x11/X11KeyHandles.h"
 #include "platform/x11/X11KeyTranslation.h"
@@ -312,7 +311,7 @@ struct X11HotKeyService::Impl final : QAbstractNativeEventFilter {
 std::unique_ptr<X11HotKeyService> X11HotKeyService::create()
 {
     auto* app = qGuiApp;
-    if (!app || platformBackend() != PlatformBackend::x11)
+    if (!app)
         return nullptr;
     auto* native = app->nativeInterface<QNativeInterface::QX11Application>();
     if (!native || !native->connection())
