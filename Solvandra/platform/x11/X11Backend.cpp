@@ -1,6 +1,5 @@
 #include "platform/x11/X11Backend.h"
 
-#include "platform/x11/X11ActivationRequests.h"
 #include "platform/x11/X11Capture.h"
 #include "platform/x11/X11CaptureSession.h"
 #include "platform/x11/X11CoveredShape.h"

@@ -168,6 +168,77 @@ bool watchRestacking(std::function<void()> restacked)
     return true;
 }
 
+namespace {
+
+class ActivationRequestFilter final : public QAbstractNativeEventFilter {
+public:
+    xcb_connection_t* connection = nullptr;
+    xcb_window_t root = XCB_WINDOW_NONE;
+    xcb_atom_t active = XCB_ATOM_NONE;
+
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
+    {
+        if (type != "xcb_generic_event_t")
+            return false;
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        if ((event->response_type & 0x7f) != XCB_CLIENT_MESSAGE)
+            return false;
+        const auto* request = reinterpret_cast<const xcb_client_message_event_t*>(event);
+        constexpr std::uint32_t fromPager = 2;
+        if (request->type != active || request->format != 32 || request->data.data32[0] != fromPager
+            || isOurs(connection, request->window))
+            return false;
+        // On a later pass: the window manager answers first, where it does.
+        QTimer::singleShot(0, QCoreApplication::instance(), [this, window = request->window] { handOver(window); });
+        return false;
+    }
+
+private:
+    void handOver(xcb_window_t window)
+    {
+        xcb_connection_t* c = connection;
+        Reply<xcb_get_input_focus_reply_t> focus(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+        if (!focus || focus->focus == XCB_NONE || focus->focus == XCB_INPUT_FOCUS_POINTER_ROOT
+            || !isOurs(c, focus->focus))
+            return;
+        Reply<xcb_get_window_attributes_reply_t> ours(
+            xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, focus->focus), nullptr));
+        Reply<xcb_get_window_attributes_reply_t> asked(
+            xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, window), nullptr));
+        if (!ours || !ours->override_redirect || !asked || asked->map_state != XCB_MAP_STATE_VIEWABLE
+            || activeWindow(c) != window)
+            return;
+        xcb_set_input_focus(c, XCB_INPUT_FOCUS_POINTER_ROOT, window, XCB_CURRENT_TIME);
+        xcb_flush(c);
+    }
+};
+
+} // namespace
+
+bool watchActivationRequests()
+{
+    xcb_connection_t* c = qtConnection();
+    if (!c)
+        return false;
+    static ActivationRequestFilter* filter = nullptr;
+    if (filter)
+        return true;
+    filter = new ActivationRequestFilter;
+    filter->connection = c;
+    filter->root = rootWindow(c);
+    filter->active = atom(c, "_NET_ACTIVE_WINDOW");
+    // Added to what Qt already hears from the root: a request is sent to the root with either mask
+    // (pagers name the substructure, Qt the structure).
+    Reply<xcb_get_window_attributes_reply_t> attributes(
+        xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, filter->root), nullptr));
+    const std::uint32_t mask = (attributes ? attributes->your_event_mask : 0) | XCB_EVENT_MASK_STRUCTURE_NOTIFY
+        | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+    xcb_change_window_attributes(c, filter->root, XCB_CW_EVENT_MASK, &mask);
+    xcb_flush(c);
+    QCoreApplication::instance()->installNativeEventFilter(filter);
+    return true;
+}
+
 bool watchFocusDrops(std::function<void(WId from)> dropped)
 {
     xcb_connection_t* c = qtConnection();

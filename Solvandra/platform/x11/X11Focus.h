@@ -52,6 +52,13 @@ bool focusDirectly(WId window);
 // opened. `from` is the window of ours that had the keys until then, 0 when none had them. Once;
 // later calls replace the callback. False without an X11 connection.
 bool watchFocusDrops(std::function<void(WId from)> dropped);
+
+// From now on, a request of a task bar or pager (as the user's choice) to activate the window the
+// window manager takes for the active one gives that window the keys while an override-redirect
+// window of ours has them: no manager follows the focus into such a window, so some (i3; xfwm4 when
+// it parked the focus in a window of its own before) still take the other for the active one and
+// do nothing, and the keys would stay with us. Once; false without an X11 connection.
+bool watchActivationRequests();
 // Gives a managed window of ours that is on screen the keys back after another client dropped
 // them: through the window manager as a pager asks (its focus-stealing prevention would weigh our
 // request against its own fallback, which came later), directly without one or when the manager
