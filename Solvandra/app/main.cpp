@@ -1,8 +1,8 @@
 #include "app/AppDelegate.h"
 #include "app/CommandLine.h"
 #include "common/Icons.h"
+#include "platform/Backend.h"
 #include "platform/Bundle.h"
-#include "platform/DisplayConnection.h"
 #include "platform/PlatformLoader.h"
 #include "platform/QuitSignals.h"
 #include "platform/SingleInstance.h"
@@ -117,7 +117,7 @@ int main(int argc, char* argv[])
     QObject::connect(&instance, &SingleInstance::activationRequested, &app,
                      [&delegate] { delegate.applicationShouldHandleReopen(); });
     // Losing the X server ends the process at once: the quit sequence's saving runs first.
-    onDisplayLost([&delegate] { delegate.applicationWillTerminate(); });
+    backend().onDisplayLost([&delegate] { delegate.applicationWillTerminate(); });
 
     return app.exec();
 }

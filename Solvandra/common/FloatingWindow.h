@@ -45,7 +45,7 @@ struct WindowCollectionBehavior {
 // Levels only order our own windows among themselves: every floating window is kept above
 // ordinary windows (stay-on-top), and a window of a higher level is raised again above the lower
 // ones whenever one of those is shown or raised. Child windows stay directly above their parent.
-class FloatingWindow : public QWidget, public WindowHandle {
+class FloatingWindow : public QWidget, public virtual WindowHandle {
 public:
     // The level of every floating window; crosshair overlays and the guide panel use level + 1,
     // tooltips and notices level + 2.

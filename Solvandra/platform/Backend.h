@@ -77,6 +77,10 @@ public:
 
     // The launcher's feedback for a start-up id ends.
     virtual void completeStartup(const QByteArray& startupId) = 0;
+    // Runs `saveState` once when the connection to the window system breaks (the server went
+    // away: log-out, a crashed server), before Qt ends the process, which it does at once,
+    // without the application's quit sequence. Install it once start-up has finished.
+    virtual void onDisplayLost(std::function<void()> saveState) = 0;
 
     // What other parts of the desktop layer build on; nothing when the back end has none.
     virtual std::unique_ptr<PointerSource> makePointerSource() = 0;

@@ -45,6 +45,7 @@ public:
     QByteArray displayProfile(int) override { return {}; }
 
     void completeStartup(const QByteArray&) override {}
+    void onDisplayLost(std::function<void()>) override {}
 
     std::unique_ptr<PointerSource> makePointerSource() override;
     std::unique_ptr<WindowCapture> makeWindowCapture() override;

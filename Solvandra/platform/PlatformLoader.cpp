@@ -1,6 +1,6 @@
 #include "platform/PlatformLoader.h"
 
-#include "platform/DisplayConnection.h"
+#include "platform/x11/X11DisplayConnection.h"
 #include "platform/NullBackend.h"
 #include "platform/x11/X11Backend.h"
 

@@ -6,8 +6,9 @@
 
 namespace solvandra {
 
-// What a store may do with one of its tool's windows without knowing the window system: the
-// stores hold their windows weakly through this, and the windows implement it.
+// What a store may do with one of its tool's windows without knowing the window system. Every
+// store holds its windows weakly through this, or through its tool's own extension of it
+// (FrameWindowHandle, RulerWindowHandle, CrosshairOverlay); every floating window implements it.
 class WindowHandle {
 public:
     virtual ~WindowHandle() = default;

@@ -31,6 +31,11 @@ public:
         if (resized && store_)
             store_->frame = frame;
     }
+    Rect frame() const override { return frame_; }
+    void setFrame(const Rect& frame, bool) override { setWindowFrame(frame, false); }
+    Size minSize() const override { return {}; }
+    bool isMovableByWindowBackground() const override { return !locked; }
+    void setMovableByWindowBackground(bool) override {}
     std::optional<Size> aspectRatio() const override { return ratio; }
     void setAspectRatio(std::optional<Size> value) override { ratio = value; }
     std::optional<ScreenInfo> screen() const override { return onScreen; }

@@ -3,6 +3,7 @@
 #include "platform/x11/X11Capture.h"
 #include "platform/x11/X11CaptureSession.h"
 #include "platform/x11/X11CoveredShape.h"
+#include "platform/x11/X11DisplayConnection.h"
 #include "platform/x11/X11Displays.h"
 #include "platform/x11/X11Focus.h"
 #include "platform/x11/X11HeldModifiers.h"
@@ -147,6 +148,8 @@ QByteArray X11Backend::displayProfile() { return readRootIccProfile(); }
 QByteArray X11Backend::displayProfile(int screen) { return readRootIccProfile(screen); }
 
 void X11Backend::completeStartup(const QByteArray& startupId) { sendStartupRemove(startupId); }
+
+void X11Backend::onDisplayLost(std::function<void()> saveState) { solvandra::onDisplayLost(std::move(saveState)); }
 
 std::unique_ptr<PointerSource> X11Backend::makePointerSource() { return makeX11PointerSource(); }
 

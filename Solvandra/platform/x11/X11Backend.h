@@ -41,6 +41,7 @@ public:
     QByteArray displayProfile(int screen) override;
 
     void completeStartup(const QByteArray& startupId) override;
+    void onDisplayLost(std::function<void()> saveState) override;
 
     std::unique_ptr<PointerSource> makePointerSource() override;
     std::unique_ptr<WindowCapture> makeWindowCapture() override;

@@ -1,21 +1,13 @@
 #pragma once
 
-#include "base/Geometry.h"
-
-#include <cstdint>
+#include "platform/WindowHandle.h"
 
 namespace solvandra {
 
-// What the Crosshair's stores ask of a screen's overlay window, without knowing the window
-// class: CrosshairWindow gives it.
-class CrosshairOverlay {
+// What the Crosshair's stores ask of a screen's overlay window beyond any tool window's handle:
+// CrosshairWindow gives it. Its frame is always its screen's frame.
+class CrosshairOverlay : public virtual WindowHandle {
 public:
-    virtual ~CrosshairOverlay() = default;
-
-    // The window's number, the one captures leave out with everything above it.
-    virtual std::uint32_t windowNumber() const = 0;
-    // Its frame in screen points (y up): always its screen's frame.
-    virtual Rect frame() const = 0;
     // Whether clicks pass through the window (keys still reach it).
     virtual void setIgnoresMouseEvents(bool ignores) = 0;
 };

@@ -31,8 +31,6 @@ CrosshairWindow::CrosshairWindow(std::shared_ptr<CrosshairStore> store, std::sha
 
 CrosshairWindow::~CrosshairWindow() = default;
 
-std::uint32_t CrosshairWindow::windowNumber() const { return static_cast<std::uint32_t>(winId()); }
-
 void CrosshairWindow::keyDown(const KeyEvent& event) { handleToolKey(*store_, event); }
 
 void CrosshairWindow::keyUp(const KeyEvent& event)

@@ -20,9 +20,6 @@ public:
     CrosshairWindow(std::shared_ptr<CrosshairStore> store, std::shared_ptr<CrosshairGroupStore> group,
                     const Rect& frame);
     ~CrosshairWindow() override;
-
-    std::uint32_t windowNumber() const override;
-    Rect frame() const override { return FloatingWindow::frame(); }
     void setIgnoresMouseEvents(bool ignores) override { FloatingWindow::setIgnoresMouseEvents(ignores); }
 
     // A key event: a press goes through the tool's key entry (Space in the bounding-box mode sets

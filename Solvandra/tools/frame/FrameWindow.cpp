@@ -136,8 +136,6 @@ std::optional<ScreenInfo> FrameWindow::screen() const
     return std::nullopt;
 }
 
-std::uint32_t FrameWindow::windowNumber() const { return static_cast<std::uint32_t>(winId()); }
-
 void FrameWindow::setLocked(bool locked)
 {
     locked_ = locked;

@@ -43,7 +43,6 @@ public:
     std::optional<Size> aspectRatio() const override { return aspectRatio_; }
     void setAspectRatio(std::optional<Size> ratio) override { aspectRatio_ = ratio; }
     std::optional<ScreenInfo> screen() const override;
-    std::uint32_t windowNumber() const override;
     QWidget* panelOwner() override { return this; }
     void setLocked(bool locked) override;
     bool isLocked() const override { return locked_; }

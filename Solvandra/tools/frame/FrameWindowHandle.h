@@ -2,21 +2,19 @@
 
 #include "base/Geometry.h"
 #include "platform/Screens.h"
+#include "platform/WindowHandle.h"
 
-#include <cstdint>
 #include <optional>
 
 class QWidget;
 
 namespace solvandra {
 
-// What the Frame's store does with its frame window, without knowing the window system: the
-// store holds the window weakly through this, the frame window implements it, and the store's
-// tests give a fake.
-class FrameWindowHandle {
+// What the Frame's store does with its frame window beyond any tool window's handle: the store
+// holds the window weakly through this, the frame window implements it, and the store's tests
+// give a fake.
+class FrameWindowHandle : public virtual WindowHandle {
 public:
-    virtual ~FrameWindowHandle() = default;
-
     // The frame in screen points (y up). While an animated change runs: where it ends.
     virtual Rect windowFrame() const = 0;
     // Moves and resizes the window and redraws it, gliding there when animated.
@@ -29,8 +27,6 @@ public:
 
     // The screen the window is on; none when it is on no screen.
     virtual std::optional<ScreenInfo> screen() const = 0;
-    // The number that names the window to screen capture.
-    virtual std::uint32_t windowNumber() const = 0;
     // The window that panels and sheets of the Frame belong to.
     virtual QWidget* panelOwner() = 0;
 

@@ -3,7 +3,7 @@
 #include "platform/KeyEvent.h"
 #include "base/Published.h"
 #include "services/DistanceInfo.h"
-#include "tools/guide/GuideOverlay.h"
+#include "platform/WindowHandle.h"
 #include "tools/guide/GuideStore.h"
 #include "tools/guide/GuideType.h"
 
@@ -55,7 +55,7 @@ public:
     ObjectWillChange objectWillChange;
     const int screenId;
     // The screen's guide window; set by the tool right after making it, empty once it is gone.
-    std::weak_ptr<GuideOverlay> window;
+    std::weak_ptr<WindowHandle> window;
     // True while the group's window is the key window.
     Published<bool> isActive{false, &objectWillChange};
 

@@ -34,8 +34,6 @@ GuideGroupWindow::GuideGroupWindow(std::shared_ptr<GuideGroupStore> store, std::
 
 GuideGroupWindow::~GuideGroupWindow() = default;
 
-std::uint32_t GuideGroupWindow::windowNumber() const { return static_cast<std::uint32_t>(winId()); }
-
 bool GuideGroupWindow::event(QEvent* event)
 {
     if (event->type() == QEvent::WindowActivate)

@@ -3,7 +3,6 @@
 #include "common/FloatingWindow.h"
 #include "base/Cancellable.h"
 #include "touchbar/TouchBarProvider.h"
-#include "tools/guide/GuideOverlay.h"
 
 #include <memory>
 #include <vector>
@@ -18,15 +17,12 @@ class GuideToolStore;
 // guides, takes clicks only on them (their bands while the application is active, their lines
 // otherwise) so the rest of the screen stays usable, turns key presses into guide actions, and
 // tells its group whether it is the key window.
-class GuideGroupWindow final : public FloatingWindow, public GuideOverlay, public TouchBarProvider {
+class GuideGroupWindow final : public FloatingWindow, public TouchBarProvider {
 public:
     // frame: the screen's frame.
     GuideGroupWindow(std::shared_ptr<GuideGroupStore> store, std::shared_ptr<GuideToolStore> toolStore,
                      const Rect& frame);
     ~GuideGroupWindow() override;
-
-    Rect frame() const override { return FloatingWindow::frame(); }
-    std::uint32_t windowNumber() const override;
 
     const std::shared_ptr<GuideGroupStore>& store() const { return store_; }
     GuideGroupView* view() const { return view_; }

@@ -137,8 +137,8 @@ void RulerStore::angleDidChange(double newAngle)
     const bool axisAligned = m == 0; // false for a value that is not a number
     if (!axisAligned)
         pointerOffset = std::nullopt;
-    if (window)
-        window->setAcceptsMouseMovedEvents(axisAligned);
+    if (const auto ruler = window.lock())
+        ruler->setAcceptsMouseMovedEvents(axisAligned);
 }
 
 void RulerStore::save() const
@@ -154,7 +154,7 @@ void RulerStore::save() const
 void RulerStore::teardown()
 {
     angleChangeSubscription_.cancel();
-    window = nullptr;
+    window.reset();
 }
 
 void RulerStore::reset()
@@ -165,8 +165,8 @@ void RulerStore::reset()
     unit = Keys::unit().defaultValue();
     length = Keys::length().defaultValue();
     // The middle of the screen the ruler is on: its window covers that screen.
-    if (window) {
-        const Rect frame = window->windowFrame();
+    if (const auto ruler = window.lock()) {
+        const Rect frame = ruler->frame();
         location = Point{frame.width() / 2, frame.height() / 2};
         return;
     }
@@ -211,28 +211,29 @@ void RulerStore::resize(double delta, bool atTrailingEnd, bool snap)
         const Point t = rotation.apply({e, 0});
         location = Point{location->x + t.x - e / 2, location->y + t.y};
     }
-    if (!window)
+    const auto ruler = window.lock();
+    if (!ruler)
         return;
-    const Rect frame = window->windowFrame();
+    const Rect frame = ruler->frame();
     const Point anchor = rotationAnchor();
     const Rect test(anchor.x, anchor.y, length + 2 * endInset, handleHeight + bodyHeight);
     if (!test.intersects(Rect(0, 0, frame.width(), frame.height())))
-        springBackToWindowCentre();
+        springBackToWindowCentre(frame);
 }
 
-void RulerStore::springBackToWindowCentre()
+void RulerStore::springBackToWindowCentre(const Rect& frame)
 {
-    const Rect frame = window->windowFrame();
     withAnimation(springBack, [&] { location = Point{frame.width() / 2, frame.height() / 2}; });
 }
 
 void RulerStore::moveWindowToScreen(Point containing)
 {
-    if (!window)
+    const auto ruler = window.lock();
+    if (!ruler)
         return;
     for (const auto& screen : Screens::list()) {
         if (screen.frame.contains(containing)) {
-            window->setWindowFrame(screen.frame);
+            ruler->setFrame(screen.frame, true);
             return;
         }
     }
@@ -240,9 +241,10 @@ void RulerStore::moveWindowToScreen(Point containing)
 
 void RulerStore::bringIntoWindow()
 {
-    if (!window)
+    const auto ruler = window.lock();
+    if (!ruler)
         return;
-    const Rect frame = window->windowFrame();
+    const Rect frame = ruler->frame();
     const Point anchor = rotationAnchor();
     const double width = length + 2 * endInset;
     const double height = handleHeight + bodyHeight;
@@ -260,9 +262,10 @@ void RulerStore::bringIntoWindow()
 
 void RulerStore::move(double dx, double dy)
 {
-    if (!window)
+    const auto ruler = window.lock();
+    if (!ruler)
         return;
-    const Rect wf = window->windowFrame();
+    const Rect wf = ruler->frame();
     const double height = wf.height();
     const Point c = rotatedCentre();
     const Point p{c.x + dx + wf.minX(), wf.minY() + (height - c.y) + dy};
@@ -283,8 +286,7 @@ void RulerStore::move(double dx, double dy)
             yUp = py - sf.minY();
         if (sf.maxY() <= wf.minY())
             yUp = sf.height() - (sf.maxY() - py);
-        if (window)
-            window->setWindowFrame(sf);
+        ruler->setFrame(sf, true);
         location = Point{x, sf.height() - yUp};
         return;
     }
@@ -299,7 +301,8 @@ void RulerStore::move(double dx, double dy)
 
 void RulerStore::mouseMoved(Point locationInWindow)
 {
-    if (!window) {
+    const auto ruler = window.lock();
+    if (!ruler) {
         pointerOffset = std::nullopt;
         return;
     }
@@ -310,7 +313,7 @@ void RulerStore::mouseMoved(Point locationInWindow)
     }
     const double d = displayAngle();
     const Point anchor = rotationAnchor();
-    const double yDown = window->windowFrame().height() - locationInWindow.y;
+    const double yDown = ruler->frame().height() - locationInWindow.y;
     double c = 0;
     if (d == 0)
         c = locationInWindow.x - anchor.x - endInset;

@@ -7,11 +7,13 @@
 #include "base/Geometry.h"
 #include "base/Published.h"
 #include "base/RawValue.h"
+#include "tools/ruler/RulerWindowHandle.h"
 #include "tools/ruler/UnitType.h"
 
 #include <QString>
 
 #include <array>
+#include <memory>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -31,18 +33,6 @@ enum class CaliperSide { leading, trailing };
 // clockwise on screen, about its bottom-leading corner, the rotation anchor.
 class RulerStore {
 public:
-    // What the store needs of its window; the ruler window provides it and outlives its link.
-    class Window {
-    public:
-        virtual ~Window() = default;
-        // The window's frame in screen points (y up).
-        virtual Rect windowFrame() const = 0;
-        // Gives the window a new frame (a screen's) and shows it there at once.
-        virtual void setWindowFrame(const Rect& frame) = 0;
-        // Whether pointer motion reaches mouseMoved().
-        virtual void setAcceptsMouseMovedEvents(bool accepts) = 0;
-    };
-
     enum class ShortcutAction {
         increaseWidthBy1,
         increaseWidthBy10,
@@ -108,8 +98,8 @@ public:
     Published<bool> isActive{false, &objectWillChange};
     // The pointer's distance along the ruler from the zero tick, rounded up to whole points.
     Published<std::optional<double>> pointerOffset{std::nullopt, &objectWillChange};
-    // The ruler's window, not owned; set by the window while it lives.
-    Window* window = nullptr;
+    // The ruler's window; set by the tool right after making it, empty once it is gone.
+    std::weak_ptr<RulerWindowHandle> window;
     // The rotation by `angle`, kept in step with it.
     AffineTransform rotation;
 
@@ -159,7 +149,8 @@ public:
 private:
     void angleDidChange(double newAngle);
     void rotateToRightAngle(double step);
-    void springBackToWindowCentre();
+    // The ruler goes back to the middle of its window (frame: the window's).
+    void springBackToWindowCentre(const Rect& frame);
     void showNotice(const QString& title, const QString& value) const;
 
     Cancellable angleChangeSubscription_;

@@ -37,7 +37,7 @@ RulerTool::~RulerTool() { printDeinit(typeid(*this)); }
 
 SolvandraTool::WindowList RulerTool::createWindows()
 {
-    auto window = FloatingWindow::make<RulerWindow>(store);
+    auto window = RulerWindow::makeLinked(store);
     // The ruler opens clear of the windows already open, as they open clear of each other: over
     // a panel it would hide what the panel shows.
     const Point offset = WindowPlacer::freePlaceOffset({rulerBounds(*store, window->frame())});

@@ -44,9 +44,7 @@ RulerWindow::RulerWindow(std::shared_ptr<RulerStore> store) : FloatingWindow(ini
 {
     setWindowTitle("Ruler");
     screenName_ = screenNameWithFrame(frame());
-    store_->window = this;
     setAcceptsMouseMovedEvents(std::fmod(store_->angle.get(), 90.0) == 0);
-    store_->bringIntoWindow();
     setStyleMask((styleMask() | WindowStyleMask::fullSizeContentView) & ~WindowStyleMask::resizable);
 
     auto* layout = new QVBoxLayout(this);
@@ -75,21 +73,26 @@ RulerWindow::RulerWindow(std::shared_ptr<RulerStore> store) : FloatingWindow(ini
         ScreenChanges::shared().screenParametersChanged().sink([this](const Void&) { followScreens(); }));
 }
 
+std::shared_ptr<RulerWindow> RulerWindow::makeLinked(std::shared_ptr<RulerStore> store)
+{
+    auto window = FloatingWindow::make<RulerWindow>(store);
+    store->window = window;
+    store->bringIntoWindow();
+    return window;
+}
+
 RulerWindow::~RulerWindow()
 {
     mouseSubscription_.cancel();
     subscriptions_.clear();
-    if (store_->window == this)
-        store_->window = nullptr;
 }
 
-void RulerWindow::setWindowFrame(const Rect& newFrame)
+void RulerWindow::setFrame(const Rect& newFrame, bool)
 {
     screenName_ = screenNameWithFrame(newFrame);
     if (newFrame == frame())
         return;
-    setFrame(newFrame);
-    repaint();
+    FloatingWindow::setFrame(newFrame, true);
 }
 
 void RulerWindow::followScreens()
@@ -108,7 +111,7 @@ void RulerWindow::followScreens()
         target = screens.front();
     if (!target)
         return;
-    setWindowFrame(target->frame);
+    setFrame(target->frame, true);
     store_->bringIntoWindow();
 }
 

@@ -19,20 +19,22 @@ class RulerView;
 // frame. Clicks outside the ruler and its badge go through to the windows below. Bound keys run
 // the Ruler's actions and every other key is dropped; pointer motion feeds the pointer readout
 // while the ruler lies along an axis.
-class RulerWindow final : public FloatingWindow, public RulerStore::Window, public TouchBarProvider {
+class RulerWindow final : public FloatingWindow, public RulerWindowHandle, public TouchBarProvider {
 public:
     // The identifier of the window's one bar item.
     static const QString& touchBarItem();
 
     explicit RulerWindow(std::shared_ptr<RulerStore> store);
+    // A ruler window its store holds as its own, the ruler brought inside it.
+    static std::shared_ptr<RulerWindow> makeLinked(std::shared_ptr<RulerStore> store);
     ~RulerWindow() override;
 
     RulerStore& store() const { return *store_; }
     RulerView* view() const { return view_; }
 
-    // RulerStore::Window
-    Rect windowFrame() const override { return frame(); }
-    void setWindowFrame(const Rect& frame) override;
+    using FloatingWindow::setFrame;
+    // A screen's frame, shown there at once (display or not: the ruler is drawn across it).
+    void setFrame(const Rect& frame, bool display) override;
     void setAcceptsMouseMovedEvents(bool accepts) override;
     bool acceptsMouseMovedEvents() const { return acceptsMouseMovedEvents_; }
 

@@ -31,7 +31,7 @@ struct Fixture {
     test::FakeScreens screens{{test::FakeScreens::screen({0, 0, 800, 600})}};
     test::FakePointerSource pointer;
     std::shared_ptr<RulerStore> store = std::make_shared<RulerStore>();
-    test::FakeRulerWindow window{*store};
+    const std::shared_ptr<test::FakeRulerWindow> window = test::FakeRulerWindow::link(*store);
     std::unique_ptr<RulerSettingsView> view;
 
     Fixture()

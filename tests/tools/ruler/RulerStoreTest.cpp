@@ -166,16 +166,16 @@ TEST(RulerStore, OnlyAnAxisAlignedRulerTakesPointerMotion)
 {
     Env env;
     RulerStore store;
-    test::FakeRulerWindow window(store);
+    const auto window = test::FakeRulerWindow::link(store);
     store.angle = 0;
-    EXPECT_TRUE(window.acceptsMouseMoved);
+    EXPECT_TRUE(window->acceptsMouseMoved);
     store.pointerOffset = 12.0;
     store.angle = 45;
-    EXPECT_FALSE(window.acceptsMouseMoved);
+    EXPECT_FALSE(window->acceptsMouseMoved);
     EXPECT_FALSE(store.pointerOffset.get());
     for (double angle : {90.0, -90.0, 360.0, 270.0}) {
         store.angle = angle;
-        EXPECT_TRUE(window.acceptsMouseMoved) << angle;
+        EXPECT_TRUE(window->acceptsMouseMoved) << angle;
     }
 }
 
@@ -236,7 +236,7 @@ TEST(RulerStore, AResizeThatLeavesTheWindowSpringsBackToItsCentre)
 {
     Env env;
     RulerStore store;
-    test::FakeRulerWindow window(store, {0, 0, 800, 600});
+    const auto window = test::FakeRulerWindow::link(store, {0, 0, 800, 600});
     std::optional<Animation> animation;
     auto watch = store.location.publisher().sink([&](const Point&) { animation = currentAnimation(); });
 
@@ -262,16 +262,16 @@ TEST(RulerStore, MovesInScreenPointsAndCarriesTheWindowAcrossScreens)
     // Two screens side by side, the second one higher.
     env.screens.set({test::FakeScreens::screen({0, 0, 800, 600}), test::FakeScreens::screen({800, 100, 1000, 700})});
     RulerStore store;
-    test::FakeRulerWindow window(store, {0, 0, 800, 600});
+    const auto window = test::FakeRulerWindow::link(store, {0, 0, 800, 600});
     store.move(10, 20); // dy is up the screen
     EXPECT_EQ(store.location.get(), (Point{410, 280}));
-    EXPECT_TRUE(window.frames.empty() || window.frames.back() == (Rect{0, 0, 800, 600}));
+    EXPECT_TRUE(window->frames.empty() || window->frames.back() == (Rect{0, 0, 800, 600}));
 
     // The centre crosses into the second screen: the window takes its frame and the ruler keeps
     // its place on screen.
     store.location = Point{790, 300};
     store.move(20, 0);
-    EXPECT_EQ(window.frame, (Rect{800, 100, 1000, 700}));
+    EXPECT_EQ(window->frame(), (Rect{800, 100, 1000, 700}));
     // Across, the screen x 810 is carried over exactly: 10 into the new window. Up and down the
     // screens overlap, so the ruler keeps its 300 points above the window's bottom edge.
     EXPECT_EQ(store.location.get(), (Point{10, 400}));
@@ -295,7 +295,7 @@ TEST(RulerStore, PointerOffsetAlongTheRuler)
 {
     Env env;
     RulerStore store;
-    test::FakeRulerWindow window(store, {0, 0, 800, 600});
+    const auto window = test::FakeRulerWindow::link(store, {0, 0, 800, 600});
     // Anchor at x 100: the zero tick at 114.
     store.location = Point{100 + 164, 300};
     ASSERT_EQ(store.rotationAnchor().x, 100);
@@ -321,7 +321,7 @@ TEST(RulerStore, PointerOffsetAlongTheRuler)
 
     store.angle = 30;
     EXPECT_EQ(offsetAt(114, 300), std::nullopt);
-    store.window = nullptr;
+    store.window.reset();
     store.angle = 0;
     EXPECT_EQ(offsetAt(114, 300), std::nullopt);
 }
@@ -330,7 +330,7 @@ TEST(RulerStore, ResetGoesBackToTheDefaultsInTheMiddleOfItsScreen)
 {
     Env env;
     RulerStore store;
-    test::FakeRulerWindow window(store, {0, 0, 1000, 700});
+    const auto window = test::FakeRulerWindow::link(store, {0, 0, 1000, 700});
     store.angle = 33;
     store.showInRadians = true;
     store.hasCalipers = false;
@@ -350,9 +350,9 @@ TEST(RulerStore, TeardownStopsFollowingTheAngle)
 {
     Env env;
     RulerStore store;
-    test::FakeRulerWindow window(store);
+    const auto window = test::FakeRulerWindow::link(store);
     store.teardown();
-    EXPECT_EQ(store.window, nullptr);
+    EXPECT_FALSE(store.window.lock());
     store.angle = 45;
     EXPECT_EQ(store.rotation, AffineTransform::rotation(0));
 }
@@ -361,7 +361,7 @@ TEST(RulerStore, BringsARulerLeftOutsideItsWindowIntoIt)
 {
     Env env;
     RulerStore store;
-    test::FakeRulerWindow window(store, {0, 0, 800, 600});
+    const auto window = test::FakeRulerWindow::link(store, {0, 0, 800, 600});
     store.location = Point{1500, 900};
     store.bringIntoWindow();
     EXPECT_EQ(store.location.get(), (Point{400, 300}));
@@ -428,7 +428,7 @@ TEST(RulerStoreActions, WidthAndMoveActions)
 {
     Env env;
     RulerStore store;
-    test::FakeRulerWindow window(store, {0, 0, 800, 600});
+    const auto window = test::FakeRulerWindow::link(store, {0, 0, 800, 600});
     using A = RulerStore::ShortcutAction;
     struct Case {
         A action;

@@ -403,16 +403,16 @@ TEST(RulerView, AMoveThatReachesAnotherScreenTakesTheWindowThere)
 {
     Fixture f;
     f.screens.set({test::FakeScreens::screen({0, 0, 800, 600}), test::FakeScreens::screen({800, 0, 1024, 768})});
-    test::FakeRulerWindow window(*f.store, {0, 0, 800, 600});
+    const auto window = test::FakeRulerWindow::link(*f.store, {0, 0, 800, 600});
     const QPointF start = f.inBox(100, 40);
     f.press(start);
     f.moveTo(start + QPointF(5, 0));
     f.pointer.location = {790, 300};
     f.moveTo(start + QPointF(10, 0));
-    EXPECT_EQ(window.frame, (Rect{0, 0, 800, 600}));
+    EXPECT_EQ(window->frame(), (Rect{0, 0, 800, 600}));
     f.pointer.location = {810, 300};
     f.moveTo(start + QPointF(30, 0));
-    EXPECT_EQ(window.frame, (Rect{800, 0, 1024, 768}));
+    EXPECT_EQ(window->frame(), (Rect{800, 0, 1024, 768}));
     f.release(start + QPointF(30, 0));
 }
 

@@ -44,32 +44,32 @@ TEST(RulerWindow, CoversTheScreenUnderTheMouse)
     Env env;
     env.pointer.location = {900, 100};
     auto store = std::make_shared<RulerStore>();
-    RulerWindow window(store);
-    EXPECT_EQ(window.frame(), (Rect{800, 0, 1024, 768}));
-    EXPECT_EQ(store->window, &window);
-    EXPECT_EQ(window.makeTouchBar()->defaultItemIdentifiers, (std::vector<QString>{"ruler.actions"}));
+    const auto window = RulerWindow::makeLinked(store);
+    EXPECT_EQ(window->frame(), (Rect{800, 0, 1024, 768}));
+    EXPECT_EQ(store->window.lock(), std::static_pointer_cast<RulerWindowHandle>(window));
+    EXPECT_EQ(window->makeTouchBar()->defaultItemIdentifiers, (std::vector<QString>{"ruler.actions"}));
 
     // No screen under the mouse: the primary one.
     env.pointer.location = {-3000, -3000};
-    RulerWindow fallback(std::make_shared<RulerStore>());
-    EXPECT_EQ(fallback.frame(), (Rect{0, 0, 800, 600}));
+    const auto fallback = RulerWindow::makeLinked(std::make_shared<RulerStore>());
+    EXPECT_EQ(fallback->frame(), (Rect{0, 0, 800, 600}));
 }
 
 TEST(RulerWindow, BoundKeysActAndOthersAreDropped)
 {
     Env env;
     auto store = std::make_shared<RulerStore>();
-    RulerWindow window(store);
-    key(window, Qt::Key_U);
+    const auto window = RulerWindow::makeLinked(store);
+    key(*window, Qt::Key_U);
     EXPECT_EQ(store->unit.get(), UnitType::inch);
-    key(window, Qt::Key_Right, Qt::ShiftModifier);
+    key(*window, Qt::Key_Right, Qt::ShiftModifier);
     EXPECT_EQ(store->location->x, 410);
-    key(window, Qt::Key_Right, Qt::ControlModifier); // command
+    key(*window, Qt::Key_Right, Qt::ControlModifier); // command
     EXPECT_EQ(store->length.get(), 301);
 
     QKeyEvent unbound(QEvent::KeyPress, Qt::Key_Q, Qt::NoModifier);
     unbound.ignore();
-    QApplication::sendEvent(&window, &unbound);
+    QApplication::sendEvent(window.get(), &unbound);
     EXPECT_TRUE(unbound.isAccepted()) << "not handed on to any other responder";
     EXPECT_EQ(store->unit.get(), UnitType::inch);
     EXPECT_EQ(store->length.get(), 301);
@@ -79,22 +79,22 @@ TEST(RulerWindow, PointerMotionFeedsTheReadoutOnlyAlongAnAxis)
 {
     Env env;
     auto store = std::make_shared<RulerStore>();
-    RulerWindow window(store);
-    window.show();
-    EXPECT_TRUE(window.acceptsMouseMovedEvents());
+    const auto window = RulerWindow::makeLinked(store);
+    window->show();
+    EXPECT_TRUE(window->acceptsMouseMovedEvents());
     // The zero tick at x 250 of the window, which is the screen's.
     env.pointer.move({250 + 45.5, 100});
     EXPECT_EQ(store->pointerOffset.get(), 46);
-    EXPECT_EQ(RulerInfoView::valueLine(window.view()->badgeLayout()).left(2), "30") << "before the next pass";
+    EXPECT_EQ(RulerInfoView::valueLine(window->view()->badgeLayout()).left(2), "30") << "before the next pass";
     ASSERT_TRUE(
-        test::runUntil([&] { return RulerInfoView::valueLine(window.view()->badgeLayout()).startsWith("46px / "); }));
+        test::runUntil([&] { return RulerInfoView::valueLine(window->view()->badgeLayout()).startsWith("46px / "); }));
 
     // A ruler that moves under the still pointer reads it again.
     store->location = Point{410, 300};
     ASSERT_TRUE(test::runUntil([&] { return store->pointerOffset.get() == 36; }));
 
     store->angle = 30;
-    EXPECT_FALSE(window.acceptsMouseMovedEvents());
+    EXPECT_FALSE(window->acceptsMouseMovedEvents());
     EXPECT_FALSE(store->pointerOffset.get());
     env.pointer.move({250 + 20, 100});
     EXPECT_FALSE(store->pointerOffset.get());
@@ -108,7 +108,7 @@ TEST(RulerWindow, ARulerSavedOnALargerScreenOpensInsideTheWindow)
     Env env;
     RulerStore::Keys::location().write(Point{2000, 1500});
     auto store = std::make_shared<RulerStore>();
-    RulerWindow window(store);
+    const auto window = RulerWindow::makeLinked(store);
     EXPECT_EQ(store->location.get(), (Point{400, 300}));
 }
 
@@ -124,7 +124,7 @@ TEST(RulerTool, OpensOneRulerWindowAndSavesWhenItCloses)
     tool.store->angle = 45;
     tool.close();
     EXPECT_TRUE(tool.windows().empty());
-    EXPECT_EQ(tool.store->window, nullptr);
+    EXPECT_FALSE(tool.store->window.lock());
     EXPECT_EQ(UserDefaults::standard().object("ruler.angle")->toDouble(), 45);
 }
 
@@ -136,15 +136,15 @@ TEST(RulerWindow, FollowsItsScreenThroughScreenChanges)
     env.screens.set({left, right});
     env.pointer.location = {900, 100};
     auto store = std::make_shared<RulerStore>();
-    RulerWindow window(store);
-    ASSERT_EQ(window.frame(), right.frame);
+    const auto window = RulerWindow::makeLinked(store);
+    ASSERT_EQ(window->frame(), right.frame);
 
     // Its screen changes size: the window takes the new frame.
     auto wider = right;
     wider.frame = {800, 0, 1280, 800};
     env.screens.set({left, wider});
-    window.followScreens();
-    EXPECT_EQ(window.frame(), wider.frame);
+    window->followScreens();
+    EXPECT_EQ(window->frame(), wider.frame);
 
     // Its screen is unplugged: the screen under the mouse takes the ruler, inside its window.
     store->location = Point{1100, 700};
@@ -154,6 +154,6 @@ TEST(RulerWindow, FollowsItsScreenThroughScreenChanges)
     auto sentinel = ScreenChanges::shared().screenParametersChanged().sink([&](const Void&) { noticed = true; });
     ScreenChanges::shared().screensDidChange();
     ASSERT_TRUE(test::runUntil([&] { return noticed; }));
-    EXPECT_EQ(window.frame(), left.frame);
+    EXPECT_EQ(window->frame(), left.frame);
     EXPECT_EQ(store->location.get(), (Point{400, 300}));
 }

@@ -30,7 +30,7 @@ protected:
         ASSERT_TRUE(test::exposed(below));
         // The ruler opens on the screen under the mouse.
         input.moveTo(QGuiApplication::primaryScreen()->geometry().center());
-        window = std::make_unique<RulerWindow>(store);
+        window = RulerWindow::makeLinked(store);
         window->makeKeyAndOrderFront();
         ASSERT_TRUE(test::exposed(*window));
         test::syncWithServer();
@@ -47,7 +47,7 @@ protected:
     test::XTestInput input;
     test::PaintedWindow below; // an ordinary application window over the whole screen
     std::shared_ptr<RulerStore> store = std::make_shared<RulerStore>();
-    std::unique_ptr<RulerWindow> window;
+    std::shared_ptr<RulerWindow> window;
 };
 
 } // namespace

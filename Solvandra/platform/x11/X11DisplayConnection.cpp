@@ -1,4 +1,4 @@
-#include "platform/DisplayConnection.h"
+#include "platform/x11/X11DisplayConnection.h"
 
 #include "platform/x11/X11QtConnection.h"
 

@@ -15,10 +15,8 @@ struct DisplayCheck {
 // Checks for a reachable X11 display (DISPLAY), noting when it is XWayland under Wayland.
 DisplayCheck checkX11Display();
 
-// Runs `saveState` once when the application's connection to the X server breaks (the server
-// went away: log-out, a crashed server), before the windowing system ends the process, which it
-// does at once, without the application's quit sequence. Needs the application object; does
-// nothing on other windowing systems. Install it once start-up has finished.
+// Runs `saveState` once when the application's connection to the X server breaks (see
+// Backend::onDisplayLost). Needs the application object; does nothing on other Qt platforms.
 void onDisplayLost(std::function<void()> saveState);
 
 } // namespace solvandra
