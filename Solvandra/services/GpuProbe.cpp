@@ -7,6 +7,9 @@
 #include <QFileInfo>
 #include <QProcess>
 
+#include <sys/prctl.h>
+
+#include <csignal>
 #include <vector>
 
 namespace solvandra {
@@ -67,6 +70,14 @@ std::optional<bool> GpuProbe::hasGpu()
     process_->setProgram(program_);
     process_->setStandardInputFile(QProcess::nullDevice());
     process_->setStandardErrorFile(QProcess::nullDevice());
+    // Killed with the application too (a crash, SIGKILL), where no quit sequence ends it: a probe
+    // left behind would go on loading GPU drivers and writing their caches for nobody.
+    const pid_t parent = getpid();
+    process_->setChildProcessModifier([parent] {
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (getppid() != parent)
+            _exit(1);
+    });
     QObject::connect(process_.get(), &QProcess::finished, [this](int code, QProcess::ExitStatus status) {
         finished(status == QProcess::NormalExit && code == 0, process_->readAllStandardOutput());
     });

@@ -11,7 +11,8 @@ INI
 launch
 # The palette shows once start-up, hot keys included, is done.
 eventually any_window || fail "the application showed no palette"
-xdotool mousemove 600 400
+# Clear of the palette (centred on the screen): a tooltip of its buttons would come and go.
+xdotool mousemove 100 100
 xdotool key ctrl+alt+super+2
 eventually shown Ruler || fail "the hot key opened no Ruler window"
 eval "$(xdotool getwindowgeometry --shell "$(window_named Ruler)")"
@@ -20,8 +21,8 @@ eval "$(xdotool getwindowgeometry --shell "$(window_named Ruler)")"
 # The window has the keyboard: Shift+Right moves by 10, U goes from pixels to inches.
 # Keys typed before it has the keyboard would go elsewhere and be lost.
 eventually has_focus "$(window_named Ruler)" || fail "the Ruler did not get the keyboard"
-windows_before="$(window_count)"
-more_windows() { [ "$(window_count)" -gt "$windows_before" ]; }
+windows_before="$(windows | sort)"
+more_windows() { [ -n "$(comm -13 <(echo "$windows_before") <(windows | sort))" ]; }
 xdotool key shift+Right shift+Right u
 # The unit notice comes up after the keys before it have been handled.
 eventually more_windows || fail "no notice of the new unit"

@@ -94,33 +94,47 @@ TEST(GpuProbe, ChildEndsWhileItsHelperAsks)
     static GpuProbe* const probe = new GpuProbe(dir + "/probe");
     EXPECT_EQ(probe->hasGpu(), std::nullopt);
     ASSERT_TRUE(test::runUntil([&] { return QFileInfo::exists(dir + "/pid"); }, 20000)) << "the helper never ran";
+    if (qEnvironmentVariableIsSet("SOLVANDRA_PROBE_CHILD_KILLED"))
+        ::raise(SIGKILL); // no quit sequence at all, as in a crash
 }
 
+// Whether the application quits or is killed, its helper goes with it.
 TEST(GpuProbe, AHelperStillAskingEndsWithTheApplication)
 {
-    QTemporaryDir dir;
-    // Notes its process (the sleep takes it over) and never answers.
-    helper(dir,
-           "echo $$ > \"$(dirname \"$0\")/pid.new\"\nmv \"$(dirname \"$0\")/pid.new\" \"$(dirname \"$0\")/pid\"\n"
-           "exec sleep 600\n");
-    QProcess child;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("SOLVANDRA_PROBE_CHILD_DIR", dir.path());
-    child.setProcessEnvironment(environment);
-    child.setProcessChannelMode(QProcess::MergedChannels);
-    child.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=GpuProbe.ChildEndsWhileItsHelperAsks"});
-    ASSERT_TRUE(child.waitForFinished(60000));
-    const QByteArray output = child.readAll();
-    ASSERT_EQ(child.exitStatus(), QProcess::NormalExit) << output.toStdString();
-    ASSERT_EQ(child.exitCode(), 0) << output.toStdString();
+    for (const bool killed : {false, true}) {
+        SCOPED_TRACE(killed ? "killed" : "quit");
+        QTemporaryDir dir;
+        // Notes its process (the sleep takes it over) and never answers.
+        helper(dir,
+               "echo $$ > \"$(dirname \"$0\")/pid.new\"\nmv \"$(dirname \"$0\")/pid.new\" \"$(dirname \"$0\")/pid\"\n"
+               "exec sleep 600\n");
+        QProcess child;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("SOLVANDRA_PROBE_CHILD_DIR", dir.path());
+        if (killed)
+            environment.insert("SOLVANDRA_PROBE_CHILD_KILLED", "1");
+        child.setProcessEnvironment(environment);
+        child.setProcessChannelMode(QProcess::MergedChannels);
+        child.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=GpuProbe.ChildEndsWhileItsHelperAsks"});
+        ASSERT_TRUE(child.waitForFinished(60000));
+        const QByteArray output = child.readAll();
+        if (killed) {
+            ASSERT_EQ(child.exitStatus(), QProcess::CrashExit) << output.toStdString();
+        } else {
+            ASSERT_EQ(child.exitStatus(), QProcess::NormalExit) << output.toStdString();
+            ASSERT_EQ(child.exitCode(), 0) << output.toStdString();
+        }
 
-    QFile pidFile(dir.filePath("pid"));
-    ASSERT_TRUE(pidFile.open(QIODevice::ReadOnly)) << output.toStdString();
-    const pid_t helperPid = pid_t(pidFile.readAll().trimmed().toInt());
-    ASSERT_GT(helperPid, 0);
-    // Gone, and reaped: a zombie would still answer.
-    const bool gone = ::kill(helperPid, 0) == -1 && errno == ESRCH;
-    if (!gone)
-        ::kill(helperPid, SIGKILL);
-    EXPECT_TRUE(gone) << "the helper outlived the application";
+        QFile pidFile(dir.filePath("pid"));
+        ASSERT_TRUE(pidFile.open(QIODevice::ReadOnly)) << output.toStdString();
+        const pid_t helperPid = pid_t(pidFile.readAll().trimmed().toInt());
+        ASSERT_GT(helperPid, 0);
+        // Gone, and reaped: a zombie would still answer. After a kill the helper's end signal and
+        // its reaping by whoever adopts it take a moment.
+        const bool gone =
+            test::runUntil([&] { return ::kill(helperPid, 0) == -1 && errno == ESRCH; }, killed ? 5000 : 0);
+        if (!gone)
+            ::kill(helperPid, SIGKILL);
+        EXPECT_TRUE(gone) << "the helper outlived the application";
+    }
 }
