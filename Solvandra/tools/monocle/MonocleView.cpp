@@ -240,7 +240,18 @@ void MonocleView::place()
 {
     if (!placer_ || screenSize_.isEmpty())
         return;
-    const QRect wanted = wantedPlacement();
+    const QRect needed = wantedPlacement();
+    // The window keeps its place while what the view draws stays inside it and it is not much
+    // larger: every move makes the window system tell every client that watches the screen (our own
+    // capture too, which then reads again), so the window moves only once the magnifier has gone
+    // some way.
+    const auto oversized = [&](const QRect& part) {
+        return part.width() > needed.width() + 2 * moveSlack || part.height() > needed.height() + 2 * moveSlack;
+    };
+    if (placement_.contains(needed) && !oversized(placement_))
+        return;
+    const QRect screen(QPoint(0, 0), screenSize_);
+    const QRect wanted = needed.adjusted(-moveSlack, -moveSlack, moveSlack, moveSlack) & screen;
     if (wanted == placement_)
         return;
     placement_ = wanted;

@@ -49,8 +49,10 @@ public:
     // draws (a rectangle in the screen's points). Without a placer the view is the whole screen.
     void setScreenSize(QSize size);
     void setPlacer(std::function<void(const QRect&)> placer);
-    // Where the window stands in its screen: what the view draws, in the screen's points.
+    // Where the window stands in its screen, in the screen's points: what the view draws and up to
+    // moveSlack points around it.
     QRect placement() const { return placement_; }
+    static constexpr int moveSlack = 48;
 
     // The magnifier's frame as drawn now, in the screen's points.
     QRectF lensFrame() const;

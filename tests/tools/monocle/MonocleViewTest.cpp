@@ -281,10 +281,18 @@ TEST(MonocleView, TheWindowCoversOnlyTheMagnifierAndItsBadgeOnItsScreenAndTheWho
         monocle.shot();
         return monocle.windowRect().translated(-monocle.screenRect().topLeft());
     };
-    const int margin = int(std::ceil(ShapeClipper::lineWidth));
+    // The magnifier and its outline, and the slack the window leaves around them.
+    const auto lensArea = [&] {
+        const int margin = int(std::ceil(ShapeClipper::lineWidth));
+        return view->lensFrame().toAlignedRect().adjusted(-margin, -margin, margin, margin);
+    };
+    const auto grown = [](const QRect& r) {
+        const int slack = MonocleView::moveSlack;
+        return r.adjusted(-slack, -slack, slack, slack);
+    };
 
-    // The circle of 301 at the middle of MAIN, and its outline.
-    EXPECT_EQ(placed(), view->lensFrame().toAlignedRect().adjusted(-margin, -margin, margin, margin));
+    // The circle of 301 at the middle of MAIN.
+    EXPECT_EQ(placed(), grown(lensArea()));
     EXPECT_EQ(monocle.shot().pixelColor(400, 300), blue);
 
     // The badge stands out above the magnifier's top edge.
@@ -294,7 +302,19 @@ TEST(MonocleView, TheWindowCoversOnlyTheMagnifierAndItsBadgeOnItsScreenAndTheWho
     const QRect part = placed();
     const QRect badge = monocle.onScreen(view->infoView());
     EXPECT_LT(badge.top(), view->lensFrame().top());
-    EXPECT_EQ(part, view->lensFrame().toAlignedRect().adjusted(-margin, -margin, margin, margin) | badge);
+    EXPECT_TRUE(part.contains(lensArea() | badge));
+    EXPECT_TRUE(grown(lensArea() | badge).contains(part));
+
+    // A short way the window stays and the magnifier moves inside it, clearing where it was.
+    desk.moveTo({420, 300});
+    EXPECT_EQ(placed(), part);
+    EXPECT_EQ(monocle.shot().pixelColor(420 + 145, 300), blue);
+    EXPECT_EQ(monocle.shot().pixelColor(400 - 145, 300).alpha(), 0);
+    desk.moveTo({400, 300});
+    EXPECT_EQ(placed(), part);
+    desk.moveTo({500, 300});
+    EXPECT_NE(placed(), part);
+    EXPECT_TRUE(placed().contains(lensArea()));
 
     // Near the screen's edge the window ends with the screen, whose neighbour shows nothing of it.
     desk.moveTo({780, 300});
@@ -318,5 +338,6 @@ TEST(MonocleView, TheWindowCoversOnlyTheMagnifierAndItsBadgeOnItsScreenAndTheWho
     EXPECT_GT(view->shadeOpacity(), 0);
     EXPECT_EQ(monocle.windowRect(), monocle.screenRect());
     desk.clock.advance(1);
-    EXPECT_LT(monocle.windowRect().width(), 400);
+    EXPECT_TRUE(placed().contains(lensArea()));
+    EXPECT_LE(placed().width(), lensArea().width() + 2 * MonocleView::moveSlack);
 }
