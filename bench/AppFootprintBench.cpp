@@ -76,13 +76,15 @@ public:
         }
         for (const auto& [name, value] : environment) {
             if (!value.empty())
-                env.push_back(name + "=" + value);
+                env.emplace_back(name).append("=").append(value);
         }
         std::vector<char*> argv;
+        argv.reserve(arguments.size() + 1);
         for (const auto& a : arguments)
             argv.push_back(const_cast<char*>(a.c_str()));
         argv.push_back(nullptr);
         std::vector<char*> envp;
+        envp.reserve(env.size() + 1);
         for (auto& e : env)
             envp.push_back(e.data());
         envp.push_back(nullptr);
@@ -296,8 +298,8 @@ private:
             std::free(atom);
             if (!property)
                 continue;
-            const std::string title(static_cast<const char*>(xcb_get_property_value(property)),
-                                    size_t(xcb_get_property_value_length(property)));
+            std::string title(static_cast<const char*>(xcb_get_property_value(property)),
+                              size_t(xcb_get_property_value_length(property)));
             std::free(property);
             if (!title.empty())
                 return title;
