@@ -76,13 +76,15 @@ public:
         }
         for (const auto& [name, value] : environment) {
             if (!value.empty())
-                env.push_back(name + "=" + value);
+                env.emplace_back(name).append("=").append(value);
         }
         std::vector<char*> argv;
+        argv.reserve(arguments.size() + 1);
         for (const auto& a : arguments)
             argv.push_back(const_cast<char*>(a.c_str()));
         argv.push_back(nullptr);
         std::vector<char*> envp;
+        envp.reserve(env.size() + 1);
         for (auto& e : env)
             envp.push_back(e.data());
         envp.push_back(nullptr);
@@ -143,14 +145,16 @@ double cpuSeconds(pid_t pid)
     return total;
 }
 
-double residentMegabytes(pid_t pid)
+// A line of the process's status in MB: VmRSS (all it holds in memory) or RssShmem (its shared
+// memory, where Qt keeps each window's backing store).
+double statusMegabytes(pid_t pid, const QByteArray& field)
 {
     QFile file(QString("/proc/%1/status").arg(pid));
     if (!file.open(QIODevice::ReadOnly))
         return 0;
     for (const QByteArray& line : file.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024;
+        if (line.startsWith(field + ":"))
+            return line.mid(field.size() + 1).trimmed().split(' ').value(0).toDouble() / 1024;
     }
     return 0;
 }
@@ -294,8 +298,8 @@ private:
             std::free(atom);
             if (!property)
                 continue;
-            const std::string title(static_cast<const char*>(xcb_get_property_value(property)),
-                                    size_t(xcb_get_property_value_length(property)));
+            std::string title(static_cast<const char*>(xcb_get_property_value(property)),
+                              size_t(xcb_get_property_value_length(property)));
             std::free(property);
             if (!title.empty())
                 return title;
@@ -414,7 +418,7 @@ private:
 
 struct Idle {
     double cpu = 0, server = 0, compositor = 0; // shares of one core
-    double rss = 0; // MB
+    double rss = 0, shm = 0; // MB
     std::optional<double> quit; // s
     bool openCl = false;
     size_t objects = 0;
@@ -515,7 +519,8 @@ int main(int argc, char** argv)
             result.cpu = (cpuSeconds(pid) - cpu0) / idleSeconds;
             result.server = (cpuSeconds(x.serverPid()) - server0) / idleSeconds;
             result.compositor = (cpuSeconds(x.compositorPid()) - compositor0) / idleSeconds;
-            result.rss = residentMegabytes(pid);
+            result.rss = statusMegabytes(pid, "VmRSS");
+            result.shm = statusMegabytes(pid, "RssShmem");
             result.openCl = mapsOpenClRuntime(pid);
             result.objects = sharedObjects(pid).size();
             result.quit = run.process->quit();
@@ -531,19 +536,19 @@ int main(int argc, char** argv)
     const double minimalRss = medianOf(minimal.name, [](const Idle& i) { return i.rss; });
     std::printf("\nIdle, static screen: %d round(s) of %.0f s each, %.0f s after the start, medians\n", runs,
                 idleSeconds, settleSeconds);
-    std::printf("  %-44s %7s %7s %7s %8s %7s %6s %7s\n", "", "CPU %", "Xvfb %", "xcomp %", "RSS MB", "x bare", "quit s",
-                "OpenCL");
+    std::printf("  %-44s %7s %7s %7s %8s %7s %7s %6s %7s\n", "", "CPU %", "Xvfb %", "xcomp %", "RSS MB", "x bare",
+                "shm MB", "quit s", "OpenCL");
     for (const Subject& subject : subjects) {
         if (idle[subject.name].empty())
             continue;
         const auto& results = idle[subject.name];
         const bool openCl = std::any_of(results.begin(), results.end(), [](const Idle& i) { return i.openCl; });
         const double rss = medianOf(subject.name, [](const Idle& i) { return i.rss; });
-        std::printf("  %-44s %7.2f %7.2f %7.2f %8.1f %7.2f %6.2f %7s\n", subject.name.c_str(),
+        std::printf("  %-44s %7.2f %7.2f %7.2f %8.1f %7.2f %7.1f %6.2f %7s\n", subject.name.c_str(),
                     100 * medianOf(subject.name, [](const Idle& i) { return i.cpu; }),
                     100 * medianOf(subject.name, [](const Idle& i) { return i.server; }),
                     100 * medianOf(subject.name, [](const Idle& i) { return i.compositor; }), rss,
-                    minimalRss > 0 ? rss / minimalRss : 0,
+                    minimalRss > 0 ? rss / minimalRss : 0, medianOf(subject.name, [](const Idle& i) { return i.shm; }),
                     medianOf(subject.name, [](const Idle& i) { return i.quit.value_or(-1); }),
                     openCl ? "mapped" : "no");
     }

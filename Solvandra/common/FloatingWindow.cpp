@@ -393,16 +393,15 @@ void FloatingWindow::bringToTop()
 
 Rect FloatingWindow::frame() const { return ScreenCoordinates::current().fromQt(QRectF(geometry())); }
 
-void FloatingWindow::setFrame(const Rect& newFrame)
+// Through the overridable one: a window whose frame is not its native geometry (an overlay only as
+// large as what it draws) keeps its frame there.
+void FloatingWindow::setFrame(const Rect& newFrame) { setFrame(newFrame, false); }
+
+void FloatingWindow::setFrame(const Rect& newFrame, bool display)
 {
     const QRectF qt = ScreenCoordinates::current().toQt(newFrame);
     setGeometry(QRect(QPoint(int(std::lround(qt.left())), int(std::lround(qt.top()))),
                       QSize(int(std::lround(qt.width())), int(std::lround(qt.height())))));
-}
-
-void FloatingWindow::setFrame(const Rect& newFrame, bool display)
-{
-    setFrame(newFrame);
     if (display)
         repaint();
 }

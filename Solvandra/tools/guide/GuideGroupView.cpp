@@ -3,6 +3,7 @@
 #include "keyboard/QtKeyTranslation.h"
 
 #include "common/Theme.h"
+#include "platform/ScreenCoordinates.h"
 #include "tools/guide/GuideToolStore.h"
 
 #include <QMouseEvent>
@@ -87,20 +88,79 @@ const std::vector<std::unique_ptr<GuideView>>& GuideGroupView::guideViews()
 ClickRegion GuideGroupView::clickRegion()
 {
     const Size size = windowSize();
+    const QPointF origin = placement_.topLeft();
     ClickRegion region;
     for (const auto& view : guideViews())
-        region.add(view->pressArea(size));
+        region.add(view->pressArea(size).translated(-origin));
     return region;
+}
+
+void GuideGroupView::setPlacer(std::function<void(const QRect&)> placer)
+{
+    placer_ = std::move(placer);
+    place();
+}
+
+QRect GuideGroupView::wantedPlacement()
+{
+    const Size size = windowSize();
+    QRectF wanted;
+    for (const auto& view : guideViews())
+        wanted |= view->paintedArea(size);
+    if (group_->showDistances()) {
+        const QFont& font = fonts().caption1Font;
+        const auto addGaps = [&](const std::vector<GuideGroupStore::Gap>& gaps, GuideType type) {
+            for (const auto& gap : gaps) {
+                const GapGeometry geometry = gapGeometry(gap, type, size.height);
+                wanted |= geometry.line;
+                wanted |= capsuleLabelRect(geometry.label, font, geometry.labelCenter);
+            }
+        };
+        addGaps(group_->verticalGaps.get(), GuideType::vertical);
+        addGaps(group_->horizontalGaps.get(), GuideType::horizontal);
+    }
+    // Antialiased edges reach into the pixels around.
+    const QRect screen(0, 0, int(std::lround(size.width)), int(std::lround(size.height)));
+    const QRect part = wanted.toAlignedRect().adjusted(-1, -1, 1, 1) & screen;
+    // A window has at least one pixel.
+    return part.isEmpty() ? QRect(0, 0, 1, 1) : part;
+}
+
+void GuideGroupView::place()
+{
+    if (!placer_ || !(windowSize().width > 0) || !(windowSize().height > 0))
+        return;
+    const QRect wanted = wantedPlacement();
+    if (wanted == placement_)
+        return;
+    placement_ = wanted;
+    placer_(wanted);
+    // What the window held stood elsewhere.
+    update();
+}
+
+QPointF GuideGroupView::onScreen(const QMouseEvent& event) const
+{
+    const QPointF local = event.position() + QPointF(placement_.topLeft());
+    const auto window = group_->window.lock();
+    if (!window)
+        return local;
+    // An event the window system made before the window last moved counts from where the window
+    // stood then: the pointer's place on the desktop tells. That one comes in whole pixels only,
+    // so the window's own point, finer, is taken whenever the two agree.
+    const QPointF global = event.globalPosition() - ScreenCoordinates::current().toQt(window->frame()).topLeft();
+    return std::abs(global.x() - local.x()) < 1 && std::abs(global.y() - local.y()) < 1 ? local : global;
 }
 
 void GuideGroupView::paintEvent(QPaintEvent* event)
 {
     syncGuideViews();
     QPainter painter(this);
+    painter.translate(-placement_.topLeft());
     const Size size = windowSize();
     const BaseColorTheme& theme = colors();
     const FontTheme& font = fonts();
-    const QRectF dirty = event->rect();
+    const QRectF dirty = event->rect().translated(placement_.topLeft());
     for (const auto& view : guideViews_) {
         if (view->paintedArea(size).intersects(dirty))
             view->paint(painter, theme, font, size);
@@ -132,7 +192,7 @@ void GuideGroupView::mousePressEvent(QMouseEvent* event)
     const Size size = windowSize();
     // The guide drawn last lies on top and takes the press.
     for (auto view = guideViews_.rbegin(); view != guideViews_.rend(); ++view) {
-        if ((*view)->pressArea(size).contains(event->position())) {
+        if ((*view)->pressArea(size).contains(onScreen(*event))) {
             pressed_ = (*view)->guide();
             (*view)->press(flagsOf(event->modifiers()));
             event->accept();
@@ -151,7 +211,7 @@ void GuideGroupView::mouseMoveEvent(QMouseEvent* event)
     syncGuideViews();
     for (const auto& view : guideViews_) {
         if (view->guide() == pressed_)
-            view->dragTo(event->position());
+            view->dragTo(onScreen(*event));
     }
     event->accept();
 }

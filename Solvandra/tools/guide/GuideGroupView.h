@@ -5,8 +5,10 @@
 #include "tools/guide/GuideGroupStore.h"
 #include "tools/guide/GuideView.h"
 
+#include <QRect>
 #include <QRectF>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -18,7 +20,12 @@ class GuideToolStore;
 // ones on top and first to take a press), then, while the group shows its distances, each gap
 // as a thin line with a capsule label of its length: the gaps between vertical guides in a row
 // 50 points above the bottom edge, those between horizontal guides in a column 100 points from
-// the left edge. Drags are measured in the window's points.
+// the left edge. Drags are measured in the screen's points.
+//
+// The view thinks in its screen's points (origin at the screen's top left, y down), but its window
+// is only as large as what it draws there: a window's backing store is as large as the window, and
+// a screen of clear pixels around a few guides would be held for nothing. The view asks the window
+// to stand where it draws (the placer) and paints moved by where the window stands.
 class GuideGroupView : public EnvironmentView {
 public:
     GuideGroupView(const ViewEnvironment& environment, std::shared_ptr<GuideGroupStore> group,
@@ -33,11 +40,19 @@ public:
     };
     static GapGeometry gapGeometry(const GuideGroupStore::Gap& gap, GuideType type, double windowHeight);
 
-    // The size of the group's window (the zero size without one): the guides span it.
+    // The size of the group's screen (the zero size without one): the guides span it.
     Size windowSize() const;
+
+    // Who puts the window on the part of the screen the view draws (a rectangle in the screen's
+    // points). Without one the view is the whole screen.
+    void setPlacer(std::function<void(const QRect&)> placer);
+    // Moves the window to what the view draws now, when that changed: before every repaint.
+    void place();
+    // Where the window stands in its screen.
+    QRect placement() const { return placement_; }
     // The guide views, in the group's order.
     const std::vector<std::unique_ptr<GuideView>>& guideViews();
-    // Where the window takes clicks: the guides' press areas.
+    // Where the window takes clicks: the guides' press areas, in the view's own points.
     ClickRegion clickRegion();
 
 protected:
@@ -49,12 +64,17 @@ protected:
 private:
     // Brings the guide views in line with the group's guides, keeping the views of kept guides.
     void syncGuideViews();
+    QRect wantedPlacement();
+    // A mouse event's point in the screen's points, whether or not the window moved since.
+    QPointF onScreen(const QMouseEvent& event) const;
 
     std::shared_ptr<GuideGroupStore> group_;
     std::shared_ptr<GuideToolStore> toolStore_;
     std::vector<std::unique_ptr<GuideView>> guideViews_;
     // The guide being pressed, by identity: its view may be rebuilt meanwhile.
     std::shared_ptr<GuideStore> pressed_;
+    std::function<void(const QRect&)> placer_;
+    QRect placement_;
     std::vector<Cancellable> subscriptions_;
 };
 

@@ -8,13 +8,15 @@
 #include "tools/guide/GuideToolTouchBarView.h"
 #include "touchbar/TouchBarItem.h"
 
+#include "platform/ScreenCoordinates.h"
+
 #include <QKeyEvent>
 
 namespace solvandra {
 
 GuideGroupWindow::GuideGroupWindow(std::shared_ptr<GuideGroupStore> store, std::shared_ptr<GuideToolStore> toolStore,
                                    const Rect& frame)
-    : FloatingWindow(frame), store_(std::move(store)), toolStore_(std::move(toolStore))
+    : FloatingWindow(frame), screen_(frame), store_(std::move(store)), toolStore_(std::move(toolStore))
 {
     // Also for the windows of screens plugged in later, which the tool's opening does not name.
     setWindowTitle("Guide");
@@ -30,12 +32,32 @@ GuideGroupWindow::GuideGroupWindow(std::shared_ptr<GuideGroupStore> store, std::
     setClickRegion([this] { return view_->clickRegion(); });
     // The region widens to the bands when the application becomes active.
     subscriptions_.push_back(toolStore_->isAppActive.publisher().sink([this](const bool&) { update(); }));
+    view_->setPlacer([this](const QRect& part) { place(part); });
+}
+
+void GuideGroupWindow::setFrame(const Rect& frame, bool display)
+{
+    screen_ = frame;
+    // The guides keep their offsets in the new screen: the view places the window again.
+    place(view_->placement());
+    view_->place();
+    if (display)
+        repaint();
+}
+
+void GuideGroupWindow::place(const QRect& part)
+{
+    const QRect screen = ScreenCoordinates::current().toQt(screen_).toRect();
+    setGeometry(part.translated(screen.topLeft()));
 }
 
 GuideGroupWindow::~GuideGroupWindow() = default;
 
 bool GuideGroupWindow::event(QEvent* event)
 {
+    // Before the view paints: the window stands where it draws.
+    if (event->type() == QEvent::UpdateRequest || event->type() == QEvent::Show)
+        view_->place();
     if (event->type() == QEvent::WindowActivate)
         store_->isActive = true;
     else if (event->type() == QEvent::WindowDeactivate)

@@ -49,14 +49,20 @@ void fillInRuns(QPainter& painter, const QRectF& rect, const QColor& color)
 
 } // namespace
 
-void paintCapsuleLabel(QPainter& painter, const QString& text, const QFont& font, QColor textColor, QColor fill,
-                       QPointF center)
+QRectF capsuleLabelRect(const QString& text, const QFont& font, QPointF center)
 {
     const QFontMetricsF metrics(font);
     const QSizeF textSize(metrics.horizontalAdvance(text), metrics.height());
     // Padded by 4 points left and right, 2 at the top and bottom.
     const QSizeF size(textSize.width() + 8, textSize.height() + 4);
-    const QRectF capsule(center.x() - size.width() / 2, center.y() - size.height() / 2, size.width(), size.height());
+    return {center.x() - size.width() / 2, center.y() - size.height() / 2, size.width(), size.height()};
+}
+
+void paintCapsuleLabel(QPainter& painter, const QString& text, const QFont& font, QColor textColor, QColor fill,
+                       QPointF center)
+{
+    const QRectF capsule = capsuleLabelRect(text, font, center);
+    const QSizeF size = capsule.size();
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);

@@ -26,6 +26,8 @@ class GuideToolStore;
 // length of each gap.
 void paintCapsuleLabel(QPainter& painter, const QString& text, const QFont& font, QColor textColor, QColor fill,
                        QPointF center);
+// The capsule that paintCapsuleLabel draws.
+QRectF capsuleLabelRect(const QString& text, const QFont& font, QPointF center);
 
 // One guide of a guide group view: its band, its line with the handle and, while dragged, its
 // offset label; it turns presses and drags on it into selection and moves of its group. Changes

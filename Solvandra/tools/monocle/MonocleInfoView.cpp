@@ -137,12 +137,6 @@ void MonocleInfoView::refresh()
     adjustSize();
 }
 
-void MonocleInfoView::centreOn(QPointF point)
-{
-    adjustSize();
-    move(int(std::lround(point.x() - width() / 2.0)), int(std::lround(point.y() - height() / 2.0)));
-}
-
 void MonocleInfoView::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);

@@ -60,8 +60,6 @@ public:
 
     // Brings the texts, the swatch and the pin button in line with the store.
     void refresh();
-    // Moves the badge so that its centre lies at the point of its parent.
-    void centreOn(QPointF point);
 
     // The swatch's colour; none (the unknown pattern) where no colour could be read.
     std::optional<QColor> swatchColor() const { return swatch_; }

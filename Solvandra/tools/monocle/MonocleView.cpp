@@ -111,7 +111,7 @@ ClickRegion MonocleView::clickRegion() const
     if (store_->hasShade.get())
         return ClickRegion::all();
     ClickRegion region;
-    const QRectF frame = lensFrame();
+    const QRectF frame = lensFrame().translated(-placement_.topLeft());
     if (!frame.isEmpty())
         region.add(ShapeClipper::outline(frame, cornerRadius()));
     if (info_->isVisibleTo(this))
@@ -146,7 +146,10 @@ void MonocleView::refresh()
     if (shadeTarget != shadeTarget_) {
         if (shadeSpeed_) {
             shadeFrom_ = shadeOpacity();
-            shadeAnimation_ = spring(*shadeSpeed_, [this] { update(); });
+            shadeAnimation_ = spring(*shadeSpeed_, [this] {
+                update();
+                place();
+            });
         } else {
             shadeAnimation_.reset();
         }
@@ -159,7 +162,10 @@ void MonocleView::refresh()
     if (target != target_) {
         if (store.shape.get() != shape_ && shapeSpeed_) {
             shapeFrom_ = shownGeometry();
-            shapeAnimation_ = spring(*shapeSpeed_, [this] { update(paintedLens_ | lensArea()); });
+            shapeAnimation_ = spring(*shapeSpeed_, [this] {
+                updateOnScreen(paintedLens_ | lensArea());
+                place();
+            });
         } else {
             shapeAnimation_.reset();
         }
@@ -172,7 +178,10 @@ void MonocleView::refresh()
     if (infoShown != infoShown_) {
         if (infoSpeed_) {
             infoFrom_ = shownInfoOpacity();
-            infoAnimation_ = spring(*infoSpeed_, [this] { applyInfoOpacity(); });
+            infoAnimation_ = spring(*infoSpeed_, [this] {
+                applyInfoOpacity();
+                place();
+            });
         } else {
             infoAnimation_.reset();
         }
@@ -181,14 +190,89 @@ void MonocleView::refresh()
     infoSpeed_.reset();
 
     info_->refresh();
-    info_->centreOn(MonocleInfoView::centre(store.locationInWindow(), store.monocleSize()));
     applyInfoOpacity();
+    place();
+    placeBadge();
 
     if (wholeWindow)
         update();
     else
-        update(paintedLens_ | lensArea());
+        updateOnScreen(paintedLens_ | lensArea());
 }
+
+void MonocleView::setScreenSize(QSize size)
+{
+    screenSize_ = size;
+    place();
+}
+
+void MonocleView::setPlacer(std::function<void(const QRect&)> placer)
+{
+    placer_ = std::move(placer);
+    place();
+}
+
+QRect MonocleView::wantedPlacement() const
+{
+    const QRect screen(QPoint(0, 0), screenSize_);
+    // The shade covers the screen and takes its clicks, also while it fades out.
+    if (store_->hasShade.get() || shadeTarget_ > 0 || (shadeAnimation_ && shadeAnimation_->isRunning()))
+        return screen;
+    QRect wanted = lensArea(frameOf(target_));
+    if (shapeAnimation_ && shapeAnimation_->isRunning()) {
+        // Every size between the two, and the spring's overshoot past the new one (about a hundredth
+        // of the change).
+        const QRect from = lensArea(frameOf(shapeFrom_));
+        const int overshoot =
+            int(std::ceil(
+                0.05 * std::max(std::abs(from.width() - wanted.width()), std::abs(from.height() - wanted.height()))))
+            + 1;
+        wanted = (wanted | from).adjusted(-overshoot, -overshoot, overshoot, overshoot);
+    }
+    if (infoShown_ || (infoAnimation_ && infoAnimation_->isRunning()))
+        wanted |= badgeArea();
+    wanted &= screen;
+    // A window has at least one pixel.
+    return wanted.isEmpty() ? QRect(0, 0, 1, 1) : wanted;
+}
+
+void MonocleView::place()
+{
+    if (!placer_ || screenSize_.isEmpty())
+        return;
+    const QRect needed = wantedPlacement();
+    // The window keeps its place while what the view draws stays inside it and it is not much
+    // larger: every move makes the window system tell every client that watches the screen (our own
+    // capture too, which then reads again), so the window moves only once the magnifier has gone
+    // some way.
+    const auto oversized = [&](const QRect& part) {
+        return part.width() > needed.width() + 2 * moveSlack || part.height() > needed.height() + 2 * moveSlack;
+    };
+    if (placement_.contains(needed) && !oversized(placement_))
+        return;
+    const QRect screen(QPoint(0, 0), screenSize_);
+    const QRect wanted = needed.adjusted(-moveSlack, -moveSlack, moveSlack, moveSlack) & screen;
+    if (wanted == placement_)
+        return;
+    placement_ = wanted;
+    placer_(wanted);
+    // What the window held stood elsewhere: all of it is drawn again.
+    paintedLens_ = {};
+    update();
+    placeBadge();
+}
+
+QRect MonocleView::badgeArea() const
+{
+    info_->adjustSize();
+    const QPointF centre = MonocleInfoView::centre(store_->locationInWindow(), store_->monocleSize());
+    // Rounded in the screen's points: the badge stands there whatever part the window covers.
+    const QPoint topLeft(int(std::lround(centre.x() - info_->width() / 2.0)),
+                         int(std::lround(centre.y() - info_->height() / 2.0)));
+    return {topLeft, info_->size()};
+}
+
+void MonocleView::placeBadge() { info_->move(badgeArea().topLeft() - placement_.topLeft()); }
 
 void MonocleView::applyInfoOpacity()
 {
@@ -238,18 +322,14 @@ void MonocleView::showEvent(QShowEvent* event)
     refresh();
 }
 
-void MonocleView::resizeEvent(QResizeEvent* event)
-{
-    EnvironmentView::resizeEvent(event);
-    refresh();
-}
-
 void MonocleView::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
     const double shade = shadeOpacity();
+    // The window covers the whole screen while there is a shade.
     if (shade > 0)
         painter.fillRect(rect(), QColor::fromRgbF(0, 0, 0, float(shade)));
+    painter.translate(-placement_.topLeft());
     // Read once: while the shape changes, the geometry moves on with the clock.
     const Geometry shown = shownGeometry();
     const QRectF frame = frameOf(shown);
@@ -258,7 +338,8 @@ void MonocleView::paintEvent(QPaintEvent* event)
                       [&](QPainter& content) { paintContent(content, frame.size()); });
     // A paint may cover only part of the window (below the badge, say): what it did not cover
     // still shows the magnifier where it was.
-    paintedLens_ = paintedLens_.subtracted(event->region()) | (QRegion(lensArea(frame)) & event->region());
+    const QRegion painted = event->region().translated(placement_.topLeft());
+    paintedLens_ = paintedLens_.subtracted(painted) | (QRegion(lensArea(frame)) & painted);
 }
 
 } // namespace solvandra

@@ -1,6 +1,7 @@
 #include "tools/guide/GuideGroupView.h"
 
 #include "common/Theme.h"
+#include "platform/ScreenCoordinates.h"
 #include "support/NoticeTesting.h"
 #include "support/TestSettings.h"
 #include "support/TextPixels.h"
@@ -48,20 +49,25 @@ protected:
         group->isActive = true;
     }
 
-    // The view drawn on white.
+    // The screen as the view draws it on white: its window stands where it draws.
     QImage render() const
     {
-        QImage image(view->size(), QImage::Format_ARGB32);
+        view->place();
+        const Size size = view->windowSize();
+        QImage image(QSize(int(size.width), int(size.height)), QImage::Format_ARGB32);
         image.fill(Qt::white);
-        view->render(&image);
+        view->render(&image, view->placement().topLeft());
         return image;
     }
 
+    // A mouse event at a point of the screen, which the window must cover.
     void mouse(QEvent::Type type, QPointF at, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
+        view->place();
         const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
         const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
-        QMouseEvent event(type, at, view->mapToGlobal(at), button, held, modifiers);
+        const QPointF local = at - QPointF(view->placement().topLeft());
+        QMouseEvent event(type, local, QPointF(view->mapToGlobal(QPoint(0, 0))) + local, button, held, modifiers);
         QApplication::sendEvent(view, &event);
     }
 
@@ -195,7 +201,7 @@ TEST_F(GuideGroupViewTest, GuidesLookAsTheirShapesFilled)
         for (bool appActive : {true, false}) {
             fixture.toolStore->isAppActive = appActive;
             const auto blank = [&] {
-                QImage image(view->size() * c.scale, c.format);
+                QImage image(QSize(400, 300) * c.scale, c.format);
                 image.setDevicePixelRatio(c.scale);
                 image.fill(c.background);
                 return image;
@@ -212,6 +218,8 @@ TEST_F(GuideGroupViewTest, GuidesLookAsTheirShapesFilled)
                 }
             }
             QImage drawn = blank();
+            view->place();
+            ASSERT_EQ(view->placement(), QRect(0, 0, 400, 300)) << "the guides reach every edge";
             view->render(&drawn);
             for (int y = 0; y < drawn.height(); ++y) {
                 for (int x = 0; x < drawn.width(); ++x) {
@@ -232,19 +240,22 @@ TEST_F(GuideGroupViewTest, ClicksAreTakenOnTheBandsWhileActiveAndOnTheLinesOther
     open({400, 300});
     group->appendGuide(GuideType::vertical, 100);
     group->appendGuide(GuideType::horizontal, 200);
-    const ClickRegion active = window->clickRegion();
-    EXPECT_TRUE(active.contains({96, 10}));
-    EXPECT_TRUE(active.contains({104, 290}));
-    EXPECT_TRUE(active.contains({350, 196}));
-    EXPECT_FALSE(active.contains({94, 10}));
-    EXPECT_FALSE(active.contains({250, 100})) << "between the guides clicks go to the windows below";
+    // The region counts from the window, which stands where the view draws.
+    const auto takes = [&](QPointF onScreen) {
+        view->place();
+        return window->clickRegion().contains(onScreen - QPointF(view->placement().topLeft()));
+    };
+    EXPECT_TRUE(takes({96, 10}));
+    EXPECT_TRUE(takes({104, 290}));
+    EXPECT_TRUE(takes({350, 196}));
+    EXPECT_FALSE(takes({94, 10}));
+    EXPECT_FALSE(takes({250, 100})) << "between the guides clicks go to the windows below";
 
     fixture.toolStore->isAppActive = false;
-    const ClickRegion inactive = window->clickRegion();
-    EXPECT_TRUE(inactive.contains({100.5, 10}));
-    EXPECT_TRUE(inactive.contains({350, 200.5}));
-    EXPECT_FALSE(inactive.contains({98, 10}));
-    EXPECT_FALSE(inactive.contains({350, 198}));
+    EXPECT_TRUE(takes({100.5, 10}));
+    EXPECT_TRUE(takes({350, 200.5}));
+    EXPECT_FALSE(takes({98, 10}));
+    EXPECT_FALSE(takes({350, 198}));
 }
 
 TEST_F(GuideGroupViewTest, APressSelectsTheGuideAndADragMovesItToThePointer)
@@ -289,4 +300,49 @@ TEST_F(GuideGroupViewTest, APressSelectsTheGuideAndADragMovesItToThePointer)
     mouse(QEvent::MouseButtonRelease, {341, 400});
     EXPECT_FALSE(guides[0]->isSelected.get());
     EXPECT_TRUE(guides[2]->isSelected.get());
+}
+
+// The window covers what the view draws and no more: its backing store is as large as it is.
+TEST_F(GuideGroupViewTest, TheWindowCoversOnlyTheGuidesTheirGapsAndADraggedGuidesLabel)
+{
+    open({1440, 900});
+    const auto placed = [&] {
+        QApplication::processEvents();
+        return QRect(window->geometry().topLeft()
+                         - ScreenCoordinates::current().toQt(window->frame()).toRect().topLeft(),
+                     window->size());
+    };
+    EXPECT_EQ(window->frame(), Rect(0, 0, 1440, 900));
+    EXPECT_EQ(placed().size(), QSize(1, 1)) << "no guide, nothing drawn";
+
+    group->appendGuide(GuideType::vertical, 300);
+    group->appendGuide(GuideType::vertical, 600);
+    QRect part = placed();
+    EXPECT_EQ(part.top(), 0);
+    EXPECT_EQ(part.height(), 900);
+    EXPECT_GE(part.left(), 290);
+    EXPECT_LE(part.left(), 297);
+    EXPECT_GE(part.right(), 603);
+    EXPECT_LE(part.right(), 610);
+    // What it draws is where it was on the whole screen, and clicks land on the guides there.
+    Theme::shared().setMode(InterfaceMode::light);
+    const QImage image = render();
+    EXPECT_TRUE(test::sameColor(image.pixelColor(300, 450), Theme::shared().color()->primary));
+    EXPECT_TRUE(test::sameColor(image.pixelColor(450, 450), Qt::white));
+
+    // The gaps run from edge to edge along the bottom.
+    group->setShowDistances(true);
+    EXPECT_EQ(placed(), QRect(0, 0, 1440, 900));
+    group->setShowDistances(false);
+    EXPECT_EQ(placed(), part);
+
+    // A dragged guide's label may stand anywhere: the window covers the screen until the release.
+    mouse(QEvent::MouseButtonPress, {301, 400});
+    EXPECT_EQ(placed(), QRect(0, 0, 1440, 900));
+    mouse(QEvent::MouseMove, {100.4, 410});
+    EXPECT_EQ(group->guides()[0]->offset(), 100);
+    mouse(QEvent::MouseButtonRelease, {100.4, 410});
+    part = placed();
+    EXPECT_LE(part.left(), 97);
+    EXPECT_LE(part.right(), 610);
 }

@@ -3,6 +3,7 @@
 // windows below, and snapping to an edge drawn on screen.
 #include "tools/guide/GuideTool.h"
 
+#include "platform/ScreenCoordinates.h"
 #include "platform/ScreenRegistry.h"
 #include "platform/WindowCapture.h"
 #include "support/TestSettings.h"
@@ -73,7 +74,8 @@ TEST_F(GuideToolX11, OnTwoMonitorsTheMousesScreenTakesTheKeysFirst)
     EXPECT_EQ(tool.windows()[0].get(), windowOf(groups[1]));
     EXPECT_EQ(tool.windows()[1].get(), windowOf(groups[0]));
     EXPECT_EQ(tool.windows()[2], tool.panel());
-    EXPECT_EQ(QRect(windowOf(groups[1])->mapToGlobal(QPoint(0, 0)), windowOf(groups[1])->size()), test::rightMonitor);
+    EXPECT_EQ(ScreenCoordinates::current().toQt(windowOf(groups[1])->frame()).toRect(), test::rightMonitor);
+    EXPECT_TRUE(test::rightMonitor.contains(windowOf(groups[1])->geometry()));
     ASSERT_TRUE(isKey(windowOf(groups[1])));
     EXPECT_TRUE(test::runUntil([&] { return groups[1]->isActive.get() && tool.store->isAppActive.get(); }));
     EXPECT_FALSE(groups[0]->isActive.get());
@@ -90,7 +92,11 @@ TEST_F(GuideToolX11, OnTwoMonitorsTheMousesScreenTakesTheKeysFirst)
     // Pressing that guide makes its screen's window the key window (once the server lets the
     // guide's window take clicks there; a slower build redraws, and so reshapes, a little later).
     const auto left = static_cast<xcb_window_t>(windowOf(groups[0])->winId());
-    ASSERT_TRUE(test::runUntil([&] { return test::takesClicksAt(input.connection(), left, {701, 300}); }));
+    // (The window covers the guide and no more: the point counts from its corner.)
+    ASSERT_TRUE(test::runUntil([&] {
+        return test::takesClicksAt(input.connection(), left,
+                                   QPoint(701, 300) - windowOf(groups[0])->geometry().topLeft());
+    }));
     input.click({701, 300});
     ASSERT_TRUE(isKey(windowOf(groups[0])));
     EXPECT_TRUE(test::runUntil([&] { return groups[0]->isActive.get() && !groups[1]->isActive.get(); }));
@@ -132,7 +138,8 @@ TEST_F(GuideToolX11, UnpluggedMonitorsLeaveTheSaveAndPluggedOnesBringAKeyWindow)
     ASSERT_EQ(tool.windows().size(), 3u);
     EXPECT_EQ(tool.windows()[2].get(), windowOf(third));
     ASSERT_TRUE(test::exposed(*windowOf(third)));
-    EXPECT_EQ(QRect(windowOf(third)->mapToGlobal(QPoint(0, 0)), windowOf(third)->size()), QRect(1920, 0, 1280, 1024));
+    EXPECT_EQ(ScreenCoordinates::current().toQt(windowOf(third)->frame()).toRect(), QRect(1920, 0, 1280, 1024));
+    EXPECT_TRUE(QRect(1920, 0, 1280, 1024).contains(windowOf(third)->geometry()));
     EXPECT_TRUE(isKey(windowOf(third)));
     EXPECT_EQ(windowOf(third)->windowTitle(), "Guide") << "window lists name it as they name the others";
     EXPECT_EQ(test::GuideGroups::offsets(*left, GuideType::vertical), std::vector<double>{100});

@@ -18,7 +18,11 @@ using test::MonocleDesk;
 
 const BaseColorTheme& colors() { return Theme::shared().color().get(); }
 
-QPointF centreOf(const QWidget* widget) { return QRectF(widget->geometry()).center(); }
+// The badge's centre in its screen's points.
+QPointF centreOf(const test::OpenMonocle& monocle, const QWidget* badge)
+{
+    return QRectF(monocle.onScreen(badge)).center();
+}
 
 } // namespace
 
@@ -46,15 +50,15 @@ TEST(MonocleInfoView, TheBadgeSitsCentredOnTheMagnifiersTopEdgeAndShowsTheColour
     EXPECT_FALSE(badge->swatchColor().has_value());
     EXPECT_EQ(badge->zoomLabel()->text(), "2X");
     // A level-3 circle is 301 high: the badge's centre lies 150.5 above the location.
-    EXPECT_NEAR(centreOf(badge).x(), 400, 1);
-    EXPECT_NEAR(centreOf(badge).y(), 300 - 150.5, 1);
+    EXPECT_NEAR(centreOf(monocle, badge).x(), 400, 1);
+    EXPECT_NEAR(centreOf(monocle, badge).y(), 300 - 150.5, 1);
     EXPECT_EQ(MonocleInfoView::centre({400, 300}, {301, 301}), QPointF(400, 149.5));
     EXPECT_EQ(MonocleInfoView::centre({400, 300}, {151, 81}), QPointF(400, 259.5));
 
     store.shape = MonocleShape::rectangle;
     store.sizeLevel = 1;
     monocle.shot();
-    EXPECT_NEAR(centreOf(badge).y(), 300 - 40.5, 1);
+    EXPECT_NEAR(centreOf(monocle, badge).y(), 300 - 40.5, 1);
 
     desk.addWindow(8, Rect(0, 0, 800, 600), QColor(0xFF, 0x80, 0x00));
     desk.capture.removeWindow(monocle.window()->windowNumber());
@@ -63,7 +67,7 @@ TEST(MonocleInfoView, TheBadgeSitsCentredOnTheMagnifiersTopEdgeAndShowsTheColour
     const QImage shot = monocle.shot();
     EXPECT_EQ(badge->hexLabel()->text(), "#FF8000");
     // The swatch is drawn in the colour, and the badge on the theme's background.
-    const QRect onScreen(badge->mapTo(monocle.window(), QPoint(0, 0)), badge->size());
+    const QRect onScreen = monocle.onScreen(badge);
     EXPECT_GE(test::countPixels(shot, QColor(0xFF, 0x80, 0x00), onScreen, 2), 24 * 24);
     EXPECT_TRUE(
         test::sameColor(shot.pixelColor(onScreen.topRight() + QPoint(-1, onScreen.height() / 2)), colors().background));

@@ -23,6 +23,9 @@
 #include "support/RunLoop.h"
 #include "support/TestSettings.h"
 
+#include "platform/ScreenCoordinates.h"
+
+#include <QPainter>
 #include <QUuid>
 
 #include <memory>
@@ -103,7 +106,8 @@ struct AttachedMonocle {
 };
 
 // A Monocle opened by its tool on the desk, its window clear above every window the test added
-// before opening it. Window points are the view's: origin at the window's top left, y down.
+// before opening it. Screen points are the view's: origin at the top left of the Monocle's screen,
+// y down; the native window covers only part of that screen.
 class OpenMonocle {
 public:
     explicit OpenMonocle(MonocleDesk& desk) : tool(QUuid::createUuid())
@@ -120,11 +124,36 @@ public:
     MonocleWindow* window() const { return tool.window(); }
     MonocleView* view() const { return tool.window()->monocleView(); }
 
-    // The window as drawn once the view has taken in the store's changes.
+    // The Monocle's screen as its window draws it once the view has taken in the store's changes:
+    // clear wherever the window is not.
     QImage shot() const
     {
         runOnePass();
-        return window()->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+        const QImage drawn = window()->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+        QImage screen(screenRect().size(), QImage::Format_ARGB32);
+        screen.fill(Qt::transparent);
+        QPainter painter(&screen);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.drawImage(window()->geometry().topLeft() - screenRect().topLeft(), drawn);
+        return screen;
+    }
+
+    // The Monocle's screen and its native window, in Qt's global coordinates.
+    QRect screenRect() const { return ScreenCoordinates::current().toQt(window()->frame()).toRect(); }
+    QRect windowRect() const { return window()->geometry(); }
+    // Where a widget of the window stands in the Monocle's screen.
+    QRect onScreen(const QWidget* widget) const
+    {
+        return QRect(widget->mapTo(window(), QPoint(0, 0)) + windowRect().topLeft() - screenRect().topLeft(),
+                     widget->size());
+    }
+    // A point of the Monocle's screen in the window's own points.
+    QPoint inWindow(QPoint onScreen) const { return onScreen + screenRect().topLeft() - windowRect().topLeft(); }
+    // Whether a click at that point of the screen lands on the window and the window takes it.
+    bool takesClickAt(QPoint onScreen) const
+    {
+        const QPoint point = inWindow(onScreen);
+        return QRect(QPoint(0, 0), windowRect().size()).contains(point) && shape.takesClickAt(window()->winId(), point);
     }
 
     FakeInputShape shape;

@@ -137,7 +137,7 @@ TEST_F(MonocleToolX11Test, NothingOfTheMagnifierStaysOnScreenWhereItNoLongerIs)
     test::syncWithServer();
 
     const QRect kept = final.adjusted(-3, -3, 3, 3);
-    const QRect badge(view->infoView()->mapTo(window, QPoint(0, 0)), view->infoView()->size());
+    const QRect badge(view->infoView()->mapToGlobal(QPoint(0, 0)), view->infoView()->size());
     const QSize size = QGuiApplication::primaryScreen()->size();
     const QImage screen = test::screenImage(QRect(QPoint(0, 0), size));
     ASSERT_FALSE(screen.isNull());

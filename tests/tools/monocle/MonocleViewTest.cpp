@@ -10,6 +10,8 @@
 
 #include <QGraphicsEffect>
 
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 using namespace solvandra;
@@ -154,22 +156,25 @@ TEST(MonocleView, WithoutTheShadeOnlyTheMagnifierAndTheBadgeTakeClicksWithItTheW
     MonocleStore& store = monocle.store();
     monocle.shot();
     const WId id = window->winId();
-    EXPECT_TRUE(window->clickRegion().contains({400, 300}));
-    EXPECT_FALSE(window->clickRegion().contains({260, 160}));
-    EXPECT_TRUE(test::runUntil([&] { return monocle.shape.takesClickAt(id, {400, 300}); }));
-    EXPECT_FALSE(monocle.shape.takesClickAt(id, {10, 10}));
-    EXPECT_FALSE(monocle.shape.takesClickAt(id, {260, 160}));
+    EXPECT_TRUE(window->clickRegion().contains(monocle.inWindow({400, 300})));
+    EXPECT_FALSE(window->clickRegion().contains(monocle.inWindow({260, 160})));
+    EXPECT_TRUE(test::runUntil([&] { return monocle.takesClickAt({400, 300}); }));
+    EXPECT_FALSE(monocle.takesClickAt({10, 10}));
+    EXPECT_FALSE(monocle.takesClickAt({260, 160}));
 
     store.isInfoVisible = true;
     monocle.shot();
-    const QPoint badge = monocle.view()->infoView()->geometry().topLeft() + QPoint(3, 3);
+    const QPoint badge = monocle.onScreen(monocle.view()->infoView()).topLeft() + QPoint(3, 3);
     EXPECT_FALSE(ClickRegion().add(ShapeClipper::outline(monocle.view()->lensFrame(), 150.5)).contains(badge));
-    EXPECT_TRUE(window->clickRegion().contains(badge));
+    EXPECT_TRUE(window->clickRegion().contains(monocle.inWindow(badge)));
+    EXPECT_TRUE(test::runUntil([&] { return monocle.takesClickAt(badge); }));
 
     store.hasShade = true;
     monocle.shot();
     EXPECT_TRUE(window->clickRegion().takesAll());
     EXPECT_TRUE(test::runUntil([&] { return monocle.shape.takesAllClicks(id); }));
+    EXPECT_EQ(monocle.windowRect(), monocle.screenRect()) << "the shade's clicks come from the whole screen";
+    EXPECT_TRUE(monocle.takesClickAt({10, 10}));
 }
 
 TEST(MonocleView, OnAScaledDisplayTheCentreSitsOneDevicePixelRightAndDown)
@@ -249,7 +254,7 @@ TEST(MonocleView, ACaptureOfAnUnchangedScreenRedrawsNothingAndTheShapeIsCutFromO
     store.capture();
     test::runOnePass();
     ASSERT_TRUE(test::repaintsDone(view));
-    EXPECT_TRUE(paints.painted.contains(QPoint(400, 300)));
+    EXPECT_TRUE(paints.painted.contains(monocle.inWindow({400, 300})));
     const QImage shot = monocle.shot();
     EXPECT_EQ(shot.pixelColor(400, 300), QColor(Qt::red));
     EXPECT_EQ(shot.pixelColor(400 + 140, 300), QColor(Qt::red));
@@ -261,4 +266,78 @@ TEST(MonocleView, ACaptureOfAnUnchangedScreenRedrawsNothingAndTheShapeIsCutFromO
     monocle.shot();
     monocle.shot();
     EXPECT_EQ(view->clipper().renderCount(), masks + 1);
+}
+
+TEST(MonocleView, TheWindowCoversOnlyTheMagnifierAndItsBadgeOnItsScreenAndTheWholeScreenWithTheShade)
+{
+    BlueDesk blueDesk;
+    MonocleDesk& desk = blueDesk.desk;
+    test::OpenMonocle monocle(desk);
+    MonocleStore& store = monocle.store();
+    MonocleView* view = monocle.view();
+    store.capture();
+    // The window in its screen's points.
+    const auto placed = [&] {
+        monocle.shot();
+        return monocle.windowRect().translated(-monocle.screenRect().topLeft());
+    };
+    // The magnifier and its outline, and the slack the window leaves around them.
+    const auto lensArea = [&] {
+        const int margin = int(std::ceil(ShapeClipper::lineWidth));
+        return view->lensFrame().toAlignedRect().adjusted(-margin, -margin, margin, margin);
+    };
+    const auto grown = [](const QRect& r) {
+        const int slack = MonocleView::moveSlack;
+        return r.adjusted(-slack, -slack, slack, slack);
+    };
+
+    // The circle of 301 at the middle of MAIN.
+    EXPECT_EQ(placed(), grown(lensArea()));
+    EXPECT_EQ(monocle.shot().pixelColor(400, 300), blue);
+
+    // The badge stands out above the magnifier's top edge.
+    store.isInfoVisible = true;
+    test::runOnePass();
+    desk.clock.advance(1);
+    const QRect part = placed();
+    const QRect badge = monocle.onScreen(view->infoView());
+    EXPECT_LT(badge.top(), view->lensFrame().top());
+    EXPECT_TRUE(part.contains(lensArea() | badge));
+    EXPECT_TRUE(grown(lensArea() | badge).contains(part));
+
+    // A short way the window stays and the magnifier moves inside it, clearing where it was.
+    desk.moveTo({420, 300});
+    EXPECT_EQ(placed(), part);
+    EXPECT_EQ(monocle.shot().pixelColor(420 + 145, 300), blue);
+    EXPECT_EQ(monocle.shot().pixelColor(400 - 145, 300).alpha(), 0);
+    desk.moveTo({400, 300});
+    EXPECT_EQ(placed(), part);
+    desk.moveTo({500, 300});
+    EXPECT_NE(placed(), part);
+    EXPECT_TRUE(placed().contains(lensArea()));
+
+    // Near the screen's edge the window ends with the screen, whose neighbour shows nothing of it.
+    desk.moveTo({780, 300});
+    EXPECT_EQ(placed().right(), 799);
+    EXPECT_EQ(monocle.shot().pixelColor(780, 300), blue);
+    EXPECT_EQ(monocle.shot().pixelColor(400, 300).alpha(), 0) << "nothing stays where it was";
+
+    // On the other screen, within that one.
+    desk.moveTo({1000, 300});
+    test::runOnePass();
+    ASSERT_EQ(monocle.window()->frame(), MonocleDesk::sideFrame);
+    EXPECT_TRUE(monocle.screenRect().contains(monocle.windowRect()));
+    EXPECT_TRUE(placed().contains(QPoint(200, 180)));
+
+    // The shade covers the screen, and the window with it until the shade has gone.
+    store.hasShade = true;
+    EXPECT_EQ(placed(), QRect(0, 0, 640, 480));
+    store.handleShortcut(Action::toggleShade);
+    test::runOnePass();
+    desk.clock.advance(0.1);
+    EXPECT_GT(view->shadeOpacity(), 0);
+    EXPECT_EQ(monocle.windowRect(), monocle.screenRect());
+    desk.clock.advance(1);
+    EXPECT_TRUE(placed().contains(lensArea()));
+    EXPECT_LE(placed().width(), lensArea().width() + 2 * MonocleView::moveSlack);
 }
