@@ -81,8 +81,9 @@ public:
         const PixelRect area = rootPixels(rect, scale);
         if (!usable(area))
             return {};
+        watchWhileReading();
         QImage read = compositor_->read(area, windowId, windowOptions, ownWindows());
-        noteChanges();
+        asked();
         return finished(std::move(read), rect, scale, imageOptions);
     }
 
@@ -98,8 +99,9 @@ public:
             || !area.contains(pixelArea))
             return WindowCapture::captureWithPixel(rect, pixelRect, windowId, scale, windowOptions, imageOptions);
         ImageAndPixel result;
+        watchWhileReading();
         const QImage read = compositor_->read(area, windowId, windowOptions, ownWindows());
-        noteChanges();
+        asked();
         if (read.isNull())
             return result;
         const int x = pixelArea.x - area.x, y = pixelArea.y - area.y;
@@ -162,6 +164,14 @@ private:
                     compositor_->stopWatchingDrawing();
             });
         }
+    }
+
+    // Reads in a row keep their composed picture while drawing is watched: it is watched from the
+    // first, as for a question about changes, until a second after the last.
+    void watchWhileReading()
+    {
+        if (notifier_)
+            compositor_->watchDrawing();
     }
 
     void asked()
