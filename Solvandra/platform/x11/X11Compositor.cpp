@@ -34,15 +34,26 @@ void copyOpaque(const unsigned char* from, uint32_t* to, int count)
 // Says whether the row held an unknown pixel, in the same pass.
 bool copyKnown(const unsigned char* from, uint32_t* to, int count)
 {
-    bool unknown = false;
-    for (int x = 0; x < count; ++x) {
+    using Four = uint32_t __attribute__((vector_size(16)));
+    Four unknown = {0, 0, 0, 0};
+    int x = 0;
+    for (; x + 4 <= count; x += 4) {
+        Four pixels;
+        std::memcpy(&pixels, from + std::size_t(x) * 4, sizeof pixels);
+        const auto known = reinterpret_cast<Four>((pixels >> 24) == 0xffu); // all ones where known
+        pixels &= known;
+        unknown |= ~known;
+        std::memcpy(to + x, &pixels, sizeof pixels);
+    }
+    bool any = (unknown[0] | unknown[1] | unknown[2] | unknown[3]) != 0;
+    for (; x < count; ++x) {
         uint32_t pixel;
         std::memcpy(&pixel, from + std::size_t(x) * 4, sizeof pixel);
         const bool known = (pixel >> 24) == 0xff;
         to[x] = known ? pixel : 0u;
-        unknown = unknown || !known;
+        any = any || !known;
     }
-    return unknown;
+    return any;
 }
 
 QRect qRect(const PixelRect& r) { return {r.x, r.y, r.width, r.height}; }
