@@ -4,6 +4,7 @@
 
 #include "platform/x11/X11Compositor.h"
 
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QSocketNotifier>
@@ -139,8 +140,10 @@ public:
         watchers_.emplace(id, Watcher{compositor_->changeCount(), std::move(fn)});
         idle_.stop();
         return Cancellable([this, id, alive = std::weak_ptr<bool>(alive_)] {
-            if (alive.lock() && watchers_.erase(id) && watchers_.empty())
-                idle_.start();
+            if (alive.lock() && watchers_.erase(id) && watchers_.empty()) {
+                lastAsked_.start();
+                idle_.start(idleAfter);
+            }
         });
     }
 
@@ -158,9 +161,12 @@ private:
             // Drawing is watched while someone asks about changes or waits for one, and for a
             // second after the last question.
             idle_.setSingleShot(true);
-            idle_.setInterval(1000);
             QObject::connect(&idle_, &QTimer::timeout, [this] {
-                if (watchers_.empty())
+                if (!watchers_.empty())
+                    return;
+                if (const qint64 left = idleAfter - lastAsked_.elapsed(); left > 0)
+                    idle_.start(int(left)); // asked again meanwhile
+                else
                     compositor_->stopWatchingDrawing();
             });
         }
@@ -174,11 +180,16 @@ private:
             compositor_->watchDrawing();
     }
 
+    // Restarting the timer on every read of a running Lens would cost more than the read saves:
+    // the time is noted, and the timer, once due, waits out the rest.
     void asked()
     {
         noteChanges();
-        if (watchers_.empty() && notifier_)
-            idle_.start();
+        if (!watchers_.empty() || !notifier_)
+            return;
+        lastAsked_.start();
+        if (!idle_.isActive())
+            idle_.start(idleAfter);
     }
 
     // Changes taken in reach the watchers on a later pass, whichever call took them in.
@@ -241,6 +252,8 @@ private:
     std::uint64_t nextWatcher_ = 0;
     bool telling_ = false; // a call to the watchers is queued
     QTimer idle_;
+    QElapsedTimer lastAsked_;
+    static constexpr int idleAfter = 1000; // ms
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true); // for cancellables that outlive us
 };
 
