@@ -160,6 +160,7 @@ TEST(X11CompositorX11, ManyOverlappingWindowsComposeAsTheyAreStackedTheHiddenOne
     // A grid of small windows, later ones over earlier ones, some reaching past the area's edges;
     // then three large ones over them that hide many entirely.
     std::vector<std::pair<QRect, uint32_t>> windows;
+    windows.reserve(103);
     for (int i = 0; i < 100; ++i)
         windows.push_back({QRect(area.x - 6 + (i % 10) * 11, area.y - 4 + (i / 10) * 8, 12, 12),
                            0x102030u * uint32_t(i % 7 + 1) + uint32_t(i)});
@@ -397,6 +398,7 @@ TEST(X11CompositorX11, AReadIsOneRoundTripWhateverTheNumberOfWindows)
     EXPECT_EQ(roundTripsOfTenReads(), 10u);
 
     std::vector<xcb_window_t> others;
+    others.reserve(100);
     for (int i = 0; i < 100; ++i)
         others.push_back(client.create({(i % 20) * 30, 600 + (i / 20) * 30, 25, 25}, green));
     EXPECT_EQ(roundTripsOfTenReads(), 10u) << "with 100 more windows elsewhere";
