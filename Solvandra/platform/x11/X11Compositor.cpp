@@ -95,6 +95,8 @@ X11Compositor::~X11Compositor()
         xcb_free_pixmap(c, target_);
     if (wallpaperPicture_ != XCB_NONE)
         xcb_render_free_picture(c, wallpaperPicture_);
+    if (copyGc_ != XCB_NONE)
+        xcb_free_gc(c, copyGc_);
     xcb_flush(c);
 }
 
@@ -387,12 +389,13 @@ QRegion X11Compositor::toCompose(const PixelRect& visible, int referenceIndex, s
                                  const std::vector<int>& leftOut) const
 {
     const Retained& kept = retained_;
-    if (!kept.valid || !watching_ || kept.visible != visible || kept.referenceIndex != referenceIndex
+    if (!kept.valid || !watching_ || !kept.visible.intersects(visible) || kept.referenceIndex != referenceIndex
         || kept.options != options || kept.leftOut != leftOut || lastStructureChange_ > kept.through
         || forgottenThrough_ > kept.through)
         return QRegion(qRect(visible));
-    // Since then only drawing: where a window that the read shows drew, and nowhere else.
-    QRegion drawn;
+    // Since then only drawing: where a window that the read shows drew, and nowhere else; and,
+    // when the area moved (a Lens following the pointer), what it did not hold before.
+    QRegion drawn = QRegion(qRect(visible)).subtracted(qRect(kept.visible));
     for (auto it = damageLog_.rbegin(); it != damageLog_.rend() && it->count > kept.through; ++it) {
         if (!it->rect.intersects(visible))
             continue;
@@ -413,6 +416,21 @@ void X11Compositor::compose(const PixelRect& visible, const QRegion& redraw, int
     source_ = target_;
     sourceX_ = sourceY_ = 0;
     const std::uint64_t through = changes_;
+    if (retained_.valid && redraw != QRegion(qRect(visible)) && retained_.visible != visible) {
+        // The area moved: what it shared with the kept one moves along within the picture.
+        const PixelRect& kept = retained_.visible;
+        const PixelRect shared = kept.intersected(visible);
+        if (copyGc_ == XCB_NONE) {
+            copyGc_ = xcb_generate_id(c);
+            const uint32_t noExposures = 0; // else every copy sends an event
+            xcb_create_gc(c, copyGc_, target_, XCB_GC_GRAPHICS_EXPOSURES, &noExposures);
+        }
+        xcb_copy_area(c, target_, target_, copyGc_, static_cast<int16_t>(shared.x - kept.x),
+                      static_cast<int16_t>(shared.y - kept.y), static_cast<int16_t>(shared.x - visible.x),
+                      static_cast<int16_t>(shared.y - visible.y), static_cast<uint16_t>(shared.width),
+                      static_cast<uint16_t>(shared.height));
+        retained_.visible = visible;
+    }
     if (redraw.isEmpty())
         return; // the kept picture is current
 

@@ -122,6 +122,7 @@ private:
         std::uint64_t through = 0;
     };
     Retained retained_;
+    xcb_gcontext_t copyGc_ = XCB_NONE; // moves the kept picture within the target
     // When the read in progress reads straight from one window's contents.
     xcb_drawable_t source_ = XCB_NONE;
     int16_t sourceX_ = 0;

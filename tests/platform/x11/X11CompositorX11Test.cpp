@@ -359,9 +359,14 @@ TEST(X11CompositorX11, WatchedReadsShowAllDrawingBelowExactly)
     EXPECT_EQ(wrongPixels(area), 0) << "two windows drew";
     draw(above, 0xffffff);
     EXPECT_EQ(wrongPixels(area), 0) << "a window above drew";
-    EXPECT_EQ(wrongPixels(shifted), 0) << "another area";
+    EXPECT_EQ(wrongPixels(shifted), 0) << "the area moved";
     draw(9, 0x800080);
-    EXPECT_EQ(wrongPixels(area), 0) << "drawn while another area was read";
+    EXPECT_EQ(wrongPixels(area), 0) << "drawn while the area was elsewhere, and moved back";
+    draw(4, 0x0080ff, QRect(0, 0, 44, 10));
+    EXPECT_EQ(wrongPixels({area.x + 30, area.y - 25, area.width, area.height}), 0) << "drawn, and the area moved";
+    EXPECT_EQ(wrongPixels({area.x + 40, area.y - 15, 50, 40}), 0) << "a smaller area inside it";
+    EXPECT_EQ(wrongPixels({area.x + 300, area.y, area.width, area.height}), 0) << "an area far from it";
+    EXPECT_EQ(wrongPixels(area), 0);
     EXPECT_EQ(wrongPixels(area, {stack[large].id}), 0) << "a window left out";
     draw(14, 0x404040, QRect(0, 0, 20, 40));
     EXPECT_EQ(wrongPixels(area), 0) << "drawn while read with a window left out";
