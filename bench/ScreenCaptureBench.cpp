@@ -123,8 +123,9 @@ public:
             if (inside) {
                 // A grid over the area, the windows overlapping one another where it is small.
                 const int across = 10, down = (count + across - 1) / across;
+                const int row = i / across;
                 x = int(inside->minX()) + int((inside->width() - 16) * (i % across) / std::max(1, across - 1));
-                y = int(inside->minY()) + int((inside->height() - 16) * double(i / across) / std::max(1, down - 1));
+                y = int(inside->minY()) + int((inside->height() - 16) * row / std::max(1, down - 1));
             }
             xcb_create_window(c_, XCB_COPY_FROM_PARENT, window, screen->root, int16_t(x), int16_t(y), 16, 16, 0,
                               XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT,
