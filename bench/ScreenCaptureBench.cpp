@@ -123,8 +123,9 @@ public:
             if (inside) {
                 // A grid over the area, the windows overlapping one another where it is small.
                 const int across = 10, down = (count + across - 1) / across;
+                const int row = i / across;
                 x = int(inside->minX()) + int((inside->width() - 16) * (i % across) / std::max(1, across - 1));
-                y = int(inside->minY()) + int((inside->height() - 16) * (i / across) / std::max(1, down - 1));
+                y = int(inside->minY()) + int((inside->height() - 16) * row / std::max(1, down - 1));
             }
             xcb_create_window(c_, XCB_COPY_FROM_PARENT, window, screen->root, int16_t(x), int16_t(y), 16, 16, 0,
                               XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT,
@@ -306,8 +307,8 @@ void lensFrameAgainstRootGrab(benchmark::State& state)
 }
 BENCHMARK(lensFrameAgainstRootGrab)->Arg(0)->Arg(100)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-// Lens frames with 100 more top-level windows (none in the captured area) against frames without
-// them, in alternating blocks.
+// Lens frames with 100 more top-level windows against frames without them, in alternating
+// blocks: 0, none in the captured area; 1, all inside it; 2, inside it while the area moves.
 void moreWindows(benchmark::State& state)
 {
     const auto config = request(400, 300, 4);
@@ -324,8 +325,14 @@ void moreWindows(benchmark::State& state)
     constexpr int rounds = 30, block = 100;
     Spent without, with, grabs;
     std::vector<Spent> withoutRounds, withRounds, grabRounds;
+    // Moving: the centre walks right a pixel a frame and back every 16, as a Lens following the pointer.
+    const bool moving = state.range(0) == 2;
+    int step = 0;
     const auto frame = [&] {
-        benchmark::DoNotOptimize(ScreenService::shared().captureImageAndColor(config, ColorSpaceType::srgb));
+        CaptureConfig at = config;
+        if (moving)
+            at.center.x += double(step++ % 16);
+        benchmark::DoNotOptimize(ScreenService::shared().captureImageAndColor(at, ColorSpaceType::srgb));
     };
     for (auto _ : state) {
         for (int round = 0; round < rounds; ++round) {
@@ -351,7 +358,7 @@ void moreWindows(benchmark::State& state)
     state.counters["cpu_ratio"] = medianRatio(withRounds, withoutRounds, &Spent::cpu, &Spent::server);
     state.counters["grab_ratio"] = medianRatio(withRounds, grabRounds, &Spent::wall);
 }
-BENCHMARK(moreWindows)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(moreWindows)->Arg(0)->Arg(1)->Arg(2)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // A 200 x 200 view at zoom 8, drawn magnified as the Lens view draws it.
 void zoom8CaptureAndDraw(benchmark::State& state)

@@ -46,11 +46,12 @@ public:
         xcb_configure_window(c_, window, mask, values.data());
         sync();
     }
-    // Paints the window anew in another colour.
-    void fill(xcb_window_t window, uint32_t rgb)
+    // Paints the window anew in another colour, or only a part of it (relative to the window).
+    void fill(xcb_window_t window, uint32_t rgb, QRect part = {})
     {
         xcb_change_window_attributes(c_, window, XCB_CW_BACK_PIXEL, &rgb);
-        xcb_clear_area(c_, 0, window, 0, 0, 0, 0);
+        xcb_clear_area(c_, 0, window, static_cast<int16_t>(part.x()), static_cast<int16_t>(part.y()),
+                       static_cast<uint16_t>(part.width()), static_cast<uint16_t>(part.height()));
         sync();
     }
     void unmap(xcb_window_t window)

@@ -4,6 +4,7 @@
 
 #include "platform/x11/X11Compositor.h"
 
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QSocketNotifier>
@@ -81,8 +82,9 @@ public:
         const PixelRect area = rootPixels(rect, scale);
         if (!usable(area))
             return {};
+        watchWhileReading();
         QImage read = compositor_->read(area, windowId, windowOptions, ownWindows());
-        noteChanges();
+        asked();
         return finished(std::move(read), rect, scale, imageOptions);
     }
 
@@ -98,8 +100,9 @@ public:
             || !area.contains(pixelArea))
             return WindowCapture::captureWithPixel(rect, pixelRect, windowId, scale, windowOptions, imageOptions);
         ImageAndPixel result;
+        watchWhileReading();
         const QImage read = compositor_->read(area, windowId, windowOptions, ownWindows());
-        noteChanges();
+        asked();
         if (read.isNull())
             return result;
         const int x = pixelArea.x - area.x, y = pixelArea.y - area.y;
@@ -137,8 +140,10 @@ public:
         watchers_.emplace(id, Watcher{compositor_->changeCount(), std::move(fn)});
         idle_.stop();
         return Cancellable([this, id, alive = std::weak_ptr<bool>(alive_)] {
-            if (alive.lock() && watchers_.erase(id) && watchers_.empty())
-                idle_.start();
+            if (alive.lock() && watchers_.erase(id) && watchers_.empty()) {
+                lastAsked_.start();
+                idle_.start(idleAfter);
+            }
         });
     }
 
@@ -156,19 +161,35 @@ private:
             // Drawing is watched while someone asks about changes or waits for one, and for a
             // second after the last question.
             idle_.setSingleShot(true);
-            idle_.setInterval(1000);
             QObject::connect(&idle_, &QTimer::timeout, [this] {
-                if (watchers_.empty())
+                if (!watchers_.empty())
+                    return;
+                if (const qint64 left = idleAfter - lastAsked_.elapsed(); left > 0)
+                    idle_.start(int(left)); // asked again meanwhile
+                else
                     compositor_->stopWatchingDrawing();
             });
         }
     }
 
+    // Reads in a row keep their composed picture while drawing is watched: it is watched from the
+    // first, as for a question about changes, until a second after the last.
+    void watchWhileReading()
+    {
+        if (notifier_)
+            compositor_->watchDrawing();
+    }
+
+    // Restarting the timer on every read of a running Lens would cost more than the read saves:
+    // the time is noted, and the timer, once due, waits out the rest.
     void asked()
     {
         noteChanges();
-        if (watchers_.empty() && notifier_)
-            idle_.start();
+        if (!watchers_.empty() || !notifier_)
+            return;
+        lastAsked_.start();
+        if (!idle_.isActive())
+            idle_.start(idleAfter);
     }
 
     // Changes taken in reach the watchers on a later pass, whichever call took them in.
@@ -231,6 +252,8 @@ private:
     std::uint64_t nextWatcher_ = 0;
     bool telling_ = false; // a call to the watchers is queued
     QTimer idle_;
+    QElapsedTimer lastAsked_;
+    static constexpr int idleAfter = 1000; // ms
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true); // for cancellables that outlive us
 };
 

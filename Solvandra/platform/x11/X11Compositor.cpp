@@ -34,15 +34,26 @@ void copyOpaque(const unsigned char* from, uint32_t* to, int count)
 // Says whether the row held an unknown pixel, in the same pass.
 bool copyKnown(const unsigned char* from, uint32_t* to, int count)
 {
-    bool unknown = false;
-    for (int x = 0; x < count; ++x) {
+    using Four = uint32_t __attribute__((vector_size(16)));
+    Four unknown = {0, 0, 0, 0};
+    int x = 0;
+    for (; x + 4 <= count; x += 4) {
+        Four pixels;
+        std::memcpy(&pixels, from + std::size_t(x) * 4, sizeof pixels);
+        const auto known = reinterpret_cast<Four>((pixels >> 24) == 0xffu); // all ones where known
+        pixels &= known;
+        unknown |= ~known;
+        std::memcpy(to + x, &pixels, sizeof pixels);
+    }
+    bool any = (unknown[0] | unknown[1] | unknown[2] | unknown[3]) != 0;
+    for (; x < count; ++x) {
         uint32_t pixel;
         std::memcpy(&pixel, from + std::size_t(x) * 4, sizeof pixel);
         const bool known = (pixel >> 24) == 0xff;
         to[x] = known ? pixel : 0u;
-        unknown = unknown || !known;
+        any = any || !known;
     }
-    return unknown;
+    return any;
 }
 
 QRect qRect(const PixelRect& r) { return {r.x, r.y, r.width, r.height}; }
@@ -84,6 +95,8 @@ X11Compositor::~X11Compositor()
         xcb_free_pixmap(c, target_);
     if (wallpaperPicture_ != XCB_NONE)
         xcb_render_free_picture(c, wallpaperPicture_);
+    if (copyGc_ != XCB_NONE)
+        xcb_free_gc(c, copyGc_);
     xcb_flush(c);
 }
 
@@ -164,6 +177,7 @@ bool X11Compositor::handlePending(bool readSocket)
                 continue;
             if (const int index = cache_.indexOf(window); index >= 0)
                 cache_.forgetContents(cache_.stack()[size_t(index)]);
+            retained_.valid = false; // composed without it
             changed = true;
         }
     }
@@ -182,16 +196,22 @@ void X11Compositor::watchDamage()
     // Every top-level window's drawing, its inferiors' included (a frame's client draws into it).
     // A window's damage object goes with the window; one that left the root is dropped here.
     std::unordered_map<xcb_window_t, xcb_damage_damage_t> watched;
-    for (const TopLevel& window : cache_.stack()) {
-        if (auto known = damages_.find(window.id); known != damages_.end()) {
+    const auto watch = [&](xcb_drawable_t drawable) {
+        if (auto known = damages_.find(drawable); known != damages_.end()) {
             watched.insert(*known);
             damages_.erase(known);
-            continue;
+            return;
         }
         const xcb_damage_damage_t damage = xcb_generate_id(c);
-        xcb_damage_create(c, damage, window.id, XCB_DAMAGE_REPORT_LEVEL_RAW_RECTANGLES);
-        watched.emplace(window.id, damage);
-    }
+        xcb_damage_create(c, damage, drawable, XCB_DAMAGE_REPORT_LEVEL_RAW_RECTANGLES);
+        watched.emplace(drawable, damage);
+    };
+    for (const TopLevel& window : cache_.stack())
+        watch(window.id);
+    // The wallpaper too: a desktop may draw a new one into the pixmap it published.
+    watchedWallpaper_ = cache_.wallpaper();
+    if (watchedWallpaper_ != XCB_NONE)
+        watch(watchedWallpaper_);
     for (const auto& [window, damage] : damages_)
         xcb_damage_destroy(c, damage); // an error when the window is gone with it: harmless
     damages_.swap(watched);
@@ -207,6 +227,8 @@ void X11Compositor::stopWatchingDrawing()
         xcb_damage_destroy(c, damage); // an error when the window is gone with it: harmless
     damages_.clear();
     damageLog_.clear();
+    watchedWallpaper_ = XCB_NONE;
+    retained_.valid = false;
     // Drawing from now on goes untold: no earlier stamp can be trusted.
     lastStructureChange_ = forgottenThrough_ = ++changes_;
     xcb_flush(c);
@@ -218,6 +240,10 @@ void X11Compositor::damaged(const xcb_damage_notify_event_t& event)
     const PixelRect rect{event.geometry.x + event.area.x, event.geometry.y + event.area.y, event.area.width,
                          event.area.height};
     ++changes_;
+    if (event.drawable == watchedWallpaper_) {
+        lastStructureChange_ = changes_; // shows wherever no window is: everything counts as changed
+        return;
+    }
     // One window drawing on and on makes one entry, grown to hold it all.
     if (!damageLog_.empty() && damageLog_.back().window == event.drawable) {
         PixelRect& last = damageLog_.back().rect;
@@ -235,14 +261,27 @@ void X11Compositor::damaged(const xcb_damage_notify_event_t& event)
     }
 }
 
-std::uint64_t X11Compositor::changeStamp()
+void X11Compositor::watchDrawing()
 {
     if (!watching_ && damageEvent_ != 0) {
         // Drawing before this moment is in what the next read shows.
         watching_ = true;
         damagesDue_ = true;
     }
+}
+
+std::uint64_t X11Compositor::changeStamp()
+{
+    const bool starting = !watching_ && damageEvent_ != 0;
+    watchDrawing();
     handlePending(true);
+    if (starting) {
+        // A window's damage object, once made, tells of all the window shows: no change, so it is
+        // taken in before the stamp.
+        xcb_connection_t* c = x_->get();
+        x_->reply(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+        handlePending(false);
+    }
     return changes_;
 }
 
@@ -291,8 +330,10 @@ QImage X11Compositor::read(const PixelRect& area, xcb_window_t reference, std::u
     // Events still in the socket arrive with the reply; the socket notifier takes the rest in.
     for (int attempt = 0; attempt < 3; ++attempt) {
         handlePending(false);
-        if (cache_.needsFill())
+        if (cache_.needsFill()) {
             cache_.fill();
+            retained_.valid = false;
+        }
         const PixelRect visible = area.intersected(cache_.rootRect());
         if (visible.empty())
             return {};
@@ -312,25 +353,91 @@ QImage X11Compositor::read(const PixelRect& area, xcb_window_t reference, std::u
             if (const int index = topLevel == XCB_WINDOW_NONE ? -1 : cache_.indexOf(topLevel); index >= 0)
                 leftOutIndexes.push_back(index);
         }
+        std::sort(leftOutIndexes.begin(), leftOutIndexes.end());
+        leftOutIndexes.erase(std::unique(leftOutIndexes.begin(), leftOutIndexes.end()), leftOutIndexes.end());
         naming_.clear();
-        composeAndRead(visible, referenceIndex, windowOptions, leftOutIndexes, image, area);
-        if (!handlePending(false))
+        ensureTarget(visible.width, visible.height);
+        compose(visible, toCompose(visible, referenceIndex, windowOptions, leftOutIndexes), referenceIndex,
+                windowOptions, leftOutIndexes);
+        readBack(visible, image, area);
+        if (handlePending(false))
+            continue;
+        // Drawing that came in with the reply may have reached the server before our read: the
+        // kept picture would miss it, so it is composed in and read once more.
+        if (!retained_.valid || toCompose(visible, referenceIndex, windowOptions, leftOutIndexes).isEmpty())
             break;
     }
     naming_.clear();
     return image;
 }
 
-bool X11Compositor::composeAndRead(const PixelRect& visible, int referenceIndex, std::uint32_t options,
-                                   const std::vector<int>& leftOut, QImage& into, const PixelRect& area)
+bool X11Compositor::drawnInRead(int index, int referenceIndex, std::uint32_t options,
+                                const std::vector<int>& leftOut) const
+{
+    if (referenceIndex >= 0) {
+        if (index == referenceIndex)
+            return options & WindowListOption::includingWindow;
+        if (((options & WindowListOption::onScreenBelowWindow) && index > referenceIndex)
+            || ((options & WindowListOption::onScreenAboveWindow) && index < referenceIndex))
+            return false;
+    }
+    // The reference window shows only when asked for, even though it is one of those left out.
+    return !std::binary_search(leftOut.begin(), leftOut.end(), index);
+}
+
+QRegion X11Compositor::toCompose(const PixelRect& visible, int referenceIndex, std::uint32_t options,
+                                 const std::vector<int>& leftOut) const
+{
+    const Retained& kept = retained_;
+    if (!kept.valid || !watching_ || !kept.visible.intersects(visible) || kept.referenceIndex != referenceIndex
+        || kept.options != options || kept.leftOut != leftOut || lastStructureChange_ > kept.through
+        || forgottenThrough_ > kept.through)
+        return QRegion(qRect(visible));
+    // Since then only drawing: where a window that the read shows drew, and nowhere else; and,
+    // when the area moved (a Lens following the pointer), what it did not hold before.
+    QRegion drawn = QRegion(qRect(visible)).subtracted(qRect(kept.visible));
+    for (auto it = damageLog_.rbegin(); it != damageLog_.rend() && it->count > kept.through; ++it) {
+        if (!it->rect.intersects(visible))
+            continue;
+        const int index = cache_.indexOf(it->window);
+        if (index < 0 || drawnInRead(index, referenceIndex, options, leftOut))
+            drawn += qRect(it->rect.intersected(visible));
+    }
+    // Many scattered pieces cost more in requests than the pixels between them.
+    if (drawn.rectCount() > 16)
+        return QRegion(drawn.boundingRect());
+    return drawn;
+}
+
+void X11Compositor::compose(const PixelRect& visible, const QRegion& redraw, int referenceIndex, std::uint32_t options,
+                            const std::vector<int>& leftOut)
 {
     xcb_connection_t* c = x_->get();
-    ensureTarget(visible.width, visible.height);
+    source_ = target_;
+    sourceX_ = sourceY_ = 0;
+    const std::uint64_t through = changes_;
+    if (retained_.valid && redraw != QRegion(qRect(visible)) && retained_.visible != visible) {
+        // The area moved: what it shared with the kept one moves along within the picture.
+        const PixelRect& kept = retained_.visible;
+        const PixelRect shared = kept.intersected(visible);
+        if (copyGc_ == XCB_NONE) {
+            copyGc_ = xcb_generate_id(c);
+            const uint32_t noExposures = 0; // else every copy sends an event
+            xcb_create_gc(c, copyGc_, target_, XCB_GC_GRAPHICS_EXPOSURES, &noExposures);
+        }
+        xcb_copy_area(c, target_, target_, copyGc_, static_cast<int16_t>(shared.x - kept.x),
+                      static_cast<int16_t>(shared.y - kept.y), static_cast<int16_t>(shared.x - visible.x),
+                      static_cast<int16_t>(shared.y - visible.y), static_cast<uint16_t>(shared.width),
+                      static_cast<uint16_t>(shared.height));
+        retained_.visible = visible;
+    }
+    if (redraw.isEmpty())
+        return; // the kept picture is current
 
-    // From the top down: a window that opaque windows above hide entirely in the area is left
-    // out, and once they hide the whole area nothing further down can show. The rest are drawn
-    // bottom up, each whole within the area: with many small windows one request per window
-    // costs less than cutting each into the pieces that show.
+    // From the top down: a window that opaque windows above hide entirely in what is redrawn is
+    // left out, and once they hide all of it nothing further down can show. The rest are drawn
+    // bottom up, each whole within it: with many small windows one request per window costs less
+    // than cutting each into the pieces that show.
     struct Shown {
         TopLevel* window;
         Format format;
@@ -340,24 +447,15 @@ bool X11Compositor::composeAndRead(const PixelRect& visible, int referenceIndex,
     auto& stack = cache_.stack();
     std::vector<Shown> shown;
     QRegion covered; // by the opaque windows above
-    QRegion open(qRect(visible)); // what nothing opaque covers yet
+    QRegion open = redraw; // what nothing opaque covers yet
     for (int i = int(stack.size()) - 1; i >= 0 && !open.isEmpty(); --i) {
-        if (referenceIndex >= 0) {
-            if (i == referenceIndex) {
-                if (!(options & WindowListOption::includingWindow))
-                    continue;
-            } else if (((options & WindowListOption::onScreenBelowWindow) && i > referenceIndex)
-                       || ((options & WindowListOption::onScreenAboveWindow) && i < referenceIndex)) {
-                continue;
-            }
-        }
-        // The reference window shows only when asked for, even though it is one of those left out.
-        if (i != referenceIndex && std::find(leftOut.begin(), leftOut.end(), i) != leftOut.end())
+        if (!drawnInRead(i, referenceIndex, options, leftOut))
             continue;
         TopLevel& window = stack[size_t(i)];
         if (!window.mapped || (window.geometryKnown && !window.frame.intersects(visible)))
             continue;
-        if (window.geometryKnown && QRegion(qRect(window.frame.intersected(visible))).subtracted(covered).isEmpty())
+        if (window.geometryKnown
+            && redraw.intersected(qRect(window.frame.intersected(visible))).subtracted(covered).isEmpty())
             continue; // hidden: not even its attributes are needed
         if (!cache_.complete(window) || !window.inputOutput || !window.frame.intersects(visible))
             continue;
@@ -379,61 +477,73 @@ bool X11Compositor::composeAndRead(const PixelRect& visible, int referenceIndex,
     }
     // One opaque window under the whole area, in the pixel format we read (the common case under
     // a Lens): its own pixmap holds the pixels, nothing needs composing.
-    xcb_drawable_t source = target_;
-    int16_t sourceX = 0;
-    int16_t sourceY = 0;
-    if (open.isEmpty() && shown.size() == 1 && shown.front().format.id == rgb24_
+    if (redraw == QRegion(qRect(visible)) && open.isEmpty() && shown.size() == 1 && shown.front().format.id == rgb24_
         && shown.front().unreadable.isEmpty()) {
         TopLevel& window = *shown.front().window;
         if (window.picture == XCB_NONE)
             nameContents(window, shown.front().format);
-        source = window.pixmap;
-        sourceX = static_cast<int16_t>(visible.x - window.frame.x);
-        sourceY = static_cast<int16_t>(visible.y - window.frame.y);
-    } else {
-        // The desktop where no window is: the wallpaper the desktop published, else nothing we
-        // can read (a compositing manager paints its own there, the bare server its background,
-        // and neither can be read back): transparent, so those pixels come out unknown. Drawn
-        // under the windows, which cover what of it they hide.
-        if (!open.isEmpty()) {
-            const QRect bounds = open.boundingRect();
-            const uint16_t opaque = argb32_ == 0 ? 0xffff : 0;
-            const xcb_rectangle_t rectangle{
-                static_cast<int16_t>(bounds.x() - visible.x), static_cast<int16_t>(bounds.y() - visible.y),
-                static_cast<uint16_t>(bounds.width()), static_cast<uint16_t>(bounds.height())};
-            xcb_render_fill_rectangles(c, XCB_RENDER_PICT_OP_SRC, targetPicture_, xcb_render_color_t{0, 0, 0, opaque},
-                                       1, &rectangle);
-            drawWallpaper({bounds.x(), bounds.y(), bounds.width(), bounds.height()}, visible);
+        source_ = window.pixmap;
+        sourceX_ = static_cast<int16_t>(visible.x - window.frame.x);
+        sourceY_ = static_cast<int16_t>(visible.y - window.frame.y);
+        retained_.valid = false; // the target holds something older
+        return;
+    }
+    const auto rectangles = [&](const QRegion& region) {
+        std::vector<xcb_rectangle_t> list;
+        for (const QRect& r : region)
+            list.push_back({static_cast<int16_t>(r.x() - visible.x), static_cast<int16_t>(r.y() - visible.y),
+                            static_cast<uint16_t>(r.width()), static_cast<uint16_t>(r.height())});
+        return list;
+    };
+    const uint16_t unknownAlpha = argb32_ == 0 ? 0xffff : 0;
+    // The desktop where no window is: the wallpaper the desktop published, else nothing we can
+    // read (a compositing manager paints its own there, the bare server its background, and
+    // neither can be read back): transparent, so those pixels come out unknown. Drawn under the
+    // windows, which cover what of it they hide; never beyond what is redrawn.
+    if (!open.isEmpty()) {
+        const QRegion desktop = redraw.intersected(open.boundingRect());
+        const auto list = rectangles(desktop);
+        xcb_render_fill_rectangles(c, XCB_RENDER_PICT_OP_SRC, targetPicture_, xcb_render_color_t{0, 0, 0, unknownAlpha},
+                                   uint32_t(list.size()), list.data());
+        for (const QRect& r : desktop)
+            drawWallpaper({r.x(), r.y(), r.width(), r.height()}, visible);
+    }
+    for (auto it = shown.rbegin(); it != shown.rend(); ++it) {
+        TopLevel& window = *it->window;
+        if (window.picture == XCB_NONE)
+            nameContents(window, it->format);
+        // A frame whose decoration the compositor draws holds nothing of it: those pixels are
+        // unknown, and only its client's are drawn.
+        const QRegion drawn = redraw.intersected(it->part).subtracted(it->unreadable);
+        for (const QRect& part : drawn) {
+            xcb_render_composite(c, it->format.hasAlpha ? XCB_RENDER_PICT_OP_OVER : XCB_RENDER_PICT_OP_SRC,
+                                 window.picture, XCB_NONE, targetPicture_,
+                                 static_cast<int16_t>(part.x() - window.frame.x),
+                                 static_cast<int16_t>(part.y() - window.frame.y), 0, 0,
+                                 static_cast<int16_t>(part.x() - visible.x), static_cast<int16_t>(part.y() - visible.y),
+                                 static_cast<uint16_t>(part.width()), static_cast<uint16_t>(part.height()));
         }
-        for (auto it = shown.rbegin(); it != shown.rend(); ++it) {
-            TopLevel& window = *it->window;
-            if (window.picture == XCB_NONE)
-                nameContents(window, it->format);
-            // A frame whose decoration the compositor draws holds nothing of it: those pixels are
-            // unknown, and only its client's are drawn.
-            const QRegion drawn = QRegion(it->part).subtracted(it->unreadable);
-            for (const QRect& part : drawn) {
-                xcb_render_composite(
-                    c, it->format.hasAlpha ? XCB_RENDER_PICT_OP_OVER : XCB_RENDER_PICT_OP_SRC, window.picture, XCB_NONE,
-                    targetPicture_, static_cast<int16_t>(part.x() - window.frame.x),
-                    static_cast<int16_t>(part.y() - window.frame.y), 0, 0, static_cast<int16_t>(part.x() - visible.x),
-                    static_cast<int16_t>(part.y() - visible.y), static_cast<uint16_t>(part.width()),
-                    static_cast<uint16_t>(part.height()));
-            }
-            if (!it->unreadable.isEmpty()) {
-                std::vector<xcb_rectangle_t> rectangles;
-                for (const QRect& r : it->unreadable)
-                    rectangles.push_back({static_cast<int16_t>(r.x() - visible.x),
-                                          static_cast<int16_t>(r.y() - visible.y), static_cast<uint16_t>(r.width()),
-                                          static_cast<uint16_t>(r.height())});
-                const uint16_t opaque = argb32_ == 0 ? 0xffff : 0;
+        if (!it->unreadable.isEmpty()) {
+            const auto list = rectangles(redraw.intersected(it->unreadable));
+            if (!list.empty())
                 xcb_render_fill_rectangles(c, XCB_RENDER_PICT_OP_SRC, targetPicture_,
-                                           xcb_render_color_t{0, 0, 0, opaque}, uint32_t(rectangles.size()),
-                                           rectangles.data());
-            }
+                                           xcb_render_color_t{0, 0, 0, unknownAlpha}, uint32_t(list.size()),
+                                           list.data());
         }
     }
+    // Kept for the next read while the drawing that would make it old is told.
+    if (watching_ && damageEvent_ != 0)
+        retained_ = {true, visible, referenceIndex, options, leftOut, through};
+    else
+        retained_.valid = false;
+}
 
+bool X11Compositor::readBack(const PixelRect& visible, QImage& into, const PixelRect& area)
+{
+    xcb_connection_t* c = x_->get();
+    const xcb_drawable_t source = source_;
+    const int16_t sourceX = sourceX_;
+    const int16_t sourceY = sourceY_;
     const std::size_t bytes = std::size_t(visible.width) * std::size_t(visible.height) * 4;
     const unsigned char* data = nullptr;
     Reply<xcb_shm_get_image_reply_t> shared;
@@ -496,6 +606,7 @@ void X11Compositor::ensureTarget(int width, int height)
         xcb_render_free_picture(c, targetPicture_);
     if (target_ != XCB_NONE)
         xcb_free_pixmap(c, target_);
+    retained_.valid = false;
     targetWidth_ = std::max(width, targetWidth_);
     targetHeight_ = std::max(height, targetHeight_);
     target_ = xcb_generate_id(c);

@@ -53,6 +53,9 @@ public:
     std::uint64_t changeStamp();
     // The count so far, without taking in events: it grows with each change taken in.
     std::uint64_t changeCount() const { return changes_; }
+    // Starts watching the windows' drawing, if it was not watched; reads while it is watched
+    // keep the composed picture and compose again only where something drew.
+    void watchDrawing();
     // Whether every window's drawing is watched. Watching makes the server tell us of all
     // drawing on screen, which wakes us for every blinking cursor anywhere: the owner stops it
     // while nobody asks. While unwatched, every earlier stamp counts as changed.
@@ -79,8 +82,12 @@ private:
     explicit X11Compositor(const std::shared_ptr<X11Connection>& x, ShmTransport transport);
     bool start();
     bool handlePending(bool readSocket);
-    bool composeAndRead(const PixelRect& visible, int referenceIndex, std::uint32_t windowOptions,
-                        const std::vector<int>& leftOut, QImage& into, const PixelRect& area);
+    bool drawnInRead(int index, int referenceIndex, std::uint32_t options, const std::vector<int>& leftOut) const;
+    QRegion toCompose(const PixelRect& visible, int referenceIndex, std::uint32_t options,
+                      const std::vector<int>& leftOut) const;
+    void compose(const PixelRect& visible, const QRegion& redraw, int referenceIndex, std::uint32_t options,
+                 const std::vector<int>& leftOut);
+    bool readBack(const PixelRect& visible, QImage& into, const PixelRect& area);
     void ensureTarget(int width, int height);
     void drawWallpaper(const PixelRect& part, const PixelRect& visible);
     void nameContents(TopLevel& window, const Format& format);
@@ -102,6 +109,25 @@ private:
     int targetWidth_ = 0;
     int targetHeight_ = 0;
 
+    // What the target holds, for the next read to compose only where something drew since: the
+    // area and the request it was composed for, and the change count that it is current with
+    // (damage counted later is not in it). Kept only while drawing is watched and no window
+    // appeared, went, moved or was restacked.
+    struct Retained {
+        bool valid = false;
+        PixelRect visible;
+        int referenceIndex = -1;
+        std::uint32_t options = 0;
+        std::vector<int> leftOut;
+        std::uint64_t through = 0;
+    };
+    Retained retained_;
+    xcb_gcontext_t copyGc_ = XCB_NONE; // moves the kept picture within the target
+    // When the read in progress reads straight from one window's contents.
+    xcb_drawable_t source_ = XCB_NONE;
+    int16_t sourceX_ = 0;
+    int16_t sourceY_ = 0;
+
     xcb_pixmap_t wallpaper_ = XCB_NONE;
     xcb_render_picture_t wallpaperPicture_ = XCB_NONE;
 
@@ -114,7 +140,8 @@ private:
     };
     uint8_t damageEvent_ = 0; // none: the server cannot tell
     bool watching_ = false; // damage objects exist for the windows
-    std::unordered_map<xcb_window_t, xcb_damage_damage_t> damages_;
+    std::unordered_map<xcb_drawable_t, xcb_damage_damage_t> damages_; // the wallpaper's too
+    xcb_pixmap_t watchedWallpaper_ = XCB_NONE;
     bool damagesDue_ = true; // the windows changed: some may need watching
     std::deque<Damage> damageLog_;
     std::uint64_t changes_ = 0;

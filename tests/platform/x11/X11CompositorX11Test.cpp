@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <functional>
 #include <iostream>
@@ -159,6 +160,7 @@ TEST(X11CompositorX11, ManyOverlappingWindowsComposeAsTheyAreStackedTheHiddenOne
     // A grid of small windows, later ones over earlier ones, some reaching past the area's edges;
     // then three large ones over them that hide many entirely.
     std::vector<std::pair<QRect, uint32_t>> windows;
+    windows.reserve(103);
     for (int i = 0; i < 100; ++i)
         windows.push_back({QRect(area.x - 6 + (i % 10) * 11, area.y - 4 + (i / 10) * 8, 12, 12),
                            0x102030u * uint32_t(i % 7 + 1) + uint32_t(i)});
@@ -288,6 +290,100 @@ TEST(X11CompositorX11, UnwatchedDrawingCountsAsChangedAndTheNextStampWatchesAgai
     client.destroy(below);
 }
 
+// While drawing is watched, reads keep the composed picture and compose again only where a window
+// drew: each read must still equal the windows below the reference painted bottom to top, whether
+// a window drew in part under others, above the reference, while unwatched, or while another
+// area or another request was read in between.
+TEST(X11CompositorX11, WatchedReadsShowAllDrawingBelowExactly)
+{
+    auto compositor = X11Compositor::create();
+    ASSERT_TRUE(compositor);
+    PlainWindows client;
+    const PixelRect area{520, 180, 120, 90};
+    const PixelRect shifted{560, 200, 120, 90};
+    const PixelRect around{480, 140, 240, 180}; // both, with room for the windows' edges
+    const auto desktop = uniformColour(compositor->read(around, 0, 0));
+    ASSERT_TRUE(desktop) << "something else is on the test screen";
+    compositor->changeStamp();
+
+    // Overlapping windows, bottom to top, each with what it shows.
+    struct Shown {
+        xcb_window_t id;
+        QRect frame;
+        QImage contents;
+    };
+    std::vector<Shown> stack;
+    const auto make = [&](QRect frame, uint32_t colour) {
+        QImage contents(frame.size(), QImage::Format_RGB32);
+        contents.fill(QColor::fromRgb(colour));
+        stack.push_back({client.create(frame, colour), frame, contents});
+        return stack.size() - 1;
+    };
+    for (int i = 0; i < 24; ++i)
+        make(QRect(around.x + 30 + (i % 6) * 30, around.y + 30 + (i / 6) * 30, 44, 40),
+             0x203040u * uint32_t(i % 5 + 1) + uint32_t(i));
+    const size_t large = make(QRect(area.x + 20, area.y + 10, 60, 50), red);
+    const size_t reference = make(rect(around), blue);
+    const size_t above = make(QRect(area.x, area.y, 30, 30), green);
+    const auto draw = [&](size_t index, uint32_t colour, QRect part = {}) {
+        client.fill(stack[index].id, colour, part);
+        QPainter(&stack[index].contents)
+            .fillRect(part.isEmpty() ? stack[index].contents.rect() : part, QColor::fromRgb(colour));
+    };
+    const auto wrongPixels = [&](const PixelRect& at, std::vector<uint32_t> leftOut = {}) {
+        const QImage read = compositor->read(at, stack[reference].id, WindowListOption::onScreenBelowWindow, leftOut);
+        if (read.size() != QSize(at.width, at.height))
+            return -1;
+        QImage expected(read.size(), QImage::Format_RGB32);
+        expected.fill(QColor::fromRgb(*desktop));
+        QPainter painter(&expected);
+        for (size_t i = 0; i < reference; ++i) {
+            if (std::find(leftOut.begin(), leftOut.end(), stack[i].id) == leftOut.end())
+                painter.drawImage(stack[i].frame.topLeft() - QPoint(at.x, at.y), stack[i].contents);
+        }
+        painter.end();
+        int wrong = 0;
+        for (int y = 0; y < read.height(); ++y) {
+            for (int x = 0; x < read.width(); ++x)
+                wrong += (read.pixel(x, y) & 0xffffffu) != (expected.pixel(x, y) & 0xffffffu);
+        }
+        return wrong;
+    };
+
+    EXPECT_EQ(wrongPixels(area), 0) << "first read";
+    EXPECT_EQ(wrongPixels(area), 0) << "nothing drew";
+    draw(3, 0x808000, QRect(10, 5, 30, 30));
+    EXPECT_EQ(wrongPixels(area), 0) << "a window drew in part, under those above it";
+    draw(8, 0x008080);
+    draw(large, 0xff8000, QRect(0, 20, 60, 10));
+    EXPECT_EQ(wrongPixels(area), 0) << "two windows drew";
+    draw(above, 0xffffff);
+    EXPECT_EQ(wrongPixels(area), 0) << "a window above drew";
+    EXPECT_EQ(wrongPixels(shifted), 0) << "the area moved";
+    draw(9, 0x800080);
+    EXPECT_EQ(wrongPixels(area), 0) << "drawn while the area was elsewhere, and moved back";
+    draw(4, 0x0080ff, QRect(0, 0, 44, 10));
+    EXPECT_EQ(wrongPixels({area.x + 30, area.y - 25, area.width, area.height}), 0) << "drawn, and the area moved";
+    EXPECT_EQ(wrongPixels({area.x + 40, area.y - 15, 50, 40}), 0) << "a smaller area inside it";
+    EXPECT_EQ(wrongPixels({area.x + 300, area.y, area.width, area.height}), 0) << "an area far from it";
+    EXPECT_EQ(wrongPixels(area), 0);
+    EXPECT_EQ(wrongPixels(area, {stack[large].id}), 0) << "a window left out";
+    draw(14, 0x404040, QRect(0, 0, 20, 40));
+    EXPECT_EQ(wrongPixels(area), 0) << "drawn while read with a window left out";
+
+    compositor->stopWatchingDrawing();
+    draw(large, 0x00ff80);
+    EXPECT_EQ(wrongPixels(area), 0) << "drawn unwatched";
+    draw(7, 0x102030);
+    compositor->changeStamp();
+    EXPECT_EQ(wrongPixels(area), 0) << "drawn unwatched, read once watched again";
+    draw(2, 0xc0c0c0, QRect(20, 20, 24, 20));
+    EXPECT_EQ(wrongPixels(area), 0) << "drawn once watched again";
+    for (auto it = stack.rbegin(); it != stack.rend(); ++it)
+        xcb_destroy_window(client.get(), it->id);
+    client.sync();
+}
+
 // What a capture asks of the server is the pixels, once, however many windows there are.
 TEST(X11CompositorX11, AReadIsOneRoundTripWhateverTheNumberOfWindows)
 {
@@ -307,6 +403,7 @@ TEST(X11CompositorX11, AReadIsOneRoundTripWhateverTheNumberOfWindows)
     EXPECT_EQ(roundTripsOfTenReads(), 10u);
 
     std::vector<xcb_window_t> others;
+    others.reserve(100);
     for (int i = 0; i < 100; ++i)
         others.push_back(client.create({(i % 20) * 30, 600 + (i / 20) * 30, 25, 25}, green));
     EXPECT_EQ(roundTripsOfTenReads(), 10u) << "with 100 more windows elsewhere";
