@@ -17,6 +17,8 @@
 #include <QPointer>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QVariant>
+#include <QWindow>
 
 #include <algorithm>
 #include <cmath>
@@ -328,6 +330,12 @@ void FloatingWindow::applyDesktopHints()
 
 void FloatingWindow::setVisible(bool visible)
 {
+    // A panel goes on screen only once it is a window's child, so that it is mapped transient for
+    // that window: a window manager may never take a window it mapped as the application's
+    // (transient for the group leader, as Qt names a tool window without a parent) for another
+    // window's own later, and then stacks that window above it (xfwm4). Attaching shows it.
+    if (visible && isPanel_ && !parent_)
+        return;
     // The window that has the keys (not isActiveWindow(), which a parentless tool window shares
     // with whichever window is active).
     const bool resignsKey =
@@ -357,6 +365,13 @@ void FloatingWindow::orderFront()
 {
     const bool showsWithoutActivating = testAttribute(Qt::WA_ShowWithoutActivating);
     setAttribute(Qt::WA_ShowWithoutActivating, true);
+    // Qt reads the attribute only as it makes the native window; one made before (a panel made
+    // transient for its window, a window shown again) carries it as its window's property, or it
+    // maps stamped with the latest input and window managers give it the keys (xfwm4, openbox).
+    QWindow* handle = windowHandle();
+    const QVariant handleShowsWithoutActivating = handle ? handle->property("_q_showWithoutActivating") : QVariant();
+    if (handle)
+        handle->setProperty("_q_showWithoutActivating", true);
     // A window that was not shown goes on top when it is mapped: raising it as well would make
     // some window managers give it the focus.
     const bool wasVisible = isVisible();
@@ -364,6 +379,8 @@ void FloatingWindow::orderFront()
     if (wasVisible)
         bringToTop();
     setAttribute(Qt::WA_ShowWithoutActivating, showsWithoutActivating);
+    if (handle)
+        handle->setProperty("_q_showWithoutActivating", handleShowsWithoutActivating);
 }
 
 void FloatingWindow::makeKeyAndOrderFront()
@@ -543,15 +560,10 @@ void FloatingWindow::restack(bool includingSelf)
     // Without the window itself only what belongs above it is put back above it; windows shown
     // since may stay above them all.
     if (canRaise()) {
-        std::vector<QWindow*> raised;
         for (auto* window : windowsToRaise(shown, !includingSelf)) {
-            if (window != this || includingSelf) {
-                if (!window->overlay_ && window->windowHandle())
-                    raised.push_back(window->windowHandle());
+            if (window != this || includingSelf)
                 window->raise();
-            }
         }
-        AppActivation::raising(raised);
     }
     // An open dialog stays above the windows it blocks, and a menu or popover above the windows it
     // was opened from.

@@ -156,8 +156,8 @@ protected:
     // Brings the window flags in line with the focus and mouse answers above; subclasses whose
     // answers differ call it once they are configured.
     void updateWindowFlags();
-    // A panel is only ever shown as another window's child: it keeps that kind while detached, so
-    // that attaching never changes the native window.
+    // A panel is only ever shown as another window's child (shown before it is attached, it stays
+    // hidden): it keeps that kind while detached, so that attaching never changes the native window.
     void setPanel() { isPanel_ = true; }
 
 private:

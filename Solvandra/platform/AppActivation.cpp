@@ -431,31 +431,6 @@ void AppActivation::activateOnPress(QWindow* window)
         new ActivateOnPress(window);
 }
 
-void AppActivation::raising(const std::vector<QWindow*>& raised)
-{
-    QWindow* key = activationUnderway() && activationUnderway()->isVisible() ? activationUnderway().data()
-                                                                             : QGuiApplication::focusWindow();
-    auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
-    if (!app || !key || raised.empty() || std::find(raised.begin(), raised.end(), key) != raised.end())
-        return;
-    // The window manager answers the raise a moment later; long after, a move of the keys is another's.
-    auto* watch = new QObject(app);
-    QTimer::singleShot(1000, watch, &QObject::deleteLater);
-    QObject::connect(app, &QGuiApplication::focusWindowChanged, watch,
-                     [watch, key = QPointer<QWindow>(key),
-                      raised = std::vector<QPointer<QWindow>>(raised.begin(), raised.end()), presses = userPresses(),
-                      asked = lastActivation().when](QWindow* now) {
-                         if (!now || std::find(raised.begin(), raised.end(), now) == raised.end())
-                             return;
-                         watch->deleteLater();
-                         // Not when another window of ours asked for the keys since.
-                         const bool askedSince =
-                             lastActivation().when != asked || (activationUnderway() && activationUnderway() != key);
-                         if (key && key->isVisible() && presses == userPresses() && !askedSince)
-                             backend().focusDirectly(key->winId());
-                     });
-}
-
 void AppActivation::trackFocus()
 {
     static bool tracking = false;

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <functional>
-#include <vector>
 
 class QWindow;
 
@@ -48,10 +47,6 @@ public:
     // For a window no window manager hands the focus to (override-redirect): it takes the focus
     // itself when it is clicked, as a managed window would be given it.
     static void activateOnPress(QWindow* window);
-    // Some window managers (xfwm4) give the keys to a window of the focused application that raises
-    // itself, as a panel is raised to stay above its tool: once, shortly after, the keys go back to
-    // the window of ours that had them or was being given them, unless the user clicked meanwhile.
-    static void raising(const std::vector<QWindow*>& raised);
     // Starts following which of our windows has the focus, so that a window the user focused by
     // clicking also knows where to give the focus back. Once; called by the first window made.
     static void trackFocus();

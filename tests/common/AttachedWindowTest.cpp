@@ -5,10 +5,12 @@
 
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 using namespace solvandra;
 
@@ -53,6 +55,41 @@ TEST(AttachedWindow, IsAFloatingWindowThatTakesTheFocus)
     EXPECT_TRUE(panel.canBecomeKeyWindow());
     EXPECT_EQ(panel.side, AnchorSide::left);
     EXPECT_EQ(panel.offset, (Point{0, 0}));
+}
+
+// A window manager reads a window's owner as it maps it, and may never take a window mapped as
+// the application's for another window's own later (xfwm4 then stacks that window above it): a
+// panel shown before it is attached (as a tool opens all its windows) goes on screen only once
+// attached, already transient for its parent.
+TEST(AttachedWindow, APanelShownBeforeItIsAttachedAppearsOnlyOnceAttachedAsItsParentsOwn)
+{
+    FloatingWindow parent(Rect{100, 100, 400, 300});
+    parent.orderFront();
+    AttachedWindow panel(Rect{0, 0, 50, 120});
+    struct ShowWatch : QObject {
+        std::vector<QWindow*> ownersAtShow;
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            if (event->type() == QEvent::Show)
+                ownersAtShow.push_back(static_cast<QWidget*>(watched)->windowHandle()->transientParent());
+            return false;
+        }
+    } watch;
+    panel.installEventFilter(&watch);
+
+    panel.orderFront();
+    panel.makeKeyAndOrderFront();
+    EXPECT_FALSE(panel.isVisible());
+    panel.attach(&parent);
+    EXPECT_TRUE(panel.isVisible());
+    EXPECT_EQ(watch.ownersAtShow, std::vector<QWindow*>{parent.windowHandle()});
+
+    // Detached, it leaves the screen and stays off it until attached again.
+    panel.detach();
+    ASSERT_TRUE(test::runUntil([&] { return !panel.isAttached(); }, 3000));
+    panel.orderFront();
+    EXPECT_FALSE(panel.isVisible());
+    panel.removeEventFilter(&watch);
 }
 
 TEST(AttachedWindow, AttachingFadesInBesideTheParentAndFollowsIt)

@@ -3,6 +3,8 @@
 #include "app/AppDelegateTesting.h"
 #include "app/AppTouchBarToolsView.h"
 #include "app/ThemeButtonView.h"
+#include "app/ToolBox.h"
+#include "common/FloatingWindow.h"
 #include "support/FakeAppActivation.h"
 #include "support/FakeClock.h"
 #include "support/LensTesting.h"
@@ -97,6 +99,12 @@ TEST_F(TouchBarHostTest, WhileTheLensIsKeyTheToolRowFoldsAndTheLensItemsFollow)
 {
     toolBox->store.openTool(ToolType::lens);
     ASSERT_TRUE(test::runUntil([this] { return toolBox->store.activeTool.get() == ToolType::lens; }));
+    // Qt's offscreen platform gives the keys to every window it shows, so the Lens's panels, shown
+    // as they are attached once the Lens has the keys, take them on the way (on a display they do
+    // not: LensToolX11Test). The Lens window itself is to be key here.
+    const auto& lens = toolBox->instances().at(ToolType::lens);
+    ASSERT_EQ(lens.size(), 1u);
+    lens.front()->windows().front()->makeKeyAndOrderFront();
     ASSERT_TRUE(shows({"app.toolbar", "lens.actions", large, "lens.actions.colorFormat"})) << shown().size();
 
     auto* tools = dynamic_cast<PopoverTouchBarItem*>(host->items()[0].item.get());

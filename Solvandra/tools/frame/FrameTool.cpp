@@ -50,8 +50,6 @@ void FrameTool::observeStore()
             infoWindow_->attach(frame.get());
         else if (infoWindow_->isAttached())
             infoWindow_->detach();
-        else
-            infoWindow_->orderOut(); // shown by the opening, never attached
     }));
     // Clicks pass through the frame to other applications until the user activates this one.
     subscriptions_.push_back(ApplicationActive::activePublisher().sink([this](bool active) {

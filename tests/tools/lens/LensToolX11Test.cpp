@@ -312,6 +312,38 @@ TEST_F(LensToolX11Test, ALiveResizePausesTheLensesCaptureAndItResumesAfterwards)
     resized.close();
 }
 
+// The Lens opens with the keys, and keeps them as its panels come and go: they are shown after it
+// has them, and some window managers (xfwm4) hand the keys to a window of the focused application
+// that maps or raises itself.
+TEST_F(LensToolX11Test, TheLensWindowHasTheKeysWhileItsPanelsComeAndGo)
+{
+    LensTool tool(QUuid::createUuid());
+    tool.open();
+    LensWindow* lens = tool.mainWindow();
+    const auto panelsShown = [&] {
+        return test::exposed(*tool.infoWindow()) && test::exposed(*tool.paletteWindow())
+            && test::runUntil([&] { return tool.infoWindow()->windowOpacity() == 1.0; });
+    };
+    const auto lensHasTheKeys = [&] {
+        return test::runUntil(
+            [&] { return test::hasServerFocus(*lens) && QGuiApplication::focusWindow() == lens->windowHandle(); });
+    };
+    ASSERT_TRUE(panelsShown());
+    test::syncWithServer();
+    EXPECT_TRUE(lensHasTheKeys()) << "opened";
+
+    tool.store->overlayType = OverlayType::none;
+    ASSERT_TRUE(test::runUntil([&] { return !tool.infoWindow()->isVisible() && !tool.paletteWindow()->isVisible(); }));
+    tool.store->overlayType = OverlayType::all;
+    ASSERT_TRUE(panelsShown());
+    test::syncWithServer();
+    EXPECT_TRUE(lensHasTheKeys()) << "the panels shown again; focus "
+                                  << (QGuiApplication::focusWindow()
+                                          ? QGuiApplication::focusWindow()->title().toStdString()
+                                          : "none");
+    tool.close();
+}
+
 TEST_F(LensToolX11Test, TheInformationAndPaletteWindowsStayAboveTheLensWindow)
 {
     LensTool tool(QUuid::createUuid());
