@@ -492,6 +492,7 @@ int main(int argc, char** argv)
         size_t objects = 0;
     };
     Series bare, now, earlier;
+    std::vector<double> nowAgainstBefore; // per round, this build's start-up / the earlier build's
     const Subject earlierPalette{"palette alone, before", true, {}, 0, false, before};
     const auto startOnce = [&](const Subject& subject, Series& series) -> std::optional<double> {
         auto run = bench.start(subject);
@@ -506,6 +507,8 @@ int main(int argc, char** argv)
         if (!a)
             continue;
         bare.times.push_back(*a * 1000);
+        if (b && c)
+            nowAgainstBefore.push_back(*b / *c);
         for (auto [result, series] : {std::pair{b, &now}, std::pair{c, &earlier}}) {
             if (result) {
                 series->times.push_back(*result * 1000);
@@ -527,8 +530,10 @@ int main(int argc, char** argv)
     if (!before.isEmpty())
         report("Solvandra before (--before), palette, median", earlier);
     reportRatio("Solvandra / bare, median of run ratios", now);
-    if (!before.isEmpty())
+    if (!before.isEmpty()) {
         reportRatio("before / bare, median of run ratios", earlier);
+        std::printf("  %-44s %8.2f\n", "Solvandra / before, median of run ratios", median(nowAgainstBefore));
+    }
 
     if (runs == 0)
         return 0;
