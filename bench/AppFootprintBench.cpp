@@ -9,7 +9,8 @@
 // as users run a desktop (a static screen nothing else draws on), and the programs beside it with
 // settings files of its own.
 //
-//   build/bin/AppFootprintBench [--runs=N] [--idle-seconds=S] [--settle-seconds=S] [--startups=N]
+//   build/bin/AppFootprintBench [--runs=N (0: start-up only)] [--before=OTHER_BUILD/bin/solvandra] [--idle-seconds=S]
+//   [--settle-seconds=S] [--startups=N]
 #include <xcb/xcb.h>
 
 #include <QByteArray>
@@ -323,6 +324,7 @@ struct Subject {
     QStringList openTools;
     int guides = 0;
     bool crosshairMeasures = false;
+    QString program = {}; // another build's solvandra in place of the one beside the benchmark
 };
 
 QByteArray guideGroups(int count)
@@ -379,7 +381,7 @@ public:
             environment["XDG_CACHE_HOME"] = (home + "/cache").toStdString();
             environment["XDG_RUNTIME_DIR"] = (home + "/run").toStdString();
             environment["SOLVANDRA_SETTINGS"] = run.settings.toStdString();
-            arguments = {(binaries_ + "/solvandra").toStdString()};
+            arguments = {(subject.program.isEmpty() ? binaries_ + "/solvandra" : subject.program).toStdString()};
             title = "Tool Palette";
         } else {
             arguments = {(binaries_ + "/MinimalQtApp").toStdString()};
@@ -434,12 +436,23 @@ int argument(int argc, char** argv, const char* name, int fallback)
     return fallback;
 }
 
+QString textArgument(int argc, char** argv, const char* name)
+{
+    const std::string prefix = std::string("--") + name + "=";
+    for (int i = 1; i < argc; ++i) {
+        if (std::strncmp(argv[i], prefix.c_str(), prefix.size()) == 0)
+            return QString::fromLocal8Bit(argv[i] + prefix.size());
+    }
+    return {};
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    const int runs = std::max(1, argument(argc, argv, "runs", 1));
+    // --runs=0 measures the start-up alone.
+    const int runs = std::max(0, argument(argc, argv, "runs", 1));
     const int startups = std::max(1, argument(argc, argv, "startups", 20));
     const double idleSeconds = std::max(1, argument(argc, argv, "idle-seconds", 60));
     // The tools' windows fade in and make their first captures after the palette maps, longer on
@@ -473,31 +486,61 @@ int main(int argc, char** argv)
                                       {"palette + Guide, 100 guides", true, {"guide"}, 100, false},
                                       {"palette + Guide, 1,000 guides", true, {"guide"}, 1000, false}};
 
-    // Start-up, alternating, so the load of a shared machine falls on both alike.
+    // Start-up, alternating, so the load of a shared machine falls on both alike; with --before,
+    // another build's solvandra (its resources beside it as in a build tree) takes its turn too,
+    // so before and after are measured in one run.
+    const QString before = textArgument(argc, argv, "before");
     std::printf("Start-up until the first window is mapped (%d runs each, alternating)\n", startups);
-    std::vector<double> minimalTimes, paletteTimes, ratios;
-    size_t minimalObjects = 0, paletteObjects = 0;
+    struct Series {
+        std::vector<double> times, ratios;
+        size_t objects = 0;
+    };
+    Series bare, now, earlier;
+    std::vector<double> nowAgainstBefore; // per round, this build's start-up / the earlier build's
+    const Subject earlierPalette{"palette alone, before", true, {}, 0, false, before};
+    const auto startOnce = [&](const Subject& subject, Series& series) -> std::optional<double> {
+        auto run = bench.start(subject);
+        series.objects = sharedObjects(run.process->pid()).size();
+        run.process->quit();
+        return run.startup;
+    };
     for (int i = 0; i < startups; ++i) {
-        auto a = bench.start(minimal);
-        minimalObjects = sharedObjects(a.process->pid()).size();
-        a.process->quit();
-        auto b = bench.start(palette);
-        paletteObjects = sharedObjects(b.process->pid()).size();
-        b.process->quit();
-        if (a.startup && b.startup) {
-            minimalTimes.push_back(*a.startup * 1000);
-            paletteTimes.push_back(*b.startup * 1000);
-            ratios.push_back(*b.startup / *a.startup);
+        const auto a = startOnce(minimal, bare);
+        const auto b = startOnce(palette, now);
+        const auto c = before.isEmpty() ? std::nullopt : startOnce(earlierPalette, earlier);
+        if (!a)
+            continue;
+        bare.times.push_back(*a * 1000);
+        if (b && c)
+            nowAgainstBefore.push_back(*b / *c);
+        for (auto [result, series] : {std::pair{b, &now}, std::pair{c, &earlier}}) {
+            if (result) {
+                series->times.push_back(*result * 1000);
+                series->ratios.push_back(*result / *a);
+            }
         }
     }
-    std::printf("  %-44s %8.1f ms  (%zu shared objects)\n", "bare QWidget application, median", median(minimalTimes),
-                minimalObjects);
-    std::printf("  %-44s %8.1f ms  (%zu shared objects)\n", "Solvandra, palette, median", median(paletteTimes),
-                paletteObjects);
-    if (!ratios.empty())
-        std::printf("  %-44s %8.2f  (runs %.2f to %.2f; goal <= 1.3)\n", "Solvandra / bare, median of run ratios",
-                    median(ratios), *std::min_element(ratios.begin(), ratios.end()),
-                    *std::max_element(ratios.begin(), ratios.end()));
+    const auto report = [](const char* name, const Series& series) {
+        std::printf("  %-44s %8.1f ms  (%zu shared objects)\n", name, median(series.times), series.objects);
+    };
+    const auto reportRatio = [](const char* name, const Series& series) {
+        if (!series.ratios.empty())
+            std::printf("  %-44s %8.2f  (runs %.2f to %.2f; goal <= 1.3)\n", name, median(series.ratios),
+                        *std::min_element(series.ratios.begin(), series.ratios.end()),
+                        *std::max_element(series.ratios.begin(), series.ratios.end()));
+    };
+    report("bare QWidget application, median", bare);
+    report("Solvandra, palette, median", now);
+    if (!before.isEmpty())
+        report("Solvandra before (--before), palette, median", earlier);
+    reportRatio("Solvandra / bare, median of run ratios", now);
+    if (!before.isEmpty()) {
+        reportRatio("before / bare, median of run ratios", earlier);
+        std::printf("  %-44s %8.2f\n", "Solvandra / before, median of run ratios", median(nowAgainstBefore));
+    }
+
+    if (runs == 0)
+        return 0;
 
     // Idle: settled, then measured over a while; each subject in every round.
     std::vector<Subject> subjects{minimal, palette, allSix, allSixMeasuring};

@@ -1,9 +1,10 @@
 #include "base/UserDefaults.h"
 
+#include "base/ProcessLock.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QLockFile>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTimer>
@@ -45,6 +46,27 @@ QString unwritableReason(const QString& path)
     return QStringLiteral("the file could not be written");
 }
 
+// Whether the file already holds the value as it would write it. A number or a flag read back
+// from the file is its text, so those compare by text.
+bool holds(const QVariant& stored, const QVariant& value)
+{
+    if (!stored.isValid())
+        return false;
+    if (stored == value)
+        return true;
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+        return stored.typeId() == QMetaType::QString && stored.toString() == value.toString();
+    default:
+        return false;
+    }
+}
+
 } // namespace
 
 UserDefaults::UserDefaults() { usePath(defaultPath()); }
@@ -73,9 +95,8 @@ void UserDefaults::usePath(const QString& path)
 bool UserDefaults::claimFile()
 {
     // Beside the file, named apart from the lock QSettings takes while it writes.
-    owner_ = std::make_unique<QLockFile>(path() + ".owner");
-    owner_->setStaleLockTime(0); // held for the whole run; stale only once its process is gone
-    if (owner_->tryLock(0) || owner_->error() != QLockFile::LockFailedError) {
+    owner_ = std::make_unique<ProcessLock>(path() + ".owner");
+    if (owner_->tryLock() != ProcessLock::Result::heldElsewhere) {
         // Taken, or no lock can be made there: then the file cannot be written either, and the
         // first write says so.
         return true;
@@ -104,6 +125,10 @@ void UserDefaults::set(const QString& key, const QVariant& value)
         unsaved_[key] = value;
         return;
     }
+    // A launch sets much as it found it: the file is rewritten (and flushed to disk) only for a
+    // change.
+    if (holds(settings_->value(key), value))
+        return;
     settings_->setValue(key, value);
     scheduleSynchronize();
 }

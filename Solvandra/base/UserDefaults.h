@@ -8,10 +8,11 @@
 #include <memory>
 #include <optional>
 
-class QLockFile;
 class QSettings;
 
 namespace solvandra {
+
+class ProcessLock;
 
 // The user-defaults database: one QSettings file in the application's XDG config directory
 // ($XDG_CONFIG_HOME/Solvandra/Solvandra.conf). SOLVANDRA_SETTINGS, or usePath(), points it
@@ -63,7 +64,7 @@ private:
     void reportFailure(const QString& reason = {});
 
     std::unique_ptr<QSettings> settings_;
-    std::unique_ptr<QLockFile> owner_;
+    std::unique_ptr<ProcessLock> owner_;
     // The changes of a process that may not write the file: a value, or none for a removal.
     bool readOnly_ = false;
     std::map<QString, std::optional<QVariant>> unsaved_;

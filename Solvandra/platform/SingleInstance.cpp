@@ -87,8 +87,6 @@ SingleInstance::SingleInstance(const QString& key, QString directory)
                                      : std::move(directory)),
       lock_(directory_ + "/" + key + ".lock")
 {
-    // Held for the whole run: it never goes stale by age, only when its process is gone.
-    lock_.setStaleLockTime(0);
 }
 
 SingleInstance::~SingleInstance()
@@ -104,12 +102,15 @@ SingleInstance::~SingleInstance()
 bool SingleInstance::claim()
 {
     QDir().mkpath(directory_);
-    if (!lock_.tryLock(0)) {
-        if (lock_.error() == QLockFile::LockFailedError)
-            return false;
+    switch (lock_.tryLock()) {
+    case ProcessLock::Result::heldElsewhere:
+        return false;
+    case ProcessLock::Result::failed:
         // No lock can be made here (no runtime directory): run, unguarded, rather than not at all.
         std::cerr << "Cannot check for another running Solvandra in " << directory_.toStdString() << std::endl;
         return true;
+    case ProcessLock::Result::taken:
+        break;
     }
     // A socket left by a process that died is stale now that the lock is ours.
     QFile::remove(socketPath());
@@ -206,11 +207,7 @@ void SingleInstance::drop(int fd)
         this, [done] {}, Qt::QueuedConnection);
 }
 
-qint64 SingleInstance::runningProcess() const
-{
-    qint64 pid = 0;
-    return lock_.getLockInfo(&pid, nullptr, nullptr) ? pid : 0;
-}
+qint64 SingleInstance::runningProcess() const { return ProcessLock::holder(lock_.path()); }
 
 bool SingleInstance::handOver(int timeoutMilliseconds)
 {

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "base/Cancellable.h"
+#include "base/ProcessLock.h"
 
-#include <QLockFile>
 #include <QObject>
 #include <QString>
 
@@ -81,7 +81,7 @@ private:
 
     QString key_;
     QString directory_;
-    QLockFile lock_;
+    ProcessLock lock_;
     std::unique_ptr<Descriptor> server_;
     std::unique_ptr<QSocketNotifier> incoming_;
     // While the process has no descriptor to spare, accepting waits a moment rather than spin.

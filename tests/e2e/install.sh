@@ -98,10 +98,15 @@ if grep -E 'movie-writer|libavcodec|libavformat|libswscale' "/proc/$pid/maps" >"
   fail "FFmpeg is mapped at start-up: $(head -n 3 "$work/maps")"
 fi
 
-# _NET_WM_ICON = width, height, then ARGB pixels: the first one is opaque red.
-xprop -id "$palette" -notype -f _NET_WM_ICON 32c _NET_WM_ICON >"$work/icon"
+# _NET_WM_ICON = width, height, then ARGB pixels: the first one is opaque red. The icon follows
+# once the palette is on screen.
+first_icon_pixel() {
+  xprop -id "$palette" -notype -f _NET_WM_ICON 32c _NET_WM_ICON >"$work/icon"
+  first="$(sed -n '1s/^_NET_WM_ICON = [0-9]*, [0-9]*, \([0-9]*\).*/\1/p' "$work/icon")"
+  [ -n "$first" ]
+}
+eventually first_icon_pixel || true
 icon="$(head -c 200 "$work/icon")"
-first="$(sed -n '1s/^_NET_WM_ICON = [0-9]*, [0-9]*, \([0-9]*\).*/\1/p' "$work/icon")"
 [ "$first" = 4294901760 ] || fail "the window icon is not the installed one: ${icon:0:80}"
 
 quit
