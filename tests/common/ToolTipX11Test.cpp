@@ -10,6 +10,9 @@
 #include <QLabel>
 #include <QWindow>
 
+#include <cstdlib>
+#include <memory>
+
 #include <gtest/gtest.h>
 
 using namespace solvandra;
@@ -32,9 +35,16 @@ TEST(ToolTipX11, NeverTakesTheFocusAndLetsClicksThroughToTheWindowBelow)
     EXPECT_EQ(x11::inputFocusWindow(), tool.winId());
     EXPECT_NE(QGuiApplication::focusWindow(), tip.windowHandle());
 
-    const auto hints = x11::readWindowHints(tip.winId());
-    ASSERT_TRUE(hints);
-    EXPECT_TRUE(hints->above && hints->sticky && hints->skipTaskbar);
+    // Out of the window manager's hands (no frame, no taskbar entry, on every workspace) and stacked
+    // above the tool by the application. Its state hints then say nothing: mutter rewrites those of
+    // an override-redirect window from its own idea of it.
+    xcb_connection_t* c = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
+    const std::unique_ptr<xcb_get_window_attributes_reply_t, decltype(&std::free)> attributes(
+        xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, xcb_window_t(tip.winId())), nullptr),
+        &std::free);
+    ASSERT_TRUE(attributes);
+    EXPECT_TRUE(attributes->override_redirect);
+    EXPECT_TRUE(test::isAbove(tip, tool));
 
     test::XTestInput input;
     input.click(tip.mapToGlobal(tip.rect().center()));

@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -25,16 +26,25 @@ using namespace solvandra;
 
 namespace {
 
+// Whether the server gives the keys to the window.
+bool serverFocusIn(xcb_connection_t* c, WId window)
+{
+    std::unique_ptr<xcb_get_input_focus_reply_t, decltype(&std::free)> reply(
+        xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr), &std::free);
+    return reply && reply->focus == window;
+}
+
 // Once the next modal dialog is on screen (and, within a while, has the keyboard, as a dialog
 // that opens must), taps the keys, one after another, wherever the keyboard is. A dialog still
 // open long after is closed, so that a dialog without the keyboard fails the test instead of
-// hanging it.
-void typeIntoTheNextDialog(test::XTestInput& input, std::vector<std::vector<std::string>> keys)
+// hanging it: what comes back says whether that happened (a cancel would look the same).
+std::shared_ptr<bool> typeIntoTheNextDialog(test::XTestInput& input, std::vector<std::vector<std::string>> keys)
 {
     auto* timer = new QTimer(qApp);
     auto ticks = std::make_shared<int>(0);
     auto typed = std::make_shared<bool>(false);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, ticks, typed, &input, keys] {
+    auto closedUnanswered = std::make_shared<bool>(false);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, ticks, typed, closedUnanswered, &input, keys] {
         QWidget* dialog = nullptr;
         for (QWidget* widget : QApplication::topLevelWidgets()) {
             if (qobject_cast<QDialog*>(widget) && widget->isVisible())
@@ -43,6 +53,7 @@ void typeIntoTheNextDialog(test::XTestInput& input, std::vector<std::vector<std:
         ++*ticks;
         if (*typed || !dialog || !dialog->windowHandle() || !dialog->windowHandle()->isExposed()) {
             if (*ticks > 300 && dialog) {
+                *closedUnanswered = true;
                 dialog->close();
                 timer->deleteLater();
             } else if (*typed && !dialog) {
@@ -50,8 +61,12 @@ void typeIntoTheNextDialog(test::XTestInput& input, std::vector<std::vector<std:
             }
             return;
         }
-        // Up to two seconds for the keyboard to arrive; then the keys go wherever it is.
-        if (QGuiApplication::focusWindow() != dialog->windowHandle() && *ticks < 40)
+        // Up to two seconds for the keyboard to arrive; then the keys go wherever it is. Arrived on
+        // the server, not only in Qt: Qt takes a window for its focus window as soon as it asks
+        // the window manager to activate it, and keys typed before the manager acts go elsewhere.
+        const bool hasTheKeys = QGuiApplication::focusWindow() == dialog->windowHandle()
+            && serverFocusIn(input.connection(), dialog->winId());
+        if (!hasTheKeys && *ticks < 40)
             return;
         *typed = true;
         for (const auto& combination : keys) {
@@ -60,14 +75,7 @@ void typeIntoTheNextDialog(test::XTestInput& input, std::vector<std::vector<std:
         }
     });
     timer->start(50);
-}
-
-// Whether the server gives the keys to the window.
-bool serverFocusIn(xcb_connection_t* c, WId window)
-{
-    std::unique_ptr<xcb_get_input_focus_reply_t, decltype(&std::free)> reply(
-        xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr), &std::free);
-    return reply && reply->focus == window;
+    return closedUnanswered;
 }
 
 struct Case {
@@ -131,8 +139,9 @@ TEST_P(PanelsAndKeys, ASavePanelTakesTheTypedNameAndGivesTheKeysBackWhenCancelle
     EXPECT_EQ(QFileInfo(*chosen).fileName(), "abc.json");
     EXPECT_TRUE(keysAreBack());
 
-    typeIntoTheNextDialog(input, {{"ESC"}});
+    const auto unanswered = typeIntoTheNextDialog(input, {{"ESC"}});
     EXPECT_FALSE(FilePanels::shared().save(options).has_value());
+    EXPECT_FALSE(*unanswered) << "the panel did not take the keyboard";
     EXPECT_TRUE(keysAreBack());
 }
 
@@ -145,8 +154,9 @@ TEST_P(PanelsAndKeys, AMessageTakesTheKeysAndGivesThemBackWhenItCloses)
     EXPECT_TRUE(keysAreBack());
 
     // One that belongs to our window.
-    typeIntoTheNextDialog(input, {{"ESC"}});
+    const auto unanswered = typeIntoTheNextDialog(input, {{"ESC"}});
     EXPECT_EQ(Alert::shared().runModal({"A question", "", {"Reset", "Cancel"}, AlertStyle::warning, &owner}), 1);
+    EXPECT_FALSE(*unanswered) << "the message did not take the keyboard";
     EXPECT_TRUE(keysAreBack());
 }
 

@@ -280,11 +280,14 @@ TEST_F(LensToolX11Test, ALiveResizePausesTheLensesCaptureAndItResumesAfterwards)
     CountingCapture captures;
     test::PaintedWindow grey(QColor(90, 90, 90));
     ASSERT_TRUE(test::exposed(grey));
-    LensTool resized(QUuid::createUuid());
-    resized.open();
-    LensTool other(QUuid::createUuid()); // the sentinel: it keeps capturing meanwhile
+    // The sentinel keeps capturing meanwhile. Opened first, so the lens the user takes is the one
+    // that was given the keys: i3 keeps no window above others, and stacks its floating windows in
+    // the order they were focused, the one never focused below the grey window.
+    LensTool other(QUuid::createUuid());
     other.open();
     other.mainWindow()->setFrameOrigin({700, 100});
+    LensTool resized(QUuid::createUuid());
+    resized.open();
     ASSERT_TRUE(test::exposed(*resized.mainWindow()));
     ASSERT_TRUE(test::exposed(*other.mainWindow()));
     const auto count = [&](const LensTool& tool) { return captures.images[tool.mainWindow()->windowNumber()]; };
