@@ -54,7 +54,8 @@ sanitize-unit: deps
 	@scripts/sanitize --unit $(SANITIZE_BUILD) $(JOBS)
 
 # The floors of every folder, the format of every C++ file, clang-tidy of the sources changed
-# against main (LINT_BASE=branch compares with another; LINT_TIDY=all: every source).
+# against main (LINT_BASE=branch compares with another; LINT_TIDY=all: every source, each checked
+# again only when it or a header it includes changed since its last clean check).
 lint:
 	@JOBS=$(JOBS) scripts/lint $(BUILD)
 
