@@ -27,40 +27,6 @@
 
 using namespace solvandra;
 
-namespace {
-
-// Runs fn once, when the first window of the launch is on screen (the server exposes it), or
-// after a second when none shows.
-class AfterFirstWindow : public QObject {
-public:
-    static void run(std::function<void()> fn) { new AfterFirstWindow(std::move(fn)); }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Expose && watched->isWindowType())
-            QTimer::singleShot(0, this, [this] { finish(); });
-        return false;
-    }
-
-private:
-    explicit AfterFirstWindow(std::function<void()> fn) : QObject(qApp), fn_(std::move(fn))
-    {
-        qApp->installEventFilter(this);
-        QTimer::singleShot(1000, this, [this] { finish(); });
-    }
-    void finish()
-    {
-        if (auto fn = std::exchange(fn_, nullptr)) {
-            fn();
-            deleteLater();
-        }
-    }
-    std::function<void()> fn_;
-};
-
-} // namespace
-
 int main(int argc, char* argv[])
 {
     // A write to a peer that went away (the X server, a closed standard output) fails with EPIPE
@@ -112,10 +78,10 @@ int main(int argc, char* argv[])
     // The installed desktop entry that stands for the application, wherever Qt passes it on.
     QGuiApplication::setDesktopFileName(Bundle::main().info("CFBundleIdentifier"));
     QApplication::setQuitOnLastWindowClosed(false);
-    // What window lists and switchers show for every window of the application. Eight bitmaps,
-    // sent to the X server with every window and read back by the window manager as it maps one:
-    // given once the palette is on its way, and the windows have it from then on.
-    AfterFirstWindow::run([] { QApplication::setWindowIcon(Icons::applicationIcon()); });
+    // What window lists and switchers show for every window of the application. Given before the
+    // first window: given after it, the palette under openbox showed another icon than the
+    // installed one (e2e.install, 4 of 6 runs).
+    QApplication::setWindowIcon(Icons::applicationIcon());
 
     // One application per user and display: a later launch hands over to the running one.
     SingleInstance instance(SingleInstance::keyForDisplay(qEnvironmentVariable("DISPLAY")));
