@@ -38,7 +38,7 @@ bool serverFocusIn(xcb_connection_t* c, WId window)
 // that opens must), taps the keys, one after another, wherever the keyboard is. A dialog still
 // open long after is closed, so that a dialog without the keyboard fails the test instead of
 // hanging it: what comes back says whether that happened (a cancel would look the same).
-std::shared_ptr<bool> typeIntoTheNextDialog(test::XTestInput& input, std::vector<std::vector<std::string>> keys)
+std::shared_ptr<bool> typeIntoTheNextDialog(test::XTestInput& input, const std::vector<std::vector<std::string>>& keys)
 {
     auto* timer = new QTimer(qApp);
     auto ticks = std::make_shared<int>(0);

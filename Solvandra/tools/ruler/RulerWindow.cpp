@@ -73,7 +73,7 @@ RulerWindow::RulerWindow(std::shared_ptr<RulerStore> store) : FloatingWindow(ini
         ScreenChanges::shared().screenParametersChanged().sink([this](const Void&) { followScreens(); }));
 }
 
-std::shared_ptr<RulerWindow> RulerWindow::makeLinked(std::shared_ptr<RulerStore> store)
+std::shared_ptr<RulerWindow> RulerWindow::makeLinked(const std::shared_ptr<RulerStore>& store)
 {
     auto window = FloatingWindow::make<RulerWindow>(store);
     store->window = window;

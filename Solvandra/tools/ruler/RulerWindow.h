@@ -26,7 +26,7 @@ public:
 
     explicit RulerWindow(std::shared_ptr<RulerStore> store);
     // A ruler window its store holds as its own, the ruler brought inside it.
-    static std::shared_ptr<RulerWindow> makeLinked(std::shared_ptr<RulerStore> store);
+    static std::shared_ptr<RulerWindow> makeLinked(const std::shared_ptr<RulerStore>& store);
     ~RulerWindow() override;
 
     RulerStore& store() const { return *store_; }
